@@ -60,6 +60,7 @@
 #include "ui/UiServices.h"
 #include "windows/character/MainMenuWin.h"
 #include "windows/items/DivideWin.h"
+#include "windows/items/InventoryWin.h"
 #include "windows/items/ProductionWin.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/SkillWin.h"
@@ -1161,6 +1162,13 @@ void InstallSightServiceHooks() {
         }
     };
     sight.m_kRemoveMagicField = &RemoveMagicField;
+    // The mini monster's view switch as the zone answered it, announced in the inventory.
+    sight.m_kOwnMiniMonster = [](bool on) {
+        const GameFrameWork* frame = GameFrameWork::Find();
+        if (auto* inventory = frame ? dynamic_cast<InventoryWin*>(frame->GetWin(GameWinSlot::InventoryWin)) : nullptr) {
+            inventory->SetMiniMonSwitch(on, true);
+        }
+    };
 }
 
 // ---- ActServices ---------------------------------------------------------------------------

@@ -33,4 +33,8 @@ public:
     std::int32_t m_iActionId = 0;
     // Kind 6: the item id; 0xFFFF none.
     std::uint16_t m_usItemId = 0xFFFF;
+    // The pieces that go with the drag (a stack's count, or the quantity of a split).
+    std::int32_t m_iCount = 0;
+    // Items of the charged action class: their action view id, for an action shortcut.
+    std::uint8_t m_ucActionView = 0;
 };
