@@ -27,7 +27,6 @@
 namespace {
 
 constexpr std::uint32_t kInvFrameTexture = 4;
-constexpr std::uint32_t kInvThemeTexture = 19;
 constexpr int kInvTitleFont = 7;
 constexpr int kInvTitleAlign = 1;
 constexpr int kInvMoneyFont = 2;
@@ -75,24 +74,6 @@ RkWinSpr* InvDisabledSpr(UIUtil& kBuilder, const char* pcNode, NiSourceTexture* 
     return pkSpr;
 }
 
-RkWinText* InvTextOver(NiNode* pkLayout, const char* pcNode, std::int32_t fx, std::int32_t fy, std::int32_t dx,
-                    std::int32_t dy, RkWin* pkParent, int iFont, int iAlign, const NiColorA& kColor,
-                    const char* pcText) {
-    std::int32_t x = 0, y = 0, w = 0, h = 0;
-    if (!GetLayoutNodeRect(pkLayout, pcNode, x, y, w, h)) {
-        return nullptr;
-    }
-    RkWinText* pkText = RkWinText::New(x - fx + dx, y - fy + dy, static_cast<std::uint32_t>(std::max(w, 1)),
-                                       static_cast<std::uint32_t>(std::max(h, 1)), GetFontByIndex(iFont), pkParent,
-                                       nullptr, 0);
-    if (pkText) {
-        pkText->SetAlign(iAlign);
-        pkText->SetColor(kColor);
-        pkText->SetText(pcText);
-    }
-    return pkText;
-}
-
 } // namespace
 
 std::uint16_t InventoryWin::ms_usPendingLocation = 0;
@@ -118,7 +99,6 @@ GameFrameWork* InventoryWin::Game() const {
 
 bool InventoryWin::Create(IDirectMessenger* pkOwner) {
     NiSourceTexture* pkTexture = GetInterfaceTexture(kInvFrameTexture);
-    NiSourceTexture* pkTheme = GetInterfaceTexture(kInvThemeTexture);
     NiNodePtr spLayout;
     if (!LoadLayout("Game\\ChrInv.nif", spLayout)) {
         return false;
@@ -142,6 +122,32 @@ bool InventoryWin::Create(IDirectMessenger* pkOwner) {
         std::snprintf(acNode, sizeof(acNode), "InvItemSlot%03zu", i + 1);
         abBagNode[i] = GetLayoutNodeRect(spLayout, acNode, aiBagAt[i][0], aiBagAt[i][1], w, h);
     }
+    static constexpr const char* kMoneyNodes[4][2] = {
+        {"CopperBtn", "CopperInput"}, {"SilverBtn", "SilverInput"}, {"GoldBtn", "GoldInput"}, {"GemBtn", "GemInput"}};
+    std::array<std::array<std::int32_t, 4>, 5> aiTextAt{};
+    std::array<bool, 5> abTextNode{};
+    for (std::size_t i = 0; i < 5; ++i) {
+        const char* pcNode = i < 4 ? kMoneyNodes[i][1] : "WinTitle";
+        abTextNode[i] = GetLayoutNodeRect(spLayout, pcNode, aiTextAt[i][0], aiTextAt[i][1], aiTextAt[i][2],
+                                          aiTextAt[i][3]);
+    }
+    // A text over a node's place (moved by dx, dy), null without the node.
+    const auto textAt = [&](std::size_t i, std::int32_t dx, std::int32_t dy, int iFont, int iAlign,
+                            const NiColorA& kColor, const char* pcText) -> RkWinText* {
+        if (!abTextNode[i]) {
+            return nullptr;
+        }
+        const auto& r = aiTextAt[i];
+        RkWinText* pkText = RkWinText::New(r[0] - fx + dx, r[1] - fy + dy, static_cast<std::uint32_t>(std::max(r[2], 1)),
+                                           static_cast<std::uint32_t>(std::max(r[3], 1)), GetFontByIndex(iFont), this,
+                                           nullptr, 0);
+        if (pkText) {
+            pkText->SetAlign(iAlign);
+            pkText->SetColor(kColor);
+            pkText->SetText(pcText);
+        }
+        return pkText;
+    };
     if (!CreateFrameFromLayout(spLayout, "Frame", pkOwner, "InventoryWin", pkTexture)) {
         return false;
     }
@@ -152,13 +158,11 @@ bool InventoryWin::Create(IDirectMessenger* pkOwner) {
     static constexpr const char* kPanels[] = {"Theme",  "Panel01", "Panel02", "Plane01", "Object02",
                                               "Panel03", "Theme01", "Panel04", "Panel05"};
     for (std::size_t i = 0; i < m_apPanels.size(); ++i) {
-        const bool bThemed = i == 0 || i == 6;
-        m_apPanels[i] = kBuilder.CreateSpr(kPanels[i], bThemed && pkTheme ? pkTheme : pkTexture);
+        m_apPanels[i] = kBuilder.CreateSpr(kPanels[i], nullptr);
     }
     kBuilder.CreateCloseBut("ClsNor", "ClsClick", "ClsOver");
-    kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, pkTexture);
-    if (RkWinText* pkTitle = InvTextOver(spLayout, "WinTitle", fx, fy, 0, 2, this, kInvTitleFont, kInvTitleAlign,
-                                      kInvTitleColor, InvText1(kTitleText))) {
+    kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
+    if (RkWinText* pkTitle = textAt(4, 0, 2, kInvTitleFont, kInvTitleAlign, kInvTitleColor, InvText1(kTitleText))) {
         pkTitle->Enable(false);
     }
     for (std::size_t i = 0; i < kPages; ++i) {
@@ -167,30 +171,30 @@ bool InventoryWin::Create(IDirectMessenger* pkOwner) {
         std::snprintf(acDis, sizeof(acDis), "Inv%zuthTabDis", i + 1);
         std::snprintf(acOn, sizeof(acOn), "Inv%zuthTabOn", i + 1);
         std::int32_t x = 0, y = 0;
-        if (RkSprDataPtr spData = CreateSprDataFromLayout(spLayout, acOff, x, y, pkTexture)) {
+        if (RkSprDataPtr spData = CreateSprDataFromLayout(spLayout, acOff, x, y, nullptr)) {
             m_apTabs[i] = InvTabButWin::New(x - fx, y - fy, spData, this, CMD_TAB + static_cast<std::int32_t>(i));
         }
-        m_apTabDis[i] = InvDisabledSpr(kBuilder, acDis, pkTexture);
-        m_apTabOn[i] = InvDisabledSpr(kBuilder, acOn, pkTexture);
+        m_apTabDis[i] = InvDisabledSpr(kBuilder, acDis, nullptr);
+        m_apTabOn[i] = InvDisabledSpr(kBuilder, acOn, nullptr);
         InvShowWin(m_apTabOn[i], i == 0);
     }
     {
         std::int32_t x = 0, y = 0;
-        if (RkSprDataPtr spData = CreateSprDataFromLayout(spLayout, "PCBangOff", x, y, pkTexture)) {
+        if (RkSprDataPtr spData = CreateSprDataFromLayout(spLayout, "PCBangOff", x, y, nullptr)) {
             m_pkCompensationBut = InvTabButWin::New(x - fx, y - fy, spData, this, CMD_COMPENSATION);
             InvSetTip(m_pkCompensationBut, InvText1(0x8a91aad2));
         }
     }
-    m_pkCompensationOn = kBuilder.CreateSpr("PCBangOn", pkTexture);
-    m_pkCompensationDis = InvDisabledSpr(kBuilder, "PCBangDis", pkTexture);
-    m_pkCompensationNew = kBuilder.CreateSpr("NewItem01", pkTexture);
-    m_pkChargedBut = kBuilder.CreateBut(CMD_CHARGED, "InvCommercialOff", nullptr, nullptr, nullptr, pkTexture);
+    m_pkCompensationOn = kBuilder.CreateSpr("PCBangOn", nullptr);
+    m_pkCompensationDis = InvDisabledSpr(kBuilder, "PCBangDis", nullptr);
+    m_pkCompensationNew = kBuilder.CreateSpr("NewItem01", nullptr);
+    m_pkChargedBut = kBuilder.CreateBut(CMD_CHARGED, "InvCommercialOff", nullptr, nullptr, nullptr, nullptr);
     InvSetTip(m_pkChargedBut, InvText1(0xb9f8d72a));
-    m_pkChargedOn = InvDisabledSpr(kBuilder, "InvCommercialOn", pkTexture);
-    m_pkChargedDis = InvDisabledSpr(kBuilder, "InvCommercialDis", pkTexture);
+    m_pkChargedOn = InvDisabledSpr(kBuilder, "InvCommercialOn", nullptr);
+    m_pkChargedDis = InvDisabledSpr(kBuilder, "InvCommercialDis", nullptr);
     InvShowWin(m_pkChargedDis, false);
-    m_pkChargedNew = kBuilder.CreateSpr("NewItem", pkTexture);
-    kBuilder.CreateSpr("IconSlot", pkTexture);
+    m_pkChargedNew = kBuilder.CreateSpr("NewItem", nullptr);
+    kBuilder.CreateSpr("IconSlot", nullptr);
     InvShowWin(m_pkCompensationOn, false);
     InvShowWin(m_pkChargedOn, false);
     InvShowWin(m_pkCompensationNew, false);
@@ -199,7 +203,7 @@ bool InventoryWin::Create(IDirectMessenger* pkOwner) {
     for (std::size_t i = 0; i < kEquipNodes; ++i) {
         char acNode[32];
         std::snprintf(acNode, sizeof(acNode), "EquipSlot%03zu", i + 1);
-        kBuilder.CreateSpr(acNode, pkTexture);
+        kBuilder.CreateSpr(acNode, nullptr);
         const std::int32_t iEquip = kEquipOfNode[i];
         if (!abEquipNode[i] || iEquip == 0) {
             continue;
@@ -222,7 +226,7 @@ bool InventoryWin::Create(IDirectMessenger* pkOwner) {
     for (std::size_t i = 0; i < kPageSlots; ++i) {
         char acNode[32];
         std::snprintf(acNode, sizeof(acNode), "InvItemSlot%03zu", i + 1);
-        m_apSlotBacks[i] = kBuilder.CreateSpr(acNode, pkTexture);
+        m_apSlotBacks[i] = kBuilder.CreateSpr(acNode, nullptr);
         if (!abBagNode[i]) {
             continue;
         }
@@ -243,49 +247,46 @@ bool InventoryWin::Create(IDirectMessenger* pkOwner) {
             m_apBag[static_cast<std::size_t>(iSlot)] = pkIcon;
         }
     }
-    static constexpr const char* kMoneyNodes[4][2] = {
-        {"CopperBtn", "CopperInput"}, {"SilverBtn", "SilverInput"}, {"GoldBtn", "GoldInput"}, {"GemBtn", "GemInput"}};
     for (std::size_t i = 0; i < 4; ++i) {
-        m_apMoneySprites[i * 2] = kBuilder.CreateSpr(kMoneyNodes[i][0], pkTexture);
+        m_apMoneySprites[i * 2] = kBuilder.CreateSpr(kMoneyNodes[i][0], nullptr);
         InvSetTip(m_apMoneySprites[i * 2], InvText1(kMoneyTips[i]));
-        m_apMoneySprites[i * 2 + 1] = kBuilder.CreateSpr(kMoneyNodes[i][1], pkTexture);
-        m_apMoneyTexts[i] = InvTextOver(spLayout, kMoneyNodes[i][1], fx, fy, -2, 2, this, kInvMoneyFont, kInvMoneyAlign,
-                                     kInvWhite, "0");
+        m_apMoneySprites[i * 2 + 1] = kBuilder.CreateSpr(kMoneyNodes[i][1], nullptr);
+        m_apMoneyTexts[i] = textAt(i, -2, 2, kInvMoneyFont, kInvMoneyAlign, kInvWhite, "0");
         if (i == 1 || i == 3) {
             InvEnableWin(m_apMoneyTexts[i], false);
         }
     }
-    m_pkMiniMonBut = kBuilder.CreateBut(CMD_MINIMON, "MiniMonNor", "MiniMonClick", "MiniMonOver", nullptr, pkTexture);
+    m_pkMiniMonBut = kBuilder.CreateBut(CMD_MINIMON, "MiniMonNor", "MiniMonClick", "MiniMonOver", nullptr, nullptr);
     InvSetTip(m_pkMiniMonBut, InvText2(0xb110c907));
     InvShowWin(m_pkMiniMonBut, false);
     InvEnableWin(m_pkMiniMonBut, false);
-    m_pkMiniMonDis = kBuilder.CreateBut(0, "MiniMonDisable", nullptr, nullptr, nullptr, pkTexture);
+    m_pkMiniMonDis = kBuilder.CreateBut(0, "MiniMonDisable", nullptr, nullptr, nullptr, nullptr);
     InvSetTip(m_pkMiniMonDis, InvText2(0x0759331b));
-    m_pkMiniMonOn = kBuilder.CreateSpr("MiniMonON", pkTexture);
+    m_pkMiniMonOn = kBuilder.CreateSpr("MiniMonON", nullptr);
     InvShowWin(m_pkMiniMonOn, false);
-    m_pkMiniMonOff = kBuilder.CreateSpr("MiniMonOFF", pkTexture);
+    m_pkMiniMonOff = kBuilder.CreateSpr("MiniMonOFF", nullptr);
     m_pkAutoArrangeBut =
-        kBuilder.CreateBut(CMD_AUTO_ARRANGE, "AutoArrayNor", "AutoArrayClick", "AutoArrayOver", nullptr, pkTexture);
+        kBuilder.CreateBut(CMD_AUTO_ARRANGE, "AutoArrayNor", "AutoArrayClick", "AutoArrayOver", nullptr, nullptr);
     InvSetTip(m_pkAutoArrangeBut, InvText2(0xdbe83345));
-    m_pkAutoArrangeDis = kBuilder.CreateSpr("AutoArrayDisable", pkTexture);
+    m_pkAutoArrangeDis = kBuilder.CreateSpr("AutoArrayDisable", nullptr);
     InvSetTip(m_pkAutoArrangeDis, TextData3::GetText(0x7d918182) ? TextData3::GetText(0x7d918182) : "");
     InvShowWin(m_pkAutoArrangeDis, false);
     m_pkStorageBut = kBuilder.CreateBut(CMD_STORAGE, "InventoryOpenNor", "InventoryOpenClick", "InventoryOpenOver",
-                                        nullptr, pkTexture);
+                                        nullptr, nullptr);
     InvShowWin(m_pkStorageBut, false);
     InvEnableWin(m_pkStorageBut, false);
-    m_pkStorageDis = kBuilder.CreateBut(0, "InventoryOpenDisable", nullptr, nullptr, nullptr, pkTexture);
+    m_pkStorageDis = kBuilder.CreateBut(0, "InventoryOpenDisable", nullptr, nullptr, nullptr, nullptr);
     m_pkAutoUseBut = kBuilder.CreateBut(CMD_AUTO_USE, "MiniMonAutoUseNor", "MiniMonAutoUseClick",
-                                        "MiniMonAutoUseOver", nullptr, pkTexture);
+                                        "MiniMonAutoUseOver", nullptr, nullptr);
     InvShowWin(m_pkAutoUseBut, false);
     InvEnableWin(m_pkAutoUseBut, false);
-    m_pkAutoUseDis = kBuilder.CreateBut(0, "MiniMonAutoUseDisable", nullptr, nullptr, nullptr, pkTexture);
+    m_pkAutoUseDis = kBuilder.CreateBut(0, "MiniMonAutoUseDisable", nullptr, nullptr, nullptr, nullptr);
     for (std::size_t i = 0; i < kPages; ++i) {
         char acNode[32];
         std::snprintf(acNode, sizeof(acNode), "Num%02zu", i + 1);
-        m_apNum[i] = InvDisabledSpr(kBuilder, acNode, pkTexture);
+        m_apNum[i] = InvDisabledSpr(kBuilder, acNode, nullptr);
     }
-    m_pkBagViewBut = kBuilder.CreateBut(CMD_BAG_VIEW, "ChrEquipON", "ChrEquipOff", nullptr, nullptr, pkTexture);
+    m_pkBagViewBut = kBuilder.CreateBut(CMD_BAG_VIEW, "ChrEquipON", "ChrEquipOff", nullptr, nullptr, nullptr);
     if (!m_pkBagViewBut) {
         return false;
     }
