@@ -357,24 +357,14 @@ void InventoryWin::ShowPage(std::int32_t iPage) {
 }
 
 void InventoryWin::ShowChargedInventory() {
-    for (RkWinSpr* pkOn : m_apTabOn) {
-        InvShowWin(pkOn, false);
-    }
-    for (InvWin* pkIcon : m_apBag) {
-        if (pkIcon) {
-            pkIcon->SetSlotShown(false);
-            pkIcon->Update(0.0f);
-        }
-    }
-    InvShowWin(m_pkChargedOn, true);
-    InvShowWin(m_pkCompensationOn, false);
-    ItemContainer::Instance().ClearItemPage();
-    const auto usPage = static_cast<std::uint16_t>(m_iChargedPage);
-    NetMgr::Instance().SendToZone(12, 32, &usPage, sizeof(usPage));
-    m_bChargedUnseen = false;
+    ShowSideInventory(true);
 }
 
 void InventoryWin::ShowCompensationInventory() {
+    ShowSideInventory(false);
+}
+
+void InventoryWin::ShowSideInventory(bool bCharged) {
     for (RkWinSpr* pkOn : m_apTabOn) {
         InvShowWin(pkOn, false);
     }
@@ -384,12 +374,16 @@ void InventoryWin::ShowCompensationInventory() {
             pkIcon->Update(0.0f);
         }
     }
-    InvShowWin(m_pkCompensationOn, true);
-    InvShowWin(m_pkChargedOn, false);
+    InvShowWin(m_pkChargedOn, bCharged);
+    InvShowWin(m_pkCompensationOn, !bCharged);
     ItemContainer::Instance().ClearItemPage();
-    const auto usPage = static_cast<std::uint16_t>(m_iCompensationPage);
-    NetMgr::Instance().SendToZone(12, 44, &usPage, sizeof(usPage));
-    m_bCompensationUnseen = false;
+    SendSidePage(bCharged);
+    (bCharged ? m_bChargedUnseen : m_bCompensationUnseen) = false;
+}
+
+void InventoryWin::SendSidePage(bool bCharged) const {
+    const auto usPage = static_cast<std::uint16_t>(bCharged ? m_iChargedPage : m_iCompensationPage);
+    NetMgr::Instance().SendToZone(12, bCharged ? 32 : 44, &usPage, sizeof(usPage));
 }
 
 bool InventoryWin::SetItemAt(std::int32_t iKind, Item* pkItem, std::int32_t iIndex) {
@@ -793,10 +787,8 @@ void InventoryWin::MarkSideTabsUnseen() {
 }
 
 void InventoryWin::RequestSidePages() {
-    const auto usCompensation = static_cast<std::uint16_t>(m_iCompensationPage);
-    NetMgr::Instance().SendToZone(12, 44, &usCompensation, sizeof(usCompensation));
-    const auto usCharged = static_cast<std::uint16_t>(m_iChargedPage);
-    NetMgr::Instance().SendToZone(12, 32, &usCharged, sizeof(usCharged));
+    SendSidePage(false);
+    SendSidePage(true);
 }
 
 void InventoryWin::SetCompensationNewMark(bool bOn) {

@@ -221,6 +221,10 @@ private:
     void ConfirmTool(Item* pkItem, std::int32_t iSlot);
     void RecoverOption(Item* pkItem, std::int32_t iSlot);
     void ApplyBagView();
+    // The charged-item (true) or compensation page on display instead of the bag, and its
+    // page request (12/32 or 12/44).
+    void ShowSideInventory(bool bCharged);
+    void SendSidePage(bool bCharged) const;
     void UpdateStorageButton();
     void UpdateTabs();
     void HideSideWindows();

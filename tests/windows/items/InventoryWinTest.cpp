@@ -402,6 +402,35 @@ TEST_F(InventoryWinTest, TheMoneyLineSplitsCopperIntoFourUnits) {
     }
 }
 
+TEST_F(InventoryWinTest, TheSideInventoriesAndButtonsAskTheServer) {
+    const struct {
+        const char* m_pcName;
+        std::int32_t m_iCommand;
+        Bytes m_kSent;
+    } cases[] = {
+        {"charged items", InventoryWin::CMD_CHARGED, GameTestMessage(12, 32, {0, 0})},
+        {"compensation", InventoryWin::CMD_COMPENSATION, GameTestMessage(12, 44, {0, 0})},
+        {"auto-arrange", InventoryWin::CMD_AUTO_ARRANGE, GameTestMessage(12, 74, {})},
+        {"remote storage", InventoryWin::CMD_STORAGE, GameTestMessage(12, 76, {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        m_pkWin->OnCommand(c.m_iCommand, 0);
+        EXPECT_EQ(Zone(), std::vector<Bytes>{c.m_kSent});
+    }
+    // A side inventory takes the bag's place: no bag slot is shown.
+    EXPECT_FALSE(m_pkWin->GetBagIcon(4)->IsSlotShown());
+    // Zone entry asks for both side pages, compensation first.
+    m_pkWin->RequestSidePages();
+    EXPECT_EQ(Zone(), (std::vector<Bytes>{GameTestMessage(12, 44, {0, 0}), GameTestMessage(12, 32, {0, 0})}));
+    // A list with items marks its tab new only while the tab is unseen.
+    m_pkWin->SetChargedNewMark(true);
+    EXPECT_FALSE(m_pkWin->HasNewMark());
+    m_pkWin->MarkSideTabsUnseen();
+    m_pkWin->SetChargedNewMark(true);
+    EXPECT_TRUE(m_pkWin->HasNewMark());
+}
+
 TEST_F(InventoryWinTest, LookUpsAndCountsReadTheBag) {
     EXPECT_EQ(m_pkWin->FindSlotByItemId(kInvPotion), 4);
     EXPECT_EQ(m_pkWin->FindSlotByItemId(0x7777), InventoryWin::kNoBagSlot);
