@@ -113,7 +113,6 @@ public:
     // Kind 9 (index up to 143), 8 or 2 (index up to 143): the icon shows the item (null
     // clears it); false for any other kind or index.
     bool SetItemAt(std::int32_t iKind, Item* pkItem, std::int32_t iIndex);
-    void SetSlotItem(std::int32_t iKind, Item* pkItem, std::int32_t iCell) { SetItemAt(iKind, pkItem, iCell); }
     void FlipBagView();
     bool IsBagShown() const { return m_bBagShown; }
     // The four money numbers as shown: gem, gold, silver, copper.
