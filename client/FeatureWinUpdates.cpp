@@ -3,6 +3,7 @@
 #include "game/FeatureWinUpdate.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/StatusWin.h"
+#include "windows/items/InventoryWin.h"
 #include "windows/items/UserTradeWin.h"
 #include "windows/quest/KDTeamScoreWin.h"
 #include "windows/quest/KQuestTimeWin.h"
@@ -196,6 +197,14 @@ std::int64_t RunFeatureUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate) {
     }
     if (auto* pkVote = dynamic_cast<VoteWin*>(pkWin)) {
         return RunVoteUpdate(*pkVote, kUpdate);
+    }
+    if (auto* pkInventory = dynamic_cast<InventoryWin*>(pkWin)) {
+        // A bag item offered in a trade stays dimmed until the trade lets it go.
+        if (kUpdate.m_eKind == FeatureWinKind::DimBagSlot || kUpdate.m_eKind == FeatureWinKind::UndimBagSlot) {
+            pkInventory->SetBagSlotDimmed(static_cast<std::int32_t>(kUpdate.m_iA),
+                                          kUpdate.m_eKind == FeatureWinKind::DimBagSlot);
+        }
+        return 0;
     }
     if (auto* pkQuests = dynamic_cast<KingdomQuestWin*>(pkWin)) {
         return RunKingdomQuestUpdate(*pkQuests, kUpdate);

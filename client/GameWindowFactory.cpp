@@ -553,6 +553,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::ActionWin:
     case GameWinClass::DesktopWin:
     case GameWinClass::ItemInfoWin:
+    case GameWinClass::InventoryWin:
         return true;
     default:
         return false;
@@ -831,6 +832,11 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::ItemWinCall:
         return RunItemWinCall(pkWin, *reinterpret_cast<const ItemWinCall*>(iValue));
+    case GameWinStep::RefreshInventoryIcons:
+        if (auto* inventory = dynamic_cast<InventoryWin*>(pkWin)) {
+            inventory->InitSlotView();
+        }
+        return 0;
     case GameWinStep::LoadNpcFaceCut:
         if (auto* dialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
             dialog->LoadFaceCut(static_cast<std::int32_t>(iValue & 0xFFFFFFFF),

@@ -41,7 +41,7 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     if (auto* pkInventory = dynamic_cast<InventoryWin*>(pkWin)) {
         switch (kCall.m_eOp) {
         case ItemWinOp::SetSlotItem:
-            pkInventory->SetSlotItem(value(0), kCall.m_pkItem, value(1));
+            pkInventory->SetItemAt(value(0), kCall.m_pkItem, value(1));
             return 0;
         case ItemWinOp::MarkCellBusy:
             pkInventory->MarkCellBusy(value(0));
@@ -64,6 +64,9 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         case ItemWinOp::ShowChargedTab:
             pkInventory->ShowChargedTab();
             return 0;
+        case ItemWinOp::ShowPageTab:
+            pkInventory->ShowCompensationTab();
+            return 0;
         case ItemWinOp::LowerChargedPage:
             pkInventory->LowerChargedPage();
             return 0;
@@ -73,6 +76,24 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
             return pkInventory->GetItemUsePick();
         case ItemWinOp::GetItemSelectPick:
             return pkInventory->GetItemSelectPick();
+        case ItemWinOp::SelectSlot:
+            pkInventory->SetEffectSlot(value(0));
+            return 0;
+        case ItemWinOp::ClickBagSlot:
+            pkInventory->HandleSlotClick(value(0), value(1) != 0);
+            return 0;
+        case ItemWinOp::UnequipSlot:
+            pkInventory->UnequipToBag(value(0));
+            return 0;
+        case ItemWinOp::UseEquipAction:
+            pkInventory->UseEquippedAction(value(0));
+            return 0;
+        case ItemWinOp::SetMinimonFlags:
+            pkInventory->SetMiniMonViewAllowed(value(0) != 0);
+            pkInventory->SetMiniMonAutoUseAllowed(value(1) != 0);
+            pkInventory->UpdateViewButtons();
+            pkInventory->UpdateAutoUseButtons();
+            return 0;
         default:
             return 0;
         }

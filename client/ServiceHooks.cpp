@@ -62,6 +62,7 @@
 #include "windows/character/MainMenuWin.h"
 #include "windows/character/StatusWin.h"
 #include "windows/items/DivideWin.h"
+#include "windows/items/InventoryWin.h"
 #include "windows/items/ProductionWin.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/ShortCutWin.h"
@@ -1205,6 +1206,13 @@ void InstallSightServiceHooks() {
     sight.m_kRefreshStatusBars = [] {
         if (auto* status = GameSlotWin<StatusWin>(GameWinSlot::StatusWin)) {
             status->RefreshBars();
+        }
+    };
+    // The mini monster's view switch as the zone answered it, announced in the inventory.
+    sight.m_kOwnMiniMonster = [](bool on) {
+        const GameFrameWork* frame = GameFrameWork::Find();
+        if (auto* inventory = frame ? dynamic_cast<InventoryWin*>(frame->GetWin(GameWinSlot::InventoryWin)) : nullptr) {
+            inventory->SetMiniMonSwitch(on, true);
         }
     };
 }

@@ -1103,6 +1103,8 @@ public:
     bool SendItemUseOnReq(std::uint8_t ucCell, std::uint8_t ucValue);
     void SendItem40(std::uint8_t ucValue);
     void SendItem80(std::uint8_t ucFirst, std::uint8_t ucSecond);
+    // 12/18 {equipment slot, bag slot}; refused (with a text) while the main character rides.
+    bool SendItemUnequipReq(std::uint8_t ucEquip, std::uint8_t ucBag);
     // A click on an inventory cell while a tool is selected: 12/72 {tool, target}.
     void ApplyItemToSlot(std::int32_t iTargetCell);
     static constexpr std::uint32_t kRideUseText = 0xC0FDEAD1;   // TextData2

@@ -104,6 +104,16 @@ bool GameFrameWork::SendItemUseReq(std::uint8_t ucCell) {
     return true;
 }
 
+bool GameFrameWork::SendItemUnequipReq(std::uint8_t ucEquip, std::uint8_t ucBag) {
+    if (MainCharRides()) {
+        ShowSystemMessage(TextData2::GetText(kRideUseOnText));
+        return false;
+    }
+    const std::uint8_t body[2] = {ucEquip, ucBag};
+    SendZoneMessage(12, 18, body, sizeof(body));
+    return true;
+}
+
 void GameFrameWork::SendItem16(std::uint8_t ucFirst, std::uint8_t ucSecond) {
     const std::uint8_t body[2] = {ucFirst, ucSecond};
     SendZoneMessage(12, 16, body, sizeof(body));

@@ -39,6 +39,8 @@ public:
     std::int32_t m_iIconIndex = 0;
     // Kind 6 from a quick-slot bar: the bag position of a money item (-1 none).
     std::int32_t m_iInvPosition = -1;
-    // Pieces the drag carries (an item's count).
+    // The pieces that go with the drag (a stack's count, or the quantity of a split).
     std::int32_t m_iCount = 0;
+    // Items of the charged action class: their action view id, for an action shortcut.
+    std::uint8_t m_ucActionView = 0;
 };

@@ -327,7 +327,7 @@ std::vector<HookSlot> HookSlots() {
          "ReviveMenuWin, RebirthMenuWin and InventoryWin"},
         {"SightServices", "AcademySelectionShown", Waiting, bool(sight.m_kAcademySelectionShown),
          "the guild-academy selection window"},
-        {"SightServices", "OwnMiniMonster", Waiting, bool(sight.m_kOwnMiniMonster), "InventoryWin"},
+        {"SightServices", "OwnMiniMonster", Installed, bool(sight.m_kOwnMiniMonster)},
         {"SightServices", "AttendData", Waiting, bool(sight.m_kAttendData), "AttendCheckWin"},
         {"SightServices", "AttendDay", Waiting, bool(sight.m_kAttendDay), "AttendCheckWin"},
         {"SightServices", "AttendMark", Waiting, bool(sight.m_kAttendMark), "AttendCheckWin"},
@@ -744,7 +744,7 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         RkWin* inform = GetGameServices().m_kMakeWindow(request);
         EXPECT_NE(inform, nullptr);
         RkWinMgr::GetInstance()->Destroy(inform);
-        request.m_eClass = GameWinClass::InventoryWin;
+        request.m_eClass = GameWinClass::StorageWin;
         EXPECT_EQ(GetGameServices().m_kMakeWindow(request), nullptr);
         EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GTInformWin));
         EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::mhRepairObjWin));

@@ -148,7 +148,8 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
     info.U16(0, spec.m_usId)
         .Text(2, 32, spec.m_pcIndexName)
         .Text(34, 64, DemoText(spec.m_pcName))
-        .U32(98, 0)
+        // What a right click does: worn items are put on (0), the others used (1).
+        .U32(98, spec.m_uiEquipSlot == kNotWorn ? 1 : 0)
         .U32(102, spec.m_uiClass)
         .U32(106, spec.m_uiMaxStack)
         .U32(110, spec.m_uiEquipSlot)

@@ -261,6 +261,23 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData3.zrn", 0x2A586979, "소켓 %d개"},
         {"TextData3.zrn", 0xE2ED021D, "옵션 변경 가능 %d회"},
         {"TextData3.zrn", 0x17C17067, "조합 재료"},
+        // The inventory: its title, page tabs, money tips, dialogs and refusals.
+        {"TextData.zrn", 0xF0F6EEF6, "인벤토리"},
+        {"TextData.zrn", 0x3742948E, "현재 페이지"},
+        {"TextData.zrn", 0x28537F8A, "현재 페이지 (확장)"},
+        {"TextData.zrn", 0xDAF8E945, "페이지 보기"},
+        {"TextData.zrn", 0xD6E9FA30, "확장 페이지 보기"},
+        {"TextData.zrn", 0xD9F5404C, "확장되지 않은 페이지입니다."},
+        {"TextData.zrn", 0xA49B8177, "판매할 수 없는 아이템입니다."},
+        {"TextData.zrn", 0x9E948B81, "기간제 아이템은 판매하거나 보관할 수 없습니다."},
+        {"TextData.zrn", 0x91A8CDCE, "창고에 빈 자리가 없습니다."},
+        {"TextData.zrn", 0x0E2F1C6E, "길드 창고에는 넣을 수 없습니다."},
+        {"TextData.zrn", 0x4A432A41, "이 아이템을 판매하시겠습니까?"},
+        {"TextData.zrn", 0xFBF1412E, "나눌 개수"},
+        {"TextData.zrn", 0x4C907C7F, "판매할 개수"},
+        {"TextData.zrn", 0x2C588E90, "구입할 개수"},
+        {"TextData.zrn", 0x5B531F00, "소지금이 부족합니다."},
+        {"TextData2.zrn", 0xA6FD0F42, "지금은 착용할 수 없습니다."},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

@@ -32,9 +32,25 @@ public:
     // The slot belongs to the page on display (bag) or the visible equipment.
     void SetSlotShown(bool bShown) { m_bSlotShown = bShown; }
     bool IsSlotShown() const { return m_bSlotShown; }
-    // A dimmed slot takes no clicks, drags or drops and shows no tooltip.
-    void SetSlotDimmed(bool bDimmed) { m_bDimmed = bDimmed; }
+    // A dimmed slot takes no clicks, drags or drops and shows no tooltip; its picture is
+    // greyed out. Nothing happens when the state does not change.
+    void SetSlotDimmed(bool bDimmed);
     bool IsSlotDimmed() const { return m_bDimmed; }
+
+    // The container's item of the slot (bag or equipment by the location kind) replaces a
+    // different one; a shown slot is visible and takes drops (hidden while empty), a slot
+    // not shown is hidden and takes none.
+    void Update(float fTime) override;
+    void ShowTooltip() override;
+    // Decided by the parent inventory for the drag kinds it takes; refused while dimmed,
+    // not shown, without a drag record, or for a record without an item outside the NPC
+    // shop mode.
+    bool CanDropHere(RkWinDrop* pkDrag, std::int32_t x, std::int32_t y) override;
+    // Nothing while dimmed; otherwise the command with the slot index to the parent.
+    void FireCommand() override;
+    void FireRightCommand() override;
+    // The item the container holds for this slot now.
+    Item* ContainerItem() const;
 
     static const std::vector<InvWin*>& GetSlotIcons() { return ms_kSlotIcons; }
     // The item of the slot icon under the mouse (the window manager's mouse-over window)
