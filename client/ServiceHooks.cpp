@@ -39,6 +39,7 @@
 #include "game/MapNavigator.h"
 #include "game/MHDiceGameTask.h"
 #include "game/NameMenu.h"
+#include "client/CharacterWinHooks.h"
 #include "game/SightServices.h"
 #include "game/ProductTask.h"
 #include "game/SkillServices.h"
@@ -1161,6 +1162,7 @@ void InstallSightServiceHooks() {
         }
     };
     sight.m_kRemoveMagicField = &RemoveMagicField;
+    InstallCharacterWinHooks();
 }
 
 // ---- ActServices ---------------------------------------------------------------------------
