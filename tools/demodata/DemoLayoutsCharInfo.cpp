@@ -106,30 +106,20 @@ quad ReSizeBox 20 0 400 20
     return d;
 }
 
-// The revive prompt: the countdown over four buttons. Its folder holds no interface atlas,
-// so its pictures are kept in the file.
+// The revive prompt: the countdown over four buttons.
 std::string DemoRevivalMenuLayout() {
     std::string d = R"(root RevivalMenu
-texture frame color 30 34 52 235 size 16 16
-paint frame 0 0 16 2 170 170 200 255
-paint frame 0 14 16 2 170 170 200 255
-paint frame 0 0 2 16 170 170 200 255
-paint frame 14 0 2 16 170 170 200 255
-texture panel color 44 50 72 255 size 8 8
+texture iface file "MainInterface.tga" size 256 256
 texture theme color 120 140 220 40 size 8 8
-texture btn color 84 88 116 255 size 48 8
-paint btn 16 0 16 8 64 66 90 255
-paint btn 32 0 16 8 110 116 150 255
-quad Frame 0 0 260 200 texture frame
-quad Panel01 7 25 246 46 texture panel
+quad Frame 0 0 260 200 texture iface uv 0 0 64 64
+quad Panel01 7 25 246 46 texture iface uv 128 32 64 32
 quad Theme 4 4 252 18 texture theme alpha
-quad Panel02 4 76 252 118 texture panel
+quad Panel02 4 76 252 118 texture iface uv 128 0 64 32
 quad TextBox 14 20 232 16
 )";
     const char* const kButtons[] = {"Btn01", "Btn02", "Btn03", "Btn04"};
     for (int i = 0; i < 4; ++i) {
-        d += DemoButton(std::string(kButtons[i]) + "Nor", std::string(kButtons[i]) + "Click",
-                        std::string(kButtons[i]) + "Over", 30, 82 + 27 * i, 200, 22, "btn", 0);
+        d += AtlasButton(kButtons[i], 30, 82 + 27 * i, 200, 22);
     }
     return d;
 }

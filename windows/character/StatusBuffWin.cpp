@@ -135,7 +135,9 @@ bool StatusBuffWin::Create(IDirectMessenger* pkOwner, std::int32_t iKind) {
         m_apkIcons[i]->Enable(false);
     }
     LayoutGrid(kSlotCount, 1);
-    PlaceAtScreenRatio(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, kDef.m_fX, kDef.m_fY);
+    // The start position's fractions place the window's top-left corner.
+    SetPos(static_cast<std::int32_t>(kDef.m_fX * static_cast<float>(RkWin::ms_uiScreenWidth)),
+           static_cast<std::int32_t>(kDef.m_fY * static_cast<float>(RkWin::ms_uiScreenHeight)));
     SetMovable(true);
     return true;
 }

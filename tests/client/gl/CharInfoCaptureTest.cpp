@@ -80,8 +80,10 @@ TEST_F(CharInfoCaptureTest, TheCharacterSheetWithItsValues) {
     pkWin->SetPos(10, 10);
     m_pkMgr->Open(pkWin);
     ASSERT_TRUE(m_pkMgr->IsOpen(pkWin));
+    const CaptureShot shot = Draw();
+    ASSERT_NE(pkWin->GetText("StrNum")->GetText(), nullptr);
     EXPECT_EQ(std::string(pkWin->GetText("StrNum")->GetText()), "18 (+2)");
-    Check("CHAR_INFO_REFERENCE", Draw());
+    Check("CHAR_INFO_REFERENCE", shot);
 }
 
 TEST_F(CharInfoCaptureTest, TheBuffRowAndTheStun) {
@@ -97,6 +99,9 @@ TEST_F(CharInfoCaptureTest, TheBuffRowAndTheStun) {
     AbStateInfectee holder;
     holder.AddAbState(2, 30.0f, true);
     holder.AddAbState(4, 5.0f, true);
+    // The mouse away from the windows: their resize boxes stay hidden.
+    RkWin::ms_iMouseX = -100;
+    RkWin::ms_iMouseY = -100;
     pkBuffs->SetPos(0, 10);
     pkDebuffs->SetPos(0, 40);
     m_pkMgr->Open(pkBuffs);
