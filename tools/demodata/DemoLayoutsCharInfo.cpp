@@ -84,12 +84,13 @@ quad IconSlot 16 36 34 34 texture slot
     return d;
 }
 
-// The buff, debuff and charged-buff windows share one file: each has its frame and its
-// slot picture; the resize box covers the grid of 20 slots.
+// The buff, debuff and charged-buff windows share one file: each has its frame (clear, so
+// that a window without states shows nothing) and its slot picture; the resize box covers
+// the grid of 20 slots.
 std::string DemoBuffDeBuffLayout() {
     std::string d = R"(root BuffDeBuffWin
 texture iface file "MainInterface.tga" size 256 256
-texture strip color 20 20 28 90 size 8 8
+texture strip color 0 0 0 0 size 8 8
 texture slot color 24 24 34 200 size 20 20
 paint slot 0 0 20 1 120 120 150 255
 paint slot 0 19 20 1 120 120 150 255

@@ -55,21 +55,6 @@ constexpr std::uint8_t kInfoFuryMagicMax = 31;
 constexpr std::uint8_t kInfoEndureArmour = 32;
 constexpr std::uint8_t kInfoEndureMagicRes = 33;
 
-const char* InfoText1(std::uint32_t uiId) {
-    const char* pcText = TextData::GetText(uiId);
-    return pcText ? pcText : "";
-}
-
-const char* InfoText2(std::uint32_t uiId) {
-    const char* pcText = TextData2::GetText(uiId);
-    return pcText ? pcText : "";
-}
-
-const char* InfoText3(std::uint32_t uiId) {
-    const char* pcText = TextData3::GetText(uiId);
-    return pcText ? pcText : "";
-}
-
 std::int64_t InfoBase(int i) {
     return static_cast<std::int32_t>(AccountCharData::Instance().GetStatBase(i));
 }
@@ -182,12 +167,12 @@ bool CharInfoWin::Create(IDirectMessenger* pkOwner) {
     kBuilder.CreateSpr("Panel01", pkTexture);
     kBuilder.CreateSpr("Panel02", pkTexture);
     bool bMissing = false;
-    if (RkWinText* pkTitle = AddText(spLayout, "WinTitle", fx, fy, InfoText1(kTitleText), kInfoAlignTitle, true, bMissing)) {
+    if (RkWinText* pkTitle = AddText(spLayout, "WinTitle", fx, fy, TextData::GetText(kTitleText), kInfoAlignTitle, true, bMissing)) {
         pkTitle->SetColor(CharInfoValues::kYellow);
     }
     if (RkWinBut* pkTitles =
             kBuilder.CreateBut(CMD_TITLE, "SubNameBtnNor", "SubNameBtnClick", "SubNameBtnOver", nullptr, pkTexture)) {
-        kBuilder.CreateCaption(pkTitles, InfoText1(0x1c3e377a), CharInfoValues::kWhite, kInfoAlignCentre);
+        kBuilder.CreateCaption(pkTitles, TextData::GetText(0x1c3e377a), CharInfoValues::kWhite, kInfoAlignCentre);
     }
     for (int i = 0; i < kStatCount; ++i) {
         const std::string kPrefix = kInfoRowPrefixes[i];
@@ -196,7 +181,7 @@ bool CharInfoWin::Create(IDirectMessenger* pkOwner) {
                                            pkTexture);
         if (m_apkRaise[i]) {
             m_apkRaise[i]->SetTooltipWin(GetSharedTooltipWin());
-            m_apkRaise[i]->SetTooltipText(InfoText2(kInfoRaiseTooltip));
+            m_apkRaise[i]->SetTooltipText(TextData2::GetText(kInfoRaiseTooltip));
         }
         m_apkLower[i] = kBuilder.CreateBut(CMD_LOWER_FIRST + i, (kPrefix + "DnNor").c_str(),
                                            (kPrefix + "DnClick").c_str(), (kPrefix + "DnOver").c_str(), nullptr,
@@ -207,11 +192,11 @@ bool CharInfoWin::Create(IDirectMessenger* pkOwner) {
     }
     kBuilder.CreateSpr("IconSlot", pkTexture);
     for (const InfoLabelDef& kLabel : kInfoLabels) {
-        RkWinText* pkText = AddText(spLayout, kLabel.m_pcNode, fx, fy, InfoText1(kLabel.m_uiText), 0, true, bMissing);
+        RkWinText* pkText = AddText(spLayout, kLabel.m_pcNode, fx, fy, TextData::GetText(kLabel.m_uiText), 0, true, bMissing);
         if (pkText && kLabel.m_uiTooltip) {
             pkText->Enable(true);
             pkText->SetTooltipWin(GetSharedTooltipWin());
-            pkText->SetTooltipText(InfoText1(kLabel.m_uiTooltip));
+            pkText->SetTooltipText(TextData::GetText(kLabel.m_uiTooltip));
         }
     }
     for (const InfoValueDef& kValue : kInfoValues) {
@@ -222,15 +207,15 @@ bool CharInfoWin::Create(IDirectMessenger* pkOwner) {
         pkExp->SetTooltipWin(GetSharedTooltipWin());
     }
     // SP and LP share their rectangles; the job class picks one in Update.
-    m_pkSPLabel = AddText(spLayout, "SP", fx, fy, InfoText1(0x535f49a4), 0, true, bMissing);
+    m_pkSPLabel = AddText(spLayout, "SP", fx, fy, TextData::GetText(0x535f49a4), 0, true, bMissing);
     m_pkLPLabel = AddText(spLayout, "SP", fx, fy, "LP", 0, true, bMissing);
     m_pkSPText = AddText(spLayout, "SPNum", fx, fy, "-", kInfoAlignRight, true, bMissing);
     m_pkLPText = AddText(spLayout, "SPNum", fx, fy, "-", kInfoAlignRight, true, bMissing);
     if (m_pkSPLabel) {
-        m_pkSPLabel->SetTooltipText(InfoText1(0xeb07f443));
+        m_pkSPLabel->SetTooltipText(TextData::GetText(0xeb07f443));
     }
     if (m_pkLPLabel) {
-        m_pkLPLabel->SetTooltipText(InfoText3(0x9bb29b7d));
+        m_pkLPLabel->SetTooltipText(TextData3::GetText(0x9bb29b7d));
     }
     for (RkWinText* pkText : {m_pkSPLabel, m_pkLPLabel}) {
         if (pkText) {
@@ -243,10 +228,10 @@ bool CharInfoWin::Create(IDirectMessenger* pkOwner) {
             pkText->Show(false);
         }
     }
-    if (RkWinText* pkKill = AddText(spLayout, "KillPoint", fx, fy, InfoText1(0xf8f4e441), 0, false, bMissing)) {
+    if (RkWinText* pkKill = AddText(spLayout, "KillPoint", fx, fy, TextData::GetText(0xf8f4e441), 0, false, bMissing)) {
         pkKill->Enable(true);
         pkKill->SetTooltipWin(GetSharedTooltipWin());
-        pkKill->SetTooltipText(InfoText1(0x909c8fe0));
+        pkKill->SetTooltipText(TextData::GetText(0x909c8fe0));
     }
     AddText(spLayout, "KillPointVal", fx, fy, "-", kInfoAlignTitle, false, bMissing);
     if (bMissing) {
@@ -255,12 +240,12 @@ bool CharInfoWin::Create(IDirectMessenger* pkOwner) {
     if (RkWinBut* pkCards =
             kBuilder.CreateBut(CMD_CARDS, "Btn04Nor", "Btn04Click", "Btn04Over", "Btn04Disable", pkTexture)) {
         pkCards->SetTooltipWin(GetSharedTooltipWin());
-        pkCards->SetTooltipText(InfoText2(0xff286b7b));
-        kBuilder.CreateCaption(pkCards, InfoText2(0x80ac7bc0), CharInfoValues::kWhite, kInfoAlignCentre);
+        pkCards->SetTooltipText(TextData2::GetText(0xff286b7b));
+        kBuilder.CreateCaption(pkCards, TextData2::GetText(0x80ac7bc0), CharInfoValues::kWhite, kInfoAlignCentre);
     }
     if (RkWinBut* pkFree =
             kBuilder.CreateBut(CMD_FREE_STAT, "FreeStatNor", "FreeStatClick", "FreeStatOver", nullptr, pkTexture)) {
-        kBuilder.CreateCaption(pkFree, InfoText1(0xe9f84123), CharInfoValues::kWhite, kInfoAlignCentre);
+        kBuilder.CreateCaption(pkFree, TextData::GetText(0xe9f84123), CharInfoValues::kWhite, kInfoAlignCentre);
     }
     // The title worn at creation: the first title of the list that is both listed and
     // current.

@@ -22,10 +22,6 @@ constexpr int kRebirthLineAlign = 1;
 constexpr int kRebirthCaptionAlign = 5;
 const NiColorA kRebirthWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
-const char* RebirthTextOr(const char* pcText) {
-    return pcText ? pcText : "";
-}
-
 } // namespace
 
 RebirthMenuWin* RebirthMenuWin::New(IDirectMessenger* pkOwner) {
@@ -62,7 +58,7 @@ bool RebirthMenuWin::Create(IDirectMessenger* pkOwner) {
         }
     }
     if (m_apkLines[0]) {
-        m_apkLines[0]->SetText(RebirthTextOr(TextData2::GetText(kQuestionText)));
+        m_apkLines[0]->SetText(TextData2::GetText(kQuestionText));
     }
     const struct {
         const char* m_pcNor;
@@ -75,7 +71,7 @@ bool RebirthMenuWin::Create(IDirectMessenger* pkOwner) {
         m_apkButtons[i] = kBuilder.CreateBut(i, kButtons[i].m_pcNor, kButtons[i].m_pcClick,
                                              kButtons[i].m_pcOver, nullptr, pkTexture);
         if (m_apkButtons[i]) {
-            kBuilder.CreateCaption(m_apkButtons[i], RebirthTextOr(TextData::GetText(kButtons[i].m_uiCaption)), kRebirthWhite,
+            kBuilder.CreateCaption(m_apkButtons[i], TextData::GetText(kButtons[i].m_uiCaption), kRebirthWhite,
                                    kRebirthCaptionAlign);
         }
     }

@@ -23,18 +23,8 @@ constexpr int kReviveCaptionAlign = 5;
 const NiColorA kReviveEnabledColour(1.0f, 1.0f, 1.0f, 1.0f);
 const NiColorA kReviveDisabledColour(0.502f, 0.502f, 0.502f, 1.0f);
 
-const char* ReviveText1(std::uint32_t uiId) {
-    const char* pcText = TextData::GetText(uiId);
-    return pcText ? pcText : "";
-}
-
-const char* ReviveText2(std::uint32_t uiId) {
-    const char* pcText = TextData2::GetText(uiId);
-    return pcText ? pcText : "";
-}
-
-std::string ReviveReviveItemCaption(std::int32_t iCount) {
-    return FormatChecked(ReviveText2(ReviveMenuWin::kReviveItemText), {iCount});
+std::string ReviveItemCaption(std::int32_t iCount) {
+    return FormatChecked(TextData2::GetText(ReviveMenuWin::kReviveItemText), {iCount});
 }
 
 } // namespace
@@ -42,9 +32,9 @@ std::string ReviveReviveItemCaption(std::int32_t iCount) {
 std::string DeathCountdownText(float fRemaining) {
     const int s = static_cast<int>(fRemaining);
     if (fRemaining >= 60.0f) {
-        return FormatChecked(ReviveText1(ReviveMenuWin::kMinutesText), {s / 60 % 60, s % 60});
+        return FormatChecked(TextData::GetText(ReviveMenuWin::kMinutesText), {s / 60 % 60, s % 60});
     }
-    return FormatChecked(ReviveText1(ReviveMenuWin::kSecondsText), {s});
+    return FormatChecked(TextData::GetText(ReviveMenuWin::kSecondsText), {s});
 }
 
 ReviveMenuWin* ReviveMenuWin::New(IDirectMessenger* pkOwner) {
@@ -93,10 +83,10 @@ bool ReviveMenuWin::Create(IDirectMessenger* pkOwner) {
         const char* m_pcPrefix;
         std::string m_kCaption;
     };
-    const ButtonDef kButtons[kButtonCount] = {{"Btn01", ReviveText2(kSavePointText)},
-                                              {"Btn02", ReviveText1(kItemMallText)},
-                                              {"Btn03", ReviveReviveItemCaption(0)},
-                                              {"Btn04", ReviveText2(kReviveSkillText)}};
+    const ButtonDef kButtons[kButtonCount] = {{"Btn01", TextData2::GetText(kSavePointText)},
+                                              {"Btn02", TextData::GetText(kItemMallText)},
+                                              {"Btn03", ReviveItemCaption(0)},
+                                              {"Btn04", TextData2::GetText(kReviveSkillText)}};
     for (int i = 0; i < kButtonCount; ++i) {
         const std::string kPrefix = kButtons[i].m_pcPrefix;
         m_apkButtons[i] = kBuilder.CreateBut(i, (kPrefix + "Nor").c_str(), (kPrefix + "Click").c_str(),
@@ -151,7 +141,7 @@ void ReviveMenuWin::SetRevivalItemCount(std::int32_t iCount) {
         SetButtonEnabled(CMD_REVIVE_ITEM, iCount > 0);
     }
     if (m_apkCaptions[CMD_REVIVE_ITEM]) {
-        m_apkCaptions[CMD_REVIVE_ITEM]->SetText(ReviveReviveItemCaption(iCount).c_str());
+        m_apkCaptions[CMD_REVIVE_ITEM]->SetText(ReviveItemCaption(iCount).c_str());
     }
 }
 

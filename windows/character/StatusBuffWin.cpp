@@ -47,16 +47,6 @@ constexpr BuffKindDef kBuffKinds[] = {
     {"ChargedBuff", "ChargedBuffBox", 0xD210AC17, 0.1f, 0.288f},
 };
 
-const char* BuffText1(std::uint32_t uiId) {
-    const char* pcText = TextData::GetText(uiId);
-    return pcText ? pcText : "";
-}
-
-const char* BuffText2(std::uint32_t uiId) {
-    const char* pcText = TextData2::GetText(uiId);
-    return pcText ? pcText : "";
-}
-
 } // namespace
 
 StatusBuffWin* StatusBuffWin::New(IDirectMessenger* pkOwner, std::int32_t iKind) {
@@ -82,7 +72,7 @@ bool StatusBuffWin::Create(IDirectMessenger* pkOwner, std::int32_t iKind) {
         return false;
     }
     SetTooltipWin(GetSharedTooltipWin());
-    SetTooltipText(BuffText2(kDef.m_uiTooltip));
+    SetTooltipText(TextData2::GetText(kDef.m_uiTooltip));
     std::int32_t bx = 0, by = 0, bw = 0, bh = 0;
     if (GetLayoutNodeRect(spLayout, "ReSizeBox", bx, by, bw, bh)) {
         m_pkBox = FrameBoxWin::New(pkTexture, 7, 7, bx - fx, by - fy, this, this);
@@ -104,7 +94,7 @@ bool StatusBuffWin::Create(IDirectMessenger* pkOwner, std::int32_t iKind) {
             std::int32_t m_iCommand;
         } kEntries[] = {{kMenuHideText, CMD_HIDE_ICONS}, {kMenuShowText, CMD_SHOW_ICONS}};
         for (const auto& kEntry : kEntries) {
-            if (PopupMenuText* pkItem = PopupMenuText::New(BuffText2(kEntry.m_uiText), kEntry.m_iCommand, nullptr, nullptr, 0)) {
+            if (PopupMenuText* pkItem = PopupMenuText::New(TextData2::GetText(kEntry.m_uiText), kEntry.m_iCommand, nullptr, nullptr, 0)) {
                 pkItem->SetTag(kEntry.m_iCommand);
                 m_pkMenu->AddItem(pkItem);
             }
@@ -180,9 +170,9 @@ std::string StatusBuffWin::StateTooltip(const char* pcName, float fRemaining) {
     if (fRemaining < 0.0f || r > kLongestTimed) {
         return pcName ? pcName : "";
     }
-    const std::string kTime = r < 60 ? FormatChecked(BuffText1(kSecondsText), {static_cast<int>(std::min<std::int64_t>(r + 1, 59))})
-                                     : FormatChecked(BuffText1(kMinutesText), {static_cast<int>(r / 60)});
-    return FormatChecked(BuffText1(kTooltipText), {pcName ? pcName : "", "\n\n", kTime.c_str()});
+    const std::string kTime = r < 60 ? FormatChecked(TextData::GetText(kSecondsText), {static_cast<int>(std::min<std::int64_t>(r + 1, 59))})
+                                     : FormatChecked(TextData::GetText(kMinutesText), {static_cast<int>(r / 60)});
+    return FormatChecked(TextData::GetText(kTooltipText), {pcName ? pcName : "", "\n\n", kTime.c_str()});
 }
 
 void StatusBuffWin::ClearSlots() {
