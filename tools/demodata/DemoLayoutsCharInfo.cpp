@@ -88,20 +88,15 @@ quad IconSlot 16 36 34 34 texture slot
 // that a window without states shows nothing) and its slot picture; the resize box covers
 // the grid of 20 slots.
 std::string DemoBuffDeBuffLayout() {
+    // The frames show a clear corner of the interface atlas, the slots its message frame.
     std::string d = R"(root BuffDeBuffWin
 texture iface file "MainInterface.tga" size 256 256
-texture strip color 0 0 0 0 size 8 8
-texture slot color 24 24 34 200 size 20 20
-paint slot 0 0 20 1 120 120 150 255
-paint slot 0 19 20 1 120 120 150 255
-paint slot 0 0 1 20 120 120 150 255
-paint slot 19 0 1 20 120 120 150 255
-quad BuffBox 0 0 420 20 texture strip alpha
-quad DeBuffBox 0 0 420 20 texture strip alpha
-quad ChargedBuff 0 0 420 20 texture strip alpha
-quad CharBuffBox00 0 0 20 20 texture slot alpha
-quad CharDeBuffBox00 0 0 20 20 texture slot alpha
-quad ChargedBuffBox 0 0 20 20 texture slot alpha
+quad BuffBox 0 0 420 20 texture iface uv 240 240 8 8
+quad DeBuffBox 0 0 420 20 texture iface uv 240 240 8 8
+quad ChargedBuff 0 0 420 20 texture iface uv 240 240 8 8
+quad CharBuffBox00 0 0 20 20 texture iface uv 0 0 64 64
+quad CharDeBuffBox00 0 0 20 20 texture iface uv 0 0 64 64
+quad ChargedBuffBox 0 0 20 20 texture iface uv 0 0 64 64
 quad ReSizeBox 20 0 400 20
 )";
     return d;
