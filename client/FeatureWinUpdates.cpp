@@ -1,5 +1,6 @@
 #include "client/FeatureWinUpdates.h"
 
+#include "client/CharacterWinHooks.h"
 #include "game/FeatureWinUpdate.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/StatusWin.h"
@@ -191,6 +192,9 @@ std::int64_t RunFeatureUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate) {
         return 0;
     default:
         break;
+    }
+    if (std::int64_t iAnswer = 0; RunCharacterWinUpdate(pkWin, kUpdate, iAnswer)) {
+        return iAnswer;
     }
     if (auto* pkTrade = dynamic_cast<UserTradeWin*>(pkWin)) {
         return RunTradeUpdate(*pkTrade, kUpdate);

@@ -554,6 +554,10 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::DesktopWin:
     case GameWinClass::ItemInfoWin:
     case GameWinClass::InventoryWin:
+    case GameWinClass::CharInfoWin:
+    case GameWinClass::StatusBuffWin:
+    case GameWinClass::ReviveMenuWin:
+    case GameWinClass::RebirthMenuWin:
         return true;
     default:
         return false;
@@ -822,7 +826,7 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::EnableReviveOption:
         if (auto* revive = dynamic_cast<ReviveMenuWin*>(pkWin)) {
-            revive->EnableOption(static_cast<int>(iValue));
+            revive->SetButtonEnabled(static_cast<int>(iValue), true);
         }
         return 0;
     case GameWinStep::SetPrisonTargetName:

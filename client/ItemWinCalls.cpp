@@ -1,5 +1,6 @@
 #include "client/ItemWinCalls.h"
 
+#include "client/CharacterWinHooks.h"
 #include "game/ItemWinCall.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/ActionWin.h"
@@ -37,6 +38,9 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         return 0;
     default:
         break;
+    }
+    if (std::int64_t iAnswer = 0; RunCharacterWinCall(pkWin, kCall, iAnswer)) {
+        return iAnswer;
     }
     if (auto* pkInventory = dynamic_cast<InventoryWin*>(pkWin)) {
         switch (kCall.m_eOp) {

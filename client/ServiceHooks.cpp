@@ -39,6 +39,7 @@
 #include "game/MapNavigator.h"
 #include "game/MHDiceGameTask.h"
 #include "game/NameMenu.h"
+#include "client/CharacterWinHooks.h"
 #include "game/SightServices.h"
 #include "game/ProductTask.h"
 #include "game/SkillServices.h"
@@ -1215,6 +1216,7 @@ void InstallSightServiceHooks() {
             inventory->SetMiniMonSwitch(on, true);
         }
     };
+    InstallCharacterWinHooks();
 }
 
 // ---- ActServices ---------------------------------------------------------------------------

@@ -32,8 +32,12 @@ public:
     // The process-wide task's request is dropped (the main character is reset).
     static void ClearPending();
     static StatPointReqTask* GetCurrent() { return ms_spCurrent; }
-    // Drops the process-wide reference (the game screen stops).
-    static void ReleaseCurrent() { ms_spCurrent = nullptr; }
+    // Drops the process-wide task and its counted reference (the game screen stops), so
+    // that the task does not outlive the screen.
+    static void ReleaseCurrent() {
+        ms_spCurrent = nullptr;
+        ms_spCurrentRef = nullptr;
+    }
     std::int32_t GetRequestState() const { return m_iRequestState; }
     // The text of a refused request.
     const std::string& GetLastText() const { return m_kLastText; }

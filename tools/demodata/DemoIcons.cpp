@@ -65,6 +65,9 @@ void BuildDemoAbStates(DemoTables& tables) {
             .U32(34, state.m_uiCell)
             .Text(38, 32, state.m_pcIcon)
             .U32(522, state.m_uiMenuKind)
+            // The buff windows' display name and whether they show the state.
+            .Text(70, 32, state.m_pcName)
+            .U8(526, state.m_pcIcon[0] == '-' ? 0 : 1)
             .Text(AbStateViewRow::kStartEffect, 32, "-")
             .Text(AbStateViewRow::kKeepEffect, 32, "-")
             .Text(AbStateViewRow::kEndEffect, 32, "-")

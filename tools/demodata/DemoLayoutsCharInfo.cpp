@@ -2,6 +2,130 @@
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
+#include <string>
+
+namespace {
+
+std::string Quad(const std::string& name, int x, int y, int w, int h, const std::string& rest = "") {
+    return "quad " + name + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+           std::to_string(h) + (rest.empty() ? "" : " " + rest) + "\n";
+}
+
+std::string AtlasButton(const std::string& prefix, int x, int y, int w, int h) {
+    return DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", x, y, w, h, "iface", kDemoAtlasButtonV);
+}
+
+// The character sheet: name, job, guild, experience, honour and kill points at the top;
+// the five stats with their plus and minus buttons, the free points and the reload items;
+// HP and SP; the six combat values.
+std::string DemoChrStatusLayout() {
+    std::string d = R"(root ChrStatus
+texture iface file "MainInterface.tga" size 256 256
+texture theme color 120 140 220 40 size 8 8
+texture slot color 20 20 28 255 size 8 8
+paint slot 1 1 6 6 60 60 80 255
+quad Frame 0 0 300 496 texture iface uv 0 0 64 64
+quad Theme 4 4 292 18 texture theme alpha
+quad Panel01 8 28 284 150 texture iface uv 128 32 64 32
+quad Panel02 8 184 284 304 texture iface uv 128 32 64 32
+quad WinTitle 10 6 280 16
+quad IconSlot 16 36 34 34 texture slot
+)";
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 276, 6, 16, 16, "iface", kDemoAtlasButtonV);
+    const struct {
+        const char* m_pcLabel;
+        const char* m_pcValue;
+        int m_iLabelX;
+        int m_iValueX;
+        int m_iY;
+    } kTop[] = {{"SubName", "SubNameTxt", 60, 130, 36}, {"sID", "sIDTxt", 60, 130, 54},
+                {"Job", "JobTxt", 60, 130, 72},         {"Guild", "GuildTxt", 16, 130, 90},
+                {"nExp", "nExpVal", 16, 100, 108},      {"honor", "honorVal", 16, 130, 126},
+                {"KillPoint", "KillPointVal", 16, 130, 144}};
+    for (const auto& kRow : kTop) {
+        d += Quad(kRow.m_pcLabel, kRow.m_iLabelX, kRow.m_iY, kRow.m_iValueX - kRow.m_iLabelX - 4, 16);
+        d += Quad(kRow.m_pcValue, kRow.m_iValueX, kRow.m_iY, 284 - kRow.m_iValueX, 16);
+    }
+    d += AtlasButton("SubNameBtn", 236, 36, 50, 16);
+    d += AtlasButton("FreeStat", 196, 160, 88, 18);
+    const struct {
+        const char* m_pcLabel;
+        const char* m_pcValue;
+        const char* m_pcPrefix;
+    } kStats[] = {{"Strength", "StrNum", "Str"},
+                  {"Dexterity", "DexNum", "Dex"},
+                  {"Constitution", "ConNum", "Con"},
+                  {"Intelligence", "IntNum", "Int"},
+                  {"MentalPower", "MenNum", "Men"}};
+    int y = 192;
+    for (const auto& kStat : kStats) {
+        d += Quad(kStat.m_pcLabel, 16, y, 96, 16);
+        d += Quad(kStat.m_pcValue, 116, y, 90, 16);
+        d += AtlasButton(std::string(kStat.m_pcPrefix) + "Up", 236, y, 16, 16);
+        d += AtlasButton(std::string(kStat.m_pcPrefix) + "Dn", 258, y, 16, 16);
+        y += 20;
+    }
+    d += Quad("Point", 16, 296, 96, 16) + Quad("PointNum", 116, 296, 50, 16);
+    d += Quad("Point01", 16, 314, 96, 16) + Quad("PointNum01", 116, 314, 50, 16);
+    d += DemoButton("Btn04Nor", "Btn04Click", "Btn04Over", 196, 304, 88, 20, "iface", kDemoAtlasButtonV);
+    d += Quad("Btn04Disable", 196, 304, 88, 20, "texture iface uv 0 " + std::to_string(kDemoAtlasButtonV) + " 16 8");
+    d += Quad("HP", 16, 338, 96, 16) + Quad("HPNum", 116, 338, 120, 16);
+    d += Quad("SP", 16, 356, 96, 16) + Quad("SPNum", 116, 356, 120, 16);
+    const struct {
+        const char* m_pcLabel;
+        const char* m_pcValue;
+    } kCombat[] = {{"WeaponClass", "WPNum"}, {"ArmorClass", "ACNum"}, {"ToHit", "THNum"},
+                   {"ToBlock", "TBNum"},     {"MagicAtt", "MANum"},   {"MagicRes", "MRNum"}};
+    y = 380;
+    for (const auto& kValue : kCombat) {
+        d += Quad(kValue.m_pcLabel, 16, y, 110, 16) + Quad(kValue.m_pcValue, 130, y, 140, 16);
+        y += 18;
+    }
+    return d;
+}
+
+// The buff, debuff and charged-buff windows share one file: each has its frame (clear, so
+// that a window without states shows nothing) and its slot picture; the resize box covers
+// the grid of 20 slots.
+std::string DemoBuffDeBuffLayout() {
+    // The frames show a clear corner of the interface atlas, the slots its message frame.
+    std::string d = R"(root BuffDeBuffWin
+texture iface file "MainInterface.tga" size 256 256
+quad BuffBox 0 0 420 20 texture iface uv 240 240 8 8
+quad DeBuffBox 0 0 420 20 texture iface uv 240 240 8 8
+quad ChargedBuff 0 0 420 20 texture iface uv 240 240 8 8
+quad CharBuffBox00 0 0 20 20 texture iface uv 0 0 64 64
+quad CharDeBuffBox00 0 0 20 20 texture iface uv 0 0 64 64
+quad ChargedBuffBox 0 0 20 20 texture iface uv 0 0 64 64
+quad ReSizeBox 20 0 400 20
+)";
+    return d;
+}
+
+// The revive prompt: the countdown over four buttons.
+std::string DemoRevivalMenuLayout() {
+    std::string d = R"(root RevivalMenu
+texture iface file "MainInterface.tga" size 256 256
+texture theme color 120 140 220 40 size 8 8
+quad Frame 0 0 260 200 texture iface uv 0 0 64 64
+quad Panel01 7 25 246 46 texture iface uv 128 32 64 32
+quad Theme 4 4 252 18 texture theme alpha
+quad Panel02 4 76 252 118 texture iface uv 128 0 64 32
+quad TextBox 14 20 232 16
+)";
+    const char* const kButtons[] = {"Btn01", "Btn02", "Btn03", "Btn04"};
+    for (int i = 0; i < 4; ++i) {
+        d += AtlasButton(kButtons[i], 30, 82 + 27 * i, 200, 22);
+    }
+    return d;
+}
+
+} // namespace
+
 std::vector<DemoWindowLayout> DemoCharInfoLayouts() {
-    return {};
+    return {
+        {"ResMenu/Game/ChrStatus.nif", DemoChrStatusLayout()},
+        {"ResMenu/Game/BuffDeBuffWin.nif", DemoBuffDeBuffLayout()},
+        {"ResMenu/Common/RevivalMenu.nif", DemoRevivalMenuLayout()},
+    };
 }

@@ -359,6 +359,61 @@ void BuildConstants(DemoTables& tables) {
     }
 }
 
+// The character information window's labels, the buff windows' tooltips and menu, and
+// the death prompts' captions and countdowns.
+void BuildCharInfoTexts(DemoTables& tables) {
+    const struct {
+        const char* m_pcFile;
+        std::uint32_t m_uiId;
+        const char* m_pcText;
+    } texts[] = {
+        {"TextData.zrn", 0xD6F6DEDF, "캐릭터 정보"},
+        {"TextData.zrn", 0x1C3E377A, "호칭"},
+        {"TextData.zrn", 0xDFF0F646, "호칭"},
+        {"TextData.zrn", 0x80A49695, "이름"},
+        {"TextData.zrn", 0x4A5F8BA3, "직업"},
+        {"TextData.zrn", 0x8BAB92A9, "길드"},
+        {"TextData.zrn", 0x455F99AC, "경험치"},
+        {"TextData.zrn", 0x9BAE96E8, "명예"},
+        {"TextData.zrn", 0x535F9BA8, "힘"},
+        {"TextData.zrn", 0x445FA199, "민첩"},
+        {"TextData.zrn", 0x9CAB8AE1, "체력"},
+        {"TextData.zrn", 0x495F9DA2, "지능"},
+        {"TextData.zrn", 0x575F9C9D, "정신력"},
+        {"TextData.zrn", 0x485F49A4, "HP"},
+        {"TextData.zrn", 0x535F49A4, "SP"},
+        {"TextData.zrn", 0xA4AD92A3, "남은 포인트"},
+        {"TextData.zrn", 0xF8F4E441, "킬 포인트"},
+        {"TextData.zrn", 0x36602732, "초기화 아이템"},
+        {"TextData.zrn", 0xD342414A, "공격력"},
+        {"TextData.zrn", 0x34482B2B, "방어력"},
+        {"TextData.zrn", 0x9A03F1DE, "명중"},
+        {"TextData.zrn", 0xD9E9EA4E, "회피"},
+        {"TextData.zrn", 0x3B4B7398, "마법 공격력"},
+        {"TextData.zrn", 0x2D3C7698, "마법 저항"},
+        {"TextData.zrn", 0xE9F84123, "추가 능력"},
+        {"TextData.zrn", 0x7C9CDAE8, "아이템몰"},
+        {"TextData.zrn", 0x82998E9C, "%d분 %d초 후 마을로 돌아갑니다."},
+        {"TextData.zrn", 0x7795949C, "%d초 후 마을로 돌아갑니다."},
+        {"TextData.zrn", 0xEC4E4530, "%s%s%s"},
+        {"TextData.zrn", 0x98B2A8E5, "%d초 남음"},
+        {"TextData.zrn", 0x9CACA8F0, "%d분 남음"},
+        {"TextData2.zrn", 0xC580798B, "포인트 올리기"},
+        {"TextData2.zrn", 0x80AC7BC0, "카드"},
+        {"TextData2.zrn", 0x96BEDFF2, "버프"},
+        {"TextData2.zrn", 0xDE13DBE2, "디버프"},
+        {"TextData2.zrn", 0x8A03D3F2, "아이콘 숨기기"},
+        {"TextData2.zrn", 0x9515DEF1, "아이콘 보이기"},
+        {"TextData2.zrn", 0xE8FACDDB, "마을로 돌아가기"},
+        {"TextData2.zrn", 0x475B8382, "부활 아이템 사용 (%d)"},
+        {"TextData2.zrn", 0xFD07302D, "부활 스킬 받기"},
+        {"TextData2.zrn", 0x4C507573, "이 자리에서 다시 태어나시겠습니까?"},
+    };
+    for (const auto& text : texts) {
+        AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
+    }
+}
+
 } // namespace
 
 void BuildDemoTexts(DemoTables& tables, const DemoDataOptions&) {
@@ -367,6 +422,7 @@ void BuildDemoTexts(DemoTables& tables, const DemoDataOptions&) {
     BuildFilters(tables);
     BuildScriptMessages(tables);
     BuildConstants(tables);
+    BuildCharInfoTexts(tables);
 }
 
 void AddDemoText(DemoTables& tables, std::string_view file, std::uint32_t id,

@@ -24,6 +24,11 @@ constexpr std::size_t kMapEntryY = 54;
 // Where the stat block carries the character's position.
 constexpr std::size_t kStatEntryX = 234;
 constexpr std::size_t kStatEntryY = 238;
+// The demo character's experience within its level, the level's need, and its HP and SP.
+constexpr std::uint32_t kDemoExp = 1500;
+constexpr std::uint32_t kDemoNextExp = 3000;
+constexpr std::uint32_t kDemoMaxHP = 1000;
+constexpr std::uint32_t kDemoMaxSP = 300;
 
 void ZonePutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
@@ -150,6 +155,12 @@ std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint
     ZonePutText(base, 66, map, 12);
     ZonePutU32(base, 78, static_cast<std::uint32_t>(entry.x));
     ZonePutU32(base, 82, static_cast<std::uint32_t>(entry.y));
+    // What the character sheet shows: experience, HP, SP, honour and kill points.
+    ZonePutU32(base, 26, kDemoExp);
+    ZonePutU32(base, 42, kDemoMaxHP);
+    ZonePutU32(base, 46, kDemoMaxSP);
+    ZonePutU32(base, 54, 12);
+    ZonePutU32(base, 94, 3);
     replies.push_back({4, 56, base});
     // The looks the store keeps (class, gender, hair, colour, face).
     replies.push_back({4, 57, {character.shape.begin(), character.shape.end()}});
@@ -173,6 +184,19 @@ std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint
     std::vector<std::uint8_t> stats(244, 0);
     ZonePutU32(stats, kStatEntryX, static_cast<std::uint32_t>(entry.x));
     ZonePutU32(stats, kStatEntryY, static_cast<std::uint32_t>(entry.y));
+    // The level's experience, then each stat's base and current value (after equipment):
+    // strength, constitution, dexterity, intelligence, (unshown), mental power, weapon
+    // class minimum and maximum, armour class, to-hit, to-block, magic attack minimum and
+    // maximum, magic resistance; the maximum HP and SP.
+    ZonePutU32(stats, 10, kDemoNextExp);
+    const std::uint32_t values[][2] = {{15, 15}, {12, 14}, {10, 10}, {8, 7},   {0, 0},  {9, 9},  {20, 22},
+                                       {28, 31}, {18, 18}, {25, 25}, {11, 11}, {5, 5},  {9, 9},  {6, 6}};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        ZonePutU32(stats, 18 + 8 * i, values[i][0]);
+        ZonePutU32(stats, 22 + 8 * i, values[i][1]);
+    }
+    ZonePutU32(stats, 146, kDemoMaxHP);
+    ZonePutU32(stats, 150, kDemoMaxSP);
     replies.push_back({6, 2, stats});
     return replies;
 }

@@ -404,6 +404,27 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
           "AutoArrayNor", "AutoArrayClick", "AutoArrayOver", "AutoArrayDisable", "InventoryOpenNor",
           "InventoryOpenClick", "InventoryOpenOver", "InventoryOpenDisable", "Panel03", "Theme01", "Panel04",
           "GemBtn", "GemInput", "GoldBtn", "GoldInput", "SilverBtn", "SilverInput", "CopperBtn", "CopperInput"}},
+        // The character sheet, the buff windows' shared file and the revive prompt.
+        {"ResMenu/Game/ChrStatus.nif",
+         {"ChrStatus", "Frame", "Theme", "Panel01", "Panel02", "WinTitle", "IconSlot", "ClsNor", "ClsClick",
+          "ClsOver", "SubName", "SubNameTxt", "sID", "sIDTxt", "Job", "JobTxt", "Guild", "GuildTxt", "nExp",
+          "nExpVal", "honor", "honorVal", "KillPoint", "KillPointVal", "SubNameBtnNor", "SubNameBtnClick",
+          "SubNameBtnOver", "FreeStatNor", "FreeStatClick", "FreeStatOver", "Strength", "StrNum", "StrUpNor",
+          "StrUpClick", "StrUpOver", "StrDnNor", "StrDnClick", "StrDnOver", "Dexterity", "DexNum",
+          "DexUpNor", "DexUpClick", "DexUpOver", "DexDnNor", "DexDnClick", "DexDnOver", "Constitution",
+          "ConNum", "ConUpNor", "ConUpClick", "ConUpOver", "ConDnNor", "ConDnClick", "ConDnOver",
+          "Intelligence", "IntNum", "IntUpNor", "IntUpClick", "IntUpOver", "IntDnNor", "IntDnClick",
+          "IntDnOver", "MentalPower", "MenNum", "MenUpNor", "MenUpClick", "MenUpOver", "MenDnNor",
+          "MenDnClick", "MenDnOver", "Point", "PointNum", "Point01", "PointNum01", "Btn04Nor", "Btn04Click",
+          "Btn04Over", "Btn04Disable", "HP", "HPNum", "SP", "SPNum", "WeaponClass", "WPNum", "ArmorClass",
+          "ACNum", "ToHit", "THNum", "ToBlock", "TBNum", "MagicAtt", "MANum", "MagicRes", "MRNum"}},
+        {"ResMenu/Game/BuffDeBuffWin.nif",
+         {"BuffDeBuffWin", "BuffBox", "DeBuffBox", "ChargedBuff", "CharBuffBox00", "CharDeBuffBox00",
+          "ChargedBuffBox", "ReSizeBox"}},
+        {"ResMenu/Common/RevivalMenu.nif",
+         {"RevivalMenu", "Frame", "Panel01", "Theme", "Panel02", "TextBox", "Btn01Nor", "Btn01Click",
+          "Btn01Over", "Btn02Nor", "Btn02Click", "Btn02Over", "Btn03Nor", "Btn03Click", "Btn03Over",
+          "Btn04Nor", "Btn04Click", "Btn04Over"}},
     };
     // The quick-slot bar in its two forms, and the key labels of the bars.
     std::vector<std::string> quickSlot = {"QuickSlot"};
