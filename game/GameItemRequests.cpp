@@ -50,7 +50,8 @@ constexpr const char* kItemWinOpNames[] = {
     "TakeRepairSlot", "Open", "Close", "GetItemUsePick", "GetItemSelectPick", "SelectSlot",
     "ClickBagSlot", "UnequipSlot", "UseEquipAction", "GetRepairPickMode",
     "CancelRepairPick", "DestroyBrowser", "SelectPage", "SelectQuest", "GetPendingDay",
-    "SetWingStoneValue", "SetMinimonFlags", "SetShopKind", "ShowTabGroup", "IsCloseRefused"};
+    "SetWingStoneValue", "SetMinimonFlags", "SetShopKind", "ShowTabGroup", "IsCloseRefused",
+    "CloseWorldMap"};
 static_assert(std::size(kItemWinOpNames) == static_cast<std::size_t>(ItemWinOp::Count));
 
 } // namespace

@@ -215,6 +215,8 @@ enum class GameWinStep : std::uint16_t {
     // One operation of an amount dialog (quantity, money, reward money): `value` points at
     // a DialogWinCall (game/DialogWinCall.h); the answer is the operation's.
     DialogWinCall,
+    // The minimap takes the entered map: its view record, picture and name.
+    EnterMiniMapMap,
     Count
 };
 

@@ -106,6 +106,9 @@ enum class ItemWinOp : std::uint16_t {
     ShowTabGroup,
     // RandomOptionWin: whether it refuses to close (1) while a roll waits for its answer.
     IsCloseRefused,
+    // MiniMapWin: the world map window it keeps closes when shown (the world-link reply's
+    // closing code); OnResult passes the reply's code (value 0) and byte (value 1) to it.
+    CloseWorldMap,
     Count
 };
 

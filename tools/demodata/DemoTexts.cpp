@@ -186,6 +186,18 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData2.zrn", 0x598881B7, "약속 보상금을 받을 수 있습니다."},
         {"TextData2.zrn", 0xD60A0715, "지금 받으시겠습니까?"},
         {"TextData2.zrn", 0x40A8555A, "보상금을 받지 않았습니다."},
+        // The minimap's and the full map's buttons and the full map's legend.
+        {"TextData.zrn", 0xF9FE2744, "확대"},
+        {"TextData.zrn", 0xF9522E4A, "축소"},
+        {"TextData.zrn", 0xF9FB2623, "전체 지도"},
+        {"TextData.zrn", 0x9A9C6BE6, "격자"},
+        {"TextData.zrn", 0xFA4B2544, "월드맵"},
+        {"TextData2.zrn", 0x8E10C8C0, "지도 목록"},
+        {"TextData2.zrn", 0x729894C6, "투명도"},
+        {"TextData2.zrn", 0x8FA26CBF, "범례"},
+        {"TextData2.zrn", 0xE22C1F11, "나"},
+        {"TextData2.zrn", 0x3949342C, "NPC"},
+        {"TextData2.zrn", 0xD6C8D823, "파티원"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
