@@ -9,6 +9,7 @@
 #include "data/TextData.h"
 #include "data/WorldTables.h"
 #include "engine/core/NiGeometry.h"
+#include "engine/geometry/NiScreenElements.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "game/RaidInfo.h"
 #include "ui/ClientWin.h"
@@ -136,22 +137,22 @@ bool MiniMapWin::Create(IDirectMessenger* pkOwner) {
     kBuilder.SetParent(m_pkMarkContainer);
     kBuilder.CreateSpr("Map_Mask01", nullptr);
     if (auto* pkMaskGeometry = NiDynamicCast<NiGeometry>(spLayout->GetObjectByName("Map_Mask"))) {
-        NiGeometryPtr spGeometry = pkMaskGeometry;
-        if (NiNode* pkParent = spGeometry->GetParent()) {
-            pkParent->DetachChild(spGeometry);
+        // The mask's quad as screen quads from its corner; the mask's picture becomes the
+        // dark map and the minimap picture the base map.
+        std::int32_t qx = 0, qy = 0, qw = 0, qh = 0;
+        NiScreenElementsDataPtr spData =
+            BuildScreenQuads(pkMaskGeometry->GetModelData(), qx, qy, qw, qh);
+        auto* pkLayoutTexturing = NiDynamicCast<NiTexturingProperty>(
+            pkMaskGeometry->GetProperty(NiProperty::TEXTURING));
+        if (spData) {
+            NiScreenElementsPtr spQuad = new NiScreenElements(spData);
+            NiTexturingPropertyPtr spTexturing = new NiTexturingProperty;
+            spTexturing->SetDarkMap(new NiTexturingProperty::Map(
+                pkLayoutTexturing ? pkLayoutTexturing->GetBaseTexture() : nullptr, 0));
+            spTexturing->SetBaseClampMode(NiTexturingProperty::WRAP_S_WRAP_T);
+            spQuad->AddProperty(spTexturing);
+            m_pkPicture = MaskedWin::New(mx - fx, my - fy, spQuad, m_pkMarkContainer);
         }
-        // The mask's picture becomes the dark map; the minimap picture the base map.
-        auto* pkTexturing = NiDynamicCast<NiTexturingProperty>(
-            spGeometry->GetProperty(NiProperty::TEXTURING));
-        if (pkTexturing) {
-            NiTexture* pkMask = pkTexturing->GetBaseTexture();
-            pkTexturing->SetDarkMap(new NiTexturingProperty::Map(pkMask, 0));
-            pkTexturing->SetBaseTexture(nullptr);
-            pkTexturing->SetBaseClampMode(NiTexturingProperty::WRAP_S_WRAP_T);
-        }
-        // The quad's corners are layout places: the window stands there instead.
-        spGeometry->SetTranslate(NiPoint3(static_cast<float>(-mx), static_cast<float>(-my), 0.0f));
-        m_pkPicture = MaskedWin::New(mx - fx, my - fy, spGeometry, m_pkMarkContainer);
     }
     kBuilder.CreateSpr("Plane01", nullptr);
     m_kView.m_fL = static_cast<float>(px);
