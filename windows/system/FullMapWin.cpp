@@ -314,12 +314,12 @@ void FullMapWin::AlignInParentOffset(std::uint32_t uiAreaW, std::uint32_t uiArea
 }
 
 void FullMapWin::OnDestroy() {
-    if (m_pkWorldMap) {
-        if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
-            pkManager->Destroy(m_pkWorldMap);
-        }
-        m_pkWorldMap = nullptr;
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (m_pkWorldMap && pkManager && pkManager->IsRegistered(m_pkWorldMap)) {
+        pkManager->Destroy(m_pkWorldMap);
     }
+    m_pkWorldMap = nullptr;
+    m_apMainCharMarks = {};
 }
 
 // ---- the picture ----------------------------------------------------------------------------

@@ -246,19 +246,21 @@ bool MiniMapWin::Create(IDirectMessenger* pkOwner) {
 }
 
 void MiniMapWin::OnDestroy() {
-    RemoveAllNpcMarks();
-    RemoveAllPartyMarks();
-    RemoveAllRaidMarks();
-    RemoveAllGTIScanMarks();
-    RemoveAllMapMarks();
-    RemoveAllKQTeamMarks();
+    // The marks are child windows: the manager destroys them with this window's tree, so
+    // only the collections are forgotten here.
+    m_kNpcMarks.clear();
+    m_kPartyMarks.clear();
+    m_kRaidMarks.clear();
+    m_kScanMarks.clear();
+    m_kMapMarks.clear();
+    m_kKQTeamMarks.clear();
+    m_pkMainCharMark = nullptr;
     m_kSprites.clear();
-    if (m_pkFullMap) {
-        if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
-            pkManager->Destroy(m_pkFullMap);
-        }
-        m_pkFullMap = nullptr;
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (m_pkFullMap && pkManager && pkManager->IsRegistered(m_pkFullMap)) {
+        pkManager->Destroy(m_pkFullMap);
     }
+    m_pkFullMap = nullptr;
 }
 
 WorldMapWin* MiniMapWin::GetWorldMapWin() const {
