@@ -635,9 +635,40 @@ void AddChatLineOfKind(ChatDisplayWin2& kChat, const GameChatLine& kLine) {
     }
 }
 
+// The minimap's party and expedition marks, by the member's name.
+void RunMiniMapSocialUpdate(MiniMapWin& kMiniMap, const SocialWinUpdate& kUpdate) {
+    const CharName kName = kUpdate.m_pkName ? *kUpdate.m_pkName : CharName{};
+    switch (kUpdate.m_eKind) {
+    case SocialWinKind::AddPartyMark:
+        kMiniMap.AddPartyMark(kName);
+        break;
+    case SocialWinKind::RemovePartyMark:
+        kMiniMap.RemovePartyMark(kName);
+        break;
+    case SocialWinKind::ClearPartyMarks:
+        kMiniMap.RemoveAllPartyMarks();
+        break;
+    case SocialWinKind::AddRaidMark:
+        kMiniMap.AddRaidMark(kName);
+        break;
+    case SocialWinKind::RemoveRaidMark:
+        kMiniMap.RemoveRaidMark(kName);
+        break;
+    case SocialWinKind::ClearRaidMarks:
+        kMiniMap.RemoveAllRaidMarks();
+        break;
+    default:
+        break;
+    }
+}
+
 // The social windows' updates: the central information window shows the expedition
 // notice; the party, community and expedition windows answer once their classes are built.
 std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
+    if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
+        RunMiniMapSocialUpdate(*miniMap, kUpdate);
+        return 0;
+    }
     switch (kUpdate.m_eKind) {
     case SocialWinKind::ShowLargeInform:
         if (auto* inform = dynamic_cast<GTInformWin*>(pkWin); inform && kUpdate.m_pcText) {
@@ -782,6 +813,11 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
     case GameWinStep::StopMiniMapRoute:
         if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
             miniMap->StopRoute();
+        }
+        return 0;
+    case GameWinStep::EnterMiniMapMap:
+        if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
+            miniMap->EnterMap();
         }
         return 0;
     case GameWinStep::ShowGuildWarInform:

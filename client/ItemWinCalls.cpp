@@ -19,6 +19,24 @@
 #include "windows/quest/AnnounceWin.h"
 #include "windows/quest/RoarWin.h"
 #include "windows/social/RollingDiceWin.h"
+#include "windows/system/FullMapWin.h"
+#include "windows/system/MiniMapWin.h"
+#include "windows/system/WorldMapWin.h"
+
+// The world-link reply reaches the world map the minimap keeps: the closing code closes
+// it when shown, every other code is its result.
+static void RunMiniMapWorldLink(MiniMapWin& kMiniMap, const ItemWinCall& kCall) {
+    if (kCall.m_eOp == ItemWinOp::CloseWorldMap) {
+        if (FullMapWin* pkFull = kMiniMap.GetFullMapWin()) {
+            pkFull->CloseWorldMapWin();
+        }
+    } else if (kCall.m_eOp == ItemWinOp::OnResult) {
+        if (WorldMapWin* pkWorld = kMiniMap.GetWorldMapWin()) {
+            pkWorld->OnLinkResult(static_cast<std::uint16_t>(kCall.m_aiValues[0]),
+                                  static_cast<std::uint8_t>(kCall.m_aiValues[1]));
+        }
+    }
+}
 
 std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     if (!pkWin) {
@@ -41,6 +59,10 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     }
     if (std::int64_t iAnswer = 0; RunCharacterWinCall(pkWin, kCall, iAnswer)) {
         return iAnswer;
+    }
+    if (auto* pkMiniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
+        RunMiniMapWorldLink(*pkMiniMap, kCall);
+        return 0;
     }
     if (auto* pkInventory = dynamic_cast<InventoryWin*>(pkWin)) {
         switch (kCall.m_eOp) {

@@ -1193,6 +1193,52 @@ void HookEffectAt(const char* name, const NiPoint3& position) {
     }
 }
 
+// The minimap's marks: players in sight as kingdom-quest team marks, NPCs in sight as NPC
+// marks (a repeated record adds nothing), the map change's clean-up and the event mode of
+// 6/44. Nothing while the game screen has no minimap.
+static MiniMapWin* HookMiniMap() {
+    return GameSlotWin<MiniMapWin>(GameWinSlot::MiniMapWin);
+}
+
+static void InstallMiniMapHooks(SightServices& sight) {
+    sight.m_kAddCharMark = [](std::uint16_t handle) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->AddKQTeamMark(handle);
+        }
+    };
+    sight.m_kAddMobRecord = [](const std::uint8_t* record) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->AddNpcMark(record);
+        }
+    };
+    sight.m_kAddNpcRecord = sight.m_kAddMobRecord;
+    sight.m_kAddMobList = [](const std::uint8_t* body, std::size_t size) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->AddNpcMarks(body, size);
+        }
+    };
+    sight.m_kRemoveCharMark = [](std::uint16_t handle) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->RemoveKQTeamMark(handle);
+        }
+    };
+    sight.m_kRemoveMobMark = [](std::uint16_t handle) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->RemoveNpcMark(handle);
+        }
+    };
+    sight.m_kClearMiniMap = [] {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->ClearForMapChange();
+        }
+    };
+    sight.m_kMiniMapValue = [](std::uint32_t value) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->SetEventMode(value);
+        }
+    };
+}
+
 void InstallSightServiceHooks() {
     SightServices& sight = GetSightServices();
     sight.m_kEffectAt = &HookEffectAt;
@@ -1217,6 +1263,7 @@ void InstallSightServiceHooks() {
         }
     };
     InstallCharacterWinHooks();
+    InstallMiniMapHooks(sight);
 }
 
 // ---- ActServices ---------------------------------------------------------------------------

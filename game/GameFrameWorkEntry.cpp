@@ -200,6 +200,7 @@ void GameFrameWork::OnMapReady() {
 }
 
 void GameFrameWork::OnMapEntered() {
+    RunGameWinStep(GameWinStep::EnterMiniMapMap, GetWin(GameWinSlot::MiniMapWin));
     LoadFriendPartyList(AccountCharData::Instance().GetCharName());
     SendWorldMessage(kEntryKingdomQuestDepartment, kEntryKingdomQuestListCommand, nullptr, 0);
     OnMapReady();

@@ -51,7 +51,7 @@ constexpr const char* kItemWinOpNames[] = {
     "ClickBagSlot", "UnequipSlot", "UseEquipAction", "GetRepairPickMode",
     "CancelRepairPick", "DestroyBrowser", "SelectPage", "SelectQuest", "GetPendingDay",
     "SetWingStoneValue", "SetMinimonFlags", "SetShopKind", "ShowTabGroup", "IsCloseRefused",
-    "TakeValue", "ClearLines"};
+    "TakeValue", "ClearLines", "CloseWorldMap"};
 static_assert(std::size(kItemWinOpNames) == static_cast<std::size_t>(ItemWinOp::Count));
 
 } // namespace

@@ -517,7 +517,8 @@ std::int32_t GameFrameWork::On_NC_ITEM_MAPWIN_ACK(std::int32_t iLength,
     }
     const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 14152) {
-        CallItemWin(GameWinSlot::MiniMapWin, ItemWinOp::Close);
+        // The world map the minimap keeps closes; the minimap itself stays.
+        CallItemWin(GameWinSlot::MiniMapWin, ItemWinOp::CloseWorldMap);
     } else if (usCode != 0) {
         ItemWinCall kCall;
         kCall.m_eOp = ItemWinOp::OnResult;

@@ -217,6 +217,8 @@ enum class GameWinStep : std::uint16_t {
     DialogWinCall,
     // A shortcut bar's page.
     GetShortCutPage,
+    // The minimap takes the entered map: its view record, picture and name.
+    EnterMiniMapMap,
     Count
 };
 

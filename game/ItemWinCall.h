@@ -112,6 +112,9 @@ enum class ItemWinOp : std::uint16_t {
     TakeValue,
     // AnnounceWin: every line cleared.
     ClearLines,
+    // MiniMapWin: the world map window it keeps closes when shown (the world-link reply's
+    // closing code); OnResult passes the reply's code (value 0) and byte (value 1) to it.
+    CloseWorldMap,
     Count
 };
 

@@ -46,7 +46,8 @@ struct SightServices {
     std::function<void(std::uint16_t usHandle)> m_kRemoveMobMark;
     // The mini map drops its marks, lists and party marks (a map change).
     std::function<void()> m_kClearMiniMap;
-    // The mini map's boss switch gets 1 (the boss "KQ_G_Boss" left the map).
+    // The mini map's boss switch gets 1 (the boss "KQ_G_Boss" left the map); the full
+    // map's kingdom-quest boss marks (FullMapWin) will answer it.
     std::function<void()> m_kMiniMapBossGone;
     // The mini map takes the value of 6/44.
     std::function<void(std::uint32_t uiValue)> m_kMiniMapValue;

@@ -96,7 +96,7 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
         {82, ItemJoin({ItemU16(12841), {1}, {1}, {3}}), {}},
         {84, ItemJoin({ItemU16(12872), SightBytes(6, 0)}), {"RandomOptionWin TakeRecord 0"}},
         {84, ItemU16(12873), {}},
-        {104, ItemJoin({ItemU16(14152), {0}}), {"MiniMapWin Close 0"}},
+        {104, ItemJoin({ItemU16(14152), {0}}), {"MiniMapWin CloseWorldMap 0"}},
         {104, ItemJoin({ItemU16(14153), {2}}), {"MiniMapWin OnResult 14153 2"}},
         {104, ItemJoin({ItemU16(0), {2}}), {}},
     };

@@ -1,7 +1,192 @@
-// The layouts of the minimap, the full map and the world map.
+// The layouts of the minimap, the full map and the world map. Every picture but the round
+// mask and rim of the minimap comes from the interface atlas; the marks are its small
+// coloured regions (the main character's arrow points up).
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr const char* kMapFrameUv = "0 0 64 64";
+constexpr const char* kMapPanelUv = "64 0 64 64";
+constexpr const char* kMapDarkUv = "128 0 64 32";
+constexpr const char* kMapFieldUv = "0 64 64 16";
+// The mark regions of the atlas.
+constexpr const char* kArrowUv = "0 160 16 16";
+constexpr const char* kBlinkArrowUv = "56 160 16 16";
+constexpr const char* kNpcUv = "16 160 8 8";
+constexpr const char* kLinkUv = "24 160 8 8";
+constexpr const char* kPartyUv = "32 160 8 8";
+constexpr const char* kRedUv = "40 160 8 8";
+constexpr const char* kBlueUv = "48 160 8 8";
+
+std::string Quad(const std::string& name, int x, int y, int w, int h) {
+    return "quad " + name + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+           std::to_string(w) + " " + std::to_string(h) + "\n";
+}
+
+// A picture of a disc (`inner` 0) or a ring of the side, white where it is drawn and
+// transparent elsewhere, one painted run per texel row.
+std::string DemoRoundPicture(const char* id, int side, int inner) {
+    std::string d = std::string("texture ") + id + " color 0 0 0 0 size " + std::to_string(side) +
+                    " " + std::to_string(side) + "\n";
+    const double r = side / 2.0;
+    auto half = [&](double radius, int y) {
+        const double dy = y + 0.5 - r;
+        return radius * radius > dy * dy ? std::sqrt(radius * radius - dy * dy) : -1.0;
+    };
+    auto paint = [&](int x0, int x1, int y) {
+        if (x1 > x0) {
+            d += std::string("paint ") + id + " " + std::to_string(x0) + " " + std::to_string(y) +
+                 " " + std::to_string(x1 - x0) + " 1 255 255 255 255\n";
+        }
+    };
+    for (int y = 0; y < side; ++y) {
+        const double outer = half(r, y);
+        if (outer < 0.0) {
+            continue;
+        }
+        const int x0 = static_cast<int>(std::lround(r - outer));
+        const int x1 = static_cast<int>(std::lround(r + outer));
+        const double hole = inner > 0 ? half(r - inner, y) : -1.0;
+        if (hole < 0.0) {
+            paint(x0, x1, y);
+        } else {
+            paint(x0, static_cast<int>(std::lround(r - hole)), y);
+            paint(static_cast<int>(std::lround(r + hole)), x1, y);
+        }
+    }
+    return d;
+}
+
+std::string MarkQuads(const char* arrow) {
+    std::string d;
+    d += DemoAtlasQuad(arrow, 0, 0, 16, 16, kArrowUv);
+    d += DemoAtlasQuad("NPCImg", 0, 0, 8, 8, kNpcUv);
+    d += DemoAtlasQuad("LinkImg", 0, 0, 8, 8, kLinkUv);
+    d += DemoAtlasQuad("ParImg", 0, 0, 8, 8, kPartyUv);
+    d += DemoAtlasQuad("ForceRed", 0, 0, 8, 8, kRedUv);
+    d += DemoAtlasQuad("ForceBlue", 0, 0, 8, 8, kBlueUv);
+    return d;
+}
+
+// The round map 160 pixels across under its title, the zoom and full-map buttons beside
+// it and the shortcut row below.
+std::string DemoMiniMapLayout() {
+    std::string d = "root Minimap\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoRoundPicture("mask", 160, 0);
+    d += DemoRoundPicture("rim", 164, 3);
+    d += "texture clear color 0 0 0 0 size 8 8\n";
+    d += DemoAtlasQuad("Frame", 0, 0, 180, 214, kMapFrameUv);
+    d += Quad("EventPanel", 0, 0, 8, 8) ;
+    d += Quad("WinTitle", 10, 4, 150, 16);
+    d += "quad Map_Mask 10 24 160 160 texture mask\n";
+    d += "quad Map_Mask01 8 22 164 164 texture rim alpha\n";
+    d += "quad Plane01 10 24 160 160 texture clear alpha\n";
+    d += Quad("Map_Coordinate", 0, 0, 160, 160);
+    d += MarkQuads("ChrImg01");
+    d += DemoAtlasButton("MaxBtn", 156, 168, 16, 16);
+    d += DemoAtlasButton("MinBtn", 156, 168, 16, 16);
+    d += DemoAtlasQuad("MinBtnDisableBack", 156, 168, 16, 16, kMapDarkUv);
+    d += DemoAtlasQuad("MinBtnDisable", 158, 170, 12, 12, kMapFieldUv);
+    d += DemoAtlasButton("AllMapBtn", 8, 168, 16, 16);
+    const char* const shortcuts[] = {"ScheduleBtn", "PartyMatching", "Expedition", "Product"};
+    for (int i = 0; i < 4; ++i) {
+        d += DemoAtlasQuad("Plane0" + std::to_string(i + 2), 34 + 30 * i, 190, 24, 18, kMapDarkUv);
+        d += DemoAtlasButton(shortcuts[i], 38 + 30 * i, 192, 16, 14);
+    }
+    d += DemoAtlasQuad("NewKQuest", 150, 192, 6, 6, kRedUv);
+    d += DemoAtlasQuad("GuildQuitPanel", 10, 190, 160, 20, kMapPanelUv);
+    d += DemoAtlasButton("Cls", 154, 193, 12, 12);
+    d += DemoAtlasQuad("HardModeFlag", 162, 4, 12, 12, kRedUv);
+    return d;
+}
+
+// The 512 x 512 map with the alpha slider, grid, world map and map list buttons below,
+// the legend over its left side and the map list over its lower right.
+std::string DemoFullMapLayout() {
+    std::string d = "root MinimapFull\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += "texture clear color 0 0 0 0 size 8 8\ntexture line color 255 255 255 90 size 8 8\n";
+    d += DemoAtlasQuad("Frame", 0, 0, 540, 580, kMapFrameUv);
+    d += DemoAtlasQuad("Panel01", 6, 22, 528, 552, kMapPanelUv);
+    d += Quad("WinTitle", 12, 3, 300, 16);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 518, 3, 16, 16, "iface", kDemoAtlasButtonV);
+    d += "quad Gride_Num 14 28 512 512 texture clear alpha\n";
+    d += Quad("fullmap", 14, 28, 512, 512);
+    d += DemoAtlasQuad("Me01", 0, 0, 16, 16, kArrowUv);
+    d += DemoAtlasQuad("Me02", 0, 0, 16, 16, kBlinkArrowUv);
+    d += DemoAtlasQuad("AlphaOptBar", 40, 550, 160, 10, kMapFieldUv);
+    d += DemoAtlasButton("AlphaOptBarLow", 24, 548, 14, 14);
+    d += DemoAtlasButton("AlphaOptBarHigh", 202, 548, 14, 14);
+    d += DemoAtlasQuad("MovingPoint", 40, 548, 8, 14, kMapPanelUv);
+    d += DemoAtlasQuad("Panel02", 230, 546, 296, 20, kMapDarkUv);
+    d += DemoAtlasButton("Grid", 236, 548, 40, 14);
+    d += DemoAtlasButton("AllMapBtn", 282, 548, 40, 14);
+    d += DemoAtlasButton("Btn", 478, 548, 40, 14);
+    d += DemoAtlasQuad("Btn_arrow", 506, 551, 8, 8, kLinkUv);
+    for (int i = 1; i <= 11; ++i) {
+        const int step = 512 * i / 12;
+        d += "quad Grid" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " " +
+             std::to_string(14 + step) + " 28 1 512 texture line alpha\n";
+        d += "quad Grid" + std::to_string(i + 11) + " 14 " + std::to_string(28 + step) +
+             " 512 1 texture line alpha\n";
+    }
+    d += DemoAtlasQuad("Panel06", 18, 52, 150, 360, kMapPanelUv);
+    d += DemoAtlasQuad("Panel05", 18, 32, 150, 20, kMapDarkUv);
+    for (int i = 1; i <= 17; ++i) {
+        d += Quad("Text" + std::string(i < 10 ? "0" : "") + std::to_string(i), 24, 36 + 20 * i, 140, 18);
+    }
+    d += DemoButton("ExBtn_L_Nor", "ExBtn_L_Click", "ExBtn_L_Over", 330, 548, 40, 14, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoButton("ExBtn_L_Nor01", "ExBtn_L_Click01", "ExBtn_L_Over01", 330, 548, 40, 14, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoAtlasQuad("Panel07", 330, 318, 194, 20, kMapDarkUv);
+    d += DemoAtlasQuad("Panel08", 330, 338, 194, 200, kMapPanelUv);
+    d += DemoAtlasQuad("SubText02", 334, 342, 172, 190, kMapDarkUv);
+    d += DemoAtlasQuad("ColumnBarNor01", 334, 342, 172, 18, kMapDarkUv);
+    d += DemoAtlasQuad("ColumnBarClick01", 334, 342, 172, 18, kMapFieldUv);
+    d += DemoAtlasQuad("ColumnBarOver01", 334, 342, 172, 18, kMapPanelUv);
+    d += Quad("Column02", 338, 344, 164, 14);
+    d += DemoAtlasQuad("SlideBar01", 508, 354, 12, 166, kMapFieldUv);
+    for (const char* state : {"Nor", "Click", "Over"}) {
+        d += DemoAtlasQuad(std::string("SlideBar_UpBtn") + state + "01", 508, 342, 12, 12, kMapPanelUv);
+        d += DemoAtlasQuad(std::string("SlideBar_DnBtn") + state + "01", 508, 520, 12, 12, kMapPanelUv);
+    }
+    d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 508, 354, 12, 24, kMapPanelUv);
+    return d;
+}
+
+// The world as one picture with a row of region buttons, the region name and the two
+// position markers.
+std::string DemoWorldMapLayout() {
+    std::string d = "root WorldMap\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += "texture world color 40 90 140 255 size 64 64\n";
+    d += "paint world 8 12 20 16 90 150 80 255\npaint world 34 20 22 30 120 160 90 255\n";
+    d += DemoAtlasQuad("Panel02", 0, 0, 520, 420, kMapFrameUv);
+    d += "quad Panel01:0 10 26 500 350 texture world\n";
+    d += DemoAtlasQuad("Panel01:1", 10, 380, 500, 32, kMapPanelUv);
+    for (int i = 1; i <= 32; ++i) {
+        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        const int x = 14 + ((i - 1) % 16) * 31;
+        const int y = 384 + ((i - 1) / 16) * 14;
+        d += DemoButton("WM" + number + "Nor", "WM" + number + "Click", "WM" + number + "Over", x, y,
+                        28, 12, "iface", kDemoAtlasButtonV);
+    }
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 498, 4, 16, 16, "iface", kDemoAtlasButtonV);
+    d += Quad("MapName", 14, 4, 300, 18);
+    d += DemoAtlasQuad("Avatar01", 0, 0, 8, 8, kRedUv);
+    d += DemoAtlasQuad("Avatar02", 0, 0, 8, 8, kBlueUv);
+    return d;
+}
+
+} // namespace
+
 std::vector<DemoWindowLayout> DemoMapLayouts() {
-    return {};
+    return {
+        {"ResMenu/Game/Minimap.nif", DemoMiniMapLayout()},
+        {"ResMenu/Game/MinimapFull.nif", DemoFullMapLayout()},
+        {"ResMenu/Game/WorldMap.nif", DemoWorldMapLayout()},
+    };
 }

@@ -278,6 +278,18 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0x2C588E90, "구입할 개수"},
         {"TextData.zrn", 0x5B531F00, "소지금이 부족합니다."},
         {"TextData2.zrn", 0xA6FD0F42, "지금은 착용할 수 없습니다."},
+        // The minimap's and the full map's buttons and the full map's legend.
+        {"TextData.zrn", 0xF9FE2744, "확대"},
+        {"TextData.zrn", 0xF9522E4A, "축소"},
+        {"TextData.zrn", 0xF9FB2623, "전체 지도"},
+        {"TextData.zrn", 0x9A9C6BE6, "격자"},
+        {"TextData.zrn", 0xFA4B2544, "월드맵"},
+        {"TextData2.zrn", 0x8E10C8C0, "지도 목록"},
+        {"TextData2.zrn", 0x729894C6, "투명도"},
+        {"TextData2.zrn", 0x8FA26CBF, "범례"},
+        {"TextData2.zrn", 0xE22C1F11, "나"},
+        {"TextData2.zrn", 0x3949342C, "NPC"},
+        {"TextData2.zrn", 0xD6C8D823, "파티원"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

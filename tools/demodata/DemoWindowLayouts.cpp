@@ -116,7 +116,19 @@ constexpr DemoAtlasRegion kDemoAtlasRegions[] = {
     {176, 128, 16, 16, {120, 120, 140, 255}, {255, 255, 255, 255}},
     // The new-item mark: a small red square.
     {192, 112, 8, 8, {255, 80, 60, 255}, {255, 80, 60, 255}},
+    // The map marks, from row 160: the main character's arrow (a bar and its head, pointing
+    // up) and its blink twin, NPC, link gate, party member, red and blue side.
+    {6, 164, 4, 12, {255, 220, 40, 255}, {255, 220, 40, 255}},
+    {2, 160, 12, 5, {255, 220, 40, 255}, {255, 220, 40, 255}},
+    {62, 164, 4, 12, {255, 255, 255, 255}, {255, 255, 255, 255}},
+    {58, 160, 12, 5, {255, 255, 255, 255}, {255, 255, 255, 255}},
+    {16, 160, 8, 8, {60, 220, 90, 255}, {20, 60, 20, 255}},
+    {24, 160, 8, 8, {80, 150, 255, 255}, {20, 30, 80, 255}},
+    {32, 160, 8, 8, {60, 230, 230, 255}, {10, 60, 60, 255}},
+    {40, 160, 8, 8, {230, 50, 40, 255}, {90, 10, 10, 255}},
+    {48, 160, 8, 8, {60, 80, 240, 255}, {10, 10, 90, 255}},
 };
+
 // A picture of `side` x `side` texels, transparent but for the regions (each with a
 // 2-texel border).
 std::vector<std::uint8_t> DemoRegionPicture(std::uint16_t side, const DemoAtlasRegion* pkRegions,

@@ -2,6 +2,7 @@
 // maps (with each map's terrain), emotes, attendance rewards, colours, titles, pets,
 // rides, hair and faces.
 
+#include "tools/dds/DdsWriter.h"
 #include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoPicture.h"
 #include "tools/demodata/DemoTables.h"
@@ -84,6 +85,40 @@ std::string MapFolder(const MapSpec& map) {
 }
 
 // The map's terrain description, heights and layer images.
+// The map picture's scale: its 512 texels span the terrain's side (map units are world
+// units x 0.02).
+float DemoMapPictureScale(const MapSpec& map) {
+    const float side = static_cast<float>(map.m_iTerrainSide - 1) * map.m_fTerrainCell;
+    return side * 0.02f / 512.0f;
+}
+
+// A plain top-down picture of the map, 512 texels square (north up): grass, a darker
+// line every 64 texels, a sandy square around the start point and a border.
+std::vector<std::uint8_t> DemoMapPicture(const MapSpec& map) {
+    constexpr int kSide = 512;
+    std::vector<std::uint8_t> rgba(std::size_t{kSide} * kSide * 4);
+    const float side = static_cast<float>(map.m_iTerrainSide - 1) * map.m_fTerrainCell;
+    const int sx = static_cast<int>(static_cast<float>(map.m_iX) / side * kSide);
+    const int sy = kSide - 1 - static_cast<int>(static_cast<float>(map.m_iY) / side * kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            std::uint8_t r = 70, g = 130 + static_cast<std::uint8_t>((x + y) % 17), b = 60;
+            if (x % 64 == 0 || y % 64 == 0) {
+                r = 50, g = 100, b = 45;
+            }
+            if (std::abs(x - sx) < 24 && std::abs(y - sy) < 24) {
+                r = 200, g = 180, b = 120;
+            }
+            if (x < 3 || y < 3 || x >= kSide - 3 || y >= kSide - 3) {
+                r = 40, g = 40, b = 40;
+            }
+            std::uint8_t* p = &rgba[(std::size_t(y) * kSide + std::size_t(x)) * 4];
+            p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+        }
+    }
+    return WriteDds32(kSide, kSide, rgba);
+}
+
 void BuildMapTerrain(DemoTables& tables, const MapSpec& map) {
     for (mapgen::MapFile& file : mapgen::MapTerrainFiles(MapFolder(map), map.m_pcName,
                                                          map.m_iTerrainSide, map.m_fTerrainCell)) {
@@ -181,7 +216,8 @@ void BuildMaps(DemoTables& tables) {
             .I32(54, map.m_iY)
             .U8(58, map.m_ucKind)
             .Text(59, 12, map.m_pcName)
-            .U32(72, 5000);
+            .U32(72, 5000)
+            .I32(76, map.m_usId); // the world map's region
         tables.Add("MapInfo.zrn", info);
         ZrnRowBuilder view = tables.NewRow("MapViewInfo.zrn");
         view.U16(0, map.m_usId).Text(2, 12, map.m_pcName).Text(118, 12, map.m_pcName);
@@ -190,9 +226,18 @@ void BuildMaps(DemoTables& tables) {
         // One music track (the second name "-" ends the list), a 3 s pause, 80 % volume.
         view.Text(14, 32, kDemoMapTrack).Text(46, 32, "-").Text(78, 32, "-");
         view.U16(110, 3000).U32(164, 80);
-        // Each map shows its own minimap.
-        view.U8(130, 1);
+        // Each map shows its own minimap and full map, reaches the world map and is
+        // listed in id order; the picture's 512 texels span the whole terrain.
+        view.U8(130, 1).U8(131, 1).U8(211, static_cast<std::uint8_t>(map.m_usId));
+        view.F32(112, DemoMapPictureScale(map)).U16(169, 0).U16(171, 0).U16(173, 511).U16(175, 511);
         tables.Add("MapViewInfo.zrn", view);
+        tables.AddFile(std::string("ResMenu/minimap/") + map.m_pcName + ".dds", DemoMapPicture(map));
+        ZrnRowBuilder avatar = tables.NewRow("WorldMapAvatarInfo.zrn");
+        avatar.Text(0, 12, map.m_pcName)
+            .I32(12, 40 + 90 * map.m_usId)
+            .I32(16, 120 + 30 * map.m_usId)
+            .U8(20, map.m_ucKind == 2 ? 1 : 0);
+        tables.Add("WorldMapAvatarInfo.zrn", avatar);
         BuildMapTerrain(tables, map);
     }
     // The map-object files and what the map load reads beside them, the shared object

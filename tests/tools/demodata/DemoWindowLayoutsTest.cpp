@@ -134,6 +134,72 @@ DemoLayoutNames ReadDemoLayoutNames() {
     return names;
 }
 
+// The minimap (its round mask and rim, the map area's size, the marks, zoom, full-map
+// and shortcut buttons), the full map (its area, arrows, alpha slider, grid, legend and
+// map list) and the world map (its 32 regions and two position markers).
+void AddMapLayoutNames(DemoLayoutNames& expected) {
+    auto button = [](std::vector<std::string>& names, const std::string& prefix,
+                     const std::string& number = "") {
+        for (const char* state : {"Nor", "Click", "Over"}) {
+            names.push_back(prefix + state + number);
+        }
+    };
+    std::vector<std::string> mini = {"Minimap",  "Frame",    "EventPanel", "WinTitle", "Map_Mask",
+                                     "Map_Mask01", "Plane01", "Map_Coordinate", "ChrImg01", "NPCImg",
+                                     "LinkImg",  "ParImg",   "ForceRed",   "ForceBlue"};
+    button(mini, "MaxBtn");
+    button(mini, "MinBtn");
+    mini.insert(mini.end(), {"MinBtnDisableBack", "MinBtnDisable"});
+    button(mini, "AllMapBtn");
+    const char* const shortcuts[] = {"ScheduleBtn", "PartyMatching", "Expedition", "Product"};
+    for (int i = 0; i < 4; ++i) {
+        mini.push_back("Plane0" + std::to_string(i + 2));
+        button(mini, shortcuts[i]);
+    }
+    mini.insert(mini.end(), {"NewKQuest", "GuildQuitPanel"});
+    button(mini, "Cls");
+    mini.push_back("HardModeFlag");
+    expected["ResMenu/Game/Minimap.nif"] = mini;
+
+    std::vector<std::string> full = {"MinimapFull", "Frame", "Panel01", "WinTitle"};
+    button(full, "Cls");
+    full.insert(full.end(), {"Gride_Num", "fullmap", "Me01", "Me02", "AlphaOptBar"});
+    button(full, "AlphaOptBarLow");
+    button(full, "AlphaOptBarHigh");
+    full.insert(full.end(), {"MovingPoint", "Panel02"});
+    button(full, "Grid");
+    button(full, "AllMapBtn");
+    button(full, "Btn");
+    full.push_back("Btn_arrow");
+    for (int i = 1; i <= 11; ++i) {
+        full.push_back("Grid" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+        full.push_back("Grid" + std::to_string(i + 11));
+    }
+    full.insert(full.end(), {"Panel06", "Panel05"});
+    for (int i = 1; i <= 17; ++i) {
+        full.push_back("Text" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    }
+    button(full, "ExBtn_L_");
+    button(full, "ExBtn_L_", "01");
+    full.insert(full.end(), {"Panel07", "Panel08", "SubText02"});
+    button(full, "ColumnBar", "01");
+    full.insert(full.end(), {"Column02", "SlideBar01"});
+    for (const char* state : {"Nor", "Click", "Over"}) {
+        full.push_back(std::string("SlideBar_UpBtn") + state + "01");
+        full.push_back(std::string("SlideBar_DnBtn") + state + "01");
+    }
+    full.push_back("SlideBar_SlideBtnMiddle");
+    expected["ResMenu/Game/MinimapFull.nif"] = full;
+
+    std::vector<std::string> world = {"WorldMap", "Panel02", "Panel01:0", "Panel01:1"};
+    for (int i = 1; i <= 32; ++i) {
+        button(world, "WM" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    }
+    button(world, "Cls");
+    world.insert(world.end(), {"MapName", "Avatar01", "Avatar02"});
+    expected["ResMenu/Game/WorldMap.nif"] = world;
+}
+
 // The contract between the demo data and the code that reads its layouts: every node a
 // reader looks up by name is there.
 TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
@@ -480,6 +546,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         numbered(withTail(withTail({"ActionWin"}, actionHead), {"Title01", "Title02"}), "IconSlot%03d", 1, 36);
     expected["ResMenu/Game/ActionWin_Premium.nif"] =
         numbered(withTail(withTail({"ActionWin_Premium"}, actionHead), {"Title01"}), "IconSlot%03d", 1, 42);
+    AddMapLayoutNames(expected);
     EXPECT_EQ(ReadDemoLayoutNames(), expected);
 }
 

@@ -1,0 +1,164 @@
+#pragma once
+// The large map of one field: the map's picture on a 512 x 512 area, the main character's
+// blinking arrow, a grid, a legend, a list of every map whose picture the player may view
+// instead of the current field's, a button to the world map and a slider that turns the
+// map into a translucent overlay of the game screen (below 0.9 the clicks pass through).
+// The minimap makes it and hands it the map's scale, bounds and picture on map entry.
+
+#include "app/IntervalTimer.h"
+#include "ui/RkSprData.h"
+#include "ui/RkWinFrame.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IDirectMessenger;
+class MainCharMarkWin;
+class MiniMapWin;
+class NiTexture;
+class RkWinBut;
+class RkWinSpr;
+class RkWinText;
+class SlideBar;
+class SlideListWin;
+class WorldMapWin;
+
+// The transparent window over the map area: it takes the clicks only while the map is
+// (nearly) opaque.
+class InvisibleWin : public RkWin {
+public:
+    static constexpr float kOpaqueFrom = 0.9f;
+    static InvisibleWin* New(std::int32_t w, std::int32_t h, NiNode* pkParent);
+    void SetAlpha(float fAlpha) override { m_fAlpha = fAlpha; }
+    float GetAlpha() override { return m_fAlpha; }
+    bool IsInside(std::int32_t iScreenX, std::int32_t iScreenY) const override;
+
+private:
+    float m_fAlpha = 0.5f;
+};
+
+// What one slider step makes of the map: the picture's alpha, the frame's, the controls'
+// and whether the map takes the clicks.
+struct FullMapAlpha {
+    float m_fPicture = 0.0f;
+    float m_fFrame = 0.0f;
+    float m_fControls = 0.0f;
+    bool m_bTakesClicks = false;
+    static FullMapAlpha OfStep(std::int32_t iStep);
+};
+
+// The map pixel of a world point on the full map's 512 x 512 area: the map's scale and
+// its bounds' corner and ratios, taken when a picture is loaded.
+struct FullMapTransform {
+    float m_fK = 0.0f;
+    float m_fOx = 0.0f;
+    float m_fOy = 0.0f;
+    float m_fSx = 1.0f;
+    float m_fSy = 1.0f;
+    static FullMapTransform Of(float fK, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                               std::int32_t y1);
+    // Always true.
+    bool WorldToMap(float wx, float wy, float& fMx, float& fMy) const;
+};
+
+class FullMapWin : public RkWinFrame {
+public:
+    enum Command : std::int32_t {
+        CMD_CLOSE = 1,
+        CMD_WORLD_MAP = 2,
+        CMD_GRID = 3,
+        CMD_LEGEND = 4,
+        CMD_MAP_LIST = 6,
+        CMD_MAP_ROW = 7,
+        CMD_MAP_LIST_SCROLL = 8,
+        CMD_ALPHA = 12,
+        CMD_HELP = 13,
+    };
+    static constexpr const char* kLayoutFile = "Game\\MinimapFull.nif";
+    static constexpr std::int32_t kPictureSize = 512;
+    static constexpr int kGridCount = 22;
+    static constexpr int kCaptionCount = 17;
+    static constexpr std::int32_t kAlphaSteps = 100;
+    static constexpr float kBlinkSeconds = 0.5f;
+
+    // The view records' list-order bytes in table order -> the indices of the rows the
+    // map list shows, in its order: by order value 1, 2, ... up to the row count, rows
+    // sharing a value in table order; order 0 and values past the row count never.
+    static std::vector<std::size_t> MapListOrder(const std::vector<std::uint8_t>& kOrders);
+
+    ~FullMapWin() override;
+    static FullMapWin* New(MiniMapWin* pkMiniMap, IDirectMessenger* pkOwner);
+    bool Create(IDirectMessenger* pkOwner);
+    void OnOpen() override;
+    void Update(float fTime) override;
+    void OnCommand(std::int32_t iId, std::intptr_t data) override;
+    void OnDestroy() override;
+    void AlignInParentOffset(std::uint32_t uiAreaW, std::uint32_t uiAreaH, float fx,
+                             float fy) override;
+
+    void SetMapScale(float fK) { m_fK = fK; }
+    void SetMapBounds(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+    // Shows the picture of the shown map (with `bOtherMap`: the picture the field scene has
+    // just loaded for it) or, without, of the current field, which becomes the shown map.
+    void LoadMapPicture(bool bOtherMap);
+    // The world point's pixel on the map area; always true.
+    bool WorldToMap(float wx, float wy, float& fMx, float& fMy) const;
+    void SetAlphaValue(float fValue);
+    void ApplyAlpha();
+    void ToggleGrid();
+    void ToggleLegend();
+    void ToggleMapList();
+    void OnMapRowSelected(std::int32_t iRow);
+    void OpenWorldMap();
+    void CloseWorldMapWin();
+    WorldMapWin* GetWorldMapWin() const { return m_pkWorldMap; }
+    bool IsShowingCurrentMap() const;
+
+    const std::string& GetShownMapName() const { return m_kShownMap; }
+    std::uint16_t GetShownMapId() const { return m_usShownMapId; }
+    const char* GetTitle() const { return m_kTitle.c_str(); }
+    SlideListWin* GetMapList() const { return m_pkMapList; }
+    SlideBar* GetAlphaBar() const { return m_pkAlphaBar; }
+    RkWinSpr* GetPicture() const { return m_pkPicture; }
+    InvisibleWin* GetInputWin() const { return m_pkInput; }
+    MainCharMarkWin* GetMainCharMark(int i) const { return m_apMainCharMarks[i & 1]; }
+    RkWinSpr* GetGridSprite(int i) const { return m_apGrid[static_cast<std::size_t>(i)]; }
+
+private:
+    void FillMapList();
+    void MarkShownMapInList();
+    void FollowSlideBar(SlideListWin* pkList, SlideBar* pkBar);
+    void UpdateMainCharMarks();
+
+    MiniMapWin* m_pkMiniMap = nullptr;
+    std::string m_kShownMap;
+    std::uint16_t m_usShownMapId = 0;
+    std::string m_kTitle;
+    float m_fK = 0.0f;
+    std::int32_t m_aiBounds[4] = {};
+    FullMapTransform m_kTransform;
+
+    RkWinText* m_pkTitleText = nullptr;
+    RkWin* m_pkMapArea = nullptr;
+    RkWinSpr* m_pkPicture = nullptr;
+    InvisibleWin* m_pkInput = nullptr;
+    SlideBar* m_pkAlphaBar = nullptr;
+    std::array<MainCharMarkWin*, 2> m_apMainCharMarks = {};
+    RkSprDataPtr m_aspMeSprites[2];
+    std::array<RkWinSpr*, kGridCount> m_apGrid = {};
+    RkWinSpr* m_pkPanel06 = nullptr;
+    RkWinSpr* m_pkPanel05 = nullptr;
+    std::vector<RkWinText*> m_kCaptions;
+    RkWinBut* m_pkLegendOpen = nullptr;
+    RkWinBut* m_pkLegendClose = nullptr;
+    RkWinSpr* m_pkPanel07 = nullptr;
+    RkWinSpr* m_pkPanel08 = nullptr;
+    SlideListWin* m_pkMapList = nullptr;
+    SlideBar* m_pkMapBar = nullptr;
+    // The controls whose alpha follows the slider.
+    std::vector<RkWin*> m_kAlphaControls;
+    IntervalTimer m_kBlink;
+    WorldMapWin* m_pkWorldMap = nullptr;
+};

@@ -1,0 +1,129 @@
+#pragma once
+// The windows that mark a point on a map picture: the main character's arrow, NPCs,
+// party and expedition members, guild-tournament scan points, kingdom-quest team members
+// and timed map marks. The minimap and the full map make them under their map area; a
+// mark's position is its window's local translation (its z never changes), and its
+// picture is a sprite child centred on that position.
+
+#include "game/Party.h"
+#include "ui/RkSprData.h"
+#include "ui/RkWin.h"
+
+#include <cstdint>
+
+class RkWinSpr;
+
+class MiniMapMarkWin : public RkWin {
+public:
+    // False without sprite data: the mark is then not made.
+    virtual bool Create(float x, float y, RkSprData* pkData, NiNode* pkParent);
+    using RkWin::Create;
+
+    RkWinSpr* GetSprite() const { return m_pkSprite; }
+    // Moves the mark, keeping its z.
+    void MoveTo(float x, float y);
+    float GetMarkX() const { return GetTranslate().x; }
+    float GetMarkY() const { return GetTranslate().y; }
+    // Whether the screen point lies on the picture centred on the mark.
+    bool HitTest(std::int32_t x, std::int32_t y, std::int32_t*, std::int32_t*) override;
+    // Turned to face along the heading (the map itself never turns): y and z negated.
+    void TurnToHeading(const NiPoint3& kHeading);
+
+protected:
+    RkWinSpr* m_pkSprite = nullptr;
+};
+
+// Makes a mark of kind T: registered, created at (x, y), OnCreate; null on failure.
+template <class T> T* NewMapMark(float x, float y, RkSprData* pkData, NiNode* pkParent);
+
+class MainCharMarkWin : public MiniMapMarkWin {
+public:
+    static MainCharMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent);
+};
+
+// An NPC on the map by its actor handle, with the rectangle its quest icons must stay in.
+class NpcMarkWin : public MiniMapMarkWin {
+public:
+    static NpcMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent);
+    void SetHandle(std::uint16_t usHandle) { m_usHandle = usHandle; }
+    std::uint16_t GetHandle() const { return m_usHandle; }
+    void SetClipRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+        m_aiClip[0] = l;
+        m_aiClip[1] = t;
+        m_aiClip[2] = r;
+        m_aiClip[3] = b;
+        m_bClipSet = true;
+    }
+    bool IsClipSet() const { return m_bClipSet; }
+    // Whether the rectangle (window coordinates of the mark's parent) lies strictly inside
+    // the clip rectangle; always true while none is set.
+    bool IsInsideClip(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) const;
+    bool HitTest(std::int32_t x, std::int32_t y, std::int32_t*, std::int32_t*) override;
+
+private:
+    std::uint16_t m_usHandle = 0xFFFF;
+    std::int32_t m_aiClip[4] = {};
+    bool m_bClipSet = false;
+};
+
+// A party or expedition member by name; the member's record gives its place while its
+// actor is out of sight.
+class PartyMarkWin : public MiniMapMarkWin {
+public:
+    static PartyMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent);
+    void SetMember(const CharName& kName) { m_kName = kName; }
+    const CharName& GetMember() const { return m_kName; }
+
+private:
+    CharName m_kName{};
+};
+
+class RaidMarkWin : public PartyMarkWin {
+public:
+    static RaidMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent);
+};
+
+class GTIScanMarkWin : public MiniMapMarkWin {
+public:
+    static GTIScanMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent);
+    void SetPoint(std::uint32_t x, std::uint32_t y) {
+        m_uiX = x;
+        m_uiY = y;
+    }
+    std::uint32_t GetPointX() const { return m_uiX; }
+    std::uint32_t GetPointY() const { return m_uiY; }
+
+private:
+    std::uint32_t m_uiX = 0;
+    std::uint32_t m_uiY = 0;
+};
+
+class KQTeamMarkWin : public MiniMapMarkWin {
+public:
+    static KQTeamMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent);
+    void SetHandle(std::uint16_t usHandle) { m_usHandle = usHandle; }
+    std::uint16_t GetHandle() const { return m_usHandle; }
+
+private:
+    std::uint16_t m_usHandle = 0xFFFF;
+};
+
+// A fixed point that disappears after its time.
+class MapMarkWin : public MiniMapMarkWin {
+public:
+    static MapMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent);
+    void SetPoint(float x, float y) {
+        m_fX = x;
+        m_fY = y;
+    }
+    float GetPointX() const { return m_fX; }
+    float GetPointY() const { return m_fY; }
+    void SetExpiry(double dTime) { m_dExpiry = dTime; }
+    double GetExpiry() const { return m_dExpiry; }
+    bool IsExpired(double dTime) const { return dTime > m_dExpiry; }
+
+private:
+    float m_fX = 0.0f;
+    float m_fY = 0.0f;
+    double m_dExpiry = 0.0;
+};
