@@ -6,11 +6,6 @@
 
 namespace {
 
-std::string Quad(const std::string& name, int x, int y, int w, int h, const std::string& rest = "") {
-    return "quad " + name + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-           std::to_string(h) + (rest.empty() ? "" : " " + rest) + "\n";
-}
-
 std::string AtlasButton(const std::string& prefix, int x, int y, int w, int h) {
     return DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", x, y, w, h, "iface", kDemoAtlasButtonV);
 }
@@ -43,8 +38,8 @@ quad IconSlot 16 36 34 34 texture slot
                 {"nExp", "nExpVal", 16, 100, 108},      {"honor", "honorVal", 16, 130, 126},
                 {"KillPoint", "KillPointVal", 16, 130, 144}};
     for (const auto& kRow : kTop) {
-        d += Quad(kRow.m_pcLabel, kRow.m_iLabelX, kRow.m_iY, kRow.m_iValueX - kRow.m_iLabelX - 4, 16);
-        d += Quad(kRow.m_pcValue, kRow.m_iValueX, kRow.m_iY, 284 - kRow.m_iValueX, 16);
+        d += DemoQuad(kRow.m_pcLabel, kRow.m_iLabelX, kRow.m_iY, kRow.m_iValueX - kRow.m_iLabelX - 4, 16);
+        d += DemoQuad(kRow.m_pcValue, kRow.m_iValueX, kRow.m_iY, 284 - kRow.m_iValueX, 16);
     }
     d += AtlasButton("SubNameBtn", 236, 36, 50, 16);
     d += AtlasButton("FreeStat", 196, 160, 88, 18);
@@ -59,18 +54,18 @@ quad IconSlot 16 36 34 34 texture slot
                   {"MentalPower", "MenNum", "Men"}};
     int y = 192;
     for (const auto& kStat : kStats) {
-        d += Quad(kStat.m_pcLabel, 16, y, 96, 16);
-        d += Quad(kStat.m_pcValue, 116, y, 90, 16);
+        d += DemoQuad(kStat.m_pcLabel, 16, y, 96, 16);
+        d += DemoQuad(kStat.m_pcValue, 116, y, 90, 16);
         d += AtlasButton(std::string(kStat.m_pcPrefix) + "Up", 236, y, 16, 16);
         d += AtlasButton(std::string(kStat.m_pcPrefix) + "Dn", 258, y, 16, 16);
         y += 20;
     }
-    d += Quad("Point", 16, 296, 96, 16) + Quad("PointNum", 116, 296, 50, 16);
-    d += Quad("Point01", 16, 314, 96, 16) + Quad("PointNum01", 116, 314, 50, 16);
+    d += DemoQuad("Point", 16, 296, 96, 16) + DemoQuad("PointNum", 116, 296, 50, 16);
+    d += DemoQuad("Point01", 16, 314, 96, 16) + DemoQuad("PointNum01", 116, 314, 50, 16);
     d += DemoButton("Btn04Nor", "Btn04Click", "Btn04Over", 196, 304, 88, 20, "iface", kDemoAtlasButtonV);
-    d += Quad("Btn04Disable", 196, 304, 88, 20, "texture iface uv 0 " + std::to_string(kDemoAtlasButtonV) + " 16 8");
-    d += Quad("HP", 16, 338, 96, 16) + Quad("HPNum", 116, 338, 120, 16);
-    d += Quad("SP", 16, 356, 96, 16) + Quad("SPNum", 116, 356, 120, 16);
+    d += DemoQuad("Btn04Disable", 196, 304, 88, 20, "texture iface uv 0 " + std::to_string(kDemoAtlasButtonV) + " 16 8");
+    d += DemoQuad("HP", 16, 338, 96, 16) + DemoQuad("HPNum", 116, 338, 120, 16);
+    d += DemoQuad("SP", 16, 356, 96, 16) + DemoQuad("SPNum", 116, 356, 120, 16);
     const struct {
         const char* m_pcLabel;
         const char* m_pcValue;
@@ -78,7 +73,7 @@ quad IconSlot 16 36 34 34 texture slot
                    {"ToBlock", "TBNum"},     {"MagicAtt", "MANum"},   {"MagicRes", "MRNum"}};
     y = 380;
     for (const auto& kValue : kCombat) {
-        d += Quad(kValue.m_pcLabel, 16, y, 110, 16) + Quad(kValue.m_pcValue, 130, y, 140, 16);
+        d += DemoQuad(kValue.m_pcLabel, 16, y, 110, 16) + DemoQuad(kValue.m_pcValue, 130, y, 140, 16);
         y += 18;
     }
     return d;

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string Quad(const char* name, int x, int y, int w, int h, const std::string& look) {
-    char line[160];
-    std::snprintf(line, sizeof(line), "quad %s %d %d %d %d%s%s\n", name, x, y, w, h, look.empty() ? "" : " ",
-                  look.c_str());
-    return line;
-}
-
 // The inventory: the equipment grid (26 slot places, 8 to a row), the bag-view switch and
 // the mini-monster buttons, then the bag part: six page tabs, the side-inventory buttons,
 // 24 slots (6 x 4), auto-arrange and remote storage, and the money row.
@@ -36,28 +29,28 @@ texture coin color 210 170 60 255 size 8 8
 texture field color 12 12 18 255 size 8 8
 texture panel color 30 32 44 220 size 8 8
 )";
-    d += Quad("Frame", 0, 0, 300, 404, "texture iface uv 64 0 64 64");
-    d += Quad("Theme", 4, 4, 292, 18, "texture theme alpha");
-    d += Quad("WinTitle", 20, 4, 260, 18, "");
-    d += Quad("Panel02", 8, 26, 284, 142, "texture panel alpha");
-    d += Quad("Plane01", 8, 168, 284, 2, "texture panel alpha");
-    d += Quad("Object02", 8, 170, 284, 2, "texture panel alpha");
-    d += Quad("Panel01", 8, 188, 284, 184, "texture panel alpha");
-    d += Quad("Panel05", 8, 24, 284, 2, "texture panel alpha");
+    d += DemoQuad("Frame", 0, 0, 300, 404, "texture iface uv 64 0 64 64");
+    d += DemoQuad("Theme", 4, 4, 292, 18, "texture theme alpha");
+    d += DemoQuad("WinTitle", 20, 4, 260, 18, "");
+    d += DemoQuad("Panel02", 8, 26, 284, 142, "texture panel alpha");
+    d += DemoQuad("Plane01", 8, 168, 284, 2, "texture panel alpha");
+    d += DemoQuad("Object02", 8, 170, 284, 2, "texture panel alpha");
+    d += DemoQuad("Panel01", 8, 188, 284, 184, "texture panel alpha");
+    d += DemoQuad("Panel05", 8, 24, 284, 2, "texture panel alpha");
     d += DemoButton("ClsNor", "ClsClick", "ClsOver", 278, 5, 16, 16, "iface", kDemoAtlasButtonV);
     for (int i = 0; i < 26; ++i) {
         char node[32];
         std::snprintf(node, sizeof(node), "EquipSlot%03d", i + 1);
-        d += Quad(node, 14 + 34 * (i % 8), 30 + 34 * (i / 8), 34, 34, "texture equip");
+        d += DemoQuad(node, 14 + 34 * (i % 8), 30 + 34 * (i / 8), 34, 34, "texture equip");
     }
     d += DemoButton("ChrEquipON", "ChrEquipOff", "ChrEquipOver", 14, 170, 60, 16, "iface", kDemoAtlasButtonV);
     d += DemoButton("MiniMonNor", "MiniMonClick", "MiniMonOver", 200, 170, 20, 16, "iface", kDemoAtlasButtonV);
-    d += Quad("MiniMonDisable", 200, 170, 20, 16, "texture tabdis alpha");
-    d += Quad("MiniMonON", 222, 172, 12, 12, "texture sideon");
-    d += Quad("MiniMonOFF", 222, 172, 12, 12, "texture side");
+    d += DemoQuad("MiniMonDisable", 200, 170, 20, 16, "texture tabdis alpha");
+    d += DemoQuad("MiniMonON", 222, 172, 12, 12, "texture sideon");
+    d += DemoQuad("MiniMonOFF", 222, 172, 12, 12, "texture side");
     d += DemoButton("MiniMonAutoUseNor", "MiniMonAutoUseClick", "MiniMonAutoUseOver", 240, 170, 20, 16, "iface",
                     kDemoAtlasButtonV);
-    d += Quad("MiniMonAutoUseDisable", 240, 170, 20, 16, "texture tabdis alpha");
+    d += DemoQuad("MiniMonAutoUseDisable", 240, 170, 20, 16, "texture tabdis alpha");
     for (int i = 0; i < 6; ++i) {
         char off[32], on[32], dis[32], num[32];
         std::snprintf(off, sizeof(off), "Inv%dthTabOff", i + 1);
@@ -65,38 +58,38 @@ texture panel color 30 32 44 220 size 8 8
         std::snprintf(dis, sizeof(dis), "Inv%dthTabDis", i + 1);
         std::snprintf(num, sizeof(num), "Num%02d", i + 1);
         const int x = 12 + 38 * i;
-        d += Quad(off, x, 192, 36, 16, "texture tab");
-        d += Quad(on, x, 192, 36, 16, "texture tabon");
-        d += Quad(dis, x, 192, 36, 16, "texture tabdis alpha");
-        d += Quad(num, x + 14, 195, 8, 10, "texture num");
+        d += DemoQuad(off, x, 192, 36, 16, "texture tab");
+        d += DemoQuad(on, x, 192, 36, 16, "texture tabon");
+        d += DemoQuad(dis, x, 192, 36, 16, "texture tabdis alpha");
+        d += DemoQuad(num, x + 14, 195, 8, 10, "texture num");
     }
-    d += Quad("PCBangOff", 244, 192, 20, 16, "texture side");
-    d += Quad("PCBangOn", 244, 192, 20, 16, "texture sideon");
-    d += Quad("PCBangDis", 244, 192, 20, 16, "texture tabdis alpha");
-    d += Quad("NewItem01", 258, 190, 6, 6, "texture mark");
-    d += Quad("InvCommercialOff", 268, 192, 20, 16, "texture side");
-    d += Quad("InvCommercialOn", 268, 192, 20, 16, "texture sideon");
-    d += Quad("InvCommercialDis", 268, 192, 20, 16, "texture tabdis alpha");
-    d += Quad("NewItem", 282, 190, 6, 6, "texture mark");
-    d += Quad("IconSlot", 44, 210, 212, 140, "texture panel alpha");
+    d += DemoQuad("PCBangOff", 244, 192, 20, 16, "texture side");
+    d += DemoQuad("PCBangOn", 244, 192, 20, 16, "texture sideon");
+    d += DemoQuad("PCBangDis", 244, 192, 20, 16, "texture tabdis alpha");
+    d += DemoQuad("NewItem01", 258, 190, 6, 6, "texture mark");
+    d += DemoQuad("InvCommercialOff", 268, 192, 20, 16, "texture side");
+    d += DemoQuad("InvCommercialOn", 268, 192, 20, 16, "texture sideon");
+    d += DemoQuad("InvCommercialDis", 268, 192, 20, 16, "texture tabdis alpha");
+    d += DemoQuad("NewItem", 282, 190, 6, 6, "texture mark");
+    d += DemoQuad("IconSlot", 44, 210, 212, 140, "texture panel alpha");
     for (int i = 0; i < 24; ++i) {
         char node[32];
         std::snprintf(node, sizeof(node), "InvItemSlot%03d", i + 1);
-        d += Quad(node, 48 + 34 * (i % 6), 212 + 34 * (i / 6), 34, 34, "texture slot");
+        d += DemoQuad(node, 48 + 34 * (i % 6), 212 + 34 * (i / 6), 34, 34, "texture slot");
     }
     d += DemoButton("AutoArrayNor", "AutoArrayClick", "AutoArrayOver", 14, 352, 60, 16, "iface", kDemoAtlasButtonV);
-    d += Quad("AutoArrayDisable", 14, 352, 60, 16, "texture tabdis alpha");
+    d += DemoQuad("AutoArrayDisable", 14, 352, 60, 16, "texture tabdis alpha");
     d += DemoButton("InventoryOpenNor", "InventoryOpenClick", "InventoryOpenOver", 80, 352, 60, 16, "iface",
                     kDemoAtlasButtonV);
-    d += Quad("InventoryOpenDisable", 80, 352, 60, 16, "texture tabdis alpha");
-    d += Quad("Panel03", 8, 372, 284, 26, "texture panel alpha");
-    d += Quad("Theme01", 4, 398, 292, 2, "texture theme alpha");
-    d += Quad("Panel04", 8, 400, 284, 2, "texture panel alpha");
+    d += DemoQuad("InventoryOpenDisable", 80, 352, 60, 16, "texture tabdis alpha");
+    d += DemoQuad("Panel03", 8, 372, 284, 26, "texture panel alpha");
+    d += DemoQuad("Theme01", 4, 398, 292, 2, "texture theme alpha");
+    d += DemoQuad("Panel04", 8, 400, 284, 2, "texture panel alpha");
     const char* coins[4] = {"Gem", "Gold", "Silver", "Copper"};
     for (int i = 0; i < 4; ++i) {
         const int x = 16 + 70 * i;
-        d += Quad((std::string(coins[i]) + "Btn").c_str(), x, 380, 10, 10, "texture coin");
-        d += Quad((std::string(coins[i]) + "Input").c_str(), x + 12, 376, 52, 18, "texture field");
+        d += DemoQuad((std::string(coins[i]) + "Btn").c_str(), x, 380, 10, 10, "texture coin");
+        d += DemoQuad((std::string(coins[i]) + "Input").c_str(), x + 12, 376, 52, 18, "texture field");
     }
     return d;
 }

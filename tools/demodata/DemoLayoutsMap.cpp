@@ -22,11 +22,6 @@ constexpr const char* kPartyUv = "32 160 8 8";
 constexpr const char* kRedUv = "40 160 8 8";
 constexpr const char* kBlueUv = "48 160 8 8";
 
-std::string Quad(const std::string& name, int x, int y, int w, int h) {
-    return "quad " + name + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(w) + " " + std::to_string(h) + "\n";
-}
-
 // A picture of a disc (`inner` 0) or a ring of the side, white where it is drawn and
 // transparent elsewhere, one painted run per texel row.
 std::string DemoRoundPicture(const char* id, int side, int inner) {
@@ -80,12 +75,12 @@ std::string DemoMiniMapLayout() {
     d += DemoRoundPicture("rim", 164, 3);
     d += "texture clear color 0 0 0 0 size 8 8\n";
     d += DemoAtlasQuad("Frame", 0, 0, 180, 214, kMapFrameUv);
-    d += Quad("EventPanel", 0, 0, 8, 8) ;
-    d += Quad("WinTitle", 10, 4, 150, 16);
+    d += DemoQuad("EventPanel", 0, 0, 8, 8) ;
+    d += DemoQuad("WinTitle", 10, 4, 150, 16);
     d += "quad Map_Mask 10 24 160 160 texture mask\n";
     d += "quad Map_Mask01 8 22 164 164 texture rim alpha\n";
     d += "quad Plane01 10 24 160 160 texture clear alpha\n";
-    d += Quad("Map_Coordinate", 0, 0, 160, 160);
+    d += DemoQuad("Map_Coordinate", 0, 0, 160, 160);
     d += MarkQuads("ChrImg01");
     d += DemoAtlasButton("MaxBtn", 156, 168, 16, 16);
     d += DemoAtlasButton("MinBtn", 156, 168, 16, 16);
@@ -111,10 +106,10 @@ std::string DemoFullMapLayout() {
     d += "texture clear color 0 0 0 0 size 8 8\ntexture line color 255 255 255 90 size 8 8\n";
     d += DemoAtlasQuad("Frame", 0, 0, 540, 580, kMapFrameUv);
     d += DemoAtlasQuad("Panel01", 6, 22, 528, 552, kMapPanelUv);
-    d += Quad("WinTitle", 12, 3, 300, 16);
+    d += DemoQuad("WinTitle", 12, 3, 300, 16);
     d += DemoButton("ClsNor", "ClsClick", "ClsOver", 518, 3, 16, 16, "iface", kDemoAtlasButtonV);
     d += "quad Gride_Num 14 28 512 512 texture clear alpha\n";
-    d += Quad("fullmap", 14, 28, 512, 512);
+    d += DemoQuad("fullmap", 14, 28, 512, 512);
     d += DemoAtlasQuad("Me01", 0, 0, 16, 16, kArrowUv);
     d += DemoAtlasQuad("Me02", 0, 0, 16, 16, kBlinkArrowUv);
     d += DemoAtlasQuad("AlphaOptBar", 40, 550, 160, 10, kMapFieldUv);
@@ -136,7 +131,7 @@ std::string DemoFullMapLayout() {
     d += DemoAtlasQuad("Panel06", 18, 52, 150, 360, kMapPanelUv);
     d += DemoAtlasQuad("Panel05", 18, 32, 150, 20, kMapDarkUv);
     for (int i = 1; i <= 17; ++i) {
-        d += Quad("Text" + std::string(i < 10 ? "0" : "") + std::to_string(i), 24, 36 + 20 * i, 140, 18);
+        d += DemoQuad("Text" + std::string(i < 10 ? "0" : "") + std::to_string(i), 24, 36 + 20 * i, 140, 18);
     }
     d += DemoButton("ExBtn_L_Nor", "ExBtn_L_Click", "ExBtn_L_Over", 330, 548, 40, 14, "iface",
                     kDemoAtlasButtonV);
@@ -148,7 +143,7 @@ std::string DemoFullMapLayout() {
     d += DemoAtlasQuad("ColumnBarNor01", 334, 342, 172, 18, kMapDarkUv);
     d += DemoAtlasQuad("ColumnBarClick01", 334, 342, 172, 18, kMapFieldUv);
     d += DemoAtlasQuad("ColumnBarOver01", 334, 342, 172, 18, kMapPanelUv);
-    d += Quad("Column02", 338, 344, 164, 14);
+    d += DemoQuad("Column02", 338, 344, 164, 14);
     d += DemoAtlasQuad("SlideBar01", 508, 354, 12, 166, kMapFieldUv);
     for (const char* state : {"Nor", "Click", "Over"}) {
         d += DemoAtlasQuad(std::string("SlideBar_UpBtn") + state + "01", 508, 342, 12, 12, kMapPanelUv);
@@ -175,7 +170,7 @@ std::string DemoWorldMapLayout() {
                         28, 12, "iface", kDemoAtlasButtonV);
     }
     d += DemoButton("ClsNor", "ClsClick", "ClsOver", 498, 4, 16, 16, "iface", kDemoAtlasButtonV);
-    d += Quad("MapName", 14, 4, 300, 18);
+    d += DemoQuad("MapName", 14, 4, 300, 18);
     d += DemoAtlasQuad("Avatar01", 0, 0, 8, 8, kRedUv);
     d += DemoAtlasQuad("Avatar02", 0, 0, 8, 8, kBlueUv);
     return d;

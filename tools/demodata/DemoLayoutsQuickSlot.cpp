@@ -15,9 +15,8 @@ constexpr int kSlots = 18;
 
 // A quad showing the atlas region `uv` ("u v w h" in texels): the bar's pieces are
 // pictures of the interface atlas, which the bar puts on them.
-std::string Quad(const std::string& name, int x, int y, int w, int h, const char* uv) {
-    return "quad " + name + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-           std::to_string(h) + " texture iface uv " + uv + " alpha\n";
+std::string AtlasPiece(const std::string& name, int x, int y, int w, int h, const char* uv) {
+    return DemoQuad(name, x, y, w, h, std::string("texture iface uv ") + uv + " alpha");
 }
 
 // Regions of the interface atlas: a clear one, the frame, the field, the keys' panel and
@@ -35,7 +34,7 @@ constexpr const char* kButtonOver = "32 96 16 8";
 std::string DemoBarForm(bool vertical) {
     const std::string s = vertical ? "02" : "01";
     auto q = [&](const std::string& name, int along, int across, int length, int depth, const char* uv) {
-        return vertical ? Quad(name, across, along, depth, length, uv) : Quad(name, along, across, length, depth, uv);
+        return vertical ? AtlasPiece(name, across, along, depth, length, uv) : AtlasPiece(name, along, across, length, depth, uv);
     };
     const int length = kPanelLength + kSlots * kSlotPitch + 34;
     std::string d;

@@ -13,18 +13,16 @@ constexpr int kMenuIconV = 112;
 constexpr int kMenuButtonSide = 28;
 constexpr int kMenuButtonStep = 30;
 
-std::string Quad(const std::string& name, int x, int y, int w, int h, int u, int v, int tw, int th) {
-    char line[160];
-    std::snprintf(line, sizeof(line), "quad %s %d %d %d %d texture iface uv %d %d %d %d\n", name.c_str(), x, y, w, h,
-                  u, v, tw, th);
-    return line;
+std::string AtlasRect(const std::string& name, int x, int y, int w, int h, int u, int v, int tw, int th) {
+    const std::string uv = std::to_string(u) + " " + std::to_string(v) + " " + std::to_string(tw) + " " + std::to_string(th);
+    return DemoAtlasQuad(name, x, y, w, h, uv.c_str());
 }
 
 // A menu button left of the System button: its normal and its over look.
 std::string MenuButton(const char* prefix, int index, int x) {
     const int y = -kMenuButtonSide / 2 - 2;
-    return Quad(std::string(prefix) + "Nor", x, y, kMenuButtonSide, kMenuButtonSide, 16 * index, kMenuIconV, 16, 16) +
-           Quad(std::string(prefix) + "Over", x, y, kMenuButtonSide, kMenuButtonSide, 16 * index, kMenuIconV + 16, 16,
+    return AtlasRect(std::string(prefix) + "Nor", x, y, kMenuButtonSide, kMenuButtonSide, 16 * index, kMenuIconV, 16, 16) +
+           AtlasRect(std::string(prefix) + "Over", x, y, kMenuButtonSide, kMenuButtonSide, 16 * index, kMenuIconV + 16, 16,
                 16);
 }
 
@@ -43,7 +41,7 @@ std::string DemoMenuLayout() {
     // button's place once the bar is folded away.
     d += MenuButton("PanelBtn01", 10, -kMenuButtonStep * 10);
     d += MenuButton("PanelBtn02", 11, 0);
-    d += Quad("NewItem", -kMenuButtonStep * 6 + 18, -kMenuButtonSide / 2, 8, 8, 192, kMenuIconV, 8, 8);
+    d += AtlasRect("NewItem", -kMenuButtonStep * 6 + 18, -kMenuButtonSide / 2, 8, 8, 192, kMenuIconV, 8, 8);
     return d;
 }
 
@@ -78,7 +76,7 @@ quad Panel01 8 54 304 310 texture iface uv 128 0 64 32
     for (int i = 0; i < 8; ++i) {
         char node[24];
         std::snprintf(node, sizeof(node), "IconSlotBox%02d", i + 1);
-        d += Quad(node, 12, 58 + 38 * i, 296, 36, 128, 32, 64, 32);
+        d += AtlasRect(node, 12, 58 + 38 * i, 296, 36, 128, 32, 64, 32);
     }
     // Row templates: places inside a row's box.
     d += R"(quad IconSlot00 2 2 32 32
@@ -86,9 +84,9 @@ quad IconTxtPro 40 2 150 16
 quad IconLevelPro 196 2 50 16
 )";
     // The power-up button lies over the name: clear until pressed or pointed at.
-    d += Quad("ImPowerNor", 40, 2, 150, 14, 224, 224, 16, 16);
-    d += Quad("ImPowerClick", 40, 2, 150, 14, 16, kDemoAtlasButtonV, 16, 8);
-    d += Quad("ImPowerOver", 40, 2, 150, 14, 224, 224, 16, 16);
+    d += AtlasRect("ImPowerNor", 40, 2, 150, 14, 224, 224, 16, 16);
+    d += AtlasRect("ImPowerClick", 40, 2, 150, 14, 16, kDemoAtlasButtonV, 16, 8);
+    d += AtlasRect("ImPowerOver", 40, 2, 150, 14, 224, 224, 16, 16);
     d += DemoButton("PreLevelNor", "PreLevelClick", "PreLevelOver", 250, 4, 14, 14, "iface", kDemoAtlasButtonV);
     d += DemoButton("NextLevelNor", "NextLevelClick", "NextLevelOver", 270, 4, 14, 14, "iface", kDemoAtlasButtonV);
     d += R"(quad Text01 12 368 296 14
@@ -101,7 +99,7 @@ quad SPwrPtBox01 244 408 30 18 texture iface uv 0 64 64 16
 )";
     d += DemoAtlasButton("PrePage", 100, 389, 24, 16);
     d += DemoAtlasButton("NextPage", 196, 389, 24, 16);
-    d += Quad("PBtn", 284, 408, 24, 18, 32, kDemoAtlasButtonV, 16, 8);
+    d += AtlasRect("PBtn", 284, 408, 24, 18, 32, kDemoAtlasButtonV, 16, 8);
     return d;
 }
 
@@ -116,10 +114,10 @@ quad Theme 4 4 252 18 texture theme alpha
 quad WinTitle 20 4 220 18
 )";
     d += DemoButton("ClsNor", "ClsClick", "ClsOver", 238, 5, 16, 16, "iface", kDemoAtlasButtonV);
-    d += Quad("Tab00Off", 12, 28, 80, 20, 0, kDemoAtlasButtonV, 16, 8);
-    d += Quad("Tab00On", 12, 28, 80, 20, 32, kDemoAtlasButtonV, 16, 8);
-    d += Quad("Tab01Off", 96, 28, 80, 20, 0, kDemoAtlasButtonV, 16, 8);
-    d += Quad("Tab01On", 96, 28, 80, 20, 32, kDemoAtlasButtonV, 16, 8);
+    d += AtlasRect("Tab00Off", 12, 28, 80, 20, 0, kDemoAtlasButtonV, 16, 8);
+    d += AtlasRect("Tab00On", 12, 28, 80, 20, 32, kDemoAtlasButtonV, 16, 8);
+    d += AtlasRect("Tab01Off", 96, 28, 80, 20, 0, kDemoAtlasButtonV, 16, 8);
+    d += AtlasRect("Tab01On", 96, 28, 80, 20, 32, kDemoAtlasButtonV, 16, 8);
     const int slots = premium ? 42 : 36;
     if (!premium) {
         d += "quad Title01 12 54 236 16\nquad Title02 12 180 236 16\n";
@@ -133,7 +131,7 @@ quad WinTitle 20 4 220 18
         const int k = premium ? i : i % 18;
         const int x = 16 + 38 * (k % 6);
         const int y = 72 + section * 126 + 36 * (k / 6);
-        d += Quad(node, x, y, 34, 34, 128, 32, 64, 32);
+        d += AtlasRect(node, x, y, 34, 34, 128, 32, 64, 32);
     }
     return d;
 }

@@ -59,6 +59,17 @@ std::string DemoAtlasButton(const std::string& prefix, int x, int y, int w, int 
     return DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", x, y, w, h, "iface", kDemoAtlasButtonV);
 }
 
+std::string DemoQuad(const std::string& name, int x, int y, int w, int h, const std::string& rest) {
+    std::string d = "quad " + name;
+    for (int value : {x, y, w, h}) {
+        d.append(" ").append(std::to_string(value));
+    }
+    if (!rest.empty()) {
+        d.append(" ").append(rest);
+    }
+    return d.append("\n");
+}
+
 std::string DemoAtlasQuad(const std::string& name, int x, int y, int w, int h, const char* uv) {
     std::string d = "quad " + name;
     for (int value : {x, y, w, h}) {

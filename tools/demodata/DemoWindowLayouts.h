@@ -26,6 +26,9 @@ std::string DemoNumberedButton(int number, int x, int y, int w, int h, const cha
                                int v = 0);
 // A flat button of the interface atlas: "<prefix>Nor", "<prefix>Click", "<prefix>Over".
 std::string DemoAtlasButton(const std::string& prefix, int x, int y, int w, int h);
+// A quad line: the name, the place and size, then whatever follows (a texture, its region,
+// "alpha"), when anything does.
+std::string DemoQuad(const std::string& name, int x, int y, int w, int h, const std::string& rest = "");
 // A quad showing the atlas region `uv` ("u v w h" in texels).
 std::string DemoAtlasQuad(const std::string& name, int x, int y, int w, int h, const char* uv);
 

@@ -9,6 +9,7 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiCullingProcess.h"
+#include "engine/core/NiGeometry.h"
 #include "engine/core/NiShaderFactory.h"
 #include "engine/core/NiVertexColorProperty.h"
 #include "engine/core/NiVisibleArray.h"
