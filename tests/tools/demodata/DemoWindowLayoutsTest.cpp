@@ -547,7 +547,29 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     expected["ResMenu/Game/ActionWin_Premium.nif"] =
         numbered(withTail(withTail({"ActionWin_Premium"}, actionHead), {"Title01"}), "IconSlot%03d", 1, 42);
     AddMapLayoutNames(expected);
-    EXPECT_EQ(ReadDemoLayoutNames(), expected);
+    // The HUD windows: the main gauges, the target frames, the head bars and the progress bars.
+    expected["ResMenu/Game/CastingBar.nif"] = {"CastingBar", "Panel01", "Panel02", "Fill_HP", "Fill_HP_Start", "Fill_HP_End"};
+    expected["ResMenu/Game/MainGauge.nif"] = {"MainGauge", "Frame", "Face_panel", "FaceCut_Mask", "FaceCut_Mon", "Panel01", "Chief_Party", "Num_Level", "CharName", "Exp01", "Exp02", "Exp03", "Exp04", "Exp05", "Exp06", "Exp07", "Exp08", "Exp09", "SPground", "SP_Panel", "SPLight", "HP_Panel", "HPLight", "Panel02", "Fill_SP_03", "Fill_SP_01", "Fill_HP_01", "Fill_HP_03", "Fill_SP_02", "Fill_HP_02", "LPground", "Fill_LP_03", "Fill_LP_01", "Fill_LP_02", "Num_SP", "Num_HP"};
+    expected["ResMenu/Game/ProductBar.nif"] = {"ProductBar", "Panel01", "Panel02", "Fill_HP", "Fill_HP_Start", "Fill_HP_End", "PickPoint"};
+    expected["ResMenu/Game/PtyWin.nif"] = {"PtyWin", "HPground01", "Fill_HP", "SPground01", "Fill_SP", "LPground01", "Fill_LP"};
+    expected["ResMenu/Game/TargetOppositeWin.nif"] = {"TargetOppositeWin", "Frame", "Face_Mask", "FaceCut_Mask", "FaceCut_Mon", "Panel01", "Fill_HP_02", "Fill_HP_01", "Fill_HP_03", "Level", "CharName", "Level_over"};
+    expected["ResMenu/Game/TargetWin.nif"] = {"TargetWin", "Frame", "Face_Mask", "FaceCut_Mask", "MonLevelRed", "MonLevelOrange", "MonLevelYellow", "MonLevelGreen", "MonLevelGray", "FaceCut_Mon", "Panel01", "SPground", "LPground", "Fill_HP_02", "Fill_HP_03", "Fill_HP_01", "Fill_SP_02", "Fill_SP_01", "Fill_SP_03", "Fill_LP_02", "Fill_LP_01", "Fill_LP_03", "CharBuffBox00", "CharBuffBox01", "CharBuffBox02", "CharBuffBox03", "CharBuffBox04", "CharBuffBox05", "CharBuffBox06", "CharBuffBox07", "CharBuffBox08", "CharBuffBox09", "CharBuffBox10", "CharBuffBox11", "CharBuffBox12", "CharBuffBox13", "CharBuffBox14", "CharDBuffBox00", "CharDBuffBox01", "CharDBuffBox02", "CharDBuffBox03", "CharDBuffBox04", "CharDBuffBox05", "CharDBuffBox06", "CharDBuffBox07", "CharDBuffBox08", "CharDBuffBox09", "CharDBuffBox10", "CharDBuffBox11", "CharDBuffBox12", "CharDBuffBox13", "CharDBuffBox14", "CharName", "MonLev_Mask", "MonClass_Mask", "Level", "Level_over", "SoulOff01", "SoulOff02", "SoulOff03", "SoulOff04", "SoulOff05", "SoulOff06", "SoulOff07", "SoulOn01", "SoulOn02", "SoulOn03", "SoulOn04", "SoulOn05", "SoulOn06", "SoulOn07", "MinBtnNor", "MinBtnClick", "MinBtnOver", "MaxBtnNor", "MaxBtnClick", "MaxBtnOver"};
+    // Layout by layout, so that a failure names the file that differs.
+    const auto actual = ReadDemoLayoutNames();
+    for (const auto& [path, names] : expected) {
+        const auto found = actual.find(path);
+        EXPECT_TRUE(found != actual.end()) << path << " is not written";
+        if (found != actual.end()) {
+            EXPECT_EQ(found->second, names) << path;
+        }
+    }
+    for (const auto& [path, names] : actual) {
+        std::string listed;
+        for (const std::string& name : names) {
+            listed += " \"" + name + "\"";
+        }
+        EXPECT_TRUE(expected.count(path) != 0) << path << " is written but not expected; its nodes:" << listed;
+    }
 }
 
 } // namespace

@@ -202,11 +202,11 @@ TEST_F(ItemInfoWinTest, ATableOfItemsGivesTheirLinesAndColours) {
                   }),
          sword("검[+3]", {{T("힘 (+2)"), W}, {T("공격력 12 ~ 18 (+10)"), Y}}, {{T("옵션 변경 가능 5회"), O}})},
         {"armour of a worn set", MakeItem(kArmour, [](std::uint8_t*) {}), armour({})},
+        // An item that is used, not worn, names no classes.
         {"a potion",
          MakeItem(kPotion, [](std::uint8_t* a) { a[0] = 5; }),
          {{T("체력 물약"), kCommonGrade},
           {" ", W},
-          {T("착용 가능: 모든 클래스"), W},
           {T("요구 레벨 1"), W},
           {" ", W},
           {T("체력을 회복한다."), W}}},
@@ -247,14 +247,14 @@ TEST_F(ItemInfoWinTest, TheBoxFitsItsLongestLineAndLineCountWithinTheScreen) {
     NiPointer<Item> spPotion = MakeItem(kPotion, [](std::uint8_t* a) { a[0] = 1; });
     m_pkWin->SetItem(spPotion);
     const std::vector<Expected> kLines = Lines();
-    ASSERT_EQ(kLines.size(), 6u);
+    ASSERT_EQ(kLines.size(), 5u);
     int iWidest = 0;
     for (const Expected& kLine : kLines) {
         iWidest = std::max(iWidest, measure(kLine.m_kText));
     }
     ASSERT_GT(iWidest, 0);
     EXPECT_EQ(m_pkWin->GetBoxWidth(), iWidest + 2 * 7 + 14);
-    EXPECT_EQ(m_pkWin->GetBoxHeight(), 6 * (m_pkWin->GetLineHeight() + 2) + 2 * 7);
+    EXPECT_EQ(m_pkWin->GetBoxHeight(), 5 * (m_pkWin->GetLineHeight() + 2) + 2 * 7);
     // A short name keeps the smallest wrap width; the lines stand one above the other.
     EXPECT_EQ(m_pkWin->GetWrapWidth(), ItemInfoPage::kMinWrapWidth);
     EXPECT_EQ(m_pkWin->GetLine(1)->GetY() - m_pkWin->GetLine(0)->GetY(), m_pkWin->GetLineHeight() + 2);
@@ -262,8 +262,8 @@ TEST_F(ItemInfoWinTest, TheBoxFitsItsLongestLineAndLineCountWithinTheScreen) {
         const char* pcText = m_pkWin->GetLine(i)->GetText();
         return std::string(pcText ? pcText : "");
     };
-    EXPECT_EQ(shown(5), kLines[5].m_kText);
-    EXPECT_EQ(shown(6), "");
+    EXPECT_EQ(shown(4), kLines[4].m_kText);
+    EXPECT_EQ(shown(5), "");
 
     // More lines give a taller box; a screen smaller than the box holds it.
     NiPointer<Item> spArmour = MakeItem(kArmour, [](std::uint8_t*) {});
@@ -286,7 +286,7 @@ TEST_F(ItemInfoWinTest, TheBoxFitsItsLongestLineAndLineCountWithinTheScreen) {
 
 TEST_F(ItemInfoWinTest, PricesAre64BitCopperInFourUnits) {
     NiPointer<Item> spPotions = MakeItem(kPotion, [](std::uint8_t* a) { a[0] = 5; });
-    const int n = 6; // the potion's lines before the price block
+    const int n = 5; // the potion's lines before the price block
 
     // A private store's price: each part in its unit, and the total for the count. Kind 0
     // is always affordable, however little the player holds.
