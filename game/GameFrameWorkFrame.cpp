@@ -10,6 +10,7 @@
 #include "app/ITimer.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
+#include "data/ActorTables.h"
 #include "data/ScenarioAreaTriggers.h"
 #include "data/SkillCooldown.h"
 #include "data/TextData.h"
@@ -105,11 +106,39 @@ void GameFrameWork::CloseWalkAwayWin() {
     }
 }
 
+namespace {
+
+// The target frame shows only for a living target that may be shown (mob kind 29 may not).
+bool HasShowableTarget() {
+    constexpr std::int32_t kHiddenMobKind = 29;
+    const Char* pkTarget = g_pkMainChar ? g_pkMainChar->GetTargetChar() : nullptr;
+    if (!pkTarget || !pkTarget->IsAlive()) {
+        return false;
+    }
+    const MobInfo* pkRow = pkTarget->IsMob() ? pkTarget->GetMobInfo() : nullptr;
+    return !(pkRow && *pkRow && pkRow->GetType() == kHiddenMobKind);
+}
+
+} // namespace
+
 void GameFrameWork::ShowHud(bool bShow) {
+    RkWin* pkTargetWin = GetWin(GameWinSlot::TargetWin);
     for (auto pos = m_kHudWins.GetHeadPos(); pos;) {
-        if (RkWin* window = m_kHudWins.GetNext(pos)) {
-            window->Show(bShow);
+        RkWin* window = m_kHudWins.GetNext(pos);
+        if (!window) {
+            continue;
         }
+        if (window == pkTargetWin && bShow) {
+            // Without a target the frame stays hidden; with one it shows and is open.
+            if (HasShowableTarget()) {
+                window->Show(true);
+                if (RkWinMgr* pkManager = RkWinMgr::GetInstance(); pkManager && !pkManager->IsOpen(window)) {
+                    pkManager->Open(window);
+                }
+            }
+            continue;
+        }
+        window->Show(bShow);
     }
 }
 

@@ -3,6 +3,7 @@
 // where they stand, the HUD and walk-away lists, the shared tooltips kept across entries,
 // and the team score board whose failure fails the set and leaves nothing behind.
 
+#include "actors/MainChar.h"
 #include "game/GameFrameWork.h"
 
 #include "app/OptionFiles.h"
@@ -452,6 +453,12 @@ TEST_F(GameWindowSetTest, TheScreenStartsWithItsFewWindowsOpenPlacedAndListed) {
     m_kGame.ShowHud(false);
     m_kGame.ShowHud(false);
     EXPECT_FALSE(m_kGame.GetWin(GameWinSlot::ShortCutWin, 0)->IsShown());
+    // Showing it again shows every window but the target frame, which waits for a target.
+    ASSERT_EQ(g_pkMainChar, nullptr);
+    m_kGame.ShowHud(true);
+    EXPECT_TRUE(m_kGame.GetWin(GameWinSlot::ShortCutWin, 0)->IsShown());
+    EXPECT_TRUE(m_kGame.GetWin(GameWinSlot::StatusWin)->IsShown());
+    EXPECT_FALSE(m_kGame.GetWin(GameWinSlot::TargetWin)->IsShown());
 }
 
 TEST_F(GameWindowSetTest, OptionsPrisonAndMissingMiniHouseWindowsShapeTheSet) {
