@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <string>
 
@@ -112,10 +114,12 @@ TEST(FightCaptureTest, ThePlayerAndAMonsterTradeBlows) {
                 ++seen.m_iStage;
                 return;
             default:
+                // The most numbers seen at once after the hit: on a slow machine a frame may
+                // come after the first number has faded.
+                seen.m_uiTexts = std::max(seen.m_uiTexts, texts ? texts->GetTextCount() : std::size_t{0});
                 if (g_fAppTime - seen.m_fHitTime < kFightShotAge) {
                     return;
                 }
-                seen.m_uiTexts = texts ? texts->GetTextCount() : 0;
                 seen.m_kShot = ReadBackWindow(app);
                 RkFrameMgr::Instance().RequestQuit(0);
                 return;
