@@ -155,3 +155,17 @@ void SlideBar::TrackMouse() {
     SetPos(static_cast<std::int32_t>(std::trunc(static_cast<float>(m_iRange) * fRatio)));
     Notify();
 }
+
+void RenameNumberedSlideBarNodes(NiNode* pkLayout, const char* pcNumber) {
+    if (!pkLayout || !pcNumber) {
+        return;
+    }
+    for (const char* pcButton : {"SlideBar_DnBtn", "SlideBar_UpBtn"}) {
+        for (const char* pcState : {"Nor", "Click", "Over"}) {
+            const std::string kFrom = std::string(pcButton) + pcState + pcNumber;
+            if (NiAVObject* pkNode = pkLayout->GetObjectByName(kFrom.c_str())) {
+                pkNode->SetName((std::string(pcButton) + pcNumber + pcState).c_str());
+            }
+        }
+    }
+}

@@ -78,3 +78,8 @@ private:
 };
 
 NiSmartPointer(SlideBar);
+
+// Layouts name a numbered bar's step buttons with the number after the state
+// ("SlideBar_DnBtnNor01"); the bar looks for it before the state ("SlideBar_DnBtn01Nor").
+// Renames the six nodes of the bar numbered `pcNumber` that the layout holds.
+void RenameNumberedSlideBarNodes(NiNode* pkLayout, const char* pcNumber);

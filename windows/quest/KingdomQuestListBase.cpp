@@ -38,19 +38,6 @@ const char* ListText2(std::uint32_t uiId) {
     return pcText ? pcText : "";
 }
 
-// The slide bar's step-button nodes carry the bar's number after the state; the bar
-// builder looks for it before the state.
-void RenameListBarNodes(NiNode* pkLayout, const char* pcNumber) {
-    for (const char* pcButton : {"SlideBar_DnBtn", "SlideBar_UpBtn"}) {
-        for (const char* pcState : {"Nor", "Click", "Over"}) {
-            const std::string kFrom = std::string(pcButton) + pcState + pcNumber;
-            if (NiAVObject* pkNode = pkLayout->GetObjectByName(kFrom.c_str())) {
-                pkNode->SetName((std::string(pcButton) + pcNumber + pcState).c_str());
-            }
-        }
-    }
-}
-
 std::string ListRecordName(const std::uint8_t* pucRecord) {
     const auto* pcName = reinterpret_cast<const char*>(pucRecord + KingdomQuestListBase::kNameAt);
     return std::string(pcName, strnlen(pcName, KingdomQuestListBase::kNameBytes));
@@ -138,7 +125,7 @@ SlideListWin* KingdomQuestListBase::MakeParticipantList(UIUtil& kBuilder, const 
     pkList->SetAltSelectCommand(iRowCommand);
     pkList->SetRowTooltipWin(GetSharedTooltipWin());
     pkList->Refresh();
-    RenameListBarNodes(pkLayout, pcNumber);
+    RenameNumberedSlideBarNodes(pkLayout, pcNumber);
     std::int32_t sx = 0, sy = 0;
     RkSprDataPtr spSlider = CreateSprDataFromLayout(pkLayout, pcSlider, sx, sy);
     const std::string kTrack = "SlideBar" + kNumber;

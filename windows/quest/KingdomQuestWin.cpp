@@ -111,20 +111,6 @@ SlideBar* MakeBar(NiNode* pkLayout, RkWin* pkParent, const char* pcTrack, const 
     return pkBar;
 }
 
-// The second bar's step-button nodes carry the bar's number after the state; the bar
-// builder looks for it before the state.
-void RenameDetailBarNodes(NiNode* pkLayout) {
-    static const char* const kRenames[][2] = {
-        {"SlideBar_DnBtnNor01", "SlideBar_DnBtn01Nor"},     {"SlideBar_DnBtnClick01", "SlideBar_DnBtn01Click"},
-        {"SlideBar_DnBtnOver01", "SlideBar_DnBtn01Over"},   {"SlideBar_UpBtnNor01", "SlideBar_UpBtn01Nor"},
-        {"SlideBar_UpBtnClick01", "SlideBar_UpBtn01Click"}, {"SlideBar_UpBtnOver01", "SlideBar_UpBtn01Over"}};
-    for (const auto& kRename : kRenames) {
-        if (NiAVObject* pkNode = pkLayout->GetObjectByName(kRename[0])) {
-            pkNode->SetName(kRename[1]);
-        }
-    }
-}
-
 } // namespace
 
 KingdomQuestWin* KingdomQuestWin::New(IDirectMessenger* pkOwner) {
@@ -179,7 +165,7 @@ bool KingdomQuestWin::Create(IDirectMessenger* pkOwner) {
     m_pkQuestList->Refresh();
     m_pkDetailList->Refresh();
     m_pkQuestBar = MakeBar(spLayout, this, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", CMD_LIST_BAR);
-    RenameDetailBarNodes(spLayout);
+    RenameNumberedSlideBarNodes(spLayout, "01");
     m_pkDetailBar = MakeBar(spLayout, this, "SlideBar01", "SlideBar_UpBtn01", "SlideBar_DnBtn01", CMD_DETAIL_BAR);
     if (!m_pkQuestBar || !m_pkDetailBar) {
         return false;

@@ -57,20 +57,6 @@ RkWinBut* FullMapButton(UIUtil& kBuilder, std::int32_t iCommand, const std::stri
     return pkButton;
 }
 
-// The map list's second slide bar carries its number after the state in the layout; the
-// bar builder looks for it before the state.
-void RenameMapBarNodes(NiNode* pkLayout) {
-    static const char* const kRenames[][2] = {
-        {"SlideBar_DnBtnNor01", "SlideBar_DnBtn01Nor"},     {"SlideBar_DnBtnClick01", "SlideBar_DnBtn01Click"},
-        {"SlideBar_DnBtnOver01", "SlideBar_DnBtn01Over"},   {"SlideBar_UpBtnNor01", "SlideBar_UpBtn01Nor"},
-        {"SlideBar_UpBtnClick01", "SlideBar_UpBtn01Click"}, {"SlideBar_UpBtnOver01", "SlideBar_UpBtn01Over"}};
-    for (const auto& kRename : kRenames) {
-        if (NiAVObject* pkNode = pkLayout->GetObjectByName(kRename[0])) {
-            pkNode->SetName(kRename[1]);
-        }
-    }
-}
-
 SlideListWin* MakeMapList(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy,
                           NiSourceTexture* pkTheme) {
     SLWCreateInfo kInfo;
@@ -268,7 +254,7 @@ bool FullMapWin::Create(IDirectMessenger* pkOwner) {
         m_pkMapList->SetAlignAll(kListAlign);
         FillMapList();
     }
-    RenameMapBarNodes(spLayout);
+    RenameNumberedSlideBarNodes(spLayout, "01");
     std::int32_t sx = 0, sy = 0;
     RkSprDataPtr spListSlider = CreateSprDataFromLayout(spLayout, "SlideBar_SlideBtnMiddle", sx, sy);
     m_pkMapBar = spListSlider ? SlideBar::New(spLayout, "SlideBar01", "SlideBar_UpBtn01",

@@ -377,6 +377,21 @@ protected:
         }
         return dynamic_cast<KingdomQuestWin*>(m_kGame.GetWin(GameWinSlot::KingdomQuestWin));
     }
+    // The list window open on the all tab with the three quests, the named one chosen
+    // (its requests taken).
+    KingdomQuestWin* ShowQuest(const std::string& name) {
+        KingdomQuestWin* win = QuestWin();
+        if (!win) {
+            return nullptr;
+        }
+        Route(29, QuestList(kThreeQuests));
+        win->OnCommand(KingdomQuestWin::CMD_ALL_TAB, 0);
+        m_kMgr.Open(win);
+        win->Update(100.0f);
+        Click(win, RowOf(win->GetQuestList(), name));
+        World();
+        return win;
+    }
     VoteWin* SlotVoteWin() {
         if (!m_bWindowsMade) {
             MakeGameWindows();
@@ -774,14 +789,8 @@ TEST_F(KingdomQuestWindowsTest, TheListsAreTheWindowsChildrenAndStandInTheGameSl
 }
 
 TEST_F(KingdomQuestWindowsTest, TheParticipantListShowsTheOwnCharacterFirstAndKeepsItsCooldown) {
-    KingdomQuestWin* win = QuestWin();
+    KingdomQuestWin* win = ShowQuest("Ruins");
     ASSERT_NE(win, nullptr);
-    Route(29, QuestList(kThreeQuests));
-    win->OnCommand(KingdomQuestWin::CMD_ALL_TAB, 0);
-    m_kMgr.Open(win);
-    win->Update(100.0f);
-    Click(win, RowOf(win->GetQuestList(), "Ruins"));
-    World();
     KingdomQuestPlayerListWin* players = win->GetPlayerList();
 
     // Quest data 0 has one list: the button shows it and asks for quest 11.
@@ -842,14 +851,8 @@ TEST_F(KingdomQuestWindowsTest, TheParticipantListShowsTheOwnCharacterFirstAndKe
 }
 
 TEST_F(KingdomQuestWindowsTest, TheTeamListsSplitTheTeamsAndFollowTheMoves) {
-    KingdomQuestWin* win = QuestWin();
+    KingdomQuestWin* win = ShowQuest("Hunt");
     ASSERT_NE(win, nullptr);
-    Route(29, QuestList(kThreeQuests));
-    win->OnCommand(KingdomQuestWin::CMD_ALL_TAB, 0);
-    m_kMgr.Open(win);
-    win->Update(100.0f);
-    Click(win, RowOf(win->GetQuestList(), "Hunt"));
-    World();
     KingdomQuestTeamList* teams = win->GetTeamList();
 
     // Quest data 1 has two teams: the team list shows.
