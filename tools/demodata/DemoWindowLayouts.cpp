@@ -676,7 +676,9 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     std::vector<DemoWindowLayout> layouts = DemoCommonLayouts();
     for (auto area : {DemoInventoryLayouts, DemoItemInfoLayouts, DemoQuickSlotLayouts,
                       DemoHudLayouts, DemoCharInfoLayouts, DemoSkillLayouts, DemoMapLayouts,
-                      DemoSystemLayouts}) {
+                      DemoSystemLayouts, DemoNpcDialogLayouts, DemoQuestLayouts,
+                      DemoPartyLayouts, DemoFriendsLayouts, DemoShopLayouts, DemoTradeLayouts,
+                      DemoGuildLayouts}) {
         for (DemoWindowLayout& layout : area()) {
             layouts.push_back(std::move(layout));
         }
