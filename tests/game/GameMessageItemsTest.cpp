@@ -8,6 +8,12 @@
 #include "script/Tutorial.h"
 #include "tests/actors/RideTestModels.h"
 #include "tests/game/ItemTestSupport.h"
+#include "engine/devices/NiDevImageConverter.h"
+#include "tools/dds/DdsWriter.h"
+#include "tools/mapgen/GroundItemWriter.h"
+#include "world/DropItemManager.h"
+#include "world/FieldScene.h"
+#include "engine/geometry/NiGeometryLibrary.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
@@ -273,6 +279,47 @@ TEST_F(GameMessageItemsTest, PickUpResultsClearThePendingFlagAndShowTheirTexts) 
     ItemContainer::Instance().MarkItemUsePending();
     Send(12, 27, {});
     EXPECT_FALSE(ItemContainer::Instance().IsItemUsePending());
+}
+
+// 843 also takes the picked item off the ground: the drop with the message's handle goes, the
+// others stay.
+TEST_F(GameMessageItemsTest, PickUpGoneRemovesTheDropWithItsHandle) {
+    const TestDataRoot& root = m_pkTables->Root();
+    for (const mapgen::MapFile& file : mapgen::GroundItemFiles()) {
+        root.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
+    }
+    root.WriteBytes("ResMenu/Icon/Atlas.dds", WriteDds32(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200)));
+    m_pkTables->Write("ItemViewInfo", ItemViewInfoTab::kTableId,
+                      {ZrnRowBuilder(400).U16(0, kItemPotion).U32(34, 1).Text(38, 32, "Atlas")});
+    ItemViewInfoTab::ReleaseInstance();
+    ASSERT_TRUE(ItemViewInfoTab::Load("ResSystem\\ItemViewInfo.zrn"));
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
+    // The ground models are plain shapes: the game's tests load no other geometry.
+    NiGeometryInit();
+    const bool bBuiltScene = FieldScene::Instance().GetDropItemRoot() == nullptr;
+    if (bBuiltScene) {
+        ASSERT_TRUE(FieldScene::Instance().BuildSceneGraph());
+    }
+    {
+        DropItemManager drops;
+        ASSERT_TRUE(drops.Init());
+        ASSERT_TRUE(drops.Add(kItemPotion, 0x0203, false, NiPoint3(0, 0, 0), false));
+        ASSERT_TRUE(drops.Add(kItemPotion, 0x0204, false, NiPoint3(0, 0, 0), false));
+        // A body too short for the handle removes nothing.
+        Send(12, 10, ItemJoin({ItemU16(kItemPotion), ItemU32(0), ItemU16(843)}));
+        EXPECT_EQ(drops.GetCount(), 2u);
+        Send(12, 10, ItemJoin({ItemU16(kItemPotion), ItemU32(0), ItemU16(843), ItemU16(0x0203)}));
+        EXPECT_EQ(drops.FindByHandle(0x0203), nullptr);
+        EXPECT_NE(drops.FindByHandle(0x0204), nullptr);
+        EXPECT_EQ(drops.GetCount(), 1u);
+        drops.Release();
+    }
+    if (bBuiltScene) {
+        FieldScene::Instance().Release();
+    }
+    NiGeometryShutdown();
+    ItemViewInfoTab::ReleaseInstance();
+    NiImageConverter::SetImageConverter(new NiImageConverter);
 }
 
 TEST_F(GameMessageItemsTest, UseResultsFallBackToTheirOwnUnknownTexts) {
