@@ -531,10 +531,9 @@ TEST_F(ItemUseTaskTest, SkillItemsCastOnceAndStopWhenWalking) {
     g_pkMainChar->SetPositionAndHeading(NiPoint3(0, 0, 0), NiPoint3::UNIT_X);
     g_pkMainChar->MoveTo(NiPoint3(500, 0, 0), true, NiPoint3(0, 0, 0), false);
     TickTasks(0.1f);
-    if (g_pkMainChar->IsMoving()) {
-        EXPECT_EQ(TakeSent(), (Messages{{0x19, 0x30}}));
-        EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
-    }
+    ASSERT_TRUE(g_pkMainChar->IsMoving());
+    EXPECT_EQ(TakeSent(), (Messages{{0x19, 0x30}}));
+    EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
 }
 
 TEST_F(ItemUseTaskTest, Class35HandsOverToTheSkillPathAndState8IsIgnored) {
