@@ -820,6 +820,21 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             miniMap->EnterMap();
         }
         return 0;
+    case GameWinStep::ToggleFullMap:
+        if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
+            miniMap->ToggleFullMap();
+        }
+        return 0;
+    case GameWinStep::ToggleWorldMap:
+        if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
+            miniMap->ForwardFullMapCommand();
+        }
+        return 0;
+    case GameWinStep::UseSoulStone:
+        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
+            return (iValue ? status->UseHPStone() : status->UseSPStone()) ? 1 : 0;
+        }
+        return 0;
     case GameWinStep::ShowGuildWarInform:
         if (auto* inform = dynamic_cast<GuildWarInformWin*>(pkWin)) {
             inform->ShowText(TextData::GetText(static_cast<std::uint32_t>(iValue)));

@@ -4,6 +4,7 @@
 #include "data/AccountCharData.h"
 #include "data/DataServices.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -120,10 +121,14 @@ std::uint8_t AccountCharData::GetSpentStatPoints(int kind) const {
 }
 
 void AccountCharData::SpendStatPoints(int kind, int n) {
-    m_kBase.SetU8(kSpentTotalOffset, static_cast<std::uint8_t>(m_kBase.U8(kSpentTotalOffset) + n));
+    // A take-back the counts do not match (the server's answers in another order) stops
+    // at 0 instead of wrapping to 255 spent points.
+    const auto add = [n](std::uint8_t count) {
+        return static_cast<std::uint8_t>(std::clamp(count + n, 0, 255));
+    };
+    m_kBase.SetU8(kSpentTotalOffset, add(m_kBase.U8(kSpentTotalOffset)));
     if (kind >= 0 && kind < kStatKinds) {
-        m_kBase.SetU8(kSpentOffset + kind,
-                      static_cast<std::uint8_t>(m_kBase.U8(kSpentOffset + kind) + n));
+        m_kBase.SetU8(kSpentOffset + kind, add(m_kBase.U8(kSpentOffset + kind)));
     }
     const DataServices& services = GetDataServices();
     if (services.m_kSpendFreeStatPoints) {

@@ -242,6 +242,10 @@ public:
     static constexpr std::uint32_t kSitToggleMs = 2000;
     // The hide-others mode: 2/23 on, 2/24 off, at most once per interval.
     void ToggleHideOthers();
+    // The soul-stone keys: the quest step of the stone (trigger 5 for HP, 4 for SP) is done,
+    // then the status window uses the stone when it is ready (20/7, 20/9).
+    void UseHPSoulStone();
+    void UseSPSoulStone();
     bool IsHideOthersActive() const { return m_bHideOthersActive; }
     void SetHideOthersEnabled(bool bEnabled) { m_bHideOthersEnabled = bEnabled; }
     static constexpr float kHideOthersSeconds = 5.0f;

@@ -15,6 +15,7 @@
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
+#include "game/QuestUiTriggers.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
@@ -40,6 +41,9 @@ constexpr std::uint32_t kEntryActDepartment = 8;
 constexpr std::uint32_t kEntrySitCommand = 39;
 constexpr std::uint32_t kEntryStandCommand = 42;
 constexpr std::size_t kEntryMapKindOffset = 58;
+// The quest interface steps of the soul-stone keys.
+constexpr std::size_t kHPSoulStoneTrigger = 5;
+constexpr std::size_t kSPSoulStoneTrigger = 4;
 // BasicInfoFindUI rows: the window topic's text, and the play-guide entry it shows.
 constexpr std::size_t kEntryFindUINameSize = 64;
 constexpr std::size_t kEntryFindUIEntryOffset = 68;
@@ -272,6 +276,16 @@ void GameFrameWork::ToggleSit() {
     pkMain->SetState(kEntrySeatedState);
     ShowPlayGuideStep(kEntrySitPlayGuide);
     SendSitReq();
+}
+
+void GameFrameWork::UseHPSoulStone() {
+    GetQuestUiTriggers().FireArmed(kHPSoulStoneTrigger);
+    RunGameWinStep(GameWinStep::UseSoulStone, GetWin(GameWinSlot::StatusWin), nullptr, 1);
+}
+
+void GameFrameWork::UseSPSoulStone() {
+    GetQuestUiTriggers().FireArmed(kSPSoulStoneTrigger);
+    RunGameWinStep(GameWinStep::UseSoulStone, GetWin(GameWinSlot::StatusWin), nullptr, 0);
 }
 
 void GameFrameWork::ToggleHideOthers() {

@@ -50,11 +50,9 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {35, 37, "main character operation"},
     {42, 42, "AttackTarget"},
     {43, 43, "CycleTarget"},
-    {103, 104, "UseHPSoulStone and UseSPSoulStone"},
     {111, 111, "RepeatEmote"},
     {157, 157, "OpenPrivateStoreQuestion"},
     {161, 161, "a global flag"},
-    {175, 176, "mini map marks"},
     {181, 184, "chat tabs"},
     {190, 190, "mini-house object operation"},
     {194, 194, "mini-house visitor menu"},
@@ -67,7 +65,6 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {244, 244, "chat tab"},
     {246, 246, "automatic mode"},
     {249, 253, "item and prison requests"},
-    {255, 255, "SendEpicQuestReq"},
     {262, 263, "collection requests"},
 };
 
@@ -103,6 +100,11 @@ constexpr std::int32_t kToggleSitMessage = 167;
 constexpr std::int32_t kStanceMessage = 96;
 constexpr std::int32_t kStoreQuestionKeyMessage = 166;
 constexpr std::int32_t kQuest7Message = 254;
+constexpr std::int32_t kEpicQuestMessage = 255;
+constexpr std::int32_t kHPSoulStoneMessage = 103;
+constexpr std::int32_t kSPSoulStoneMessage = 104;
+constexpr std::int32_t kFullMapMessage = 175;
+constexpr std::int32_t kWorldMapMessage = 176;
 constexpr std::int32_t kRenderUiMessage = 169;
 constexpr std::int32_t kHideOthersMessage = 177;
 constexpr std::int32_t kMiniHouseSettingsMessage = 195;
@@ -191,6 +193,21 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case kQuest7Message:
         SendQuest7(static_cast<std::uint16_t>(b));
+        return;
+    case kEpicQuestMessage:
+        SendEpicQuestReq(static_cast<std::uint16_t>(b));
+        return;
+    case kHPSoulStoneMessage:
+        UseHPSoulStone();
+        return;
+    case kSPSoulStoneMessage:
+        UseSPSoulStone();
+        return;
+    case kFullMapMessage:
+        RunGameWinStep(GameWinStep::ToggleFullMap, GetWin(GameWinSlot::MiniMapWin));
+        return;
+    case kWorldMapMessage:
+        RunGameWinStep(GameWinStep::ToggleWorldMap, GetWin(GameWinSlot::MiniMapWin));
         return;
     case kRenderUiMessage:
         m_bRenderUi = !m_bRenderUi;

@@ -219,6 +219,13 @@ enum class GameWinStep : std::uint16_t {
     GetShortCutPage,
     // The minimap takes the entered map: its view record, picture and name.
     EnterMiniMapMap,
+    // The status window uses a soul stone (`value` 1: HP, 0: SP) when it is ready; the
+    // answer is 1 when the use was asked of the server.
+    UseSoulStone,
+    // Through the minimap: the full map closes when shown, else opens; the world map
+    // likewise.
+    ToggleFullMap,
+    ToggleWorldMap,
     Count
 };
 

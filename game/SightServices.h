@@ -131,8 +131,8 @@ struct SightServices {
     // key's item value, and opened when asked (not while the tutorial runs).
     std::function<void(std::uint8_t ucLevel, std::uint32_t uiKeyValue, bool bOpen)>
         m_kMysteryVault;
-    // CharInfoWin: its ready flag set, the first value, the second value in tenths, and the
-    // entries (6 bytes each: u32, u16) added in order.
+    // CharInfoWin: the passive skill, its step width (the message's value in tenths) and
+    // the bonus entries (6 bytes each: kind, step, signed 32-bit value) merged in order.
     std::function<void(std::uint16_t usFirst, std::uint16_t usTenths,
                        const std::uint8_t* pucEntries, std::size_t count)>
         m_kCharInfo;

@@ -60,9 +60,10 @@ enum Corner { TOP_LEFT = 0, BOTTOM_LEFT = 1, BOTTOM_RIGHT = 2, TOP_RIGHT = 3 };
 
 } // namespace
 
-NiScreenElementsDataPtr NewScreenQuadData(std::uint16_t usQuads) {
+NiScreenElementsDataPtr NewScreenQuadData(std::uint16_t usQuads, std::uint16_t usTextureSets) {
     const int iQuads = usQuads ? usQuads : 1;
-    return new NiScreenElementsData(false, true, 1, iQuads, 1, 4 * iQuads, 1, 2 * iQuads, 1);
+    return new NiScreenElementsData(false, true, usTextureSets ? usTextureSets : 1, iQuads, 1,
+                                    4 * iQuads, 1, 2 * iQuads, 1);
 }
 
 NiScreenElementsDataPtr CreateScreenQuad(std::uint32_t uiTexWidth, std::uint32_t uiTexHeight,
@@ -91,7 +92,8 @@ NiScreenElementsDataPtr CreateScreenRect(std::int32_t w, std::int32_t h) {
 }
 
 NiScreenElementsDataPtr BuildScreenQuads(NiGeometryData* pkData, std::int32_t& x, std::int32_t& y,
-                                         std::int32_t& w, std::int32_t& h, float dx, float dy) {
+                                         std::int32_t& w, std::int32_t& h, float dx, float dy,
+                                         std::uint16_t usTextureSets) {
     auto* pkTris = NiDynamicCast<NiTriShapeData>(pkData);
     if (!pkTris) {
         return nullptr;
@@ -128,7 +130,7 @@ NiScreenElementsDataPtr BuildScreenQuads(NiGeometryData* pkData, std::int32_t& x
     const NiPoint2* pkUV = pkTris->GetTextureSet(0);
     // Room for every quad at once (layouts with many quads would otherwise regrow the
     // arrays once per quad).
-    NiScreenElementsDataPtr spOut = NewScreenQuadData(static_cast<std::uint16_t>(uiQuads));
+    NiScreenElementsDataPtr spOut = NewScreenQuadData(static_cast<std::uint16_t>(uiQuads), usTextureSets);
     for (std::uint32_t q = 0; q < uiQuads; ++q) {
         const std::uint16_t* pusGroup = pusList + q * 6;
         NiPoint3 kCentre(0.0f, 0.0f, 0.0f);
@@ -162,7 +164,9 @@ NiScreenElementsDataPtr BuildScreenQuads(NiGeometryData* pkData, std::int32_t& x
             spOut->SetVertex(iHandle, c, NiPoint2(p.x, p.y));
             akUV[c] = pkUV ? pkUV[aiCorner[c]] : NiPoint2(0.0f, 0.0f);
         }
-        spOut->SetTextureQuad(iHandle, 0, akUV[0], akUV[1], akUV[2], akUV[3]);
+        for (std::uint16_t usSet = 0; usSet < spOut->GetTextureSetCount(); ++usSet) {
+            spOut->SetTextureQuad(iHandle, usSet, akUV[0], akUV[1], akUV[2], akUV[3]);
+        }
         spOut->UpdateBound();
     }
     return spOut;

@@ -25,18 +25,20 @@ NiScreenElementsDataPtr CreateScreenQuad(std::uint32_t uiTexWidth, std::uint32_t
 // The same quad over (0, 0, w, h) with no texture coordinates set.
 NiScreenElementsDataPtr CreateScreenRect(std::int32_t w, std::int32_t h);
 // Empty screen-element data with the settings every interface quad uses (no normals,
-// vertex colours, one texture set, growing by one), with room for `usQuads` quads.
-NiScreenElementsDataPtr NewScreenQuadData(std::uint16_t usQuads = 1);
+// vertex colours, one texture set, growing by one), with room for `usQuads` quads; a
+// picture drawn through a mask takes a second texture set.
+NiScreenElementsDataPtr NewScreenQuadData(std::uint16_t usQuads = 1, std::uint16_t usTextureSets = 1);
 
 // Converts a layout geometry's quads into screen quads whose common top-left corner is
 // the origin; x, y, w, h receive the quads' rectangle in the layout. The source vertices
 // are moved by (dx, dy) and then so that its top-left corner lies at the origin (read a
 // node's rectangle before building from it). Null for missing data, data that is not an
 // indexed triangle list, indices past the vertices, coordinates that are not finite
-// pixels, no complete quad, or a group of six indices that misses a corner.
+// pixels, no complete quad, or a group of six indices that misses a corner. Each of the
+// `usTextureSets` texture sets takes the layout's coordinates.
 NiScreenElementsDataPtr BuildScreenQuads(NiGeometryData* pkData, std::int32_t& x, std::int32_t& y,
                                          std::int32_t& w, std::int32_t& h, float dx = 0.0f,
-                                         float dy = 0.0f);
+                                         float dy = 0.0f, std::uint16_t usTextureSets = 1);
 
 // The rectangle of the named geometry's vertices (each edge rounded half up); false when
 // the object is missing, is not a geometry, or has no usable vertices.

@@ -229,6 +229,9 @@ TEST_F(AccountCharDataTest, SpentStatPoints) {
     m_kData.ClearSpentStatPoints();
     EXPECT_EQ(m_kData.GetSpentStatPoints(0), 0);
     EXPECT_EQ(m_kData.GetSpentStatPoints(4), 0);
+    // A take-back with nothing spent stays at 0.
+    m_kData.SpendStatPoints(2, -1);
+    EXPECT_EQ(m_kData.GetSpentStatPoints(2), 0);
 }
 
 TEST_F(AccountCharDataTest, AccountLoginFieldsAreCut) {

@@ -7,6 +7,7 @@
 #include "actors/MainChar.h"
 #include "data/AccountCharData.h"
 #include "game/GameFrameWork.h"
+#include "game/QuestUiTriggers.h"
 #include "game/RaidInfo.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
@@ -61,6 +62,14 @@ protected:
             if (step == GameWinStep::SetVoteNames) {
                 const auto* names = reinterpret_cast<const char* const*>(value);
                 m_kWinCalls.push_back(std::string(pkWin->GetName()) + " vote " + names[0] + " " + names[1]);
+                return 0;
+            }
+            if (step == GameWinStep::UseSoulStone || step == GameWinStep::ToggleFullMap ||
+                step == GameWinStep::ToggleWorldMap) {
+                const char* names[] = {"soul stone", "full map", "world map"};
+                const int which = step == GameWinStep::UseSoulStone ? 0 : step == GameWinStep::ToggleFullMap ? 1 : 2;
+                m_kWinCalls.push_back(std::string(pkWin->GetName()) + " " + names[which] + " " +
+                                      std::to_string(value));
                 return 0;
             }
             if (step == GameWinStep::SetTargetMarks) {
@@ -230,6 +239,29 @@ TEST_F(GameFrameWorkPopupCommandsTest, InventoryKindsReachTheInventory) {
     EXPECT_EQ(GameFrameWork::GetInventoryMode(), 2);
     m_kGame.HandleMessage(260, 0, 0);
     EXPECT_EQ(GameFrameWork::GetInventoryMode(), 0);
+}
+
+// The soul-stone keys finish their quest step and ask the status window; the map keys go
+// through the minimap; 255 asks for an epic quest.
+TEST_F(GameFrameWorkPopupCommandsTest, HudMapAndEpicQuestKinds) {
+    QuestUiTriggers& triggers = GetQuestUiTriggers();
+    triggers.SetOwner(&m_kGame);
+    triggers.Arm(5, 0x0A0B, 3);
+    TakeWinCalls();
+    TakeSent();
+    m_kGame.HandleMessage(103, 0, 0);
+    EXPECT_EQ(TakeSent(), (Messages{PopupJoin(PopupOp(17, 2), {0x0B, 0x0A, 3, 1, 0, 0, 0})}));
+    m_kGame.HandleMessage(103, 0, 0); // the step was done once
+    m_kGame.HandleMessage(104, 0, 0);
+    EXPECT_TRUE(TakeSent().empty());
+    m_kGame.HandleMessage(175, 0, 0);
+    m_kGame.HandleMessage(176, 0, 0);
+    EXPECT_EQ(TakeWinCalls(), (Calls{"StatusWin soul stone 1", "StatusWin soul stone 1", "StatusWin soul stone 0",
+                                     "MiniMapWin full map 0", "MiniMapWin world map 0"}));
+    m_kGame.HandleMessage(255, 0, 0x0102);
+    EXPECT_EQ(TakeSent(), (Messages{PopupJoin(PopupOp(17, 20), {0x02, 0x01})}));
+    triggers.Reset();
+    triggers.SetOwner(nullptr);
 }
 
 } // namespace

@@ -56,8 +56,10 @@ quad IconSlot 16 36 34 34 texture slot
     for (const auto& kStat : kStats) {
         d += DemoQuad(kStat.m_pcLabel, 16, y, 96, 16);
         d += DemoQuad(kStat.m_pcValue, 116, y, 90, 16);
-        d += AtlasButton(std::string(kStat.m_pcPrefix) + "Up", 236, y, 16, 16);
-        d += AtlasButton(std::string(kStat.m_pcPrefix) + "Dn", 258, y, 16, 16);
+        const std::string kUp = std::string(kStat.m_pcPrefix) + "Up";
+        const std::string kDn = std::string(kStat.m_pcPrefix) + "Dn";
+        d += DemoButton(kUp + "Nor", kUp + "Click", kUp + "Over", 236, y, 16, 16, "iface", kDemoAtlasPlusV);
+        d += DemoButton(kDn + "Nor", kDn + "Click", kDn + "Over", 258, y, 16, 16, "iface", kDemoAtlasMinusV);
         y += 20;
     }
     d += DemoQuad("Point", 16, 296, 96, 16) + DemoQuad("PointNum", 116, 296, 50, 16);

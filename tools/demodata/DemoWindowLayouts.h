@@ -15,6 +15,9 @@ struct DemoWindowLayout {
 // ("MainInterface.tga", which a description names with
 // `texture iface file "MainInterface.tga" size 256 256`).
 constexpr int kDemoAtlasButtonV = 96;
+// The rows of the plus and minus buttons' looks (the same three states, with the sign).
+constexpr int kDemoAtlasPlusV = 176;
+constexpr int kDemoAtlasMinusV = 184;
 
 // The quads of a button whose states are named <normal>, <pressed>, <over>, with the
 // looks of the picture `texture` from the texel row `v` (16 x 8 texels each, side by side).

@@ -241,9 +241,14 @@ void BuildMaps(DemoTables& tables) {
         BuildMapTerrain(tables, map);
     }
     // The map-object files and what the map load reads beside them, the shared object
-    // models and the dropped items' models.
+    // models and the dropped items' models. The map pictures above stay: they match the
+    // view records' bounds, where the map writer's small pictures do not.
     for (mapgen::MapFile& file : mapgen::AllDemoMapFiles()) {
-        tables.AddFile(mapgen::ToFolderPath(file.m_kPath), std::move(file.m_kBytes));
+        std::string path = mapgen::ToFolderPath(file.m_kPath);
+        if (path.starts_with("ResMenu/minimap/")) {
+            continue;
+        }
+        tables.AddFile(std::move(path), std::move(file.m_kBytes));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/GameFrameWork.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
+#include "ui/RkSprData.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
@@ -342,8 +343,12 @@ void FullMapWin::LoadMapPicture(bool bOtherMap) {
     }
     m_kTransform = FullMapTransform::Of(m_fK, m_aiBounds[0], m_aiBounds[1], m_aiBounds[2], m_aiBounds[3]);
     if (!m_pkPicture) {
-        m_pkPicture = RkWinSpr::NewFromTexture(pkTexture, 0, 0, kPictureSize, kPictureSize,
-                                               m_pkMapArea, nullptr, 0);
+        // The whole picture, whatever its size, fills the 512 x 512 area.
+        RkSprDataPtr spPicture = new RkSprData;
+        spPicture->SetTexture(pkTexture);
+        spPicture->AddFrameData(CreateScreenQuad(kPictureSize, kPictureSize, 0, 0, kPictureSize, kPictureSize),
+                                kPictureSize, kPictureSize, 0, 0, false);
+        m_pkPicture = RkWinSpr::New(0, 0, spPicture, m_pkMapArea, nullptr, 0);
         if (m_pkPicture) {
             // Behind the marks and the input window.
             NiAVObjectPtr spFirst = m_pkMapArea->GetAt(0);

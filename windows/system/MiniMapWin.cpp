@@ -140,8 +140,10 @@ bool MiniMapWin::Create(IDirectMessenger* pkOwner) {
         // The mask's quad as screen quads from its corner; the mask's picture becomes the
         // dark map and the minimap picture the base map.
         std::int32_t qx = 0, qy = 0, qw = 0, qh = 0;
+        // The picture reads the first coordinate set (through the view's texture matrix),
+        // the mask the second.
         NiScreenElementsDataPtr spData =
-            BuildScreenQuads(pkMaskGeometry->GetModelData(), qx, qy, qw, qh);
+            BuildScreenQuads(pkMaskGeometry->GetModelData(), qx, qy, qw, qh, 0.0f, 0.0f, 2);
         auto* pkLayoutTexturing = NiDynamicCast<NiTexturingProperty>(
             pkMaskGeometry->GetProperty(NiProperty::TEXTURING));
         if (spData) {
