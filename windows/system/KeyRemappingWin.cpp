@@ -24,25 +24,10 @@ namespace {
 
 constexpr int kKeyRemapAlignLeft = 4;
 
-const char* KeyRemapText(std::uint32_t uiId) {
-    const char* pcText = TextData::GetText(uiId);
-    return pcText ? pcText : "";
-}
-
 std::string KeyRemapNodeName(const char* pcFormat, std::size_t uiNumber) {
     char acName[32];
     std::snprintf(acName, sizeof(acName), pcFormat, static_cast<int>(uiNumber));
     return acName;
-}
-
-RkWinBut* KeyRemapButton(UIUtil& kBuilder, std::int32_t iCommand, const std::string& kPrefix, const char* pcSecond,
-                         const char* pcThird, std::uint32_t uiLabel) {
-    RkWinBut* pkButton = kBuilder.CreateBut(iCommand, (kPrefix + "Nor").c_str(), (kPrefix + pcSecond).c_str(),
-                                            (kPrefix + pcThird).c_str(), nullptr, nullptr);
-    if (pkButton && uiLabel) {
-        NewTextOverWin(pkButton, 1, KeyRemapText(uiLabel), kCaptionAlignCentre, kCaptionWhite);
-    }
-    return pkButton;
 }
 
 } // namespace
@@ -90,9 +75,9 @@ bool KeyRemappingWin::Create(IDirectMessenger* pkOwner) {
     kBuilder.CreateCloseBut("ClsNor", "ClsClick", "ClsOver");
     std::int32_t x = 0, y = 0;
     if (GetLayoutNodeRect(spLayout, "HelpLinkNor", x, y, w, h)) {
-        KeyRemapButton(kBuilder, CMD_HELP, "HelpLink", "Click", "Over", 0);
+        NewCaptionedButton(kBuilder, CMD_HELP, "HelpLink", "Click", "Over", 0);
     }
-    NewTextOverNode(spLayout, "WinTitle", fx, fy, this, KeyRemapText(kTitleText), kCaptionAlignTitle, kCaptionYellow);
+    NewTextOverNode(spLayout, "WinTitle", fx, fy, this, SystemText(kTitleText), kCaptionAlignTitle, kCaptionYellow);
     for (std::size_t i = 0; i < keyremap::kTabCount; ++i) {
         const std::string kOff = KeyRemapNodeName("Tab%02d_Off", i + 1);
         RkSprDataPtr spData = CreateSprDataFromLayout(spLayout, kOff.c_str(), x, y);
@@ -100,7 +85,7 @@ bool KeyRemappingWin::Create(IDirectMessenger* pkOwner) {
             return false;
         }
         m_apkTabs[i] = ColumnBut::New(x - fx, y - fy, spData, this, CMD_TAB1 + static_cast<std::int32_t>(i), 0);
-        NewTextOverNode(spLayout, kOff.c_str(), fx, fy, this, KeyRemapText(kTabTexts[i]), kCaptionAlignCentre,
+        NewTextOverNode(spLayout, kOff.c_str(), fx, fy, this, SystemText(kTabTexts[i]), kCaptionAlignCentre,
                         kCaptionWhite);
     }
     for (std::size_t i = 0; i < kSlots; ++i) {
@@ -114,11 +99,11 @@ bool KeyRemappingWin::Create(IDirectMessenger* pkOwner) {
         }
         m_apkSlotKeys[i] = NewTextOverNode(spLayout, kMap.c_str(), fx, fy, this, "", kCaptionAlignCentre, kCaptionWhite);
     }
-    m_pkPrevPage = KeyRemapButton(kBuilder, CMD_PREV_PAGE, "PrePage", "Click", "Over", 0);
-    m_pkNextPage = KeyRemapButton(kBuilder, CMD_NEXT_PAGE, "NextPage", "Click", "Over", 0);
-    KeyRemapButton(kBuilder, CMD_APPLY, "Apply", "Over", "Click", kApplyText);
-    KeyRemapButton(kBuilder, CMD_DEFAULT, "Default", "Over", "Click", kDefaultText);
-    KeyRemapButton(kBuilder, CMD_CANCEL, "Cancel", "Over", "Click", kCancelText);
+    m_pkPrevPage = NewCaptionedButton(kBuilder, CMD_PREV_PAGE, "PrePage", "Click", "Over", 0);
+    m_pkNextPage = NewCaptionedButton(kBuilder, CMD_NEXT_PAGE, "NextPage", "Click", "Over", 0);
+    NewCaptionedButton(kBuilder, CMD_APPLY, "Apply", "Over", "Click", kApplyText);
+    NewCaptionedButton(kBuilder, CMD_DEFAULT, "Default", "Over", "Click", kDefaultText);
+    NewCaptionedButton(kBuilder, CMD_CANCEL, "Cancel", "Over", "Click", kCancelText);
     AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
     keyremap::LoadRecords(m_kRecords, GetKeyBindings(), true);
     SelectTab(0);
@@ -130,7 +115,7 @@ GameFrameWork* KeyRemappingWin::GetGame() const {
 }
 
 std::string KeyRemappingWin::NoKeyText() const {
-    return KeyRemapText(keyremap::kNoKeyText);
+    return SystemText(keyremap::kNoKeyText);
 }
 
 const char* KeyRemappingWin::GetSlotName(std::size_t uiSlot) const {
@@ -238,7 +223,7 @@ void KeyRemappingWin::SelectSlot(std::size_t uiSlot) {
     m_kBackup = m_kRecords[m_uiSelectedEntry];
     m_bCapturing = true;
     if (m_apkSlotKeys[uiSlot]) {
-        m_apkSlotKeys[uiSlot]->SetText(KeyRemapText(kWaitingText));
+        m_apkSlotKeys[uiSlot]->SetText(SystemText(kWaitingText));
     }
     // No game key works while a key is being chosen.
     SetKeyMapEnabled(false);
@@ -318,7 +303,7 @@ void KeyRemappingWin::ApplyToKeyMap() {
         return;
     }
     const std::string kNoKey = NoKeyText();
-    const char* pcFormat = KeyRemapText(keyremap::kTooltipText);
+    const char* pcFormat = SystemText(keyremap::kTooltipText);
     for (std::size_t i = 0; i < kKeyBindingCount; ++i) {
         const keyremap::Action& kAction = keyremap::GetAction(i);
         if (kAction.m_eTooltip != keyremap::Tooltip::MainMenu) {

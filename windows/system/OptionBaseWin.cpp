@@ -16,25 +16,9 @@
 
 namespace {
 
-const char* OptionBaseText(std::uint32_t uiId) {
-    const char* pcText = uiId ? TextData::GetText(uiId) : nullptr;
-    return pcText ? pcText : "";
-}
-
 const char* OptionBaseText2(std::uint32_t uiId) {
     const char* pcText = TextData2::GetText(uiId);
     return pcText ? pcText : "";
-}
-
-RkWinBut* OptionBaseButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcPrefix,
-                           std::uint32_t uiLabel) {
-    const std::string kPrefix = pcPrefix;
-    RkWinBut* pkButton = kBuilder.CreateBut(iCommand, (kPrefix + "Nor").c_str(), (kPrefix + "Click").c_str(),
-                                            (kPrefix + "Over").c_str(), nullptr, nullptr);
-    if (pkButton && uiLabel) {
-        NewTextOverWin(pkButton, 1, OptionBaseText(uiLabel), kCaptionAlignCentre, kCaptionWhite);
-    }
-    return pkButton;
 }
 
 } // namespace
@@ -63,19 +47,19 @@ bool OptionBaseWin::Create(IDirectMessenger* pkOwner) {
     for (const char* pcNode : {"Theme", "Panel01", "Panel02", "IconSlot"}) {
         kBuilder.CreateSpr(pcNode, nullptr);
     }
-    NewTextOverNode(spLayout, "WinTitle", fx, fy, this, OptionBaseText(kTitleText), kCaptionAlignTitle,
+    NewTextOverNode(spLayout, "WinTitle", fx, fy, this, SystemText(kTitleText), kCaptionAlignTitle,
                     kCaptionYellow);
-    OptionBaseButton(kBuilder, CMD_CANCEL, "Cls", 0);
+    NewCaptionedButton(kBuilder, CMD_CANCEL, "Cls", "Click", "Over", 0);
     std::int32_t x = 0, y = 0;
     if (GetLayoutNodeRect(spLayout, "HelpLinkNor", x, y, w, h)) {
-        OptionBaseButton(kBuilder, CMD_HELP, "HelpLink", 0);
+        NewCaptionedButton(kBuilder, CMD_HELP, "HelpLink", "Click", "Over", 0);
     }
-    m_pkOkBut = OptionBaseButton(kBuilder, CMD_DEFAULTS, "Ok", kOkText);
-    m_pkCreatBut = OptionBaseButton(kBuilder, CMD_CONFIRM, "Creat", kCreatText);
-    OptionBaseButton(kBuilder, CMD_CANCEL, "Quit", kQuitText);
-    m_pkSubtitle1 = NewTextOverNode(spLayout, "SubTitle01", fx, fy, this, OptionBaseText(kSubtitles[1][0]),
+    m_pkOkBut = NewCaptionedButton(kBuilder, CMD_DEFAULTS, "Ok", "Click", "Over", kOkText);
+    m_pkCreatBut = NewCaptionedButton(kBuilder, CMD_CONFIRM, "Creat", "Click", "Over", kCreatText);
+    NewCaptionedButton(kBuilder, CMD_CANCEL, "Quit", "Click", "Over", kQuitText);
+    m_pkSubtitle1 = NewTextOverNode(spLayout, "SubTitle01", fx, fy, this, SystemText(kSubtitles[1][0]),
                                     kCaptionAlignTitle, kCaptionWhite);
-    m_pkSubtitle2 = NewTextOverNode(spLayout, "SubTitle02", fx, fy, this, OptionBaseText(kSubtitles[1][1]),
+    m_pkSubtitle2 = NewTextOverNode(spLayout, "SubTitle02", fx, fy, this, SystemText(kSubtitles[1][1]),
                                     kCaptionAlignTitle, kCaptionWhite);
     NewTextOverNode(spLayout, "Text01", fx, fy, this, OptionBaseText2(kNoteText2), kCaptionAlignTitle,
                     kCaptionWhite);
@@ -150,10 +134,10 @@ void OptionBaseWin::SetPage(std::int32_t iPage) {
     }
     const auto& kTexts = kSubtitles[static_cast<std::size_t>(iPage)];
     if (m_pkSubtitle1) {
-        m_pkSubtitle1->SetText(OptionBaseText(kTexts[0]));
+        m_pkSubtitle1->SetText(SystemText(kTexts[0]));
     }
     if (m_pkSubtitle2) {
-        m_pkSubtitle2->SetText(OptionBaseText(kTexts[1]));
+        m_pkSubtitle2->SetText(SystemText(kTexts[1]));
     }
 }
 

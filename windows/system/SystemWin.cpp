@@ -17,11 +17,6 @@ namespace {
 constexpr std::uint32_t kSystemWinThemeTexture = 19;
 constexpr std::uint32_t kSystemWinHelpTexture = 4;
 
-const char* SystemWinText(std::uint32_t uiId) {
-    const char* pcText = TextData::GetText(uiId);
-    return pcText ? pcText : "";
-}
-
 } // namespace
 
 SystemWin* SystemWin::New(IDirectMessenger* pkOwner) {
@@ -61,17 +56,14 @@ bool SystemWin::Create(IDirectMessenger* pkOwner) {
         kBuilder.CreateBut(CMD_HELP_LINK, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr,
                            GetInterfaceTexture(kSystemWinHelpTexture));
     }
-    NewTextOverNode(spLayout, "WinTitle", fx, 0, this, SystemWinText(kTitleText), kCaptionAlignTitle,
+    NewTextOverNode(spLayout, "WinTitle", fx, 0, this, SystemText(kTitleText), kCaptionAlignTitle,
                     kCaptionYellow);
     for (std::int32_t i = 0; i < kButtonCount; ++i) {
-        const std::string kPrefix = kButtons[i].m_pcPrefix;
-        RkWinBut* pkButton = kBuilder.CreateBut(i + 1, (kPrefix + "Nor").c_str(), (kPrefix + "Click").c_str(),
-                                                (kPrefix + "Over").c_str(), nullptr, nullptr);
+        RkWinBut* pkButton = NewCaptionedButton(kBuilder, i + 1, kButtons[i].m_pcPrefix, "Click", "Over",
+                                                kButtons[i].m_uiLabel);
         if (!pkButton) {
             return false;
         }
-        NewTextOverWin(pkButton, 1, SystemWinText(kButtons[i].m_uiLabel), kCaptionAlignCentre,
-                       kCaptionWhite);
         m_apkButtons[i] = pkButton;
     }
     AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
