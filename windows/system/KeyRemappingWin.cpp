@@ -85,19 +85,19 @@ bool KeyRemappingWin::Create(IDirectMessenger* pkOwner) {
             return false;
         }
         m_apkTabs[i] = ColumnBut::New(x - fx, y - fy, spData, this, CMD_TAB1 + static_cast<std::int32_t>(i), 0);
-        NewTextOverNode(spLayout, kOff.c_str(), fx, fy, this, SystemText(kTabTexts[i]), kCaptionAlignCentre,
-                        kCaptionWhite);
+        // Building a picture takes its node's quads: the captions go over the windows.
+        NewTextOverWin(m_apkTabs[i], 0, SystemText(kTabTexts[i]), kCaptionAlignCentre, kCaptionWhite);
     }
     for (std::size_t i = 0; i < kSlots; ++i) {
         const std::string kBox = KeyRemapNodeName("SlotBox%02d", i + 1);
         const std::string kMap = KeyRemapNodeName("SlotMap%02d", i + 1);
-        kBuilder.CreateSpr(kBox.c_str(), nullptr);
-        m_apkSlotNames[i] = NewTextOverNode(spLayout, kBox.c_str(), fx, fy, this, "", kKeyRemapAlignLeft, kCaptionWhite);
+        m_apkSlotNames[i] = NewTextOverWin(kBuilder.CreateSpr(kBox.c_str(), nullptr), 0, "", kKeyRemapAlignLeft,
+                                           kCaptionWhite);
         m_apkSlotButtons[i] = kBuilder.CreateBut(CMD_SLOT, kMap.c_str(), (kMap + "Over").c_str(), nullptr, nullptr, nullptr);
         if (m_apkSlotButtons[i]) {
             m_apkSlotButtons[i]->SetCommandData(static_cast<std::intptr_t>(i));
         }
-        m_apkSlotKeys[i] = NewTextOverNode(spLayout, kMap.c_str(), fx, fy, this, "", kCaptionAlignCentre, kCaptionWhite);
+        m_apkSlotKeys[i] = NewTextOverWin(m_apkSlotButtons[i], 0, "", kCaptionAlignCentre, kCaptionWhite);
     }
     m_pkPrevPage = NewCaptionedButton(kBuilder, CMD_PREV_PAGE, "PrePage", "Click", "Over", 0);
     m_pkNextPage = NewCaptionedButton(kBuilder, CMD_NEXT_PAGE, "NextPage", "Click", "Over", 0);

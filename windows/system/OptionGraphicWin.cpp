@@ -132,9 +132,11 @@ bool OptionGraphicWin::Create(IDirectMessenger* pkOwner) {
     UIUtil kBuilder;
     kBuilder.SetLayout(spLayout);
     kBuilder.SetParent(this);
-    kBuilder.CreateBut(CMD_RESOLUTION, "ResolutionNor", "ResolutionClick", "ResolutionOver", nullptr, nullptr);
-    m_pkResolutionText = NewTextOverNode(spLayout, "ResolutionNor", 0, 0, this, "", kCaptionAlignCentre,
-                                         kCaptionWhite);
+    // Building the button takes its node's quads: the text goes over the button.
+    m_pkResolutionText =
+        NewTextOverWin(kBuilder.CreateBut(CMD_RESOLUTION, "ResolutionNor", "ResolutionClick", "ResolutionOver", nullptr,
+                                          nullptr),
+                       0, "", kCaptionAlignCentre, kCaptionWhite);
     Enable(false);
     return true;
 }
