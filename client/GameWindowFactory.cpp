@@ -14,6 +14,7 @@
 #include "game/GameServices.h"
 #include "game/SocialWinUpdate.h"
 #include "game/ItemWinCall.h"
+#include "gameapp/MainApp.h"
 #include "game/StoreWinCall.h"
 #include "ui/BasicInfoTipWin.h"
 #include "ui/CalculatorWin.h"
@@ -173,6 +174,7 @@
 #include "windows/system/MiniMapWin.h"
 #include "windows/system/OptionBaseWin.h"
 #include "windows/system/OptionGraphicWin.h"
+#include "windows/system/OptionPageWin.h"
 #include "windows/system/OptionSoundWin.h"
 #include "windows/system/OptionSystemWin.h"
 #include "windows/system/ReportWin.h"
@@ -418,8 +420,14 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return AnnounceWin::New(r.m_pkOwner, r.m_iValue);
     case GameWinClass::MiniMapWin:
         return MiniMapWin::New(r.m_pkOwner);
-    case GameWinClass::SystemWin:
-        return SystemWin::New(r.m_pkOwner);
+    case GameWinClass::SystemWin: {
+        SystemWin* system = SystemWin::New(r.m_pkOwner);
+        // The graphic options cannot change while the program runs in a host's window.
+        if (const MainApp* app = GetMainApp(); system && app && app->IsHostedWindowMode()) {
+            system->EnableGraphicButton(false);
+        }
+        return system;
+    }
     case GameWinClass::HelpWin:
         return HelpWin::New(r.m_pkOwner);
     case GameWinClass::KeyRemappingWin:
@@ -558,6 +566,13 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::StatusBuffWin:
     case GameWinClass::ReviveMenuWin:
     case GameWinClass::RebirthMenuWin:
+    case GameWinClass::SystemWin:
+    case GameWinClass::WaitingForLogoutWin:
+    case GameWinClass::OptionBaseWin:
+    case GameWinClass::OptionGraphicWin:
+    case GameWinClass::OptionSystemWin:
+    case GameWinClass::OptionSoundWin:
+    case GameWinClass::KeyRemappingWin:
         return true;
     default:
         return false;
@@ -878,6 +893,29 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
     case GameWinStep::EnableReviveOption:
         if (auto* revive = dynamic_cast<ReviveMenuWin*>(pkWin)) {
             revive->SetButtonEnabled(static_cast<int>(iValue), true);
+        }
+        return 0;
+    case GameWinStep::SetOptionBase:
+        if (auto* page = dynamic_cast<OptionPageWin*>(pkWin)) {
+            if (auto* frame = dynamic_cast<OptionBaseWin*>(pkOther)) {
+                frame->AddPage(page);
+            }
+        }
+        return 0;
+    case GameWinStep::ReloadGraphicOptions:
+        if (auto* graphic = dynamic_cast<OptionGraphicWin*>(pkWin)) {
+            graphic->TakeLiveRecord();
+        }
+        return 0;
+    case GameWinStep::SetGraphicResolution:
+        if (auto* graphic = dynamic_cast<OptionGraphicWin*>(pkWin)) {
+            graphic->SetResolutionText(static_cast<std::uint32_t>(static_cast<std::uint64_t>(iValue) >> 32),
+                                       static_cast<std::uint32_t>(iValue & 0xFFFFFFFF));
+        }
+        return 0;
+    case GameWinStep::EnterKeyBindings:
+        if (auto* keys = dynamic_cast<KeyRemappingWin*>(pkWin)) {
+            keys->EnterGame(iValue != 0);
         }
         return 0;
     case GameWinStep::SetPrisonTargetName:

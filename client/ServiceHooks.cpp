@@ -62,6 +62,7 @@
 #include "windows/character/CastingProgressWin.h"
 #include "windows/character/MainMenuWin.h"
 #include "windows/character/StatusWin.h"
+#include "windows/character/WaitingForLogoutWin.h"
 #include "windows/items/DivideWin.h"
 #include "windows/items/InventoryWin.h"
 #include "windows/items/ProductionWin.h"
@@ -1131,6 +1132,9 @@ void InstallGameServiceHooks() {
         platform::SetCursorClientPosition(x, y);
     };
     InstallBoardHooks(game);
+    // The logout countdown's overlay opens for an exit and closes when it ends.
+    game.m_kOpenLogoutWait = &WaitingForLogoutWin::OpenFor;
+    game.m_kCloseLogoutWait = &WaitingForLogoutWin::CloseAll;
     InstallGameWindowFactory();
     ItemServices& items = GetItemServices();
     items.m_kIsInDiceGame = [] {

@@ -4,6 +4,8 @@
 #include "windows/guild/GuildWarInformWin.h"
 #include "windows/items/PrivateStoreWin.h"
 #include "windows/quest/NpcDialogWin.h"
+#include "windows/system/KeyRemappingWin.h"
+#include "windows/system/OptionSystemWin.h"
 
 std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
     const auto* pcText = static_cast<const char*>(kCall.m_pvData);
@@ -27,6 +29,16 @@ std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
     case StoreWinOp::RedrawStore:
         if (auto* pkStore = dynamic_cast<PrivateStoreWin*>(pkWin)) {
             pkStore->Redraw();
+        }
+        return 0;
+    case StoreWinOp::ApplyKeyTable:
+        if (auto* pkKeys = dynamic_cast<KeyRemappingWin*>(pkWin)) {
+            pkKeys->TakeServerDefaults(static_cast<const std::uint8_t*>(kCall.m_pvData), kCall.m_uiSize);
+        }
+        return 0;
+    case StoreWinOp::ApplyGameOptions:
+        if (auto* pkOptions = dynamic_cast<OptionSystemWin*>(pkWin)) {
+            pkOptions->ServerDefaultsArrived();
         }
         return 0;
     default:

@@ -289,6 +289,14 @@ void WriteGuildNameSeeds(SeedFolder& seeds) {
     seeds.Write("guild_names", "answers.bin", answers.Get());
 }
 
+// The server's default key lists: two entries (one beyond the table), an empty list, and
+// a list that claims more entries than it holds.
+void WriteKeyRemapListSeeds(SeedFolder& seeds) {
+    seeds.Write("key_remap_lists", "two.bin", Body().U16(2).U16(47).U8(16).U8('1').U16(120).U8(0).U8('Q').Get());
+    seeds.Write("key_remap_lists", "empty.bin", Body().U16(0).Get());
+    seeds.Write("key_remap_lists", "short.bin", Body().U16(3).U16(1).U8(0).U8(27).Get());
+}
+
 // Guild messages: the zone entry's guild data, a member page naming the player master,
 // a grade change, the guild list, a member leaving and the guild left.
 void WriteGuildMessageSeeds(SeedFolder& seeds) {
@@ -1002,6 +1010,7 @@ int main(int argc, char** argv) {
     WriteDataMessageSeeds(seeds);
     WriteGuildNameSeeds(seeds);
     WriteGuildMessageSeeds(seeds);
+    WriteKeyRemapListSeeds(seeds);
     WriteHlslCacheSeeds(seeds);
     WriteWorldSelectSeeds(seeds);
     WriteTextShaderSeeds(seeds, demo);

@@ -346,10 +346,12 @@ void GameFrameWork::SetResolutionPreset(std::int32_t iPreset) {
 }
 
 void GameFrameWork::SetResolution(std::uint32_t uiWidth, std::uint32_t uiHeight) {
-    // The graphic option page applies the size and the window positions are saved with
-    // the layout; both come with the option windows.
+    // The graphic option page shows the size and keeps it in the live options; the window
+    // positions are saved with the layout.
     m_uiScreenWidth = uiWidth;
     m_uiScreenHeight = uiHeight;
+    RunGameWinStep(GameWinStep::SetGraphicResolution, GetWin(GameWinSlot::OptionGraphicWin), nullptr,
+                   static_cast<std::int64_t>(std::uint64_t{uiWidth} << 32 | uiHeight));
 }
 
 // ---- window messages -----------------------------------------------------------------------

@@ -43,6 +43,7 @@
 #include "game/Party.h"
 #include "game/QuestUiTriggers.h"
 #include "login/CharOptionStore.h"
+#include "login/ZoneLoginNetFrameWork.h"
 #include "platform/Log.h"
 #include "script/LuaScriptMgr.h"
 #include "script/Tutorial.h"
@@ -318,6 +319,9 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     ShowLoadingProgress(60);
     ApplyWindowLayout();
     RefreshShortcutBars();
+    // The key bindings of this stay: the server's key list, else its key map block.
+    RunGameWinStep(GameWinStep::EnterKeyBindings, GetWin(GameWinSlot::KeyRemappingWin), nullptr,
+                   ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_KEY_LIST) ? 1 : 0);
     ShowLoadingProgress(70);
     if (!LoadMap()) {
         return false;

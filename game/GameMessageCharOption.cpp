@@ -101,9 +101,12 @@ std::int32_t GameFrameWork::On_NC_CHAROPTION_KEYMAP_ACK(std::int32_t iLength,
         !GetWin(GameWinSlot::KeyRemappingWin)) {
         return iLength;
     }
-    if (ApplyServerKeyBindings(pucPayload + 2, static_cast<std::size_t>(iLength) - 2) != 0) {
-        CallStoreWin(GameWinSlot::KeyRemappingWin, {StoreWinOp::ApplyKeyTable, {BodyU16(pucPayload + 2)}});
-    }
+    // The server's defaults go into the key remapping window's edits, not into the live
+    // bindings: the player applies or cancels them as any edit.
+    CallStoreWin(GameWinSlot::KeyRemappingWin, {StoreWinOp::ApplyKeyTable,
+                                                {BodyU16(pucPayload + 2)},
+                                                pucPayload + 2,
+                                                static_cast<std::size_t>(iLength) - 2});
     return iLength;
 }
 

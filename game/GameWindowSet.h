@@ -226,6 +226,11 @@ enum class GameWinStep : std::uint16_t {
     // likewise.
     ToggleFullMap,
     ToggleWorldMap,
+    // The graphic option page shows the chosen screen size, `value` = width << 32 | height.
+    SetGraphicResolution,
+    // The key remapping window takes the bindings at the entry into the game: from the
+    // server's key list (`value` 1) or its key map block (0).
+    EnterKeyBindings,
     Count
 };
 

@@ -36,7 +36,8 @@ enum class StoreWinOp : std::uint16_t {
     // value 1 seconds.
     StartEventTimer,
     StartEventCountDown,
-    // KeyRemappingWin: the bindings came from the server (value 0 the count).
+    // KeyRemappingWin: the server's default bindings, `data` its list (16-bit count, then
+    // the entries), value 0 the count.
     ApplyKeyTable,
     // OptionSystemWin: the game options came from the server.
     ApplyGameOptions,

@@ -654,23 +654,6 @@ quad Plane01 0 0 32 32 alpha
         {"ResMenu/Game/PrivateStore.nif", DemoPrivateStoreLayout()},
         {"ResMenu/Game/BelongDiceMain.nif", DemoBelongDiceLayout(true)},
         {"ResMenu/Game/BelongDiceMsg.nif", DemoBelongDiceLayout(false)},
-        // The graphic options' check box pictures, which the check entries of popup
-        // menus take as well.
-        {"ResMenu/Game/Option_Graphic.nif", R"(root Option_Graphic
-texture check color 20 20 28 255 size 16 16
-paint check 0 0 16 1 150 150 190 255
-paint check 0 15 16 1 150 150 190 255
-paint check 0 0 1 16 150 150 190 255
-paint check 15 0 1 16 150 150 190 255
-texture checked color 20 20 28 255 size 16 16
-paint checked 0 0 16 1 150 150 190 255
-paint checked 0 15 16 1 150 150 190 255
-paint checked 0 0 1 16 150 150 190 255
-paint checked 15 0 1 16 150 150 190 255
-paint checked 4 4 8 8 120 230 120 255
-quad ChrOlineChNor 0 0 14 14 texture check
-quad ChrOlineChClick 0 0 14 14 texture checked
-)"},
         // The mini house's mouse-control sign: the turning arrows either side of the
         // control-key sign, each in its normal and its pressed picture.
         {"ResMenu/Game/MyHomeMouseControl.nif", R"(root MyHomeMouseControl

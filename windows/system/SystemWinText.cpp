@@ -1,9 +1,12 @@
 #include "windows/system/SystemWinText.h"
 
+#include "data/TextData.h"
 #include "ui/FontSlots.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWin.h"
+#include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
+#include "ui/UIUtil.h"
 
 #include <algorithm>
 
@@ -43,4 +46,19 @@ RkWinText* NewTextOverWin(RkWin* pkWin, std::int32_t dy, const char* pcText, int
         return nullptr;
     }
     return NewCaption(0, dy, pkWin->GetWidth(), pkWin->GetHeight(), pkWin, pcText, iAlign, kColor);
+}
+
+const char* SystemText(std::uint32_t uiId) {
+    const char* pcText = uiId ? TextData::GetText(uiId) : nullptr;
+    return pcText ? pcText : "";
+}
+
+RkWinBut* NewCaptionedButton(UIUtil& kBuilder, std::int32_t iCommand, const std::string& kPrefix,
+                             const char* pcSecond, const char* pcThird, std::uint32_t uiLabel) {
+    RkWinBut* pkButton = kBuilder.CreateBut(iCommand, (kPrefix + "Nor").c_str(), (kPrefix + pcSecond).c_str(),
+                                            (kPrefix + pcThird).c_str(), nullptr, nullptr);
+    if (pkButton && uiLabel) {
+        NewTextOverWin(pkButton, 1, SystemText(uiLabel), kCaptionAlignCentre, kCaptionWhite);
+    }
+    return pkButton;
 }

@@ -7,9 +7,12 @@
 #include "engine/core/NiNode.h"
 
 #include <cstdint>
+#include <string>
 
 class RkWin;
+class RkWinBut;
 class RkWinText;
+class UIUtil;
 
 // The captions' alignments (title: top centre; labels: centred) and colours.
 inline constexpr int kCaptionAlignTitle = 1;
@@ -24,3 +27,10 @@ RkWinText* NewTextOverNode(NiNode* pkLayout, const char* pcNode, std::int32_t ox
 // Over the whole window, `dy` pixels lower.
 RkWinText* NewTextOverWin(RkWin* pkWin, std::int32_t dy, const char* pcText, int iAlign,
                           const NiColorA& kColor);
+
+// The first text table's text; "" when the table has none.
+const char* SystemText(std::uint32_t uiId);
+// A button from the nodes <prefix>"Nor", <prefix><second> and <prefix><third>, with the
+// first table's text `uiLabel` (none for 0) as a white centred caption one pixel lower.
+RkWinBut* NewCaptionedButton(UIUtil& kBuilder, std::int32_t iCommand, const std::string& kPrefix,
+                             const char* pcSecond, const char* pcThird, std::uint32_t uiLabel);

@@ -200,6 +200,94 @@ void AddMapLayoutNames(DemoLayoutNames& expected) {
     expected["ResMenu/Game/WorldMap.nif"] = world;
 }
 
+// The system menu, the option frame and its three pages (the graphic page's outline check
+// is also the popup menus' check picture) and the key remapping window.
+void AddSystemLayoutNames(DemoLayoutNames& expected) {
+    auto button = [](std::vector<std::string>& names, const std::string& prefix) {
+        for (const char* state : {"Nor", "Click", "Over"}) {
+            names.push_back(prefix + state);
+        }
+    };
+    auto numbered = [](const char* format, int number) {
+        char name[32];
+        std::snprintf(name, sizeof(name), format, number);
+        return std::string(name);
+    };
+    auto framed = [&button](const char* root) {
+        std::vector<std::string> names = {root, "Frame", "Theme", "WinTitle"};
+        button(names, "Cls");
+        return names;
+    };
+    std::vector<std::string> menu = framed("SystemWin");
+    menu.insert(menu.end(), {"Panel01", "Panel02"});
+    for (const char* name : {"Help", "Game", "Graphic", "Sound", "KeyRemapping", "SelectChar", "Logout", "Quit", "Cancel"}) {
+        button(menu, name);
+    }
+    expected["ResMenu/Game/SystemWin.nif"] = menu;
+
+    std::vector<std::string> common = framed("Option_common");
+    common.insert(common.end(), {"Panel01", "Panel02", "SubTitle01", "SubTitle02", "Text01"});
+    for (const char* name : {"Ok", "Creat", "Quit"}) {
+        button(common, name);
+    }
+    expected["ResMenu/Game/Option_common.nif"] = common;
+
+    auto bar = [&button](std::vector<std::string>& names, const std::string& label, const std::string& track) {
+        names.push_back(label);
+        button(names, track + "Low");
+        names.push_back(track);
+        button(names, track + "High");
+    };
+    std::vector<std::string> sound = {"Option_Sound", "Panel_Sound", "MovingPoint"};
+    for (const char* name : {"ToSdOpt", "BaGdOpt", "EfSdOpt", "EnEfOpt"}) {
+        bar(sound, name, std::string(name) + "Bar");
+    }
+    expected["ResMenu/Game/Option_Sound.nif"] = sound;
+
+    std::vector<std::string> graphic = {"Option_Graphic", "Panel_Graphic", "MovingPoint"};
+    for (const char* name : {"LongGround", "LongObject", "ChrShadow"}) {
+        bar(graphic, name, std::string(name) + "Bar");
+    }
+    graphic.push_back("Resolution");
+    button(graphic, "Resolution");
+    graphic.insert(graphic.end(), {"ChrOlineChNor", "ChrOlineChClick", "ChrOline", "WindowModNor", "WindowModClick",
+                                   "WindowMod", "MultiSampleNor", "MultiSampleClick", "MultiSample", "GlowEffectNor",
+                                   "GlowEffectClick", "GlowEffect", "CameraShakeNor", "CameraShaketClick",
+                                   "CameraShake", "ChrAuraNor", "ChrAuraClick", "ChrAura", "HideUITitle",
+                                   "HideUINor", "HideUIClick", "HideUI"});
+    expected["ResMenu/Game/Option_Graphic.nif"] = graphic;
+
+    std::vector<std::string> system = {"Option_System", "Panel_System", "MovingPoint"};
+    const std::pair<const char*, const char*> switches[] = {
+        {"MyChrName", "MyNmCh"},          {"OtChrName", "OtNmCh"},          {"NpcName", "NPCNmCh"},
+        {"MonName", "MonNmCh"},           {"ItName", "ItNmCh"},             {"HpName", "HPNmCh"},
+        {"SpName", "SPNmCh"},             {"InterfaceName", "InterfaceNmCh"}, {"SpeechName", "SpeechNmCh"},
+        {"InterfacePosName", "InterfacePosCh"}, {"ChattingHideName", "ChattingHideCh"}, {"WisRej", "WisRejCh"},
+        {"TrdRej", "TrdRejCh"},           {"ParRej", "ParRejCh"},           {"AgRej", "AgRejCh"},
+        {"SystemMsgRej", "SystemMsgCh"},  {"OKMsgBoxRej", "OKMsgBoxCh"},    {"ChatInputRej", "ChatInputCh"},
+        {"NamePanel3D", "NamePanel3D"},   {"GameTipOn", "GameTipOnCh"},     {"PlayGuideOn", "PlayGuideOnCh"},
+        {"InvAutoStack", "InvAutoStackCh"}};
+    for (const auto& [label, check] : switches) {
+        system.insert(system.end(), {std::string(check) + "Nor", std::string(check) + "Click", label});
+    }
+    expected["ResMenu/Game/Option_System.nif"] = system;
+
+    std::vector<std::string> keys = framed("KeyRemappingWin");
+    keys.insert(keys.end(), {"Panel01", "Panel02", "Plane"});
+    for (int i = 1; i <= 3; ++i) {
+        keys.insert(keys.end(), {numbered("Tab%02d_Off", i), numbered("Tab%02d_On", i)});
+    }
+    for (int i = 1; i <= 24; ++i) {
+        keys.insert(keys.end(), {numbered("SlotBox%02d", i), numbered("SlotMap%02d", i), numbered("SlotMap%02dOver", i)});
+    }
+    button(keys, "PrePage");
+    button(keys, "NextPage");
+    for (const char* name : {"Apply", "Default", "Cancel"}) {
+        keys.insert(keys.end(), {std::string(name) + "Nor", std::string(name) + "Over", std::string(name) + "Click"});
+    }
+    expected["ResMenu/Game/KeyRemappingWin.nif"] = keys;
+}
+
 // The contract between the demo data and the code that reads its layouts: every node a
 // reader looks up by name is there.
 TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
@@ -388,7 +476,6 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
           "Text_ReasonList03Nor", "Text_ReasonList03Click", "Text_ReasonList03Over", "Text_ReasonList04Nor",
           "Text_ReasonList04Click", "Text_ReasonList04Over", "Btn01Nor", "Btn01Click", "Btn01Over",
           "Btn02Nor", "Btn02Click", "Btn02Over", "ClsNor", "ClsClick", "ClsOver"}},
-        {"ResMenu/Game/Option_Graphic.nif", {"Option_Graphic", "ChrOlineChNor", "ChrOlineChClick"}},
         {"ResMenu/CharCreate/CreatBack.nif", {"CreatBack", "Floor", "Backdrop", "Wall", "Avatar01"}},
         {"ResMenu/CharCreate/CreatCam_4_3.nif", {"CreatCam", "CreatCamera"}},
         {"ResMenu/CharCreate/CreatCam_16_9.nif", {"CreatCam", "CreatCamera"}},
@@ -547,6 +634,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     expected["ResMenu/Game/ActionWin_Premium.nif"] =
         numbered(withTail(withTail({"ActionWin_Premium"}, actionHead), {"Title01"}), "IconSlot%03d", 1, 42);
     AddMapLayoutNames(expected);
+    AddSystemLayoutNames(expected);
     // The HUD windows: the main gauges, the target frames, the head bars and the progress bars.
     expected["ResMenu/Game/CastingBar.nif"] = {"CastingBar", "Panel01", "Panel02", "Fill_HP", "Fill_HP_Start", "Fill_HP_End"};
     expected["ResMenu/Game/MainGauge.nif"] = {"MainGauge", "Frame", "Face_panel", "FaceCut_Mask", "FaceCut_Mon", "Panel01", "Chief_Party", "Num_Level", "CharName", "Exp01", "Exp02", "Exp03", "Exp04", "Exp05", "Exp06", "Exp07", "Exp08", "Exp09", "SPground", "SP_Panel", "SPLight", "HP_Panel", "HPLight", "Panel02", "Fill_SP_03", "Fill_SP_01", "Fill_HP_01", "Fill_HP_03", "Fill_SP_02", "Fill_HP_02", "LPground", "Fill_LP_03", "Fill_LP_01", "Fill_LP_02", "Num_SP", "Num_HP"};
