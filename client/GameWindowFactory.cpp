@@ -822,7 +822,7 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::ShowGuildWarInform:
         if (auto* inform = dynamic_cast<GuildWarInformWin*>(pkWin)) {
-            inform->ShowText(TextData::GetText(static_cast<std::uint32_t>(iValue)));
+            inform->ShowInform(TextData::GetText(static_cast<std::uint32_t>(iValue)));
         }
         return 0;
     case GameWinStep::GetChatInputText:

@@ -130,8 +130,18 @@ const std::uint8_t* CClientGuild::FindOwnMember() const {
 }
 
 bool CClientGuild::IsMaster() const {
+    return OwnGradeBelow(1);
+}
+
+bool CClientGuild::OwnGradeBelow(std::uint8_t ucGrade) const {
     const std::uint8_t* own = FindOwnMember();
-    return own && CGuildMember::GetGrade(own) == 0;
+    return own && CGuildMember::GetGrade(own) < ucGrade;
+}
+
+void CClientGuild::RequestHistory() const {
+    if (IsGuildActive()) {
+        NetMgr::Instance().SendToWorld(GuildTask::kDepartment, kHistoryRequest, nullptr, 0);
+    }
 }
 
 const std::uint8_t* CClientGuild::FindListEntry(std::uint32_t uiGuild) const {
@@ -385,6 +395,56 @@ void GuildTask::OnGuildRenamed(const std::uint8_t* pucBody, std::size_t uiLength
     Post(kPostText, const_cast<char*>(TextData2::GetText(kRenamedText)));
 }
 
+void GuildTask::OnHistory(const std::uint8_t* pucBody, std::size_t uiLength) {
+    constexpr std::uint16_t kHistoryResult = 12672;
+    constexpr std::size_t kHistoryCountAt = 4;
+    constexpr std::size_t kHistoryRecordsAt = 8;
+    // The refusals and the tables that hold their texts.
+    constexpr struct {
+        std::uint16_t m_usResult;
+        int m_iTable;
+        std::uint32_t m_uiText;
+    } kHistoryRefusals[] = {{12674, 2, 0x2F777071}, {12675, 2, 0xE76F7C79}, {12676, 3, 0x03716797}};
+    const MessageReader reader(pucBody, uiLength);
+    std::uint16_t result = 0;
+    std::uint16_t count = 0;
+    if (!reader.U16(0, result)) {
+        return;
+    }
+    for (const auto& refusal : kHistoryRefusals) {
+        if (refusal.m_usResult == result) {
+            Post(kPostText, const_cast<char*>(refusal.m_iTable == 2 ? TextData2::GetText(refusal.m_uiText)
+                                                                    : TextData3::GetText(refusal.m_uiText)));
+        }
+    }
+    // A list whose records the message does not hold is refused whole.
+    if (result != kHistoryResult || !reader.U16(kHistoryCountAt, count) ||
+        !reader.HasEntries(kHistoryRecordsAt, count, kHistorySize)) {
+        return;
+    }
+    m_kHistory.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        HistoryRecord record{};
+        std::memcpy(record.data(), pucBody + kHistoryRecordsAt + i * kHistorySize, kHistorySize);
+        m_kHistory.push_back(record);
+    }
+    Post(kPostGuildChanged);
+}
+
+void GuildTask::NotifyGuildChanged() {
+    if (ms_spInstance) {
+        ms_spInstance->Post(kPostGuildChanged);
+    }
+}
+
+void GuildTask::LeaveGuild() {
+    m_uiJoined = 0;
+    if (CGuildMember* members = GuildMemberTask::GetMemberList()) {
+        members->ClearCount();
+    }
+    ClearHistory();
+}
+
 bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
                          const void* pvPayload) {
     const auto* body = static_cast<const std::uint8_t*>(pvPayload);
@@ -434,6 +494,9 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
         return true;
     case 174:
         OnGuildRenamed(body, length);
+        return true;
+    case 254:
+        OnHistory(body, length);
         return true;
     case 182: {
         std::uint32_t guild = 0;
