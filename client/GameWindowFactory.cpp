@@ -669,6 +669,12 @@ std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
         RunMiniMapSocialUpdate(*miniMap, kUpdate);
         return 0;
     }
+    if (auto* guild = dynamic_cast<GuildWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::Refresh) {
+            guild->Refresh();
+        }
+        return 0;
+    }
     switch (kUpdate.m_eKind) {
     case SocialWinKind::ShowLargeInform:
         if (auto* inform = dynamic_cast<GTInformWin*>(pkWin); inform && kUpdate.m_pcText) {
