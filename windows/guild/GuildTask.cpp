@@ -3,6 +3,7 @@
 #include "actors/MainChar.h"
 #include "app/NetMgr.h"
 #include "data/ByteFields.h"
+#include "data/CheckedFormat.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
 #include "game/GuildIdMap.h"
@@ -431,6 +432,36 @@ void GuildTask::OnHistory(const std::uint8_t* pucBody, std::size_t uiLength) {
     Post(kPostGuildChanged);
 }
 
+void GuildTask::PostWarNotice(std::int32_t iCommand, const std::uint8_t* pucBody, std::size_t uiLength) {
+    constexpr std::uint32_t kOwnDeclared = 0xACDCC82E;
+    constexpr std::uint32_t kOtherDeclared = 0xACDC0C2E;
+    constexpr std::uint32_t kStarted = 0x69FECEE7;
+    constexpr std::uint32_t kOutcomes[] = {0xF83D2489, 0xB802C148, 0xBE422730};
+    constexpr std::size_t kDeclaredNameAt = 4;
+    constexpr std::size_t kEndedOutcomeAt = 32;
+    const MessageReader reader(pucBody, uiLength);
+    std::uint32_t text = 0;
+    const std::uint8_t* name = nullptr;
+    if (iCommand == 50 && reader.Has(0, GuildWarEntry::kSize)) {
+        const bool own = GetU32(pucBody + GuildWarEntry::kDeclaringGuildOffset) == GetGuildNumber() && IsGuildActive();
+        text = own ? kOwnDeclared : kOtherDeclared;
+        name = pucBody + kDeclaredNameAt;
+    } else if (iCommand == 51 && reader.Has(0, kNameSize)) {
+        text = kStarted;
+        name = pucBody;
+    } else if (iCommand == 52 && reader.Has(0, kEndedOutcomeAt + 1) && pucBody[kEndedOutcomeAt] < std::size(kOutcomes)) {
+        text = kOutcomes[pucBody[kEndedOutcomeAt]];
+        name = pucBody;
+    }
+    if (!name) {
+        return;
+    }
+    const std::string guild = FieldText(name, kNameSize);
+    m_kNoticeText = FormatChecked(TextData::GetText(text), {FormatArg(std::string_view(guild))});
+    Post(kPostText, m_kNoticeText.data());
+    Post(kPostWarNotice, m_kNoticeText.data());
+}
+
 void GuildTask::NotifyGuildChanged() {
     if (ms_spInstance) {
         ms_spInstance->Post(kPostGuildChanged);
@@ -465,6 +496,7 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
             continue;
         }
         (this->*row.m_pfnRead)(body, length);
+        PostWarNotice(iCommand, body, length);
         if (row.m_bWarChange) {
             m_fWarListTime = 0.0f;
         }

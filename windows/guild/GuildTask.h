@@ -148,6 +148,8 @@ public:
     static constexpr std::uint32_t kPostText = 25;
     static constexpr std::uint32_t kPostGuildChanged = 41;
     static constexpr std::uint32_t kPostWarList = 50;
+    // The war notice line (declared, started, over).
+    static constexpr std::uint32_t kPostWarNotice = 46;
     static constexpr std::uint32_t kPostGuildList = 51;
 
     // The guild-mark box: TextData2 with the six values of the guild's list entry (name,
@@ -207,6 +209,9 @@ private:
     void OnGuildData(const std::uint8_t* pucBody, std::size_t uiLength);
     // 29/37: the guild list entries.
     void OnGuildList(const std::uint8_t* pucBody, std::size_t uiLength);
+    // The notice of a war declared (29/50), started (29/51) or over (29/52), as a system
+    // text and on the war notice line.
+    void PostWarNotice(std::int32_t iCommand, const std::uint8_t* pucBody, std::size_t uiLength);
     // 29/254: result (0), u16 count (4), 32-byte history records from 8.
     void OnHistory(const std::uint8_t* pucBody, std::size_t uiLength);
     // 29/174: u32 guild (0), its new name (4, 16 bytes).
@@ -221,6 +226,7 @@ private:
     RkWinPtr m_spTournamentSkillWin;
     RkWinPtr m_spTournamentMiniSkillWin;
     RkWinPtr m_spTournamentStorageWin;
+    std::string m_kNoticeText;
     float m_fWarListTime = 0.0f;
     bool m_bWarRefresh = false;
     std::uint32_t m_uiGuildListTotal = 0;
