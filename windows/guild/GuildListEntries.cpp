@@ -2,6 +2,7 @@
 
 #include "data/ByteFields.h"
 #include "ui/ColorMarkup.h"
+#include "windows/guild/GuildTask.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,14 +18,6 @@ constexpr std::size_t kGuildListKindAt = 40;
 constexpr std::size_t kGuildListNumberAAt = 41;
 constexpr std::size_t kGuildListNumberBAt = 42;
 
-std::string GuildListField(const std::uint8_t* pucField, std::size_t uiSize) {
-    std::size_t length = 0;
-    while (length < uiSize && pucField[length] != 0) {
-        ++length;
-    }
-    return std::string(reinterpret_cast<const char*>(pucField), length);
-}
-
 bool GuildListIsDoubleByte(const char* p) {
     return ColorMarkup::CharLength(p) == 2;
 }
@@ -33,8 +26,8 @@ bool GuildListIsDoubleByte(const char* p) {
 
 GuildListEntry GuildListEntry::FromWire(const std::uint8_t* pucEntry) {
     GuildListEntry entry;
-    entry.m_kGuildName = GuildListField(pucEntry + kGuildListNameAt, kNameLength);
-    entry.m_kMasterName = GuildListField(pucEntry + kGuildListMasterAt, kNameLength);
+    entry.m_kGuildName = GuildFieldText(pucEntry + kGuildListNameAt, kNameLength);
+    entry.m_kMasterName = GuildFieldText(pucEntry + kGuildListMasterAt, kNameLength);
     entry.m_iKind = pucEntry[kGuildListKindAt];
     entry.m_iNumberA = pucEntry[kGuildListNumberAAt];
     entry.m_iNumberB = GetU16(pucEntry + kGuildListNumberBAt);

@@ -78,15 +78,6 @@ std::optional<std::uint16_t> GuildReplyResult(std::int32_t iDepartment, std::int
     return result;
 }
 
-// A name field that need not be terminated.
-std::string GuildRequestField(const std::uint8_t* pucField, std::size_t uiSize) {
-    std::size_t length = 0;
-    while (length < uiSize && pucField[length] != 0) {
-        ++length;
-    }
-    return std::string(reinterpret_cast<const char*>(pucField), length);
-}
-
 // A system text up the task's messenger chain (the game framework shows it).
 void GuildRequestPost(ITask* pkTask, const std::string& kText) {
     void* data = const_cast<char*>(kText.c_str());
@@ -105,7 +96,7 @@ void GuildRequestSend(std::uint16_t usDepartment, std::uint16_t usCommand, const
 
 std::string OwnGuildName() {
     const CClientGuild* guild = GuildTask::GetClientGuild();
-    return guild ? GuildRequestField(guild->GetRecord() + CGuild::kNameOffset, CGuild::kNameSize) : std::string();
+    return guild ? GuildFieldText(guild->GetRecord() + CGuild::kNameOffset, CGuild::kNameSize) : std::string();
 }
 
 } // namespace
@@ -142,7 +133,7 @@ void GuildConfirmTask<T>::OnMessage(std::uint32_t uiId, void* pvData, IDirectMes
 }
 
 template <class T> std::string GuildConfirmTask<T>::GetName() const {
-    return GuildRequestField(m_aucName.data(), kNameSize);
+    return GuildFieldText(m_aucName.data(), kNameSize);
 }
 
 template <class T> void GuildConfirmTask<T>::SetName(const char* pcName) {
@@ -231,7 +222,7 @@ bool GuildMemberVanishTask::OnPacket(std::int32_t iDepartment, std::int32_t iCom
             guild->ClearHistory();
             GuildTask::NotifyGuildChanged();
         }
-        const std::string name = GuildRequestField(static_cast<const std::uint8_t*>(pvPayload), kNameSize);
+        const std::string name = GuildFieldText(static_cast<const std::uint8_t*>(pvPayload), kNameSize);
         GuildRequestPost(this, FormatChecked(TextData::GetText(kVanishDoneText), {FormatArg(std::string_view(name))}));
     } else if (*result == 3321) {
         GuildRequestInfo(TextData2::GetText(kVanishMasterText));

@@ -28,15 +28,6 @@ constexpr std::size_t kEntrySecondByteAt = 22;
 constexpr std::size_t kEntryValueAt = 23;
 constexpr std::size_t kEntryLastByteAt = 25;
 
-// A name field that need not be terminated.
-std::string FieldText(const std::uint8_t* pucField, std::size_t uiSize) {
-    std::size_t length = 0;
-    while (length < uiSize && pucField[length] != 0) {
-        ++length;
-    }
-    return std::string(reinterpret_cast<const char*>(pucField), length);
-}
-
 // The guild list message: result, flags, u16 count, entries.
 constexpr std::size_t kListFlagsAt = 2;
 constexpr std::size_t kListCountAt = 3;
@@ -99,6 +90,14 @@ constexpr MemberReaderRow kMemberReaders[] = {
 constexpr std::int32_t kMemberIgnored[] = {15, 23, 29, 33};
 
 } // namespace
+
+std::string GuildFieldText(const std::uint8_t* pucField, std::size_t uiSize) {
+    std::size_t length = 0;
+    while (length < uiSize && pucField[length] != 0) {
+        ++length;
+    }
+    return std::string(reinterpret_cast<const char*>(pucField), length);
+}
 
 // ---- CClientGuild ---------------------------------------------------------------------------
 
@@ -178,7 +177,7 @@ std::optional<std::string> GuildNameCache::GetName(std::uint32_t uiGuild) {
 
 void GuildNameCache::SetName(std::uint32_t uiGuild, const char* pcName, std::size_t uiSize) {
     Entry& entry = m_kEntries[uiGuild];
-    entry.m_kName = pcName ? FieldText(reinterpret_cast<const std::uint8_t*>(pcName),
+    entry.m_kName = pcName ? GuildFieldText(reinterpret_cast<const std::uint8_t*>(pcName),
                                        uiSize < kNameSize ? uiSize : kNameSize)
                            : std::string();
     entry.m_bKnown = true;
@@ -214,7 +213,7 @@ bool GuildNameCache::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
     if (it == m_kEntries.end() || it->second.m_bKnown) {
         return true;
     }
-    it->second.m_kName = FieldText(pucBody + 4, kNameSize);
+    it->second.m_kName = GuildFieldText(pucBody + 4, kNameSize);
     it->second.m_bKnown = true;
     it->second.m_sEmblem = static_cast<std::int16_t>(GetU16(pucBody + 20));
     return true;
@@ -456,7 +455,7 @@ void GuildTask::PostWarNotice(std::int32_t iCommand, const std::uint8_t* pucBody
     if (!name) {
         return;
     }
-    const std::string guild = FieldText(name, kNameSize);
+    const std::string guild = GuildFieldText(name, kNameSize);
     m_kNoticeText = FormatChecked(TextData::GetText(text), {FormatArg(std::string_view(guild))});
     Post(kPostText, m_kNoticeText.data());
     Post(kPostWarNotice, m_kNoticeText.data());
@@ -582,7 +581,7 @@ MsgBox* GuildTask::OpenGuildMarkBox(std::uint16_t usHandle, RkFrameWork* pkOwner
     if (!entry) {
         return nullptr;
     }
-    const std::string name = FieldText(entry + kEntryNameAt, kEntryNameSize);
+    const std::string name = GuildFieldText(entry + kEntryNameAt, kEntryNameSize);
     MsgBox* box = ShowMsgBox(kGuildMarkBoxStyle, TextData2::GetText(kGuildMarkText),
                              {FormatArg(std::string_view(name)),
                               FormatArg(static_cast<unsigned int>(entry[kEntryPropensityAt])),

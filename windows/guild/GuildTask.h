@@ -27,6 +27,9 @@ class GuildTournamentStorageWin;
 class MsgBox;
 class RkFrameWork;
 
+// A zero-padded name field of a guild message or record (terminated or filling its size).
+std::string GuildFieldText(const std::uint8_t* pucField, std::size_t uiSize);
+
 // The own guild's model over the guild record and the lists the guild messages fill.
 class CClientGuild : public CGuild {
 public:

@@ -60,14 +60,6 @@ constexpr std::pair<std::uint32_t, std::uint32_t> kHistoryTexts[] = {
     {10, 0x676EA983}, {11, 0xBCC108C5}, {12, 0x6B7E9E7E}, {13, 0x766F9C79},
 };
 
-std::string GuildWinField(const std::uint8_t* pucField, std::size_t uiSize) {
-    std::size_t length = 0;
-    while (length < uiSize && pucField[length] != 0) {
-        ++length;
-    }
-    return std::string(reinterpret_cast<const char*>(pucField), length);
-}
-
 RkWinBut* GuildWinButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcPrefix, const char* pcLabel) {
     RkWinBut* pkBut = kBuilder.CreateButByPrefix(iCommand, pcPrefix, nullptr, kGuildWinUpToOver);
     if (pkBut && pcLabel) {
@@ -391,7 +383,7 @@ void GuildWin::FillMemberList() {
         if (row < 0) {
             break;
         }
-        const std::string name = GuildWinField(record, kGuildWinNameSize);
+        const std::string name = GuildFieldText(record, kGuildWinNameSize);
         const std::string className(GetClassNameText(record[kGuildWinClassAt]));
         m_pMemberList->SetCellText(row, 0, name.c_str());
         m_pMemberList->SetCellText(row, 1, className.c_str());
@@ -448,7 +440,7 @@ void GuildWin::FillInfoLines() {
         localtime_r(&time, &local);
         char date[32] = {};
         std::strftime(date, sizeof(date), "%Y-%m-%d", &local);
-        const std::string name = GuildWinField(master, kGuildWinNameSize);
+        const std::string name = GuildFieldText(master, kGuildWinNameSize);
         texts[0] = FormatChecked(TextData3::GetText(kInfoMaster), {FormatArg(std::string_view(name)), FormatArg(date)});
     }
     const std::uint8_t first = record[CGuild::kPropensityOffset];
@@ -520,7 +512,7 @@ void GuildWin::FillNotice() {
     const CClientGuild* guild = GuildTask::GetClientGuild();
     const std::uint8_t* record = guild ? guild->GetRecord() : nullptr;
     if (guild && guild->IsGuildActive() && record[CGuild::kNoticeTextOffset] != 0) {
-        const std::string writer = GuildWinField(record + CGuild::kNoticeWriterOffset, kGuildWinNameSize);
+        const std::string writer = GuildFieldText(record + CGuild::kNoticeWriterOffset, kGuildWinNameSize);
         std::tm when{};
         const std::uint8_t* breakdown = record + CGuild::kNoticeTimeOffset + 4;
         when.tm_sec = static_cast<int>(GetU32(breakdown));
@@ -547,7 +539,7 @@ void GuildWin::FillNotice() {
         for (const std::string& row : rows) {
             m_pNoticeList->AddRow(row.c_str());
         }
-        const std::string text = GuildWinField(record + CGuild::kNoticeTextOffset, CGuild::kNoticeTextSize);
+        const std::string text = GuildFieldText(record + CGuild::kNoticeTextOffset, CGuild::kNoticeTextSize);
         std::int32_t width = 200;
         if (m_pNoticeList->GetWidth() > 10) {
             width = static_cast<std::int32_t>(m_pNoticeList->GetWidth()) - 10;
@@ -584,7 +576,7 @@ void GuildWin::FillHistoryList() {
             const std::string date = std::to_string(GetU16(record.data() + 4)) + "-" + std::to_string(record[6]) + "-" +
                                      std::to_string(record[7]);
             m_pHistoryList->SetCellText(row, 0, date.c_str());
-            m_pHistoryList->SetCellText(row, 1, GuildWinField(record.data() + 8, kGuildWinNameSize).c_str());
+            m_pHistoryList->SetCellText(row, 1, GuildFieldText(record.data() + 8, kGuildWinNameSize).c_str());
             m_pHistoryList->SetCellText(row, 2, TextData3::GetText(text->second));
         }
     }
@@ -626,9 +618,9 @@ void GuildWin::ChooseMemberCommand(std::int32_t iCommand) {
     if (!record || !guild || iCommand == GuildMemberMenu::kWhisper) {
         return;
     }
-    const std::string name = GuildWinField(record, kGuildWinNameSize);
+    const std::string name = GuildFieldText(record, kGuildWinNameSize);
     const CharName own = Party::MainCharName();
-    const std::string ownName = GuildWinField(own.data(), kGuildWinNameSize);
+    const std::string ownName = GuildFieldText(own.data(), kGuildWinNameSize);
     const GuildMemberMenu::Choice choice =
         GuildMemberMenu::Choose(iCommand, *guild, false, name.c_str(), CGuildMember::GetGrade(record),
                                 record[kGuildWinLevelAt], ownName.c_str());
