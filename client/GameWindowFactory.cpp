@@ -684,6 +684,12 @@ std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
         RunMiniMapSocialUpdate(*miniMap, kUpdate);
         return 0;
     }
+    if (auto* guild = dynamic_cast<GuildWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::Refresh) {
+            guild->Refresh();
+        }
+        return 0;
+    }
     switch (kUpdate.m_eKind) {
     case SocialWinKind::ShowLargeInform:
         if (auto* inform = dynamic_cast<GTInformWin*>(pkWin); inform && kUpdate.m_pcText) {
@@ -852,7 +858,7 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::ShowGuildWarInform:
         if (auto* inform = dynamic_cast<GuildWarInformWin*>(pkWin)) {
-            inform->ShowText(TextData::GetText(static_cast<std::uint32_t>(iValue)));
+            inform->ShowInform(TextData::GetText(static_cast<std::uint32_t>(iValue)));
         }
         return 0;
     case GameWinStep::GetChatInputText:

@@ -77,6 +77,7 @@
 #include "windows/guild/GTTSkillWin.h"
 #include "windows/guild/GuildAcademyStorageWin.h"
 #include "windows/guild/GuildAcademyTask.h"
+#include "windows/guild/GuildListTask.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTask.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
@@ -1046,11 +1047,13 @@ void InstallBoardHooks(GameServices& game) {
     game.m_kStartGuildTasks = [](GameFrameWork* frame) {
         if (ITask::GetRootTask()) {
             GuildTask::New(frame);
+            GuildListTask::New(frame);
         }
         GuildAcademyTask::New(frame);
     };
     game.m_kStopGuildTasks = [] {
         GuildTask::Release();
+        GuildListTask::Release();
         GuildAcademyTask::Release();
     };
 }

@@ -12,7 +12,7 @@ std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
     switch (kCall.m_eOp) {
     case StoreWinOp::ShowInform:
         if (auto* pkInform = dynamic_cast<GuildWarInformWin*>(pkWin)) {
-            pkInform->ShowText(pcText);
+            pkInform->ShowInform(pcText);
         }
         return 0;
     case StoreWinOp::OpenForNpc:

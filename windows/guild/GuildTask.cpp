@@ -3,6 +3,7 @@
 #include "actors/MainChar.h"
 #include "app/NetMgr.h"
 #include "data/ByteFields.h"
+#include "data/CheckedFormat.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
 #include "game/GuildIdMap.h"
@@ -26,15 +27,6 @@ constexpr std::size_t kEntryFirstByteAt = 21;
 constexpr std::size_t kEntrySecondByteAt = 22;
 constexpr std::size_t kEntryValueAt = 23;
 constexpr std::size_t kEntryLastByteAt = 25;
-
-// A name field that need not be terminated.
-std::string FieldText(const std::uint8_t* pucField, std::size_t uiSize) {
-    std::size_t length = 0;
-    while (length < uiSize && pucField[length] != 0) {
-        ++length;
-    }
-    return std::string(reinterpret_cast<const char*>(pucField), length);
-}
 
 // The guild list message: result, flags, u16 count, entries.
 constexpr std::size_t kListFlagsAt = 2;
@@ -99,6 +91,14 @@ constexpr std::int32_t kMemberIgnored[] = {15, 23, 29, 33};
 
 } // namespace
 
+std::string GuildFieldText(const std::uint8_t* pucField, std::size_t uiSize) {
+    std::size_t length = 0;
+    while (length < uiSize && pucField[length] != 0) {
+        ++length;
+    }
+    return std::string(reinterpret_cast<const char*>(pucField), length);
+}
+
 // ---- CClientGuild ---------------------------------------------------------------------------
 
 bool CClientGuild::IsWarGuild(std::uint32_t uiGuild) const {
@@ -130,8 +130,18 @@ const std::uint8_t* CClientGuild::FindOwnMember() const {
 }
 
 bool CClientGuild::IsMaster() const {
+    return OwnGradeBelow(1);
+}
+
+bool CClientGuild::OwnGradeBelow(std::uint8_t ucGrade) const {
     const std::uint8_t* own = FindOwnMember();
-    return own && CGuildMember::GetGrade(own) == 0;
+    return own && CGuildMember::GetGrade(own) < ucGrade;
+}
+
+void CClientGuild::RequestHistory() const {
+    if (IsGuildActive()) {
+        NetMgr::Instance().SendToWorld(GuildTask::kDepartment, kHistoryRequest, nullptr, 0);
+    }
 }
 
 const std::uint8_t* CClientGuild::FindListEntry(std::uint32_t uiGuild) const {
@@ -167,7 +177,7 @@ std::optional<std::string> GuildNameCache::GetName(std::uint32_t uiGuild) {
 
 void GuildNameCache::SetName(std::uint32_t uiGuild, const char* pcName, std::size_t uiSize) {
     Entry& entry = m_kEntries[uiGuild];
-    entry.m_kName = pcName ? FieldText(reinterpret_cast<const std::uint8_t*>(pcName),
+    entry.m_kName = pcName ? GuildFieldText(reinterpret_cast<const std::uint8_t*>(pcName),
                                        uiSize < kNameSize ? uiSize : kNameSize)
                            : std::string();
     entry.m_bKnown = true;
@@ -203,7 +213,7 @@ bool GuildNameCache::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
     if (it == m_kEntries.end() || it->second.m_bKnown) {
         return true;
     }
-    it->second.m_kName = FieldText(pucBody + 4, kNameSize);
+    it->second.m_kName = GuildFieldText(pucBody + 4, kNameSize);
     it->second.m_bKnown = true;
     it->second.m_sEmblem = static_cast<std::int16_t>(GetU16(pucBody + 20));
     return true;
@@ -385,6 +395,86 @@ void GuildTask::OnGuildRenamed(const std::uint8_t* pucBody, std::size_t uiLength
     Post(kPostText, const_cast<char*>(TextData2::GetText(kRenamedText)));
 }
 
+void GuildTask::OnHistory(const std::uint8_t* pucBody, std::size_t uiLength) {
+    constexpr std::uint16_t kHistoryResult = 12672;
+    constexpr std::size_t kHistoryCountAt = 4;
+    constexpr std::size_t kHistoryRecordsAt = 8;
+    // The refusals and the tables that hold their texts.
+    constexpr struct {
+        std::uint16_t m_usResult;
+        int m_iTable;
+        std::uint32_t m_uiText;
+    } kHistoryRefusals[] = {{12674, 2, 0x2F777071}, {12675, 2, 0xE76F7C79}, {12676, 3, 0x03716797}};
+    const MessageReader reader(pucBody, uiLength);
+    std::uint16_t result = 0;
+    std::uint16_t count = 0;
+    if (!reader.U16(0, result)) {
+        return;
+    }
+    for (const auto& refusal : kHistoryRefusals) {
+        if (refusal.m_usResult == result) {
+            Post(kPostText, const_cast<char*>(refusal.m_iTable == 2 ? TextData2::GetText(refusal.m_uiText)
+                                                                    : TextData3::GetText(refusal.m_uiText)));
+        }
+    }
+    // A list whose records the message does not hold is refused whole.
+    if (result != kHistoryResult || !reader.U16(kHistoryCountAt, count) ||
+        !reader.HasEntries(kHistoryRecordsAt, count, kHistorySize)) {
+        return;
+    }
+    m_kHistory.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        HistoryRecord record{};
+        std::memcpy(record.data(), pucBody + kHistoryRecordsAt + i * kHistorySize, kHistorySize);
+        m_kHistory.push_back(record);
+    }
+    Post(kPostGuildChanged);
+}
+
+void GuildTask::PostWarNotice(std::int32_t iCommand, const std::uint8_t* pucBody, std::size_t uiLength) {
+    constexpr std::uint32_t kOwnDeclared = 0xACDCC82E;
+    constexpr std::uint32_t kOtherDeclared = 0xACDC0C2E;
+    constexpr std::uint32_t kStarted = 0x69FECEE7;
+    constexpr std::uint32_t kOutcomes[] = {0xF83D2489, 0xB802C148, 0xBE422730};
+    constexpr std::size_t kDeclaredNameAt = 4;
+    constexpr std::size_t kEndedOutcomeAt = 32;
+    const MessageReader reader(pucBody, uiLength);
+    std::uint32_t text = 0;
+    const std::uint8_t* name = nullptr;
+    if (iCommand == 50 && reader.Has(0, GuildWarEntry::kSize)) {
+        const bool own = GetU32(pucBody + GuildWarEntry::kDeclaringGuildOffset) == GetGuildNumber() && IsGuildActive();
+        text = own ? kOwnDeclared : kOtherDeclared;
+        name = pucBody + kDeclaredNameAt;
+    } else if (iCommand == 51 && reader.Has(0, kNameSize)) {
+        text = kStarted;
+        name = pucBody;
+    } else if (iCommand == 52 && reader.Has(0, kEndedOutcomeAt + 1) && pucBody[kEndedOutcomeAt] < std::size(kOutcomes)) {
+        text = kOutcomes[pucBody[kEndedOutcomeAt]];
+        name = pucBody;
+    }
+    if (!name) {
+        return;
+    }
+    const std::string guild = GuildFieldText(name, kNameSize);
+    m_kNoticeText = FormatChecked(TextData::GetText(text), {FormatArg(std::string_view(guild))});
+    Post(kPostText, m_kNoticeText.data());
+    Post(kPostWarNotice, m_kNoticeText.data());
+}
+
+void GuildTask::NotifyGuildChanged() {
+    if (ms_spInstance) {
+        ms_spInstance->Post(kPostGuildChanged);
+    }
+}
+
+void GuildTask::LeaveGuild() {
+    m_uiJoined = 0;
+    if (CGuildMember* members = GuildMemberTask::GetMemberList()) {
+        members->ClearCount();
+    }
+    ClearHistory();
+}
+
 bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
                          const void* pvPayload) {
     const auto* body = static_cast<const std::uint8_t*>(pvPayload);
@@ -405,6 +495,7 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
             continue;
         }
         (this->*row.m_pfnRead)(body, length);
+        PostWarNotice(iCommand, body, length);
         if (row.m_bWarChange) {
             m_fWarListTime = 0.0f;
         }
@@ -434,6 +525,9 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
         return true;
     case 174:
         OnGuildRenamed(body, length);
+        return true;
+    case 254:
+        OnHistory(body, length);
         return true;
     case 182: {
         std::uint32_t guild = 0;
@@ -487,7 +581,7 @@ MsgBox* GuildTask::OpenGuildMarkBox(std::uint16_t usHandle, RkFrameWork* pkOwner
     if (!entry) {
         return nullptr;
     }
-    const std::string name = FieldText(entry + kEntryNameAt, kEntryNameSize);
+    const std::string name = GuildFieldText(entry + kEntryNameAt, kEntryNameSize);
     MsgBox* box = ShowMsgBox(kGuildMarkBoxStyle, TextData2::GetText(kGuildMarkText),
                              {FormatArg(std::string_view(name)),
                               FormatArg(static_cast<unsigned int>(entry[kEntryPropensityAt])),

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ class GuildTournamentStorageWin;
 class MsgBox;
 class RkFrameWork;
 
+// A zero-padded name field of a guild message or record (terminated or filling its size).
+std::string GuildFieldText(const std::uint8_t* pucField, std::size_t uiSize);
+
 // The own guild's model over the guild record and the lists the guild messages fill.
 class CClientGuild : public CGuild {
 public:
@@ -33,10 +37,31 @@ public:
     static constexpr std::int32_t kMatched = 2;
     static constexpr std::uint8_t kWarRunning = 2;
 
+    // One record of the guild history (29/254): u32 (not read), u16 year (4), month (6),
+    // day (7), character name (8, 20 bytes), u32 event kind (28).
+    static constexpr std::size_t kHistorySize = 32;
+    using HistoryRecord = std::array<std::uint8_t, kHistorySize>;
+    static constexpr std::uint16_t kHistoryRequest = 253;
+
     bool IsGuildActive() const { return IsJoined(); }
     // The own member record's grade is 0 (the guild master): false outside a guild, while
     // there is no member list or the own name is missing from it.
     bool IsMaster() const;
+    // The rights of the own grade, on the same terms as IsMaster.
+    bool MayUseMemberCommands() const { return OwnGradeBelow(2); }
+    bool MaySetGrades() const { return OwnGradeBelow(1); }
+    bool MayInvite() const { return OwnGradeBelow(2); }
+    bool MayEditNotice() const { return OwnGradeBelow(3); }
+    bool MayUseMasterMenu() const { return OwnGradeBelow(1); }
+    bool MayDeclareWar() const { return OwnGradeBelow(2); }
+    bool MayUseGuildStorage() const { return OwnGradeBelow(1); }
+    bool MayUseAcademyMenu() const { return OwnGradeBelow(4); }
+
+    // The guild history, oldest first.
+    const std::list<HistoryRecord>& GetHistory() const { return m_kHistory; }
+    void ClearHistory() { m_kHistory.clear(); }
+    // Asks the world manager for the history (29/253) while in a guild.
+    void RequestHistory() const;
     // The own member record (the account's character name), or null on the same terms.
     const std::uint8_t* FindOwnMember() const;
     // Some war of the list is with that guild / runs (state 2) with it.
@@ -51,7 +76,12 @@ public:
     // byte, a second name 16) of a guild; null when the list holds none.
     const std::uint8_t* FindListEntry(std::uint32_t uiGuild) const;
 
+protected:
+    std::list<HistoryRecord> m_kHistory;
+
 private:
+    bool OwnGradeBelow(std::uint8_t ucGrade) const;
+
     std::int32_t m_iMatchState = kNoMatch;
 };
 
@@ -121,6 +151,8 @@ public:
     static constexpr std::uint32_t kPostText = 25;
     static constexpr std::uint32_t kPostGuildChanged = 41;
     static constexpr std::uint32_t kPostWarList = 50;
+    // The war notice line (declared, started, over).
+    static constexpr std::uint32_t kPostWarNotice = 46;
     static constexpr std::uint32_t kPostGuildList = 51;
 
     // The guild-mark box: TextData2 with the six values of the guild's list entry (name,
@@ -138,6 +170,11 @@ public:
     static void Release();
     static GuildTask* GetInstance() { return ms_spInstance; }
     static CClientGuild* GetClientGuild() { return ms_spInstance; }
+    // Message 41 (the guild's data changed) from the task's messenger; nothing without a
+    // task.
+    static void NotifyGuildChanged();
+    // Out of the guild: not joined, the member list emptied and the history forgotten.
+    void LeaveGuild();
 
     GuildTask();
     ~GuildTask() override;
@@ -175,6 +212,11 @@ private:
     void OnGuildData(const std::uint8_t* pucBody, std::size_t uiLength);
     // 29/37: the guild list entries.
     void OnGuildList(const std::uint8_t* pucBody, std::size_t uiLength);
+    // The notice of a war declared (29/50), started (29/51) or over (29/52), as a system
+    // text and on the war notice line.
+    void PostWarNotice(std::int32_t iCommand, const std::uint8_t* pucBody, std::size_t uiLength);
+    // 29/254: result (0), u16 count (4), 32-byte history records from 8.
+    void OnHistory(const std::uint8_t* pucBody, std::size_t uiLength);
     // 29/174: u32 guild (0), its new name (4, 16 bytes).
     void OnGuildRenamed(const std::uint8_t* pucBody, std::size_t uiLength);
     // The joined guild's number becomes the main character's and its name the cache's.
@@ -187,6 +229,7 @@ private:
     RkWinPtr m_spTournamentSkillWin;
     RkWinPtr m_spTournamentMiniSkillWin;
     RkWinPtr m_spTournamentStorageWin;
+    std::string m_kNoticeText;
     float m_fWarListTime = 0.0f;
     bool m_bWarRefresh = false;
     std::uint32_t m_uiGuildListTotal = 0;

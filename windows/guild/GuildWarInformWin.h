@@ -1,8 +1,10 @@
 #pragma once
-// The "Guild War Inform" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// One line of guild war and tournament news in the upper middle of the screen: a new
+// notice replaces the shown one and stays three seconds before it fades. No layout, no
+// controls, no input. The game framework makes it and shows the notices the guild task
+// sends (message 46); the colour set for one notice stays until another is set.
 
+#include "ui/RkFadeTextGeometry.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -12,14 +14,23 @@ class IDirectMessenger;
 
 class GuildWarInformWin : public RkWinFrame {
 public:
-    static GuildWarInformWin* New(IDirectMessenger* pkOwner) {
-        (void)pkOwner;
-        return nullptr;
-    }
-    // The notice text (shown in the window's text box once it is built).
-    void ShowText(const char* pcText) { m_kText = pcText ? pcText : ""; }
+    static constexpr std::uint32_t kWidth = 900;
+    static constexpr int kFontSlot = 6;
+    static constexpr float kLifeSeconds = 3.0f;
+
+    GuildWarInformWin() = default;
+    ~GuildWarInformWin() override;
+
+    static GuildWarInformWin* New(IDirectMessenger* pkOwner);
+    bool Create(IDirectMessenger* pkOwner);
+
+    // The text, shown afresh for three seconds.
+    void ShowInform(const char* pcText);
+    void SetTextColor(const NiColorA& kColor);
     const std::string& GetText() const { return m_kText; }
+    RkFadeTextGeometry* GetTextGeometry() const { return m_spText; }
 
 private:
+    RkFadeTextGeometryPtr m_spText;
     std::string m_kText;
 };

@@ -196,3 +196,38 @@ TEST_F(GuildTaskMessagesTest, ReleaseTakesTheTaskAndItsMemberListOutOfTheTree) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuildTaskMessagesTest, WarChangesPutANoticeOnTheWarLine) {
+    ASSERT_TRUE(Take(4, 18, GuildDataMessage(77, "Lions")));
+    GuildBytes declared(GuildWarEntry::kSize, 0);
+    std::memcpy(declared.data() + 4, "Bears", 5);
+    PutU32(declared.data() + GuildWarEntry::kDeclaringGuildOffset, 77);
+    GuildBytes ended(33, 0);
+    std::memcpy(ended.data(), "Bears", 5);
+    GuildBytes unknownOutcome = ended;
+    unknownOutcome[32] = 3;
+    const struct {
+        const char* m_pcWhat;
+        std::int32_t m_iCommand;
+        GuildBytes m_kBody;
+        bool m_bNotice;
+    } kCases[] = {
+        {"declared", 50, declared, true},
+        {"declared, cut short", 50, GuildBytes(40, 0), false},
+        {"started", 51, MemberMessage("Bears", GuildBytes(20, 0)), true},
+        {"over, won", 52, ended, true},
+        {"over, an outcome without a text", 52, unknownOutcome, false},
+        {"own war cancelled", 53, {}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.m_pcWhat);
+        m_kTarget.m_kIds.clear();
+        EXPECT_TRUE(Take(29, c.m_iCommand, c.m_kBody));
+        EXPECT_EQ(Heard(GuildTask::kPostWarNotice), c.m_bNotice);
+        EXPECT_TRUE(Heard(GuildTask::kPostWarList));
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// The guild window on the demo layout, following the guild model: outside a guild it
+// shows no information and no members; in one it lists the members with their grade
+// names, keeps its sort order over a refresh, leaves out history kinds without a text,
+// breaks the notice at line feeds, and offers the member commands of the own grade.
+
+#include "windows/guild/GuildWin.h"
+
+#include "app/ResourcePaths.h"
+#include "data/AccountCharData.h"
+#include "data/DataTableRegistry.h"
+#include "tests/data/DemoDataRoot.h"
+#include "tests/ui/SpriteTestSupport.h"
+#include "tests/windows/guild/GuildTestSupport.h"
+#include "ui/FontSlots.h"
+#include "ui/RkFont.h"
+#include "ui/RkWinText.h"
+#include "ui/SlideListWin.h"
+#include "windows/guild/GuildMemberMenu.h"
+#include "windows/guild/GuildRequestTasks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A member page whose records carry a level (offset 96) and, for the first, the online bit.
+GuildBytes LevelledPage(const std::vector<std::tuple<const char*, std::uint8_t, std::uint8_t>>& members) {
+    std::vector<std::pair<const char*, std::uint8_t>> named;
+    for (const auto& [name, grade, level] : members) {
+        named.emplace_back(name, grade);
+    }
+    GuildBytes body = MemberPage(0, named);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        body[6 + CGuildMember::kRecordSize * i + 96] = std::get<2>(members[i]);
+    }
+    return body;
+}
+
+class GuildWinTest : public SpriteTest {
+protected:
+    void SetUp() override {
+        SpriteTest::SetUp();
+        ReleaseDataTables();
+        DemoDataRoot::Use();
+        InitResourcePaths();
+        SetGameFace("verdana");
+        m_kOldName = AccountCharData::Instance().GetCharName();
+        AccountCharData::Instance().SetCharName("Me");
+        m_spTree = std::make_unique<GuildTaskTree>();
+        m_pkGuild = GuildTask::New();
+        TickTasks(0.0f);
+        m_pkWin = GuildWin::New(nullptr);
+        ASSERT_NE(m_pkWin, nullptr);
+    }
+    void TearDown() override {
+        m_spTree.reset();
+        AccountCharData::Instance().SetCharName(m_kOldName);
+        SpriteTest::TearDown();
+        ResetFontSlots();
+        ReleaseDataTables();
+    }
+    void Join() {
+        ASSERT_TRUE(GuildTaskTree::Take(4, 18, GuildDataMessage(77, "Lions")));
+        ASSERT_TRUE(GuildTaskTree::Take(29, 27,
+                                        LevelledPage({{"Me", 0, 30}, {"Talker", 2, 12}, {"Odd", 5, 8}, {"Ghost", 3, 0}})));
+    }
+    std::vector<std::string> Cells(SlideListWin* list, std::uint32_t column) const {
+        std::vector<std::string> cells;
+        for (std::int32_t row = 0; list && row < list->GetRowCount(); ++row) {
+            const char* text = list->GetCellText(row, column);
+            cells.emplace_back(text ? text : "");
+        }
+        return cells;
+    }
+
+    std::unique_ptr<GuildTaskTree> m_spTree;
+    GuildTask* m_pkGuild = nullptr;
+    GuildWin* m_pkWin = nullptr;
+    std::string m_kOldName;
+};
+
+TEST_F(GuildWinTest, OutsideAGuildNothingIsShown) {
+    m_pkWin->ShowInfoTab();
+    for (int i = 0; i < GuildWin::kInfoLines; ++i) {
+        ASSERT_NE(m_pkWin->GetInfoLine(i), nullptr);
+        EXPECT_FALSE(m_pkWin->GetInfoLine(i)->IsShown());
+    }
+    EXPECT_EQ(m_pkWin->GetNoticeList()->GetRowCount(), 0);
+    m_pkWin->ShowMemberTab();
+    EXPECT_EQ(m_pkWin->GetMemberList()->GetRowCount(), 0);
+}
+
+TEST_F(GuildWinTest, MembersAreListedWithGradeNamesAndKeepTheirOrder) {
+    Join();
+    m_pkWin->ShowMemberTab();
+    // A member without a level is not listed; grade 5 has no name of its own. The names
+    // come in the order of the first column.
+    EXPECT_EQ(Cells(m_pkWin->GetMemberList(), 0), (std::vector<std::string>{"Me", "Odd", "Talker"}));
+    EXPECT_EQ(Cells(m_pkWin->GetMemberList(), 2), (std::vector<std::string>{"30", "8", "12"}));
+    EXPECT_EQ(Cells(m_pkWin->GetMemberList(), 3)[1], "default");
+    m_pkWin->OnCommand(GuildWin::CMD_SORT_FIRST + 2, 0);
+    const std::vector<std::string> sorted = Cells(m_pkWin->GetMemberList(), 0);
+    m_pkWin->OnMessage(GuildWin::kGuildChanged, nullptr, nullptr);
+    EXPECT_EQ(Cells(m_pkWin->GetMemberList(), 0), sorted);
+    // The information tab shows its lines once in a guild.
+    m_pkWin->ShowInfoTab();
+    EXPECT_TRUE(m_pkWin->GetInfoLine(0)->IsShown());
+    EXPECT_EQ(m_pkWin->GetMemberList()->GetRowCount(), 0) << "the member list is filled on its tab only";
+}
+
+TEST_F(GuildWinTest, OnlyHistoryKindsWithATextAreListed) {
+    Join();
+    GuildBytes history(8, 0);
+    PutU16(history.data(), 12672);
+    const std::uint32_t kinds[] = {0, 4, 9, 13, 14, 10};
+    PutU16(history.data() + 4, static_cast<std::uint16_t>(std::size(kinds)));
+    for (const std::uint32_t kind : kinds) {
+        GuildBytes record(32, 0);
+        PutU16(record.data() + 4, 2026);
+        record[6] = 12;
+        record[7] = 17;
+        std::memcpy(record.data() + 8, "Talker", 6);
+        PutU32(record.data() + 28, kind);
+        history.insert(history.end(), record.begin(), record.end());
+    }
+    ASSERT_TRUE(GuildTaskTree::Take(29, 254, history));
+    m_pkWin->ShowHistoryTab();
+    EXPECT_EQ(m_pkWin->GetHistoryList()->GetRowCount(), 3);
+    EXPECT_EQ(Cells(m_pkWin->GetHistoryList(), 0)[0], "2026-12-17");
+    // A history the message does not hold is refused whole.
+    PutU16(history.data() + 4, 7);
+    ASSERT_TRUE(GuildTaskTree::Take(29, 254, history));
+    EXPECT_EQ(m_pkGuild->GetHistory().size(), std::size(kinds));
+}
+
+TEST_F(GuildWinTest, TheNoticeBreaksAtLineFeedsAndAtTheWidth) {
+    RkFont* font = GetFontByIndex(2);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(GuildWin::WrapNotice("one\ntwo\n\nthree", font, 400),
+              (std::vector<std::string>{"one", "two", "", "three"}));
+    const std::vector<std::string> rows = GuildWin::WrapNotice("abcdefghij abcdefghij abcdefghij", font, 60);
+    ASSERT_GT(rows.size(), 1u);
+    std::string joined;
+    for (const std::string& row : rows) {
+        SpSize size;
+        font->GetTextExtent(row.c_str(), static_cast<int>(row.size()), size);
+        EXPECT_LE(size.cx, 60);
+        joined += row;
+    }
+    EXPECT_EQ(joined, "abcdefghij abcdefghij abcdefghij");
+    // A double-byte character is never split.
+    for (const std::string& row : GuildWin::WrapNotice("\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1", font, 20)) {
+        EXPECT_EQ(row.size() % 2, 0u);
+    }
+}
+
+TEST_F(GuildWinTest, TheMemberMenuOffersTheOwnGradesCommands) {
+    Join();
+    m_pkWin->ShowMemberTab();
+    SlideListWin* list = m_pkWin->GetMemberList();
+    const std::vector<std::string> names = Cells(list, 0);
+    const auto rowOf = [&](const char* name) {
+        return static_cast<std::int32_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    list->SelectRow(rowOf("Me"));
+    m_pkWin->OnCommand(GuildWin::CMD_MEMBER_MENU, 0);
+    EXPECT_EQ(m_pkWin->GetMenuCommands(), (std::vector<std::int32_t>{GuildMemberMenu::kReleaseAcademyMaster}));
+    list->SelectRow(rowOf("Talker"));
+    m_pkWin->OnCommand(GuildWin::CMD_MEMBER_MENU, 0);
+    EXPECT_EQ(m_pkWin->GetMenuCommands().size(), 8u);
+    // Choosing removal starts the removal task for that member.
+    std::int32_t remove = GuildMemberMenu::kRemove;
+    m_pkWin->OnMessage(GuildWin::kPopupChosen, &remove, nullptr);
+    ASSERT_NE(GuildMemberVanishTask::FindInstance(), nullptr);
+    EXPECT_EQ(GuildMemberVanishTask::FindInstance()->GetName(), "Talker");
+}
+
+} // namespace
