@@ -558,6 +558,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::StatusBuffWin:
     case GameWinClass::ReviveMenuWin:
     case GameWinClass::RebirthMenuWin:
+    case GameWinClass::CQuestWin2:
         return true;
     default:
         return false;
