@@ -121,6 +121,9 @@ void QuestHelperMgr::RemoveQuest(std::uint16_t usQuest) {
 void QuestHelperMgr::Clear() {
     m_kTracked.clear();
     HelperLinks().clear();
+    // The groups go with their quests (a rebuild after a clear makes them again).
+    m_kGroups.clear();
+    m_iLastHandle = -1;
 }
 
 const QuestInfoRow* QuestHelperMgr::FindQuest(std::uint16_t usQuest) const {
