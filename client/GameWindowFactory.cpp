@@ -573,6 +573,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::OptionSystemWin:
     case GameWinClass::OptionSoundWin:
     case GameWinClass::KeyRemappingWin:
+    case GameWinClass::CQuestWin2:
         return true;
     default:
         return false;

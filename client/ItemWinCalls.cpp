@@ -17,6 +17,7 @@
 #include "windows/items/StorageWin.h"
 #include "windows/minihouse/ItemRepairWin.h"
 #include "windows/quest/AnnounceWin.h"
+#include "windows/quest/CQuestWin2.h"
 #include "windows/quest/RoarWin.h"
 #include "windows/social/RollingDiceWin.h"
 #include "windows/system/FullMapWin.h"
@@ -137,6 +138,14 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
             pkStorage->Refresh();
         } else if (kCall.m_eOp == ItemWinOp::SelectPage) {
             pkStorage->SetPage(value(0));
+        }
+        return 0;
+    }
+    if (auto* pkQuests = dynamic_cast<CQuestWin2*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::SelectPage) {
+            pkQuests->ShowTab(value(0));
+        } else if (kCall.m_eOp == ItemWinOp::SelectQuest) {
+            pkQuests->SelectQuest(value(0));
         }
         return 0;
     }

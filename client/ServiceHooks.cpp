@@ -95,6 +95,7 @@
 #include "windows/quest/BoxAnnounceWin.h"
 #include "windows/quest/CClientQuest.h"
 #include "windows/quest/CQuestWin2.h"
+#include "windows/quest/QuestHelperMgr.h"
 #include "windows/quest/MobKillCountWin.h"
 #include "windows/quest/NpcDialogWin.h"
 #include "windows/system/MiniMapWin.h"
@@ -940,6 +941,35 @@ void InstallUiServiceHooks() {
     ui.m_kMakeWindowEffect = &HookMakeWindowEffect;
 }
 
+// The quest manager follows the game screen; the tracker is rebuilt at its start and
+// destroyed at its stop.
+static void HookLinkQuests(GameFrameWork* game) {
+    CClientQuest* quests = CClientQuest::GetInstance();
+    if (quests) {
+        quests->SetFrameWork(game);
+    }
+    if (game) {
+        QuestHelperMgr::GetInstance()->Clear();
+        QuestHelperMgr::GetInstance()->Rebuild();
+    } else {
+        QuestHelperMgr::GetInstance()->Clear();
+        QuestHelperMgr::DestroyInstance();
+    }
+}
+
+// The quest start and finish messages: the tracker follows the quest.
+static void HookTrackQuest(std::uint16_t quest, bool track) {
+    QuestHelperMgr* helper = QuestHelperMgr::GetInstance();
+    track ? helper->AddQuest(quest) : helper->RemoveQuest(quest);
+}
+
+// 17/12: the client event the server confirmed.
+static void HookQuestEvent(std::uint16_t code) {
+    if (CClientQuest* quests = CClientQuest::GetInstance()) {
+        quests->OnNpcGoal(code);
+    }
+}
+
 void InstallLoginServiceHooks() {
     LoginServices& login = GetLoginServices();
     login.m_kAppModeName = &HookAppModeName;
@@ -1056,6 +1086,7 @@ void InstallBoardHooks(GameServices& game) {
         GuildListTask::Release();
         GuildAcademyTask::Release();
     };
+    game.m_kLinkQuests = &HookLinkQuests;
 }
 
 // The question before picking up an item that binds: the game screen's window takes the
@@ -1147,6 +1178,8 @@ void InstallGameServiceHooks() {
     items.m_kRefreshProductionSelection = &HookRefreshProduction;
     items.m_kClearDividePending = &HookClearDividePending;
     items.m_kNoteQuestItemCount = &HookNoteQuestItemCount;
+    items.m_kTrackQuest = &HookTrackQuest;
+    items.m_kQuestEvent = &HookQuestEvent;
     items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {
         if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
             shortcuts->MoveInvPosShortcuts(uiTo, uiFrom, bOneWay);

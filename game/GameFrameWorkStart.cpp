@@ -389,6 +389,9 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     }
     MHDiceGameTask::Create(this);
     const GameServices& kServices = GetGameServices();
+    if (kServices.m_kLinkQuests) {
+        kServices.m_kLinkQuests(this);
+    }
     if (kServices.m_kStartGuildTasks) {
         kServices.m_kStartGuildTasks(this);
     }
@@ -411,6 +414,9 @@ void GameFrameWork::Stop() {
     MHDiceGameTask::Release();
     if (const auto& kStopGuild = GetGameServices().m_kStopGuildTasks) {
         kStopGuild();
+    }
+    if (const auto& kUnlinkQuests = GetGameServices().m_kLinkQuests) {
+        kUnlinkQuests(nullptr);
     }
     // The characters' guilds are asked again on the next stay.
     GetGuildIdMap().Clear();

@@ -29,7 +29,7 @@ constexpr std::size_t kServerMenuSize = 141;
 constexpr std::size_t kServerMenuCount = 141;
 constexpr std::uint32_t kQuestStartSound = 7;
 constexpr std::uint32_t kQuestFinishSound = 8;
-constexpr std::uint16_t kQuestFinished = 2881;
+constexpr std::uint16_t kQuestGivenUp = 2881;
 constexpr std::uint16_t kQuestWinClose = 2896;
 constexpr std::uint16_t kResult32Text = 12482;
 
@@ -324,12 +324,15 @@ std::int32_t GameFrameWork::On_NC_QUEST_FINISH_ACK(std::int32_t iLength,
     }
     const std::uint16_t usQuest = BodyU16(pucPayload);
     const std::string kName = QuestName(usQuest);
-    if (BodyU16(pucPayload + 2) != kQuestFinished) {
+    if (BodyU16(pucPayload + 2) != kQuestGivenUp) {
         ShowSystemMessage(FormatChecked(TextData::GetText(0x96F4E9C7), {kName.c_str()}).c_str());
         return iLength;
     }
-    if (CQuest* pkQuest = ZoneCharMessages::GetQuestManager()) {
-        pkQuest->FinishQuest(usQuest);
+    // The quest is given up (not finished: no finish report, no finish count), and the
+    // server lists it again as one the player knows.
+    CQuest* pkQuest = ZoneCharMessages::GetQuestManager();
+    if (pkQuest) {
+        pkQuest->GiveUpQuest(usQuest);
     }
     ShowSystemMessage(FormatChecked(TextData::GetText(0xCAF22853), {kName.c_str()}).c_str());
     NoteQuestChanged();
@@ -337,6 +340,12 @@ std::int32_t GameFrameWork::On_NC_QUEST_FINISH_ACK(std::int32_t iLength,
         tracker(usQuest, false);
     }
     CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Refresh, 1);
+    if (pkQuest) {
+        QuestRecord kKnown;
+        kKnown.SetQuestId(usQuest);
+        kKnown.SetStatus(QUEST_KNOWN_BY_ID);
+        pkQuest->AddQuestRecord(kKnown);
+    }
     return iLength;
 }
 
@@ -406,6 +415,12 @@ std::int32_t GameFrameWork::On_NC_QUEST_FLAGS_CMD(std::int32_t iLength,
         return iLength;
     }
     std::copy(pucPayload, pucPayload + m_aucQuestFlags.size(), m_aucQuestFlags.begin());
+    // The four reset times of the periodic quests, in message order.
+    if (CQuest* pkQuest = ZoneCharMessages::GetQuestManager()) {
+        for (std::size_t i = 0; i < CQuest::kResetTimeCount; ++i) {
+            pkQuest->SetResetTime(i, static_cast<std::int32_t>(BodyU32(pucPayload + 4 * i)));
+        }
+    }
     NoteQuestChanged();
     return iLength;
 }

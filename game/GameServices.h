@@ -152,6 +152,9 @@ struct GameServices {
     // The overhead boards take the style of the board-style game option (ScreenBoardManager):
     // at the screen's start and whenever the options change. Empty: no boards.
     std::function<void()> m_kApplyBoardStyle;
+    // The client quest manager (CClientQuest) is linked to the starting screen and the
+    // quest tracker (QuestHelperMgr) rebuilt; at the stop (null) both let go of it.
+    std::function<void(GameFrameWork* pkFrame)> m_kLinkQuests;
 };
 
 

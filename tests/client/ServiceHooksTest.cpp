@@ -208,6 +208,7 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "StartGuildTasks", Installed, bool(game.m_kStartGuildTasks)},
         {"GameServices", "StopGuildTasks", Installed, bool(game.m_kStopGuildTasks)},
         {"GameServices", "ApplyBoardStyle", Installed, bool(game.m_kApplyBoardStyle)},
+        {"GameServices", "LinkQuests", Installed, bool(game.m_kLinkQuests)},
 
         {"AbStateInfectee::Hooks", "StopRoute", Installed, bool(states.m_kStopRoute)},
         {"AbStateInfectee::Hooks", "GuildQuitPanel", Waiting, bool(states.m_kGuildQuitPanel),
@@ -460,8 +461,8 @@ std::vector<HookSlot> HookSlots() {
          "ItemShopWin, NPCSkillWin, NPCItemWin"},
         {"ItemServices", "SetSoulShopPrices", Waiting, bool(item.m_kSetSoulShopPrices),
          "NPCSoulWin"},
-        {"ItemServices", "TrackQuest", Waiting, bool(item.m_kTrackQuest), "QuestHelperMgr"},
-        {"ItemServices", "QuestEvent", Waiting, bool(item.m_kQuestEvent), "CClientQuest"},
+        {"ItemServices", "TrackQuest", Installed, bool(item.m_kTrackQuest)},
+        {"ItemServices", "QuestEvent", Installed, bool(item.m_kQuestEvent)},
         {"ItemServices", "IsTradeOpen", Waiting, bool(item.m_kIsTradeOpen), "TradeWin"},
         {"ItemServices", "OpenGuildNameWin", Installed, bool(item.m_kOpenGuildNameWin)},
         {"ItemServices", "OpenGuildTendencyWin", Installed, bool(item.m_kOpenGuildTendencyWin)},

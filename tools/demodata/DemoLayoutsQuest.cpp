@@ -1,7 +1,134 @@
 // The layouts of the quest window, its description panel and the epic quest window.
+// Every picture comes from the interface atlas's shared regions (frame, panel, dark field,
+// light field and the button looks); no atlas row of its own.
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
+namespace {
+
+constexpr const char* kDemoQuestFrameUv = "0 0 64 64";
+constexpr const char* kDemoQuestPanelUv = "64 0 64 64";
+constexpr const char* kDemoQuestDarkUv = "128 0 64 32";
+constexpr const char* kDemoQuestFieldUv = "0 64 64 16";
+constexpr const char* kDemoQuestIconUv = "64 64 16 16";
+
+std::string DemoQuestNumber(int value) {
+    return std::to_string(value);
+}
+
+// A scroll bar whose step buttons carry the number after the state ("SlideBar_UpBtnNor01").
+std::string DemoQuestNumberedBar(const std::string& number, int x, int y, int h) {
+    std::string d = DemoAtlasQuad("SlideBar" + number, x, y, 10, h, kDemoQuestFieldUv);
+    for (const char* state : {"Nor", "Click", "Over"}) {
+        d += DemoAtlasQuad(std::string("SlideBar_UpBtn") + state + number, x, y - 12, 10, 12, kDemoQuestPanelUv);
+        d += DemoAtlasQuad(std::string("SlideBar_DnBtn") + state + number, x, y + h, 10, 12, kDemoQuestPanelUv);
+    }
+    return d;
+}
+
+std::string DemoQuestColumn(const std::string& name, int x, int y, int w) {
+    return "quad " + name + " " + DemoQuestNumber(x) + " " + DemoQuestNumber(y) + " " + DemoQuestNumber(w) + " 14\n";
+}
+
+// The icons of the quest kinds and the new-quest label, stacked under the panel (the
+// windows place them beside their rows).
+std::string DemoQuestIcons(std::initializer_list<const char*> names, int y) {
+    std::string d;
+    int x = 10;
+    for (const char* name : names) {
+        d += DemoAtlasQuad(name, x, y, 14, 14, kDemoQuestIconUv);
+        x += 16;
+    }
+    return d;
+}
+
+// The quest window: two tabs, four column titles over the quest list, the description
+// under it with its auto-run button, a scroll bar for each, the action, epic quest and
+// map buttons and the new-quest sprites.
+std::string DemoQuestWinLayout() {
+    std::string d = "root QuestWin\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoAtlasQuad("Frame", 0, 0, 420, 560, kDemoQuestFrameUv);
+    d += DemoAtlasQuad("Panel01", 6, 24, 408, 530, kDemoQuestPanelUv);
+    d += DemoAtlasQuad("Theme", 4, 4, 412, 18, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("IconSlot", 10, 5, 16, 16, kDemoQuestFieldUv);
+    d += "quad WinTitle 30 5 300 18\n";
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 396, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoAtlasQuad("Tab01_Off", 12, 28, 110, 20, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("Tab01_On", 12, 28, 110, 20, kDemoQuestFieldUv);
+    d += DemoAtlasQuad("Tab02_Off", 126, 28, 110, 20, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("Tab02_On", 126, 28, 110, 20, kDemoQuestFieldUv);
+    const int titles[][2] = {{12, 50}, {64, 200}, {266, 100}, {368, 30}};
+    for (int i = 0; i < 4; ++i) {
+        d += DemoAtlasButton("Title0" + DemoQuestNumber(i + 1), titles[i][0], 52, titles[i][1], 18);
+    }
+    // The list's columns: level, name, status and the kind icon.
+    d += DemoAtlasQuad("SubText01", 12, 72, 386, 160, kDemoQuestDarkUv);
+    d += DemoAtlasButton("ColumnBar", 12, 72, 386, 15);
+    d += DemoQuestColumn("Column02", 14, 73, 48) + DemoQuestColumn("Column03", 66, 73, 198) +
+         DemoQuestColumn("Column04", 268, 73, 96) + DemoQuestColumn("Column01", 370, 73, 26);
+    d += DemoAtlasQuad("SlideBar", 400, 72, 10, 160, kDemoQuestFieldUv);
+    d += DemoAtlasButton("SlideBar_UpBtn", 400, 60, 10, 12);
+    d += DemoAtlasButton("SlideBar_DnBtn", 400, 232, 10, 12);
+    d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 400, 72, 10, 20, kDemoQuestPanelUv);
+    d += DemoAtlasQuad("SubText02", 12, 250, 386, 250, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("ColumnBar01Nor", 12, 250, 386, 15, kDemoQuestDarkUv);
+    d += DemoQuestColumn("Column05", 16, 251, 378);
+    d += DemoQuestNumberedBar("01", 400, 262, 226);
+    for (const char* state : {"Nor", "Click", "Over", "Disable"}) {
+        d += DemoAtlasQuad(std::string("AutoRun") + state, 16, 251, 14, 14, kDemoQuestIconUv);
+    }
+    for (const char* state : {"Nor", "Click", "Over", "Disable"}) {
+        d += DemoAtlasQuad(std::string("Giveup") + state, 300, 512, 100, 26,
+                           std::string(state) == "Disable" ? kDemoQuestDarkUv : "0 96 16 8");
+    }
+    for (const char* state : {"Nor", "Click", "Over", "Disable"}) {
+        d += DemoAtlasQuad(std::string("EpicQuest") + state, 12, 512, 90, 26, "0 96 16 8");
+    }
+    for (const char* state : {"Nor", "Over", "Click"}) {
+        d += DemoAtlasQuad(std::string("Btn01") + state, 196, 512, 96, 26, "0 96 16 8");
+    }
+    d += DemoAtlasQuad("NewQuest_ready", 240, 30, 16, 16, kDemoQuestIconUv);
+    d += DemoQuestIcons({"IconQstNor", "IconQstEpic", "IconQstJob", "IconQstEvent", "IconQstDaily", "IconQstInDun",
+                         "NewQuest_Text"},
+                        540);
+    return d;
+}
+
+// The epic quest window: the list on the left, the description on the right, the accept
+// button under them.
+std::string DemoEpicQuestWinLayout() {
+    std::string d = "root EpicQuestWin\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoAtlasQuad("Frame", 0, 0, 560, 400, kDemoQuestFrameUv);
+    d += DemoAtlasQuad("Panel01", 6, 24, 270, 370, kDemoQuestPanelUv);
+    d += DemoAtlasQuad("Panel02", 280, 24, 274, 370, kDemoQuestPanelUv);
+    d += DemoAtlasQuad("Theme", 4, 4, 552, 18, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("IconSlot", 10, 5, 16, 16, kDemoQuestFieldUv);
+    d += "quad WinTitle 30 5 440 18\n";
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 536, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoAtlasQuad("Title01Nor", 12, 28, 246, 18, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("SubText01", 12, 50, 246, 300, kDemoQuestDarkUv);
+    d += DemoAtlasButton("ColumnBar", 12, 50, 246, 15);
+    d += DemoQuestColumn("Column03", 14, 51, 150) + DemoQuestColumn("Column01", 166, 51, 26) +
+         DemoQuestColumn("Column02", 194, 51, 62);
+    d += DemoQuestNumberedBar("01", 260, 62, 276);
+    d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 260, 62, 10, 20, kDemoQuestPanelUv);
+    d += DemoAtlasQuad("SubText02", 286, 28, 250, 322, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("ColumnBar02Nor", 286, 28, 250, 15, kDemoQuestDarkUv);
+    d += DemoQuestColumn("Column04", 290, 29, 242);
+    d += DemoQuestNumberedBar("02", 540, 40, 298);
+    for (const char* state : {"Nor", "Over", "Click", "Disable"}) {
+        d += DemoAtlasQuad(std::string("Btn") + state, 440, 362, 100, 26,
+                           std::string(state) == "Disable" ? kDemoQuestDarkUv : "0 96 16 8");
+    }
+    d += DemoQuestIcons({"IconQstNor", "IconQstEpic", "IconQstJob", "IconQstEvent", "IconQstInDun"}, 370);
+    return d;
+}
+
+} // namespace
+
 std::vector<DemoWindowLayout> DemoQuestLayouts() {
-    return {};
+    return {
+        {"ResMenu/Game/QuestWin.nif", DemoQuestWinLayout()},
+        {"ResMenu/Game/EpicQuestWin.nif", DemoEpicQuestWinLayout()},
+    };
 }

@@ -9,6 +9,7 @@
 #include "tools/zrn/QuestDataWriter.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,6 +18,10 @@ constexpr std::uint16_t kDemoQuestId = 1;
 constexpr std::uint32_t kDemoQuestName = 100;
 constexpr std::uint16_t kDemoQuestNpc = 20;
 constexpr std::uint16_t kDemoQuestWolf = 2;
+constexpr std::uint32_t kDemoQuestText = 101;
+constexpr std::uint16_t kDemoTrialId = 2;
+constexpr std::uint32_t kDemoTrialName = 102;
+constexpr std::uint32_t kDemoTrialText = 103;
 // The markers' width in world units.
 constexpr float kDemoMarkerSize = 14.0f;
 
@@ -49,9 +54,17 @@ std::vector<std::uint8_t> DemoMarkerModel(const DemoMarker& marker) {
 } // namespace
 
 void BuildDemoQuests(DemoTables& tables) {
-    ZrnRowBuilder name = tables.NewRow("QuestDialog.zrn");
-    name.U32(0, kDemoQuestName).Text(4, 64, DemoText("늑대 사냥"));
-    tables.Add("QuestDialog.zrn", name);
+    const std::pair<std::uint32_t, const char*> dialogs[] = {
+        {kDemoQuestName, "늑대 사냥"},
+        {kDemoQuestText, "마을 밖의 늑대 세 마리를 잡고 경비병에게 돌아오세요."},
+        {kDemoTrialName, "고대의 시련"},
+        {kDemoTrialText, "늑대 다섯 마리를 잡아 실력을 증명하세요."},
+    };
+    for (const auto& [id, text] : dialogs) {
+        ZrnRowBuilder dialog = tables.NewRow("QuestDialog.zrn");
+        dialog.U32(0, id).Text(4, 64, DemoText(text));
+        tables.Add("QuestDialog.zrn", dialog);
+    }
 
     ZrnRowBuilder quest(QuestInfoRow::kFixedSize);
     quest.U16(0x04, kDemoQuestId)
@@ -67,9 +80,28 @@ void BuildDemoQuests(DemoTables& tables) {
         .U8(0x61, 3)
         .U8(0x64, 1) // then back to the guard
         .U16(0x66, kDemoQuestNpc)
-        .U8(0x68, QuestInfoRow::kGoalReport);
+        .U8(0x68, QuestInfoRow::kGoalReport)
+        .U32(0x0c, kDemoQuestText)
+        .U8(0x18, 1); // offered in the quest window
+    // An epic trial taken in the quest window itself, without an NPC: five wolves.
+    ZrnRowBuilder trial(QuestInfoRow::kFixedSize);
+    trial.U16(0x04, kDemoTrialId)
+        .U32(0x08, kDemoTrialName)
+        .U32(0x0c, kDemoTrialText)
+        .U8(0x11, 6)
+        .U8(0x18, 1)
+        .U8(0x19, 1)
+        .U8(0x1a, 1)
+        .U8(0x1b, 2)
+        .U8(0x1c, 60)
+        .U8(0x5c, 1)
+        .U16(0x5e, kDemoQuestWolf)
+        .U8(0x60, QuestInfoRow::kGoalKill)
+        .U8(0x61, 5)
+        .U8(0x58, 1); // finished in the window too
     QuestDataWriter writer;
     writer.AddRow(quest);
+    writer.AddRow(trial);
     tables.AddFile("ResSystem/QuestData.zrn", writer.Build());
 
     for (const DemoMarker& marker : kDemoMarkers) {

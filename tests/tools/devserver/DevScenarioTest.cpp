@@ -478,3 +478,25 @@ TEST(DevZoneAdminTest, AnAdministratorsAdminLevelLineGetsTheNotice) {
 }
 
 } // namespace
+
+// The quest script: the wolf hunt starts a second after the map is ready, and each kill
+// the monster takes is counted for it (one entry {monster 2, quest 1}).
+TEST(DevScenarioTest, TheQuestScriptStartsTheHuntAndCountsItsKills) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    DevScenario kScenario;
+    std::string kError;
+    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/quest.txt", kError)) << kError;
+    kScenario.Start(1, 0);
+    EXPECT_EQ(Describe(kScenario.Tick(1000)),
+              std::vector<std::string>{"1: 17/1 1 0 6 0 0 0 0 1 0 0 0 0 0 0 0 0 0"});
+    std::vector<std::string> kKills;
+    for (const long long iMs : {6200, 10000, 12000}) {
+        for (const std::string& kFired : Describe(kScenario.Tick(iMs))) {
+            if (kFired.find("17/13") != std::string::npos) {
+                kKills.push_back(kFired);
+            }
+        }
+    }
+    EXPECT_EQ(kKills, std::vector<std::string>(3, "1: 17/13 1 2 0 1 0"));
+}
