@@ -554,6 +554,21 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     expected["ResMenu/Game/PtyWin.nif"] = {"PtyWin", "HPground01", "Fill_HP", "SPground01", "Fill_SP", "LPground01", "Fill_LP"};
     expected["ResMenu/Game/TargetOppositeWin.nif"] = {"TargetOppositeWin", "Frame", "Face_Mask", "FaceCut_Mask", "FaceCut_Mon", "Panel01", "Fill_HP_02", "Fill_HP_01", "Fill_HP_03", "Level", "CharName", "Level_over"};
     expected["ResMenu/Game/TargetWin.nif"] = {"TargetWin", "Frame", "Face_Mask", "FaceCut_Mask", "MonLevelRed", "MonLevelOrange", "MonLevelYellow", "MonLevelGreen", "MonLevelGray", "FaceCut_Mon", "Panel01", "SPground", "LPground", "Fill_HP_02", "Fill_HP_03", "Fill_HP_01", "Fill_SP_02", "Fill_SP_01", "Fill_SP_03", "Fill_LP_02", "Fill_LP_01", "Fill_LP_03", "CharBuffBox00", "CharBuffBox01", "CharBuffBox02", "CharBuffBox03", "CharBuffBox04", "CharBuffBox05", "CharBuffBox06", "CharBuffBox07", "CharBuffBox08", "CharBuffBox09", "CharBuffBox10", "CharBuffBox11", "CharBuffBox12", "CharBuffBox13", "CharBuffBox14", "CharDBuffBox00", "CharDBuffBox01", "CharDBuffBox02", "CharDBuffBox03", "CharDBuffBox04", "CharDBuffBox05", "CharDBuffBox06", "CharDBuffBox07", "CharDBuffBox08", "CharDBuffBox09", "CharDBuffBox10", "CharDBuffBox11", "CharDBuffBox12", "CharDBuffBox13", "CharDBuffBox14", "CharName", "MonLev_Mask", "MonClass_Mask", "Level", "Level_over", "SoulOff01", "SoulOff02", "SoulOff03", "SoulOff04", "SoulOff05", "SoulOff06", "SoulOff07", "SoulOn01", "SoulOn02", "SoulOn03", "SoulOn04", "SoulOn05", "SoulOn06", "SoulOn07", "MinBtnNor", "MinBtnClick", "MinBtnOver", "MaxBtnNor", "MaxBtnClick", "MaxBtnOver"};
+    // The NPC dialogue: the speech bubble's pieces (each corner with its two arrow looks),
+    // the dialogue buttons, the face picture's place and the NPC's quest list.
+    expected["ResMenu/Game/SpeechBubbleWin.nif"] = {
+        "SpeechBubbleWin", "Frame", "Corner01Nor", "Corner01ArrowUp", "Corner01ArrowLeft01", "Corner02Nor",
+        "Corner02ArrowUp", "Corner02ArrowRight01", "Corner03Nor", "Corner03ArrowDown", "Corner03ArrowLeft01",
+        "Corner04Nor", "Corner04ArrowDown", "Corner04ArrowRight01", "Middle_Up", "Middle_Left", "Middle_Down",
+        "Middle_Right", "Center"};
+    expected["ResMenu/Game/DialogBtn.nif"] = {"DialogBtn", "BtnNor",    "BtnClick",   "BtnOver",    "Line",       "BtnLeft",
+                                              "BtnRight",  "BtnMiddle", "BtnLeft01", "BtnRight01", "BtnMiddle01"};
+    expected["ResMenu/Game/NPCFace.nif"] = {"NPCFaceCut", "NPCFace"};
+    expected["ResMenu/Game/QuestList.nif"] = {
+        "QuestList", "Frame", "Theme", "WinTitle", "Panel01", "Panel02", "IconSlot", "Title01Nor", "SubText01",
+        "ColumnBarNor", "ColumnBarClick", "Column01", "SlideBar01", "SlideBar_UpBtnNor01", "SlideBar_UpBtnClick01",
+        "SlideBar_UpBtnOver01", "SlideBar_DnBtnNor01", "SlideBar_DnBtnClick01", "SlideBar_DnBtnOver01", "ClsNor",
+        "ClsClick", "ClsOver"};
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {
