@@ -8,6 +8,7 @@
 #include "client/DialogWinCalls.h"
 #include "client/ItemWinCalls.h"
 #include "client/StoreWinCalls.h"
+#include "data/RowScanTables.h"
 #include "data/TextData.h"
 #include "game/DialogWinCall.h"
 #include "game/FeatureWinUpdate.h"
@@ -691,6 +692,17 @@ std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
         }
         return 0;
     }
+    if (auto* dialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::ShowFaceCut) {
+            // The NPC's second greeting block; the first close ends it.
+            dialog->OpenNpcMenu(static_cast<std::uint16_t>(kUpdate.m_iA), 1);
+            dialog->SetKeepOpen(false);
+        } else if (kUpdate.m_eKind == SocialWinKind::AddDialogButton && kUpdate.m_pucData) {
+            const std::string action(reinterpret_cast<const char*>(kUpdate.m_pucData), kUpdate.m_uiSize);
+            dialog->AddPendingButton(action.c_str(), kUpdate.m_pcText);
+        }
+        return 0;
+    }
     switch (kUpdate.m_eKind) {
     case SocialWinKind::ShowLargeInform:
         if (auto* inform = dynamic_cast<GTInformWin*>(pkWin); inform && kUpdate.m_pcText) {
@@ -941,6 +953,22 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         if (auto* dialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
             dialog->LoadFaceCut(static_cast<std::int32_t>(iValue & 0xFFFFFFFF),
                                 static_cast<std::int32_t>(iValue >> 32));
+        }
+        return 0;
+    case GameWinStep::CloseNpcDialog:
+        if (auto* dialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
+            dialog->CloseDialog();
+        }
+        return 0;
+    case GameWinStep::OpenNpcDialogWithFace:
+        if (auto* dialog = dynamic_cast<NpcDialogWin*>(pkWin); dialog && iValue) {
+            const auto& face = *reinterpret_cast<const GameNpcFace*>(iValue);
+            const DataRow pet = FindPupMainRow(face.m_uiPetId);
+            const std::string faceName(pet ? pet.Text(4, 32) : std::string_view());
+            dialog->OpenWithFace(faceName.c_str(), face.m_pcText, false);
+            if (RkWinMgr* manager = RkWinMgr::GetInstance()) {
+                manager->Open(dialog);
+            }
         }
         return 0;
     case GameWinStep::StoreWinCall:

@@ -18,6 +18,7 @@
 #include "windows/minihouse/ItemRepairWin.h"
 #include "windows/quest/AnnounceWin.h"
 #include "windows/quest/CQuestWin2.h"
+#include "windows/quest/NpcDialogWin.h"
 #include "windows/quest/RoarWin.h"
 #include "windows/social/RollingDiceWin.h"
 #include "windows/system/FullMapWin.h"
@@ -57,6 +58,18 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         return 0;
     default:
         break;
+    }
+    if (auto* pkDialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
+        // Quest command 2: values quest id, dialogue id, NPC id, the command, the menu flag;
+        // the value byte is the command's low byte (2 for the page without face too).
+        constexpr std::uint8_t kQuestPageValue = 2;
+        if (kCall.m_eOp == ItemWinOp::ShowQuestDialog) {
+            pkDialog->OpenQuestDialog(static_cast<std::uint32_t>(value(2)), static_cast<std::uint32_t>(value(1)), value(0),
+                                      static_cast<std::uint8_t>(value(3)), value(4) != 0);
+        } else if (kCall.m_eOp == ItemWinOp::ShowDialogStep) {
+            pkDialog->OpenQuestDialogNoFace(static_cast<std::uint32_t>(value(1)), value(0), kQuestPageValue);
+        }
+        return 0;
     }
     if (std::int64_t iAnswer = 0; RunCharacterWinCall(pkWin, kCall, iAnswer)) {
         return iAnswer;

@@ -21,6 +21,11 @@ std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
                                  kCall.m_aiValues[1] != 0);
         }
         return 0;
+    case StoreWinOp::OpenWithFace:
+        if (auto* pkDialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
+            pkDialog->OpenWithFace(pcText, reinterpret_cast<const char*>(kCall.m_aiValues[0]), true);
+        }
+        return 0;
     case StoreWinOp::ApplyOpenState:
         if (auto* pkStore = dynamic_cast<PrivateStoreWin*>(pkWin)) {
             pkStore->ApplyOpenState(kCall.m_aiValues[0] != 0);

@@ -52,6 +52,12 @@ bool QuestUiTriggers::FireArmed(std::size_t kind) {
     return true;
 }
 
+void QuestUiTriggers::Disarm(std::size_t kind) {
+    if (kind < kSlotCount) {
+        m_akSlots[kind].m_ucPending = 0;
+    }
+}
+
 QuestUiTriggers& GetQuestUiTriggers() {
     static QuestUiTriggers* const kTriggers = [] {
         static QuestUiTriggers triggers;

@@ -39,6 +39,9 @@ public:
     // server once (17/2 with the slot's id, value and the number 1). False when nothing
     // was pending (or no owner took it).
     bool FireArmed(std::size_t kind);
+    // The step of the kind is no longer asked for (the dialogue that armed it closed): its
+    // pending mark is cleared, nothing is sent.
+    void Disarm(std::size_t kind);
     const Slot& GetSlot(std::size_t index) const { return m_akSlots[index % kSlotCount]; }
     std::array<std::uint8_t, kStateSize>& GetState() { return m_aucState; }
     void SetOwner(GameFrameWork* pkOwner) { m_pkOwner = pkOwner; }

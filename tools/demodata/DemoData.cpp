@@ -85,6 +85,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoKingdomQuests(tables);
     BuildDemoTutorial(tables);
     BuildDemoQuests(tables);
+    BuildDemoNpcDialogs(tables);
     BuildDemoProjectiles(tables);
     BuildDemoActionObjects(tables);
     FillCatalogueTables(tables, options);

@@ -145,7 +145,7 @@ const FileLayout kLayouts[] = {
     {"SlanderFilter.zrn", 64},
     {"EmotionFilter.zrn", 64},
     {"BadNameFilter.zrn", 36},
-    {"QuestDialog.zrn", 68},
+    {"QuestDialog.zrn", 516},
 };
 // clang-format on
 

@@ -107,6 +107,8 @@ void BuildDemoKingdomQuests(DemoTables& tables);
 void BuildDemoTutorial(DemoTables& tables);
 // The guard's quest and the NPC quest marker models (DemoQuests.cpp).
 void BuildDemoQuests(DemoTables& tables);
+// The NPCs' greeting scripts, a quest page and the NPCs' face pictures (DemoNpcDialogs.cpp).
+void BuildDemoNpcDialogs(DemoTables& tables);
 // The ranged monsters' and archers' shot, "Arrow" (DemoProjectiles.cpp).
 void BuildDemoProjectiles(DemoTables& tables);
 // A quarter turn, to stand a flat demo model upright.

@@ -290,6 +290,14 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData2.zrn", 0xE22C1F11, "나"},
         {"TextData2.zrn", 0x3949342C, "NPC"},
         {"TextData2.zrn", 0xD6C8D823, "파티원"},
+        // The NPC dialogue: the next-page reply, the more-quests button and the quest
+        // list's title and status words.
+        {"TextData.zrn", 0x96ADFCF0, "다음"},
+        {"TextData2.zrn", 0x9F8E7BA9, "퀘스트 %d/%d"},
+        {"TextData2.zrn", 0xF8FBDA5C, "퀘스트 목록"},
+        {"TextData.zrn", 0x8988D7BA, "수락 가능"},
+        {"TextData.zrn", 0xA4FDEBBD, "진행 중"},
+        {"TextData.zrn", 0x859CC9CD, "완료 가능"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

@@ -263,6 +263,15 @@ void DevServer::RelayChat(Connection& connection, unsigned department, unsigned 
         }
     } else if (department == 26) {
         SendTo(m_store.Handle(connection.id, command, payload, note));
+    } else if (department == 8 && command == 10 && payload.size() == 2) {
+        // A talk to a walker opens its NPC menu (8/28: the NPC's mob id).
+        const std::uint16_t handle = static_cast<std::uint16_t>(payload[0] | payload[1] << 8);
+        const int index = handle - DevWalkers::kFirstHandle;
+        if (index >= 0 && index < DevWalkers::kWalkerCount) {
+            const std::uint16_t mob = DevWalkers::MobIdOf(index);
+            SendBody(connection, 8, 28, {static_cast<std::uint8_t>(mob), static_cast<std::uint8_t>(mob >> 8)});
+            note = "npc menu " + std::to_string(mob);
+        }
     } else if (department == 8 && command == 32 && payload.size() == 1) {
         // An emote plays for everyone on the map, the one who asked included (8/33:
         // the actor's handle, then the action view row).

@@ -668,6 +668,21 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     // The quest window and the epic quest window.
     expected["ResMenu/Game/EpicQuestWin.nif"] = {"EpicQuestWin", "Frame", "Panel01", "Panel02", "Theme", "IconSlot", "WinTitle", "ClsNor", "ClsClick", "ClsOver", "Title01Nor", "SubText01", "ColumnBarNor", "ColumnBarClick", "ColumnBarOver", "Column03", "Column01", "Column02", "SlideBar01", "SlideBar_UpBtnNor01", "SlideBar_DnBtnNor01", "SlideBar_UpBtnClick01", "SlideBar_DnBtnClick01", "SlideBar_UpBtnOver01", "SlideBar_DnBtnOver01", "SlideBar_SlideBtnMiddle", "SubText02", "ColumnBar02Nor", "Column04", "SlideBar02", "SlideBar_UpBtnNor02", "SlideBar_DnBtnNor02", "SlideBar_UpBtnClick02", "SlideBar_DnBtnClick02", "SlideBar_UpBtnOver02", "SlideBar_DnBtnOver02", "BtnNor", "BtnOver", "BtnClick", "BtnDisable", "IconQstNor", "IconQstEpic", "IconQstJob", "IconQstEvent", "IconQstInDun"};
     expected["ResMenu/Game/QuestWin.nif"] = {"QuestWin", "Frame", "Panel01", "Theme", "IconSlot", "WinTitle", "ClsNor", "ClsClick", "ClsOver", "Tab01_Off", "Tab01_On", "Tab02_Off", "Tab02_On", "Title01Nor", "Title01Click", "Title01Over", "Title02Nor", "Title02Click", "Title02Over", "Title03Nor", "Title03Click", "Title03Over", "Title04Nor", "Title04Click", "Title04Over", "SubText01", "ColumnBarNor", "ColumnBarClick", "ColumnBarOver", "Column02", "Column03", "Column04", "Column01", "SlideBar", "SlideBar_UpBtnNor", "SlideBar_UpBtnClick", "SlideBar_UpBtnOver", "SlideBar_DnBtnNor", "SlideBar_DnBtnClick", "SlideBar_DnBtnOver", "SlideBar_SlideBtnMiddle", "SubText02", "ColumnBar01Nor", "Column05", "SlideBar01", "SlideBar_UpBtnNor01", "SlideBar_DnBtnNor01", "SlideBar_UpBtnClick01", "SlideBar_DnBtnClick01", "SlideBar_UpBtnOver01", "SlideBar_DnBtnOver01", "AutoRunNor", "AutoRunClick", "AutoRunOver", "AutoRunDisable", "GiveupNor", "GiveupClick", "GiveupOver", "GiveupDisable", "EpicQuestNor", "EpicQuestClick", "EpicQuestOver", "EpicQuestDisable", "Btn01Nor", "Btn01Over", "Btn01Click", "NewQuest_ready", "IconQstNor", "IconQstEpic", "IconQstJob", "IconQstEvent", "IconQstDaily", "IconQstInDun", "NewQuest_Text"};
+    // The NPC dialogue: the speech bubble's pieces (each corner with its two arrow looks),
+    // the dialogue buttons, the face picture's place and the NPC's quest list.
+    expected["ResMenu/Game/SpeechBubbleWin.nif"] = {
+        "SpeechBubbleWin", "Frame", "Corner01Nor", "Corner01ArrowUp", "Corner01ArrowLeft01", "Corner02Nor",
+        "Corner02ArrowUp", "Corner02ArrowRight01", "Corner03Nor", "Corner03ArrowDown", "Corner03ArrowLeft01",
+        "Corner04Nor", "Corner04ArrowDown", "Corner04ArrowRight01", "Middle_Up", "Middle_Left", "Middle_Down",
+        "Middle_Right", "Center"};
+    expected["ResMenu/Game/DialogBtn.nif"] = {"DialogBtn", "BtnNor",    "BtnClick",   "BtnOver",    "Line",       "BtnLeft",
+                                              "BtnRight",  "BtnMiddle", "BtnLeft01", "BtnRight01", "BtnMiddle01"};
+    expected["ResMenu/Game/NPCFace.nif"] = {"NPCFaceCut", "NPCFace"};
+    expected["ResMenu/Game/QuestList.nif"] = {
+        "QuestList", "Frame", "Theme", "WinTitle", "Panel01", "Panel02", "IconSlot", "Title01Nor", "SubText01",
+        "ColumnBarNor", "ColumnBarClick", "Column01", "SlideBar01", "SlideBar_UpBtnNor01", "SlideBar_UpBtnClick01",
+        "SlideBar_UpBtnOver01", "SlideBar_DnBtnNor01", "SlideBar_DnBtnClick01", "SlideBar_DnBtnOver01", "ClsNor",
+        "ClsClick", "ClsOver"};
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {
