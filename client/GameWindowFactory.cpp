@@ -558,6 +558,9 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::StatusBuffWin:
     case GameWinClass::ReviveMenuWin:
     case GameWinClass::RebirthMenuWin:
+    case GameWinClass::UserTradeWin:
+    case GameWinClass::MarketSearchWin:
+    case GameWinClass::ChargedItemListWin:
         return true;
     default:
         return false;
@@ -667,6 +670,13 @@ void RunMiniMapSocialUpdate(MiniMapWin& kMiniMap, const SocialWinUpdate& kUpdate
 std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
     if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
         RunMiniMapSocialUpdate(*miniMap, kUpdate);
+        return 0;
+    }
+    // A charged effect added or removed: the list's page again.
+    if (auto* chargedList = dynamic_cast<ChargedItemListWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::Refresh) {
+            chargedList->RefreshPage();
+        }
         return 0;
     }
     switch (kUpdate.m_eKind) {

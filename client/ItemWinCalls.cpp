@@ -17,6 +17,7 @@
 #include "windows/items/StorageWin.h"
 #include "windows/minihouse/ItemRepairWin.h"
 #include "windows/quest/AnnounceWin.h"
+#include "windows/items/ChargedItemListWin.h"
 #include "windows/quest/RoarWin.h"
 #include "windows/social/RollingDiceWin.h"
 #include "windows/system/FullMapWin.h"
@@ -129,6 +130,12 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
             pkBar->LockInvPosIcons();
         } else if (kCall.m_eOp == ItemWinOp::UnlockInvPosIcons) {
             pkBar->UnlockInvPosIcons();
+        }
+        return 0;
+    }
+    if (auto* pkCharged = dynamic_cast<ChargedItemListWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::Refresh) {
+            pkCharged->RefreshPage();
         }
         return 0;
     }

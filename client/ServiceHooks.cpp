@@ -62,6 +62,7 @@
 #include "windows/character/CastingProgressWin.h"
 #include "windows/character/MainMenuWin.h"
 #include "windows/character/StatusWin.h"
+#include "windows/items/ChargedItemListWin.h"
 #include "windows/items/DivideWin.h"
 #include "windows/items/InventoryWin.h"
 #include "windows/items/ProductionWin.h"
@@ -1250,6 +1251,11 @@ void InstallSightServiceHooks() {
         }
     };
     sight.m_kRemoveMagicField = &RemoveMagicField;
+    sight.m_kChargedEffectsChanged = [] {
+        if (auto* list = GameSlotWin<ChargedItemListWin>(GameWinSlot::ChargedItemListWin)) {
+            list->RefreshPage();
+        }
+    };
     sight.m_kRefreshStatusBars = [] {
         if (auto* status = GameSlotWin<StatusWin>(GameWinSlot::StatusWin)) {
             status->RefreshBars();

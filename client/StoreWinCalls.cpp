@@ -2,6 +2,8 @@
 
 #include "game/StoreWinCall.h"
 #include "windows/guild/GuildWarInformWin.h"
+#include "game/GameFrameWork.h"
+#include "windows/items/MarketSearchWin.h"
 #include "windows/items/PrivateStoreWin.h"
 #include "windows/quest/NpcDialogWin.h"
 
@@ -27,6 +29,16 @@ std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
     case StoreWinOp::RedrawStore:
         if (auto* pkStore = dynamic_cast<PrivateStoreWin*>(pkWin)) {
             pkStore->Redraw();
+        }
+        return 0;
+    case StoreWinOp::RedrawResults:
+        if (auto* pkSearch = dynamic_cast<MarketSearchWin*>(pkWin)) {
+            pkSearch->RebuildList();
+        }
+        return 0;
+    case StoreWinOp::ShowNotice:
+        if (auto* pkSearch = dynamic_cast<MarketSearchWin*>(pkWin); pkSearch && pkSearch->Game() && pcText) {
+            pkSearch->Game()->ShowSystemMessage(pcText);
         }
         return 0;
     default:
