@@ -30,6 +30,9 @@ std::int64_t RunTradeUpdate(UserTradeWin& kTrade, const FeatureWinUpdate& kUpdat
     case FeatureWinKind::UnlockTrade:
         kTrade.Unlock();
         return 0;
+    case FeatureWinKind::Refresh:
+        kTrade.RefreshSlots();
+        return 0;
     default:
         return 0;
     }

@@ -575,6 +575,9 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::OptionSoundWin:
     case GameWinClass::KeyRemappingWin:
     case GameWinClass::CQuestWin2:
+    case GameWinClass::UserTradeWin:
+    case GameWinClass::MarketSearchWin:
+    case GameWinClass::ChargedItemListWin:
         return true;
     default:
         return false;
@@ -700,6 +703,13 @@ std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
         } else if (kUpdate.m_eKind == SocialWinKind::AddDialogButton && kUpdate.m_pucData) {
             const std::string action(reinterpret_cast<const char*>(kUpdate.m_pucData), kUpdate.m_uiSize);
             dialog->AddPendingButton(action.c_str(), kUpdate.m_pcText);
+        }
+        return 0;
+    }
+    // A charged effect added or removed: the list's page again.
+    if (auto* chargedList = dynamic_cast<ChargedItemListWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::Refresh) {
+            chargedList->RefreshPage();
         }
         return 0;
     }

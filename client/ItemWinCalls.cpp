@@ -19,6 +19,7 @@
 #include "windows/quest/AnnounceWin.h"
 #include "windows/quest/CQuestWin2.h"
 #include "windows/quest/NpcDialogWin.h"
+#include "windows/items/ChargedItemListWin.h"
 #include "windows/quest/RoarWin.h"
 #include "windows/social/RollingDiceWin.h"
 #include "windows/system/FullMapWin.h"
@@ -143,6 +144,12 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
             pkBar->LockInvPosIcons();
         } else if (kCall.m_eOp == ItemWinOp::UnlockInvPosIcons) {
             pkBar->UnlockInvPosIcons();
+        }
+        return 0;
+    }
+    if (auto* pkCharged = dynamic_cast<ChargedItemListWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::Refresh) {
+            pkCharged->RefreshPage();
         }
         return 0;
     }

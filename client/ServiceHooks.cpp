@@ -63,6 +63,7 @@
 #include "windows/character/MainMenuWin.h"
 #include "windows/character/StatusWin.h"
 #include "windows/character/WaitingForLogoutWin.h"
+#include "windows/items/ChargedItemListWin.h"
 #include "windows/items/DivideWin.h"
 #include "windows/items/InventoryWin.h"
 #include "windows/items/ProductionWin.h"
@@ -1290,6 +1291,11 @@ void InstallSightServiceHooks() {
         }
     };
     sight.m_kRemoveMagicField = &RemoveMagicField;
+    sight.m_kChargedEffectsChanged = [] {
+        if (auto* list = GameSlotWin<ChargedItemListWin>(GameWinSlot::ChargedItemListWin)) {
+            list->RefreshPage();
+        }
+    };
     sight.m_kRefreshStatusBars = [] {
         if (auto* status = GameSlotWin<StatusWin>(GameWinSlot::StatusWin)) {
             status->RefreshBars();

@@ -2,6 +2,8 @@
 
 #include "game/StoreWinCall.h"
 #include "windows/guild/GuildWarInformWin.h"
+#include "game/GameFrameWork.h"
+#include "windows/items/MarketSearchWin.h"
 #include "windows/items/PrivateStoreWin.h"
 #include "windows/quest/NpcDialogWin.h"
 #include "windows/system/KeyRemappingWin.h"
@@ -44,6 +46,16 @@ std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
     case StoreWinOp::ApplyGameOptions:
         if (auto* pkOptions = dynamic_cast<OptionSystemWin*>(pkWin)) {
             pkOptions->ServerDefaultsArrived();
+        }
+        return 0;
+    case StoreWinOp::RedrawResults:
+        if (auto* pkSearch = dynamic_cast<MarketSearchWin*>(pkWin)) {
+            pkSearch->RebuildList();
+        }
+        return 0;
+    case StoreWinOp::ShowNotice:
+        if (auto* pkSearch = dynamic_cast<MarketSearchWin*>(pkWin); pkSearch && pkSearch->Game() && pcText) {
+            pkSearch->Game()->ShowSystemMessage(pcText);
         }
         return 0;
     default:

@@ -160,6 +160,11 @@ std::int32_t GameFrameWork::On_NC_CHAR_DEADMENU_CMD(std::int32_t iLength,
     if (g_pkMainChar) {
         g_pkMainChar->RemoveAll(true);
     }
+    // A trade does not outlive the own character: it is cancelled and its window closes.
+    if (m_kTrade.m_bTrading) {
+        SendTradeCancelReq();
+        FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Close);
+    }
     if (GetSightServices().m_kDeathMenu) {
         GetSightServices().m_kDeathMenu(kMenu);
     }

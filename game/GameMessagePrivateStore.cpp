@@ -514,9 +514,12 @@ std::int32_t GameFrameWork::On_NC_PRIVATESTORE_SEARCH_ACK(std::int32_t iLength,
         ShowSystemMessage(TextData3::GetText(kSearchFailedText3));
         return iLength;
     }
-    const bool bFound = m_kMarketSearch.TakeResults(
+    const MarketSearchList::Taken eTaken = m_kMarketSearch.TakeResults(
         pucPayload + kSearchEntriesAt, static_cast<std::size_t>(iLength) - kSearchEntriesAt, pucPayload[2]);
-    if (!bFound) {
+    if (eTaken == MarketSearchList::Taken::Dropped) {
+        return iLength;
+    }
+    if (eTaken == MarketSearchList::Taken::NoMatch) {
         const char* pcText = TextData3::GetText(kNoResultText3);
         CallStoreWin(GameWinSlot::MarketSearchWin, {StoreWinOp::ShowNotice, {}, pcText});
     }

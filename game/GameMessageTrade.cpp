@@ -208,9 +208,7 @@ void GameFrameWork::EndTrade() {
     }
     FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Close);
     FeatureUpdate(GameWinSlot::InventoryWin, FeatureWinKind::Close);
-    m_kTrade.m_ucOwnReady = 0;
-    m_kTrade.m_ucPartnerLocked = 0;
-    m_kTrade.m_ucPartnerConfirmed = 0;
+    m_kTrade.m_bTrading = false;
 }
 
 std::int32_t GameFrameWork::On_NC_TRADE_PROPOSE_CMD(std::int32_t iLength, const std::uint8_t*) {
@@ -287,8 +285,9 @@ std::int32_t GameFrameWork::On_NC_TRADE_ITEM_ADDED_ACK(std::int32_t iLength, con
     if (ucBagSlot >= GameTradeSlots::kBagSlots) {
         return iLength;
     }
+    // An empty bag slot has nothing to offer: nothing is stored or dimmed.
     Item* pkItem = ItemContainer::Instance().GetBagItem(ucBagSlot);
-    if (!m_kTrade.PutOwn(pucPayload[1], pkItem, ucBagSlot)) {
+    if (!pkItem || !m_kTrade.PutOwn(pucPayload[1], pkItem, ucBagSlot)) {
         return iLength;
     }
     FeatureUpdate(GameWinSlot::InventoryWin, FeatureWinKind::DimBagSlot, ucBagSlot);
@@ -339,26 +338,27 @@ std::int32_t GameFrameWork::On_NC_TRADE_PARTNER_MONEY_CMD(std::int32_t iLength, 
     return iLength;
 }
 
+// 19/27 and 19/29 are the own side's lock and unlock, 19/28 and 19/30 the partner's.
 std::int32_t GameFrameWork::On_NC_TRADE_PARTNER_LOCK_CMD(std::int32_t iLength, const std::uint8_t*) {
-    m_kTrade.m_ucPartnerLocked = 1;
+    m_kTrade.m_ucOwnLocked = 1;
     FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_TRADE_READY_CMD(std::int32_t iLength, const std::uint8_t*) {
-    m_kTrade.m_ucOwnReady = 1;
+    m_kTrade.m_ucPartnerLocked = 1;
     FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_TRADE_UNLOCK_CMD(std::int32_t iLength, const std::uint8_t*) {
-    m_kTrade.m_ucPartnerLocked = 0;
+    m_kTrade.m_ucOwnLocked = 0;
     FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::UnlockTrade);
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_TRADE_UNREADY_CMD(std::int32_t iLength, const std::uint8_t*) {
-    m_kTrade.m_ucOwnReady = 0;
+    m_kTrade.m_ucPartnerLocked = 0;
     FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
     return iLength;
 }

@@ -47,8 +47,20 @@ std::vector<std::uint16_t> GameTradeSlots::Clear() {
         }
         m_aspPartner[i] = nullptr;
     }
-    m_bTrading = false;
+    m_ucOwnLocked = 0;
+    m_ucPartnerLocked = 0;
+    m_ucPartnerConfirmed = 0;
+    m_ucSpare = 0;
     return kOffered;
+}
+
+std::int32_t GameTradeSlots::FindFreeOwn() const {
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+        if (!m_akOwn[i].m_spItem) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
 }
 
 bool KingdomQuestState::IsJoinedQuestRunning() const {

@@ -34,16 +34,22 @@ public:
     // The partner's slot takes the item (the one it held is released); false past twelve.
     bool PutPartner(std::size_t uiSlot, Item* pkItem);
     bool ClearPartner(std::size_t uiSlot);
-    // Every slot emptied; the bag slots the own slots were offered from, in slot order.
+    // Every slot emptied and the four state bytes cleared (not the trading flag); the bag
+    // slots the own slots were offered from, in slot order.
     std::vector<std::uint16_t> Clear();
+    // The first empty own slot; -1 when all twelve hold an item.
+    std::int32_t FindFreeOwn() const;
 
     const OwnSlot& GetOwn(std::size_t uiSlot) const { return m_akOwn[uiSlot]; }
     Item* GetPartner(std::size_t uiSlot) const { return m_aspPartner[uiSlot]; }
 
-    // The trade's state bytes and whether a trade runs.
-    std::uint8_t m_ucOwnReady = 0;
+    // The trade's state bytes: the own side locked (19/27, cleared by 19/29), the partner
+    // locked (19/28, cleared by 19/30), the partner confirmed (19/34), and one byte no
+    // message sets that the trade flow keeps. Whether a trade runs.
+    std::uint8_t m_ucOwnLocked = 0;
     std::uint8_t m_ucPartnerLocked = 0;
     std::uint8_t m_ucPartnerConfirmed = 0;
+    std::uint8_t m_ucSpare = 0;
     bool m_bTrading = false;
 
 private:

@@ -323,7 +323,7 @@ TEST_F(GameMessageStoresTest, MarketSearchKeepsMatchingRowsAndANewSearchStartsOv
                                          SearchEntry(3, kSeller, 20, kItemBlade2)});
     Send(26, 20, ItemJoin({ItemU16(12744), {3}, entries}));
     ASSERT_EQ(search.GetRows().size(), 2u) << "only names holding the text, any case";
-    EXPECT_EQ(search.GetRows()[0].m_uiRecordId, 3u) << "sorted by price";
+    EXPECT_EQ(search.GetRows()[0].m_uiRecordId, 1u) << "by the item rows' ordering field (equal), then record id";
     EXPECT_FALSE(search.IsNewSearch());
 
     // Without a new search the rows stay; with one, no match empties them with a notice.
@@ -338,6 +338,68 @@ TEST_F(GameMessageStoresTest, MarketSearchKeepsMatchingRowsAndANewSearchStartsOv
     // A count past the body reads what is there.
     Send(26, 20, ItemJoin({ItemU16(12744), {200}, SearchEntry(5, kSeller, 5, kItemBlade)}));
     EXPECT_EQ(search.GetRows().size(), 1u);
+}
+
+TEST_F(GameMessageStoresTest, MarketSearchDropsAnAnswerNamingAnUnknownItem) {
+    MarketSearchList& search = m_kGame.GetMarketSearch();
+    Send(26, 20, ItemJoin({ItemU16(12744), {1}, SearchEntry(1, kSeller, 50, kItemBlade)}));
+    ASSERT_EQ(search.GetRows().size(), 1u);
+    search.StartNewSearch();
+    TakeStoreCalls();
+    Send(26, 20,
+         ItemJoin({ItemU16(12744), {2}, SearchEntry(2, kSeller, 10, kItemPotion), SearchEntry(3, kSeller, 10, 999)}));
+    ASSERT_EQ(search.GetRows().size(), 1u) << "the whole answer dropped";
+    EXPECT_EQ(search.GetRows()[0].m_uiRecordId, 1u);
+    EXPECT_TRUE(search.IsNewSearch()) << "still waiting for the search's answer";
+    EXPECT_EQ(TakeStoreCalls(), Steps{});
+}
+
+TEST_F(GameMessageStoresTest, MarketSearchRowsSortByEachHeaderBothWays) {
+    // Items with a required level (row byte 127) and an ordering field (row byte 114).
+    std::vector<ZrnRowBuilder> rows = {ItemTestRow(kItemBlade, "Blade", 5), ItemTestRow(kItemBlade2, "Blade2", 5),
+                                       ItemTestRow(kItemPotion, "RedPotion", 24, 50),
+                                       ItemTestRow(kItemTool, "Hammer", 1)};
+    const std::uint32_t levels[] = {10, 5, 10, 1};
+    const std::uint32_t ordering[] = {2, 1, 1, 3};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].U32(MarketSearchList::kLevelAt, levels[i]).U32(MarketSearchList::kOrderingAt, ordering[i]);
+    }
+    m_pkTables->Write("ItemInfo", ItemInfoTab::kTableId, rows);
+    ItemInfoTab::ReleaseInstance();
+    ASSERT_TRUE(ItemInfoTab::Load("ResSystem\\ItemInfo.zrn"));
+
+    MarketSearchList& search = m_kGame.GetMarketSearch();
+    // An empty row (record -1) stays last in every order.
+    const SightBytes entries = ItemJoin({SearchEntry(1, kSeller, 50, kItemBlade), SearchEntry(2, kSeller, 50, kItemBlade2),
+                                         SearchEntry(3, kSeller, 10, kItemPotion), SearchEntry(4, kSeller, 70, kItemTool),
+                                         SearchEntry(5, kSeller, 20, kItemBlade),
+                                         SearchEntry(0xFFFFFFFF, kSeller, 1, kItemPotion)});
+    Send(26, 20, ItemJoin({ItemU16(12744), {6}, entries}));
+    const auto order = [&search] {
+        std::vector<std::uint32_t> ids;
+        for (const MarketSearchList::Row& row : search.GetRows()) {
+            ids.push_back(row.m_uiRecordId);
+        }
+        return ids;
+    };
+    constexpr std::uint32_t kEmpty = MarketSearchList::kEmptyRecord;
+    EXPECT_EQ(order(), (std::vector<std::uint32_t>{2, 3, 1, 5, 4, kEmpty})) << "ordering field, then record id";
+    const struct {
+        MarketSearchList::Order m_eOrder;
+        std::vector<std::uint32_t> m_kIds;
+    } cases[] = {
+        {MarketSearchList::kByNameUp, {5, 1, 2, 4, 3, kEmpty}},
+        {MarketSearchList::kByNameDown, {3, 4, 2, 1, 5, kEmpty}},
+        {MarketSearchList::kByLevelUp, {4, 2, 5, 1, 3, kEmpty}},
+        {MarketSearchList::kByLevelDown, {3, 1, 5, 2, 4, kEmpty}},
+        {MarketSearchList::kByPriceUp, {3, 5, 1, 2, 4, kEmpty}},
+        {MarketSearchList::kByPriceDown, {4, 2, 1, 5, 3, kEmpty}},
+        {MarketSearchList::kByOrdering, {2, 3, 1, 5, 4, kEmpty}},
+    };
+    for (const auto& c : cases) {
+        search.SortRows(c.m_eOrder);
+        EXPECT_EQ(order(), c.m_kIds) << "order " << c.m_eOrder;
+    }
 }
 
 TEST_F(GameMessageStoresTest, LocatingAgainReplacesTheStoreMarkers) {

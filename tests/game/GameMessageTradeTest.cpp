@@ -187,9 +187,11 @@ TEST_F(GameMessageTradeTest, TradeSlotsTakeOnlyValidSlotsAndTheEndGivesBagSlotsB
     Send(19, 15, {3, 0});
     EXPECT_EQ(m_kGame.GetTradeSlots().GetOwn(0).m_spItem, ItemContainer::Instance().GetBagItem(3));
     EXPECT_TRUE(Updated("InventoryWin DimBagSlot 3"));
-    // An empty bag slot offered is dimmed too, and given back at the end.
+    // An empty bag slot has nothing to offer: nothing is stored or dimmed.
+    TakeUpdates();
     Send(19, 15, {9, 1});
-    EXPECT_TRUE(Updated("InventoryWin DimBagSlot 9"));
+    EXPECT_EQ(TakeUpdates(), std::vector<std::string>{});
+    EXPECT_EQ(m_kGame.GetTradeSlots().GetOwn(1).m_spItem, nullptr);
 
     const Bytes kPartnerItem = ItemJoin({{5}, PackedRecord(kItemBlade)});
     Send(19, 16, kPartnerItem);
@@ -208,8 +210,8 @@ TEST_F(GameMessageTradeTest, TradeSlotsTakeOnlyValidSlotsAndTheEndGivesBagSlotsB
     EXPECT_EQ(LastMessage(), "1:done");
     EXPECT_FALSE(m_kGame.GetTradeSlots().m_bTrading);
     EXPECT_EQ(m_kGame.GetTradeSlots().GetOwn(0).m_spItem, nullptr);
-    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"InventoryWin UndimBagSlot 3", "InventoryWin UndimBagSlot 9",
-                                                        "UserTradeWin Close", "InventoryWin Close"}));
+    EXPECT_EQ(TakeUpdates(),
+              (std::vector<std::string>{"InventoryWin UndimBagSlot 3", "UserTradeWin Close", "InventoryWin Close"}));
 }
 
 // ---- soul stones ------------------------------------------------------------------------------------

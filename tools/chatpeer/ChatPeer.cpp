@@ -157,7 +157,8 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
     case 19 << 16 | 2: // the player proposes a trade: accepted
         sends.push_back({true, {19, 6, {}}});
         break;
-    case 19 << 16 | 9: { // the trade stands: money offered, then locked
+    case 19 << 16 | 9: { // the trade stands: an item and money offered, then locked
+        sends.push_back({true, {19, 13, {kTradeBagSlot}}});
         std::vector<std::uint8_t> money;
         for (int shift = 0; shift < 64; shift += 8) {
             money.push_back(static_cast<std::uint8_t>(kTradeMoney >> shift));
@@ -173,7 +174,7 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
     case 19 << 16 | 36:
         m_tradeEndMs = -1;
         break;
-    case 19 << 16 | 27: // the player locked: confirmed
+    case 19 << 16 | 28: // the player locked: confirmed
         sends.push_back({true, {19, 31, {}}});
         break;
     default:

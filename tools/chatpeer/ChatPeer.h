@@ -33,7 +33,8 @@ struct PeerOptions {
     // notice and a line of its chat.
     long long socialMs = 12000;
     // After the other player came into sight (-1: never): a trade proposal. In a trade the
-    // peer offers kTradeMoney, locks, and confirms once the player has locked; a trade not
+    // peer offers the item of bag slot kTradeBagSlot and kTradeMoney, locks, and confirms
+    // once the player has locked; a trade not
     // done tradeWaitMs after it started is canceled. A proposal of the player is accepted.
     long long tradeMs = -1;
     long long tradeWaitMs = 20000;
@@ -77,6 +78,8 @@ public:
     static constexpr const char* kRaidChatText = "Expedition ready.";
     // The money the peer offers in a trade (copper).
     static constexpr std::uint64_t kTradeMoney = 1234567;
+    // The bag slot whose item the peer offers in a trade.
+    static constexpr std::uint8_t kTradeBagSlot = 2;
     // The peer's store: its title and the prices (copper) of its two wares.
     static constexpr const char* kStoreTitle = "Talker's wares";
     static constexpr std::uint32_t kStorePrices[3] = {500, 2000, 1234567};

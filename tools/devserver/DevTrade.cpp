@@ -1,5 +1,7 @@
 #include "tools/devserver/DevTrade.h"
 
+#include "tools/devserver/DevStore.h"
+
 namespace devserver {
 
 namespace {
@@ -10,6 +12,21 @@ DevReply Reply(unsigned command, std::vector<std::uint8_t> payload = {}) {
 
 std::vector<std::uint8_t> U16Body(std::uint16_t value) {
     return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+}
+
+const std::vector<std::uint8_t>& TradeItemOf(std::uint8_t bagSlot) {
+    const auto& wares = DevStore::Wares();
+    return wares[bagSlot % wares.size()];
+}
+
+// 12/1 naming the bag cell twice with the record (an id of 0xFFFF empties it).
+DevReply TradeCellChange(std::uint8_t cell, const std::vector<std::uint8_t>& record) {
+    const auto location = static_cast<std::uint16_t>(DevStore::kBagKind << 10 | cell);
+    std::vector<std::uint8_t> body = U16Body(location);
+    const std::vector<std::uint8_t> again = U16Body(location);
+    body.insert(body.end(), again.begin(), again.end());
+    body.insert(body.end(), record.begin(), record.end());
+    return DevReply{12, 1, std::move(body)};
 }
 
 } // namespace
@@ -94,12 +111,20 @@ DevTrade::Sends DevTrade::Handle(int connection, unsigned command,
         if (payload.empty() || side.nextSlot >= kTradeSlots) {
             return {};
         }
-        return {{connection, Reply(15, std::vector<std::uint8_t>{payload[0], side.nextSlot++})}};
+    {
+        const std::uint8_t slot = side.nextSlot++;
+        side.offered[slot] = payload[0];
+        std::vector<std::uint8_t> item{slot};
+        const std::vector<std::uint8_t>& record = TradeItemOf(payload[0]);
+        item.insert(item.end(), record.begin(), record.end());
+        return {{connection, Reply(15, std::vector<std::uint8_t>{payload[0], slot})}, {partner, Reply(16, item)}};
+    }
     case 17:
         if (payload.empty()) {
             return {};
         }
     {
+        side.offered.erase(payload[0]);
         const std::vector<std::uint8_t> slot(1, payload[0]);
         Sends sends;
         sends.emplace_back(connection, Reply(19, slot));
@@ -112,7 +137,7 @@ DevTrade::Sends DevTrade::Handle(int connection, unsigned command,
         }
         return {{partner, Reply(24, payload)}};
     case 25:
-        return {{partner, Reply(27)}};
+        return {{connection, Reply(27)}, {partner, Reply(28)}};
     case 31: {
         side.confirmed = true;
         if (!m_trades[partner].confirmed) {
@@ -120,6 +145,9 @@ DevTrade::Sends DevTrade::Handle(int connection, unsigned command,
         }
         note = "trade done";
         Sends sends = {{partner, Reply(34)}, {connection, Reply(35)}, {partner, Reply(35)}};
+        for (auto& send : Exchange(connection, partner)) {
+            sends.push_back(std::move(send));
+        }
         m_trades.erase(partner);
         m_trades.erase(connection);
         return sends;
@@ -127,6 +155,31 @@ DevTrade::Sends DevTrade::Handle(int connection, unsigned command,
     default:
         return {};
     }
+}
+
+DevTrade::Sends DevTrade::Exchange(int connection, int partner) {
+    Sends sends;
+    const std::vector<std::uint8_t> nothing = {0xFF, 0xFF};
+    for (const auto& [from, to] : {std::pair{connection, partner}, std::pair{partner, connection}}) {
+        for (const auto& [slot, bagSlot] : m_trades[from].offered) {
+            sends.emplace_back(from, TradeCellChange(bagSlot, nothing));
+        }
+    }
+    for (const auto& [from, to] : {std::pair{connection, partner}, std::pair{partner, connection}}) {
+        // The receiver's own offered cells are free now; then the cells from kArrivalCell.
+        std::vector<std::uint8_t> cells;
+        for (const auto& [slot, bagSlot] : m_trades[to].offered) {
+            cells.push_back(bagSlot);
+        }
+        std::uint8_t next = kArrivalCell;
+        std::size_t used = 0;
+        for (const auto& [slot, bagSlot] : m_trades[from].offered) {
+            const std::uint8_t cell = used < cells.size() ? cells[used] : next++;
+            ++used;
+            sends.emplace_back(to, TradeCellChange(cell, TradeItemOf(bagSlot)));
+        }
+    }
+    return sends;
 }
 
 DevTrade::Sends DevTrade::Forget(int connection) {

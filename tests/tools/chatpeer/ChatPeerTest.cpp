@@ -162,9 +162,11 @@ TEST(ChatPeerTest, WithATradeTimeItProposesOffersLocksConfirmsOrCancels) {
     // The player's own proposal is accepted.
     EXPECT_EQ(PeerDescribe(kPeer.Take(true, {19, 2, {}}, 7500)), "zone 19/6;");
     const std::vector<PeerSend> kOffer = kPeer.Take(true, {19, 9, {0xF5, 0x01}}, 8000);
-    ASSERT_EQ(PeerDescribe(kOffer), "zone 19/21;zone 19/25;");
-    EXPECT_EQ(kOffer[0].message.payload.size(), 8u);
-    EXPECT_EQ(PeerDescribe(kPeer.Take(true, {19, 27, {}}, 9000)), "zone 19/31;");
+    ASSERT_EQ(PeerDescribe(kOffer), "zone 19/13;zone 19/21;zone 19/25;");
+    EXPECT_EQ(kOffer[0].message.payload, std::vector<std::uint8_t>{ChatPeer::kTradeBagSlot});
+    EXPECT_EQ(kOffer[1].message.payload.size(), 8u);
+    EXPECT_EQ(PeerDescribe(kPeer.Take(true, {19, 27, {}}, 9000)), "") << "its own lock";
+    EXPECT_EQ(PeerDescribe(kPeer.Take(true, {19, 28, {}}, 9000)), "zone 19/31;") << "the player's lock";
     // Not done in time: canceled once.
     EXPECT_EQ(PeerDescribe(kPeer.Tick(8000 + kOptions.tradeWaitMs)), "zone 19/10;");
     EXPECT_EQ(PeerDescribe(kPeer.Tick(9000 + kOptions.tradeWaitMs)), "");

@@ -185,11 +185,12 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     DevScenario kScene;
     EXPECT_TRUE(kScene.LoadFile(std::string(pcFolder) + "/scene.txt", kError)) << kError;
     EXPECT_EQ(kScene.RuleCount(), 12u);
-    // The trade scenario: the kingdom-quest list, the server's calendar time and the vote's
-    // three messages (the trade is the second player's).
+    // The trade scenario: the kingdom-quest list, the server's calendar time, the vote's
+    // three messages, two charged effects and the market search's answer (the trade is the
+    // second player's).
     DevScenario kTrade;
     EXPECT_TRUE(kTrade.LoadFile(std::string(pcFolder) + "/trade.txt", kError)) << kError;
-    EXPECT_EQ(kTrade.RuleCount(), 6u);
+    EXPECT_EQ(kTrade.RuleCount(), 9u);
     std::size_t uiListed = 0;
     for (const DevScenario::Fired& kFired : kTrade.OnMessage(22, 27)) {
         EXPECT_EQ(kFired.reply.command, 29u);

@@ -57,18 +57,26 @@ TEST_F(DevTradeTest, AProposalIsPassedOnAndItsAnswersGoBack) {
 TEST_F(DevTradeTest, OffersReachThePartnerAndTwoConfirmsEndTheTrade) {
     Run(1, 1, {0x02, 0x02});
     Run(2, 6);
-    EXPECT_EQ(Run(1, 13, {7}), (Sent{"1 19/15"}));
+    EXPECT_EQ(Run(1, 13, {7}), (Sent{"1 19/15", "2 19/16"}));
     EXPECT_EQ(m_kLast[1], (Bytes{7, 0}));
-    EXPECT_EQ(Run(1, 13, {8}), (Sent{"1 19/15"}));
+    ASSERT_GT(m_kLast[2].size(), 3u);
+    EXPECT_EQ(m_kLast[2][0], 0) << "the trade slot, then the item record";
+    EXPECT_EQ(Run(1, 13, {8}), (Sent{"1 19/15", "2 19/16"}));
     EXPECT_EQ(m_kLast[1], (Bytes{8, 1}));
     EXPECT_EQ(Run(1, 17, {0}), (Sent{"1 19/19", "2 19/20"}));
     const Bytes kMoney = {1, 2, 3, 4, 0, 0, 0, 0};
     EXPECT_EQ(Run(2, 21, kMoney), (Sent{"1 19/24"}));
     EXPECT_EQ(m_kLast[1], kMoney);
     EXPECT_EQ(Run(2, 21, {1, 2}), Sent{});
-    EXPECT_EQ(Run(2, 25), (Sent{"1 19/27"}));
+    EXPECT_EQ(Run(2, 25), (Sent{"2 19/27", "1 19/28"})) << "the locker's own lock, the partner's lock";
+    EXPECT_EQ(Run(2, 13, {3}), (Sent{"2 19/15", "1 19/16"}));
     EXPECT_EQ(Run(1, 31), (Sent{"2 19/34"}));
-    EXPECT_EQ(Run(2, 31), (Sent{"1 19/34", "2 19/35", "1 19/35"}));
+    // Done: the offered cells emptied (12/1 with no item), the other's items arriving (1's
+    // item of bag slot 8 into 2's freed cell 3; 2's item into 1's freed cell 8).
+    EXPECT_EQ(Run(2, 31), (Sent{"1 19/34", "2 19/35", "1 19/35", "2 12/1", "1 12/1", "1 12/1", "2 12/1"}));
+    const Bytes kArrival = m_kLast[1];
+    ASSERT_GT(kArrival.size(), 5u);
+    EXPECT_EQ(kArrival[0] | kArrival[1] << 8, 9 << 10 | 8);
     EXPECT_EQ(m_kTrade.PartnerOf(1), -1);
     EXPECT_EQ(Run(1, 31), Sent{});
 }
