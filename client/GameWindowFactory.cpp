@@ -6,6 +6,7 @@
 #include "app/RkFrameWork.h"
 #include "client/FeatureWinUpdates.h"
 #include "client/DialogWinCalls.h"
+#include "client/CommunityWinUpdates.h"
 #include "client/ItemWinCalls.h"
 #include "client/StoreWinCalls.h"
 #include "data/RowScanTables.h"
@@ -578,6 +579,12 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::UserTradeWin:
     case GameWinClass::MarketSearchWin:
     case GameWinClass::ChargedItemListWin:
+    case GameWinClass::FriendWin:
+    case GameWinClass::FriendAddWin:
+    case GameWinClass::ChatBlockListWin:
+    case GameWinClass::FriendCallWin:
+    case GameWinClass::HolyPromiseWin:
+    case GameWinClass::HolyPromiseAddWin:
         return true;
     default:
         return false;
@@ -712,6 +719,9 @@ std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
             chargedList->RefreshPage();
         }
         return 0;
+    }
+    if (std::int64_t iAnswer = 0; RunCommunityWinUpdate(pkWin, kUpdate, iAnswer)) {
+        return iAnswer;
     }
     switch (kUpdate.m_eKind) {
     case SocialWinKind::ShowLargeInform:
@@ -1045,8 +1055,10 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             return quests->GetPlayerList()->HasPlayer(reinterpret_cast<const char*>(iValue)) ? 1 : 0;
         }
         return 0;
-    case GameWinStep::IsChatNameBlocked: // the block list comes with ChatBlockListWin
+    case GameWinStep::IsChatNameBlocked:
+        return CommunityBlocksChatOf(pkWin, reinterpret_cast<const char*>(iValue)) ? 1 : 0;
     case GameWinStep::IsFriend:
+        return CommunityListsFriend(pkWin, reinterpret_cast<const char*>(iValue)) ? 1 : 0;
     default:
         // The steps of the classes still to be built do nothing.
         return 0;

@@ -17,10 +17,13 @@ class FriendRecord {
 public:
     static constexpr std::size_t kSize = 72;
     static constexpr std::size_t kNameOffset = 4;
+    static constexpr std::size_t kClassOffset = 24;
     static constexpr std::size_t kLevelOffset = 25;
     static constexpr std::size_t kPresenceOffset = 26;
     static constexpr std::size_t kLocationOffset = 28;
     static constexpr std::size_t kLocationSize = 12;
+    static constexpr std::size_t kNoteOffset = 40;
+    static constexpr std::size_t kNoteSize = 32;
 
     // An empty record: zero name and zero values.
     FriendRecord() { m_aucBytes.fill(0); }

@@ -107,7 +107,8 @@ std::int32_t GameFrameWork::On_NC_CHATBLOCK_LIST_CMD(std::int32_t iLength, const
     for (std::size_t i = 0; i < uiCount; ++i) {
         kList.AddOrUpdate(pucPayload + 2 + i * kBlockEntry);
     }
-    RefreshChatBlockListWin();
+    // A new list shows from its first row.
+    SocialUpdate(GameWinSlot::ChatBlockListWin, SocialWinKind::Refresh, nullptr, 1);
     return iLength;
 }
 
@@ -147,7 +148,7 @@ std::int32_t GameFrameWork::On_NC_CHATBLOCK_DELETE_ACK(std::int32_t iLength, con
 std::int32_t GameFrameWork::On_NC_CHATBLOCK_CLEAR_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, 2) && GetU16(pucPayload) == 7200) {
         m_kSocial.m_kChatBlocks.Clear();
-        RefreshChatBlockListWin();
+        SocialUpdate(GameWinSlot::ChatBlockListWin, SocialWinKind::Refresh, nullptr, 1);
     }
     return iLength;
 }

@@ -87,6 +87,10 @@ void GameFrameWork::SendFriend31() {
     ShowPlayGuideStep(81);
 }
 
+void GameFrameWork::SendFriendPointUseReq() {
+    SendZoneMessage(kFriendDept, 33, nullptr, 0);
+}
+
 // ---- the answers of the friend boxes ----------------------------------------------------------
 
 void GameFrameWork::FreeFriendRecord(CharName* pkRecord) {
@@ -275,7 +279,10 @@ std::int32_t GameFrameWork::On_NC_FRIEND_ACCEPTED_CMD(std::int32_t iLength, cons
         return iLength;
     }
     const CharName kName = CharNameAt(pucPayload);
-    RefreshFriendWins();
+    // The friend logged in: shown online in both windows.
+    ChangeFriend(kName, [](FriendRecord& kRecord) {
+        kRecord.SetLoginStamp(kRecord.GetLoginStamp() | kLoginStampMark);
+    });
     ShowNamedText(TextData::GetText(kFriendAcceptedText), kName);
     if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
         pkSound->PlayInterfaceSound(kFriendAcceptedSound);
@@ -286,10 +293,9 @@ std::int32_t GameFrameWork::On_NC_FRIEND_ACCEPTED_CMD(std::int32_t iLength, cons
 
 std::int32_t GameFrameWork::On_NC_FRIEND_SEEN_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, kFriendName)) {
+        // The friend logged out: the local date and hour of the logout, no longer online.
         ChangeFriend(CharNameAt(pucPayload), [](FriendRecord& kRecord) {
-            // The mark is the server's: only the date and hour change.
-            const std::uint32_t uiOld = kRecord.GetLoginStamp();
-            kRecord.SetLoginStamp(StampLoginNow(uiOld) | (uiOld & kLoginStampMark));
+            kRecord.SetLoginStamp(StampLoginNow(kRecord.GetLoginStamp()));
         });
     }
     return iLength;
@@ -377,7 +383,8 @@ std::int32_t GameFrameWork::On_NC_FRIEND_SECONDLIST_ACK(std::int32_t iLength, co
         for (std::size_t i = 0; i < uiCount; ++i) {
             kSecond.AddOrUpdate(FriendRecord::FromBytes(pucPayload + 4 + i * kFriendRecord));
         }
-        SocialUpdate(GameWinSlot::FriendWin, SocialWinKind::Refresh);
+        // The window turns to its finder page.
+        SocialUpdate(GameWinSlot::FriendWin, SocialWinKind::Refresh, nullptr, 1);
         break;
     }
     case 14017:

@@ -27,6 +27,7 @@
 #include "ui/SkillIcon.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -219,13 +220,22 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_INVITE_CMD(std::int32_t iLength, c
     std::memcpy(kInvitation.data(), pucPayload, kInvitation.size());
     m_kHolyInvitations.push_back(kInvitation);
     const std::string kShown(CharNameText(CharNameAt(pucPayload)));
+    // The window keeps the request under the box's number; the box's answer names it
+    // (b: 0 yes, 1 no).
+    const CharName kRequester = CharNameAt(pucPayload);
+    const CharName kTarget = CharNameAt(pucPayload + kHolyName);
+    SocialWinUpdate kRequest;
+    kRequest.m_eKind = SocialWinKind::AddHolyRequest;
+    kRequest.m_pkName = &kRequester;
+    kRequest.m_pkOther = &kTarget;
+    kRequest.m_iA = m_uiMsgBoxCounter;
+    SocialUpdate(GameWinSlot::HolyPromiseWin, kRequest);
     if (MsgBox* pkBox = ShowMsgBox(kHolyInviteBoxStyle, "%s",
                                    {FormatChecked(TextData::GetText(0x37490F2E), {kShown.c_str()}).c_str()})) {
-        MsgBoxEvent kAnswer;
-        kAnswer.m_iKind = kHolyInviteAnswerMessage;
-        kAnswer.m_a = static_cast<std::int32_t>(m_uiMsgBoxCounter);
+        const MsgBoxEvent kYes{kHolyInviteAnswerMessage, static_cast<std::int32_t>(m_uiMsgBoxCounter), 0};
+        const MsgBoxEvent kNo{kHolyInviteAnswerMessage, static_cast<std::int32_t>(m_uiMsgBoxCounter), 1};
         if (RkWin* pkWin = GetWin(GameWinSlot::HolyPromiseWin)) {
-            pkBox->SetTargetWindow(pkWin, kAnswer, kAnswer);
+            pkBox->SetTargetWindow(pkWin, kYes, kNo);
         }
     }
     ++m_uiMsgBoxCounter;
@@ -419,6 +429,31 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REWARDINFO_ACK(std::int32_t iLengt
         RkWinMgr::GetInstance()->Open(pkDialog);
     }
     return iLength;
+}
+
+void GameFrameWork::SendHolyPromiseAskReq(const CharName& kName) {
+    std::array<std::uint8_t, 2 * kHolyName> aucBody{};
+    const CharName kOwn = MakeCharName(AccountCharData::Instance().GetCharName());
+    std::copy(kOwn.begin(), kOwn.end(), aucBody.begin());
+    std::copy(kName.begin(), kName.end(), aucBody.begin() + kHolyName);
+    SendWorldMessage(37, 1, aucBody.data(), static_cast<std::uint32_t>(aucBody.size()));
+}
+
+void GameFrameWork::SendHolyPromiseAnswerReq(const CharName& kRequester, const CharName& kTarget,
+                                             std::uint8_t ucAnswer) {
+    std::array<std::uint8_t, 2 * kHolyName + 1> aucBody{};
+    std::copy(kRequester.begin(), kRequester.end(), aucBody.begin());
+    std::copy(kTarget.begin(), kTarget.end(), aucBody.begin() + kHolyName);
+    aucBody[2 * kHolyName] = ucAnswer;
+    SendWorldMessage(37, 5, aucBody.data(), static_cast<std::uint32_t>(aucBody.size()));
+}
+
+void GameFrameWork::SendHolyPromiseLeaveReq() {
+    SendWorldMessage(37, 6, nullptr, 0);
+}
+
+void GameFrameWork::SendHolyPromiseRemoveReq(const CharName& kName) {
+    SendWorldMessage(37, 10, kName.data(), static_cast<std::uint32_t>(kName.size()));
 }
 
 void GameFrameWork::SendHolyRewardMoney() {

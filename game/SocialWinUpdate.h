@@ -103,6 +103,9 @@ enum class SocialWinKind : std::uint16_t {
     // PartyWinSet::MarkMember: the party and expedition windows mark the member of the
     // name (the name menu's choice).
     MarkMember,
+    // HolyPromiseWin::AddRequest: a holy-promise request of `m_pkName` to `m_pkOther`,
+    // answered by the box numbered `m_iA`.
+    AddHolyRequest,
 };
 
 class Item;

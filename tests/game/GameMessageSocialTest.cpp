@@ -732,13 +732,19 @@ TEST_F(GameMessageSocialTest, GoingOfflineKeepsTheStateHighBits) {
     EXPECT_EQ(kHoly.GetPartner().GetLoginStamp(), 0xFC000000u | 2026u << 1 | 12u << 12 | 24u << 16 | 13u << 21);
     Route(37, 22, Name20("Up"));
     EXPECT_EQ(kHoly.GetPartner().GetLoginStamp() & 1u, 1u);
-    // A friend seen again keeps its mark and high bits; only the date and hour change.
+    // A friend logging out keeps the high bits; the online bit goes and the date and hour
+    // of the logout come in. Logging in sets the online bit again.
     Route(21, 8, FriendRecord("Pal"));
     auto* pkPal = m_kGame.GetSocialLists().m_kFriends.Find(MakeCharName("Pal"));
     ASSERT_NE(pkPal, nullptr);
     pkPal->SetLoginStamp(0x80000001u);
     Route(21, 10, Name20("Pal"));
-    EXPECT_EQ(pkPal->GetLoginStamp(), 0x80000001u | 2026u << 1 | 12u << 12 | 24u << 16 | 13u << 21);
+    const std::uint32_t uiLoggedOut = 0x80000000u | 2026u << 1 | 12u << 12 | 24u << 16 | 13u << 21;
+    EXPECT_EQ(pkPal->GetLoginStamp(), uiLoggedOut);
+    Route(21, 9, Name20("Pal"));
+    EXPECT_EQ(pkPal->GetLoginStamp(), uiLoggedOut | 1u);
+    EXPECT_EQ(m_kGame.GetSocialLists().m_kCallFriends.Find(MakeCharName("Pal"))->GetLoginStamp() & 1u, 1u)
+        << "the friend call window's copy too";
 }
 
 TEST_F(GameMessageSocialTest, AcademyChatIsCutTo128Bytes) {

@@ -580,6 +580,48 @@ void BuildCharInfoTexts(DemoTables& tables) {
     }
 }
 
+
+// The friend windows' headers, buttons, tabs and lines.
+void BuildFriendsTexts(DemoTables& tables) {
+    const struct {
+        const char* m_pcFile;
+        std::uint32_t m_uiId;
+        const char* m_pcText;
+    } texts[] = {
+        {"TextData.zrn", 0xE3504941, "커뮤니티"},
+        {"TextData.zrn", 0xDCF3EDF4, "친구"},
+        {"TextData.zrn", 0x8BF7ED01, "레벨"},
+        {"TextData.zrn", 0x34329AB0, "표시"},
+        {"TextData.zrn", 0x39428786, "접속자만"},
+        {"TextData.zrn", 0x28344C40, "모두 보기"},
+        {"TextData.zrn", 0x708D957F, "접속자만"},
+        {"TextData.zrn", 0xD8E95635, "상세 정보"},
+        {"TextData.zrn", 0x352A3F47, "간단히"},
+        {"TextData.zrn", 0x95F9F1F2, "접속 중"},
+        {"TextData.zrn", 0xDA01413E, "기록 없음"},
+        {"TextData.zrn", 0xF44C3A3C, "사제"},
+        {"TextData.zrn", 0x9BEAF4F4, "길드"},
+        {"TextData.zrn", 0xC8F53F44, "결혼"},
+        {"TextData.zrn", 0x1C4B503E, "파티 찾기"},
+        {"TextData.zrn", 0x1B15336D, "친구로 추가할 이름을 입력하세요."},
+        {"TextData.zrn", 0x8AA0A8EF, "추가"},
+        {"TextData.zrn", 0xB5ECC6AC, "%s 님이 친구가 되었습니다."},
+        {"TextData.zrn", 0x3C4C2240, "%s 님이 접속했습니다."},
+        {"TextData2.zrn", 0x2D524575, "요청 받기"},
+        {"TextData2.zrn", 0x353E7A97, "채팅 차단 목록"},
+        {"TextData2.zrn", 0xD1CB1226, "삭제"},
+        {"TextData2.zrn", 0x8CCBC5D1, "모두 삭제"},
+        {"TextData3.zrn", 0x2B444487, "%s 님에게 친구 요청을 보냈습니다."},
+        {"TextData3.zrn", 0x9BE4C2CD, "친구 포인트: %d"},
+        {"TextData3.zrn", 0x73938387, "친구 목록"},
+        {"TextData3.zrn", 0x738D7382, "친구 찾기"},
+        {"TextData3.zrn", 0xC8E5EF29, "포인트 사용"},
+        {"TextData3.zrn", 0x2E4A1B0B, "커뮤니티"},
+    };
+    for (const auto& text : texts) {
+        AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
+    }
+}
 } // namespace
 
 void BuildDemoTexts(DemoTables& tables, const DemoDataOptions&) {
@@ -589,6 +631,7 @@ void BuildDemoTexts(DemoTables& tables, const DemoDataOptions&) {
     BuildScriptMessages(tables);
     BuildConstants(tables);
     BuildCharInfoTexts(tables);
+    BuildFriendsTexts(tables);
 }
 
 void AddDemoText(DemoTables& tables, std::string_view file, std::uint32_t id,

@@ -1,16 +1,20 @@
 #pragma once
-// The "Friend Add" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// The add-friend window: the typed name goes to the server as a friend request
+// (GameFrameWork::SendFriendAddReq).
 
-#include "ui/RkWinFrame.h"
+#include "windows/social/NameRequestWin.h"
 
 class IDirectMessenger;
 
-class FriendAddWin : public RkWinFrame {
+class FriendAddWin : public NameRequestWin {
 public:
-    static FriendAddWin* New(IDirectMessenger* pkOwner) {
-        (void)pkOwner;
-        return nullptr;
-    }
+    static constexpr std::uint32_t kPromptText = 0x1B15336D;  // TextData
+    static constexpr std::uint32_t kConfirmText = 0x8AA0A8EF; // TextData
+
+    // Registered and built; null when the layout or its "TextBox" is missing.
+    static FriendAddWin* New(IDirectMessenger* pkOwner);
+    bool Create(IDirectMessenger* pkOwner);
+
+protected:
+    void SendRequest(const CharName& kName) override;
 };

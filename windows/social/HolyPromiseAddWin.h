@@ -1,16 +1,20 @@
 #pragma once
-// The "Holy Promise Add" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// The holy-promise request window: the typed name goes to the server as a request to
+// enter a holy promise (37/1: own name, the other's name).
 
-#include "ui/RkWinFrame.h"
+#include "windows/social/NameRequestWin.h"
 
 class IDirectMessenger;
 
-class HolyPromiseAddWin : public RkWinFrame {
+class HolyPromiseAddWin : public NameRequestWin {
 public:
-    static HolyPromiseAddWin* New(IDirectMessenger* pkOwner) {
-        (void)pkOwner;
-        return nullptr;
-    }
+    static constexpr std::uint32_t kPromptText = 0xE2E8BBD8;  // TextData
+    static constexpr std::uint32_t kConfirmText = 0xA7FCD9E4; // TextData
+
+    // Registered and built; null when the layout or its "TextBox" is missing.
+    static HolyPromiseAddWin* New(IDirectMessenger* pkOwner);
+    bool Create(IDirectMessenger* pkOwner);
+
+protected:
+    void SendRequest(const CharName& kName) override;
 };
