@@ -558,6 +558,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::StatusBuffWin:
     case GameWinClass::ReviveMenuWin:
     case GameWinClass::RebirthMenuWin:
+    case GameWinClass::ItemShopWin:
+    case GameWinClass::StorageWin:
         return true;
     default:
         return false;
