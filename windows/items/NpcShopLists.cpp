@@ -152,6 +152,12 @@ ShopEntryList* SkillListOf(const ItemInfo& kInfo) {
 std::uint32_t GetBuyPrice(const ItemInfo& kInfo) { return kInfo.U32(kBuyPriceAt); }
 std::uint32_t GetSellPrice(const ItemInfo& kInfo) { return kInfo.U32(kSellPriceAt); }
 
+void ReleaseNpcShopLists() {
+    ClearNpcShopLists();
+    ClearNpcGeneralList();
+    EmptyRepurchaseList();
+}
+
 void ClearNpcShopLists() {
     ShopListSet& kLists = Lists();
     for (ShopEntryList* pkList : {&kLists.m_kWeapons, &kLists.m_kArmor, &kLists.m_kGoods, &kLists.m_kSellA,

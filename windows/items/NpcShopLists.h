@@ -76,6 +76,9 @@ constexpr std::array<std::uint8_t, kClassLines> kClassLineClasses = {1, 6, 11, 1
 std::uint32_t GetBuyPrice(const ItemInfo& kInfo);
 std::uint32_t GetSellPrice(const ItemInfo& kInfo);
 
+// Every list emptied and the repurchase list's items released (the game is left).
+void ReleaseNpcShopLists();
+
 // The counts of every list (the title shop's, the skill shop's and the repurchase list's
 // too) set to 0; the general list and the soul-stone prices stay.
 void ClearNpcShopLists();

@@ -23,8 +23,8 @@ bool StorageInvWin::CreateSlot(std::int32_t x, std::int32_t y, std::int32_t iSlo
 
 void StorageInvWin::ShowItem(Item* pkItem) {
     SetItem(pkItem, true);
-    // An empty slot stays in place to take drops.
-    Show(true);
+    // An empty slot is hidden and still takes drops.
+    Show(pkItem != nullptr);
     Enable(true);
     SetDropTarget(true);
 }

@@ -45,12 +45,9 @@ const char* StorageText2(std::uint32_t uiId) {
     return pcText ? pcText : "";
 }
 
-RkWinText* StorageTextAt(NiNode* pkLayout, const char* pcNode, std::int32_t fx, std::int32_t fy, RkWin* pkParent,
-                         int iAlign, const char* pcText, std::int32_t dy) {
-    std::int32_t x = 0, y = 0, w = 0, h = 0;
-    if (!GetLayoutNodeRect(pkLayout, pcNode, x, y, w, h)) {
-        return nullptr;
-    }
+// A disabled text over the rectangle (frame-relative once fx, fy are taken off).
+RkWinText* StorageTextIn(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t fx,
+                         std::int32_t fy, RkWin* pkParent, int iAlign, const char* pcText, std::int32_t dy) {
     RkWinText* pkText = RkWinText::New(x - fx, y - fy + dy, static_cast<std::uint32_t>(std::max(w, 1)),
                                        static_cast<std::uint32_t>(std::max(h, 1)), GetFontByIndex(0), pkParent,
                                        nullptr, 0);
@@ -60,6 +57,15 @@ RkWinText* StorageTextAt(NiNode* pkLayout, const char* pcNode, std::int32_t fx, 
         pkText->Enable(false);
     }
     return pkText;
+}
+
+RkWinText* StorageTextAt(NiNode* pkLayout, const char* pcNode, std::int32_t fx, std::int32_t fy, RkWin* pkParent,
+                         int iAlign, const char* pcText, std::int32_t dy) {
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    if (!GetLayoutNodeRect(pkLayout, pcNode, x, y, w, h)) {
+        return nullptr;
+    }
+    return StorageTextIn(x, y, w, h, fx, fy, pkParent, iAlign, pcText, dy);
 }
 
 void StorageShow(RkWin* pkWin, bool bShown) {
@@ -195,8 +201,13 @@ bool StorageWin::Create(IDirectMessenger* pkOwner) {
     static constexpr const char* kCoins[4] = {"Gem", "Gold", "Silver", "Copper"};
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string kCoin(kCoins[i]);
+        // The field's place first: building its sprite moves the node.
+        std::int32_t x = 0, y = 0;
+        const bool bField = GetLayoutNodeRect(spLayout, (kCoin + "Input").c_str(), x, y, w, h);
         kBuilder.CreateSpr((kCoin + "Input").c_str(), nullptr);
-        m_apMoneyTexts[i] = StorageTextAt(spLayout, (kCoin + "Input").c_str(), fx, fy, this, kStorageMoneyAlign, "", 0);
+        if (bField) {
+            m_apMoneyTexts[i] = StorageTextIn(x, y, w, h, fx, fy, this, kStorageMoneyAlign, "", 0);
+        }
         kBuilder.CreateBut(0, (kCoin + "Btn").c_str(), nullptr, nullptr, nullptr, nullptr);
     }
     AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
