@@ -740,7 +740,7 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         RkWin* inform = GetGameServices().m_kMakeWindow(request);
         EXPECT_NE(inform, nullptr);
         RkWinMgr::GetInstance()->Destroy(inform);
-        request.m_eClass = GameWinClass::StorageWin;
+        request.m_eClass = GameWinClass::NPCSkillWin;
         EXPECT_EQ(GetGameServices().m_kMakeWindow(request), nullptr);
         EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GTInformWin));
         EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::mhRepairObjWin));
