@@ -585,6 +585,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::FriendCallWin:
     case GameWinClass::HolyPromiseWin:
     case GameWinClass::HolyPromiseAddWin:
+    case GameWinClass::ItemShopWin:
+    case GameWinClass::StorageWin:
         return true;
     default:
         return false;

@@ -12,6 +12,7 @@
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/guild/GuildWarStateWin.h"
 #include "windows/items/InventoryWin.h"
+#include "windows/items/ItemShopWin.h"
 #include "windows/items/NPCItemWin.h"
 #include "windows/items/RandomOptionWin.h"
 #include "windows/items/StorageWin.h"
@@ -157,7 +158,22 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         if (kCall.m_eOp == ItemWinOp::Refresh) {
             pkStorage->Refresh();
         } else if (kCall.m_eOp == ItemWinOp::SelectPage) {
-            pkStorage->SetPage(value(0));
+            pkStorage->OnStorageData(value(0));
+        }
+        return 0;
+    }
+    if (auto* pkShop = dynamic_cast<ItemShopWin*>(pkWin)) {
+        if (kCall.m_eOp == ItemWinOp::Refresh) {
+            // The shop opens on its first tab and page.
+            pkShop->Reset();
+        } else if (kCall.m_eOp == ItemWinOp::TakeRecord && kCall.m_pvData) {
+            // 12/93 hands over the 2-byte key alone, 12/92 the key and an item record.
+            const auto* pucRecord = static_cast<const std::uint8_t*>(kCall.m_pvData);
+            if (kCall.m_uiSize == 2) {
+                pkShop->RemoveRepurchaseEntry(static_cast<std::uint16_t>(pucRecord[0] | pucRecord[1] << 8));
+            } else {
+                pkShop->AddRepurchaseEntry(pucRecord, kCall.m_uiSize);
+            }
         }
         return 0;
     }

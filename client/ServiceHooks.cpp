@@ -77,6 +77,7 @@
 #include "windows/guild/GuildNameChangeWin.h"
 #include "windows/guild/GTTSkillWin.h"
 #include "windows/guild/GuildAcademyStorageWin.h"
+#include "windows/items/NpcShopLists.h"
 #include "windows/guild/GuildAcademyTask.h"
 #include "windows/guild/GuildListTask.h"
 #include "windows/guild/GuildNpcMenuWin.h"
@@ -1202,6 +1203,30 @@ void InstallGameServiceHooks() {
                                   HookFrameTime(), 1.0f);
         }
     };
+    // The NPC shop lists (kind 0 the item shop's, 1 the title shop's, 2 the skill shop's, 3
+    // the general list), the repurchase list and the soul-stone prices.
+    items.m_kFillShopLists = [](std::int32_t kind, const std::uint8_t* entries, std::size_t count) {
+        switch (kind) {
+        case 0:
+            NpcShopLists::FillNpcShopLists(entries, count);
+            break;
+        case 1:
+            NpcShopLists::FillNpcSellLists(entries, count);
+            break;
+        case 2:
+            NpcShopLists::FillSkillShopLists(entries, count);
+            break;
+        case 3:
+            NpcShopLists::FillNpcGeneralList(entries, count);
+            break;
+        default:
+            break;
+        }
+    };
+    items.m_kFillShopItemObjects = [](const std::uint8_t* body, std::size_t size) {
+        NpcShopLists::FillShopItemObjects(body, size);
+    };
+    items.m_kSetSoulShopPrices = &NpcShopLists::SetSoulShopInfo;
     items.m_kOpenGuildNameWin = [](const char* title, const char* message,
                                    std::function<void(const std::string&)> onName) {
         GuildNameChangeWin* dialog = GuildNameChangeWin::Open(title);

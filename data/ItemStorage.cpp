@@ -87,6 +87,15 @@ void ItemStorage::FreeHighPages() {
     m_kExtraPages.clear();
 }
 
+void ItemStorage::ClearAll() {
+    for (NiPointer<Item>& slot : m_aspSlots) {
+        slot = nullptr;
+    }
+    FreeHighPages();
+    m_ulMoney = 0;
+    m_ucPageCount = 0;
+}
+
 bool ItemStorage::ApplyStorageList(const std::uint8_t* message, std::size_t size) {
     constexpr std::size_t kHeaderSize = 12;
     if (!message || size < kHeaderSize) {

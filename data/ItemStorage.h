@@ -47,6 +47,8 @@ public:
     void ClearPage(std::uint8_t page);
     // Releases every extra page and its items.
     void FreeHighPages();
+    // Every stored item released, no pages open and no money (the game is left).
+    void ClearAll();
     // The storage page message: u32 money low, u32 money high, u8 open pages, u8 page
     // number, u8 (not read), u8 record count, then storage records. False (nothing
     // changed) for a message shorter than its 12-byte head; a record that runs past the

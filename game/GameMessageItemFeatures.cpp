@@ -12,6 +12,7 @@
 #include "data/ItemContainer.h"
 #include "data/ItemInfoTab.h"
 #include "data/ItemLocation.h"
+#include "data/ItemStorage.h"
 #include "data/ItemTable.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
@@ -90,6 +91,8 @@ std::int32_t ItemValues(GameFrameWork& kGame, const char* pcOperation, std::int3
     const std::uint16_t usCode = BodyU16(pucPayload + 8);
     if (usCode == 3968) {
         ItemTable::Instance().SetValues(BodyU32(pucPayload), BodyU32(pucPayload + 4));
+        // The two words are the new stored money (low, high) that the storage window shows.
+        ItemStorage::Instance().SetMoney(BodyU32(pucPayload), BodyU32(pucPayload + 4));
     } else if (usCode == 3971) {
         kGame.ShowSystemMessage(TextData::GetText(uiRefusedText));
     }

@@ -117,7 +117,8 @@ void GameFrameWork::WatchServerMenuRange() {
 }
 
 std::int32_t GameFrameWork::On_NC_MENU_OPENSHOP_CMD(std::int32_t iLength, const std::uint8_t*) {
-    CallItemWin(GameWinSlot::ItemShopWin, ItemWinOp::Open);
+    // The lists of the last shop table are shown again.
+    OpenItemShopPage();
     return iLength;
 }
 
@@ -156,7 +157,7 @@ std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENTABLE_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
         FillShop(SHOP_ITEMS, iLength, pucPayload);
-        CallItemWin(GameWinSlot::ItemShopWin, ItemWinOp::Open);
+        OpenItemShopPage();
     }
     return iLength;
 }

@@ -12,6 +12,7 @@
 #include "app/RkSocket.h"
 #include "app/ShaderFolder.h"
 #include "data/ItemContainer.h"
+#include "data/ItemStorage.h"
 #include "effects/EffectMgr.h"
 #include "effects/TextEffMgr.h"
 #include "effects/ScreenEffectMgr.h"
@@ -29,6 +30,7 @@
 #include "ui/SpScreenGeometryClip.h"
 #include "ui/WebCtrlWindow.h"
 #include "ui/WindowFramework.h"
+#include "windows/items/NpcShopLists.h"
 #include "windows/quest/CClientQuest.h"
 #include "windows/social/boards/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
@@ -167,6 +169,8 @@ void MainApp::Terminate() {
     ShutdownWindowFramework();
     Report("terminate", 12);
     ItemContainer::Instance().ClearAll();
+    ItemStorage::Instance().ClearAll();
+    NpcShopLists::ReleaseNpcShopLists();
     Report("terminate", 13);
     SaveOptions();
     Report("terminate", 14);

@@ -10,6 +10,7 @@
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/ItemContainer.h"
+#include "data/ItemStorage.h"
 #include "data/TextData.h"
 #include "effects/SoundGroupBgm.h"
 #include "effects/SoundGroupDynamic.h"
@@ -146,6 +147,7 @@ bool CharSelectFrameWork::Start(const RkFrameRecord* pkRecord) {
     }
     // Nothing of the last map or character stays while the account's characters are shown.
     ItemContainer::Instance().ClearAll();
+    ItemStorage::Instance().ClearAll();
     m_bStartRequested = false;
     m_iDeleteSlot = -1;
     m_bRunning = true;

@@ -448,18 +448,15 @@ std::vector<HookSlot> HookSlots() {
         {"ItemServices", "PlayEffectAtActor", Installed, bool(item.m_kPlayEffectAtActor)},
         {"ItemServices", "RepairMiniHouseObject", Waiting, bool(item.m_kRepairMiniHouseObject),
          "mhRepairObjWin, mhEditRoomWin"},
-        {"ItemServices", "FillShopItemObjects", Waiting, bool(item.m_kFillShopItemObjects),
-         "ItemShopWin"},
+        {"ItemServices", "FillShopItemObjects", Installed, bool(item.m_kFillShopItemObjects)},
         {"ItemServices", "PlayGatherAction", Installed, bool(item.m_kPlayGatherAction)},
         {"ItemServices", "StopAction", Installed, bool(item.m_kStopAction)},
         {"ItemServices", "PlayActedOn", Installed, bool(item.m_kPlayActedOn)},
         {"ItemServices", "PlayProduceAction", Installed, bool(item.m_kPlayProduceAction)},
         {"ItemServices", "ReturnToIdle", Installed, bool(item.m_kReturnToIdle)},
         {"ItemServices", "IsInDiceGame", Installed, bool(item.m_kIsInDiceGame)},
-        {"ItemServices", "FillShopLists", Waiting, bool(item.m_kFillShopLists),
-         "ItemShopWin, NPCSkillWin, NPCItemWin"},
-        {"ItemServices", "SetSoulShopPrices", Waiting, bool(item.m_kSetSoulShopPrices),
-         "NPCSoulWin"},
+        {"ItemServices", "FillShopLists", Installed, bool(item.m_kFillShopLists)},
+        {"ItemServices", "SetSoulShopPrices", Installed, bool(item.m_kSetSoulShopPrices)},
         {"ItemServices", "TrackQuest", Installed, bool(item.m_kTrackQuest)},
         {"ItemServices", "QuestEvent", Installed, bool(item.m_kQuestEvent)},
         {"ItemServices", "IsTradeOpen", Waiting, bool(item.m_kIsTradeOpen), "TradeWin"},
@@ -741,7 +738,7 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         RkWin* inform = GetGameServices().m_kMakeWindow(request);
         EXPECT_NE(inform, nullptr);
         RkWinMgr::GetInstance()->Destroy(inform);
-        request.m_eClass = GameWinClass::StorageWin;
+        request.m_eClass = GameWinClass::NPCSkillWin;
         EXPECT_EQ(GetGameServices().m_kMakeWindow(request), nullptr);
         EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GTInformWin));
         EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::mhRepairObjWin));

@@ -118,6 +118,27 @@ void AddItemIconLook(ZrnRowBuilder& view, const ItemSpec& spec) {
     }
 }
 
+// What the NPC shop of the items scenario asks for the goods it sells (copper a piece).
+void AddShopPrice(ZrnRowBuilder& info, const ItemSpec& spec) {
+    switch (spec.m_usId) {
+    case 101:
+    case 102:
+        info.U32(211, 300);
+        break;
+    case 105:
+        info.U32(211, 2500);
+        break;
+    case 112:
+        info.U32(211, 120);
+        break;
+    case 124:
+        info.U32(211, 40);
+        break;
+    default:
+        break;
+    }
+}
+
 // What the item tooltip reads of a few items: the sword's grade, level, attack, delay
 // and upgrade table; the armour's defence and its set with the boots; the descriptions
 // of the sword and the potions, and the potions' price in shops.
@@ -175,6 +196,7 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
         .U32(138, 0xFFFFFFFF);
     AddItemIconLook(view, spec);
     AddItemTooltipColumns(info, view, spec);
+    AddShopPrice(info, spec);
     if (spec.m_usId == kDemoSwordId) {
         // Attached to the weapon link, with its own picture.
         view.U32(166, 1).Text(170, 32, kDemoSwordModel).Text(202, 32, kDemoSwordModel);

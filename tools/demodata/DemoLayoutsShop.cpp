@@ -2,6 +2,105 @@
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* const kDemoShopTextures = R"(texture iface file "MainInterface.tga" size 256 256
+texture theme color 120 140 220 40 size 8 8
+texture slot color 20 20 28 255 size 8 8
+paint slot 1 1 6 6 60 60 80 255
+texture panel color 30 32 44 220 size 8 8
+texture tab color 52 54 74 255 size 8 8
+texture tabon color 120 126 164 255 size 8 8
+texture tabdis color 10 10 14 160 size 8 8
+texture num color 200 200 210 255 size 8 8
+texture coin color 210 170 60 255 size 8 8
+texture field color 12 12 18 255 size 8 8
+)";
+
+// The common head of an NPC slot window: frame, theme, title, close and help buttons, the
+// two panels and the slot area with `slots` numbered slots, `columns` to a row.
+std::string DemoShopHead(const char* root, int width, int height, int slots, int columns, int slotsX, int slotsY) {
+    std::string d = std::string("root ") + root + "\n" + kDemoShopTextures;
+    d += DemoQuad("Frame", 0, 0, width, height, "texture iface uv 64 0 64 64");
+    d += DemoQuad("Theme", 4, 4, width - 8, 18, "texture theme alpha");
+    d += DemoQuad("WinTitle", 20, 4, width - 40, 18);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", width - 22, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoButton("HelpLinkNor", "HelpLinkClick", "HelpLinkOver", width - 40, 5, 16, 16, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoQuad("Panel01", 8, 26, width - 16, height - 34, "texture panel alpha");
+    d += DemoQuad("Panel02", 8, 26, width - 16, 22, "texture panel alpha");
+    const int rows = (slots + columns - 1) / columns;
+    d += DemoQuad("IconSlot", slotsX - 2, slotsY - 2, columns * 34 + 4, rows * 34 + 4, "texture panel alpha");
+    for (int i = 0; i < slots; ++i) {
+        char node[32];
+        std::snprintf(node, sizeof(node), "IconSlot%03d", i + 1);
+        d += DemoQuad(node, slotsX + 34 * (i % columns), slotsY + 34 * (i / columns), 34, 34, "texture slot");
+    }
+    return d;
+}
+
+// The page row under the slots: previous and next buttons round the page number.
+std::string DemoShopPager(int width, int y) {
+    std::string d;
+    d += DemoButton("PrePageNor", "PrePageClick", "PrePageOver", width / 2 - 60, y, 20, 16, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoQuad("Number", width / 2 - 36, y, 72, 16, "texture field");
+    d += DemoQuad("Number01", width / 2 - 36, y, 72, 16);
+    d += DemoButton("NextPageNor", "NextPageClick", "NextPageOver", width / 2 + 40, y, 20, 16, "iface",
+                    kDemoAtlasButtonV);
+    return d;
+}
+
+// The item shop: four tabs (weapons, armour, goods, repurchase) over 42 slots (7 x 6) and
+// the page row.
+std::string DemoNpcItemLayout() {
+    std::string d = DemoShopHead("NPCItem", 260, 300, 42, 7, 11, 54);
+    const char* tabs[4] = {"Wea", "Arm", "Acc", "Repurchase"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string prefix = tabs[i];
+        d += DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", 12 + 60 * i, 28, 56, 18, "iface",
+                        kDemoAtlasButtonV);
+    }
+    d += DemoShopPager(260, 264);
+    return d;
+}
+
+// The storage: four tabs over 36 slots (6 x 6), the money row (a coin and a field for gem,
+// gold, silver and copper) and the deposit and withdraw buttons.
+std::string DemoNpcBankLayout() {
+    std::string d = DemoShopHead("NPCBank", 228, 346, 36, 6, 12, 54);
+    for (int i = 0; i < 4; ++i) {
+        char off[32], dis[32], on[32], num[32];
+        std::snprintf(off, sizeof(off), "Tab%02d_Off", i + 1);
+        std::snprintf(dis, sizeof(dis), "Tab%02d_Dis", i + 1);
+        std::snprintf(on, sizeof(on), "Tab%02d_On", i + 1);
+        std::snprintf(num, sizeof(num), "Num%02d", i + 1);
+        const int x = 12 + 52 * i;
+        d += DemoQuad(off, x, 28, 48, 18, "texture tab");
+        d += DemoQuad(dis, x, 28, 48, 18, "texture tabdis alpha");
+        d += DemoQuad(on, x, 28, 48, 18, "texture tabon");
+        d += DemoQuad(num, x + 20, 32, 8, 10, "texture num");
+    }
+    const char* coins[4] = {"Gem", "Gold", "Silver", "Copper"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string coin = coins[i];
+        const int x = 12 + 52 * i;
+        d += DemoQuad(coin + "Btn", x, 266, 10, 10, "texture coin");
+        d += DemoQuad(coin + "Input", x + 12, 262, 38, 16, "texture field");
+    }
+    d += DemoButton("PayNor", "PayClick", "PayOver", 24, 300, 80, 24, "iface", kDemoAtlasButtonV);
+    d += DemoButton("DrawNor", "DrawClick", "DrawOver", 124, 300, 80, 24, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
+} // namespace
+
 std::vector<DemoWindowLayout> DemoShopLayouts() {
-    return {};
+    return {
+        {"ResMenu/Game/NPCItem.nif", DemoNpcItemLayout()},
+        {"ResMenu/Game/NPCBank.nif", DemoNpcBankLayout()},
+    };
 }

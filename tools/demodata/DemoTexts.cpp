@@ -617,6 +617,24 @@ void BuildFriendsTexts(DemoTables& tables) {
         {"TextData3.zrn", 0x738D7382, "친구 찾기"},
         {"TextData3.zrn", 0xC8E5EF29, "포인트 사용"},
         {"TextData3.zrn", 0x2E4A1B0B, "커뮤니티"},
+        // The NPC item shop and the storage.
+        {"TextData.zrn", 0xF0574438, "상점"},
+        {"TextData.zrn", 0xDC05F8EC, "무기"},
+        {"TextData.zrn", 0x9BF2F7F8, "방어구"},
+        {"TextData.zrn", 0x8CA0A8EE, "잡화"},
+        {"TextData3.zrn", 0x02392E3E, "재구매"},
+        {"TextData.zrn", 0x9603EFF2, "구입했습니다."},
+        {"TextData.zrn", 0x378CA581, "창고"},
+        {"TextData.zrn", 0x89B68F88, "찾기"},
+        {"TextData.zrn", 0x2CB89180, "맡기기"},
+        {"TextData.zrn", 0x382C423D, "맡길 금액을 입력하세요."},
+        {"TextData.zrn", 0xD5F0EF45, "찾을 금액을 입력하세요."},
+        {"TextData.zrn", 0x4142947C, "보고 있는 창고"},
+        {"TextData.zrn", 0x32537F78, "보고 있는 확장 창고"},
+        {"TextData.zrn", 0xE4F8E933, "창고 보기"},
+        {"TextData.zrn", 0xE0E9FA1E, "확장 창고 보기"},
+        {"TextData.zrn", 0xE3F5403A, "창고 확장이 필요합니다."},
+        {"TextData2.zrn", 0x91F6E0D8, "이 아이템은 창고에 넣을 수 없습니다."},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

@@ -202,6 +202,10 @@ public:
     bool IsSplitPending() const { return m_bSplitPending; }
     static std::uint16_t GetPendingLocation() { return ms_usPendingLocation; }
 
+    // The checks of a storage move (modes 2 and 5, and drops on the storage); true when the
+    // item may go, else the reason is shown.
+    bool MayStore(Item* pkItem);
+
 private:
     GameFrameWork* Game() const;
     void Report(const char* pcText);
@@ -210,8 +214,6 @@ private:
     void StartDrag(std::int32_t iSource, std::int32_t iIndex, Item* pkItem, std::uint32_t uiCount, bool bSound,
                    bool bActionView);
     void OpenCount(std::int32_t iKind, std::uint32_t uiBound, std::uint32_t uiCaption, std::int32_t iFlag);
-    // The checks of a storage move (modes 2 and 5); true when the item may go.
-    bool MayStore(Item* pkItem);
     // The wear checks of a use or an equipment drop; false (reported) refuses.
     bool PassesWearChecks(Item* pkItem);
     void SendSell(std::int32_t iSlot, std::uint32_t uiCount);

@@ -733,6 +733,43 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     expected["ResMenu/Game/MainGauge.nif"] = {"MainGauge", "Frame", "Face_panel", "FaceCut_Mask", "FaceCut_Mon", "Panel01", "Chief_Party", "Num_Level", "CharName", "Exp01", "Exp02", "Exp03", "Exp04", "Exp05", "Exp06", "Exp07", "Exp08", "Exp09", "SPground", "SP_Panel", "SPLight", "HP_Panel", "HPLight", "Panel02", "Fill_SP_03", "Fill_SP_01", "Fill_HP_01", "Fill_HP_03", "Fill_SP_02", "Fill_HP_02", "LPground", "Fill_LP_03", "Fill_LP_01", "Fill_LP_02", "Num_SP", "Num_HP"};
     expected["ResMenu/Game/ProductBar.nif"] = {"ProductBar", "Panel01", "Panel02", "Fill_HP", "Fill_HP_Start", "Fill_HP_End", "PickPoint"};
     expected["ResMenu/Game/PtyWin.nif"] = {"PtyWin", "HPground01", "Fill_HP", "SPground01", "Fill_SP", "LPground01", "Fill_LP"};
+    // The NPC slot windows: frame, theme, title, close and help buttons, panels and numbered
+    // slots; then the item shop's tabs and page row, or the storage's tabs, money row and
+    // money buttons.
+    auto shopHead = [&](const std::string& root, int slots) {
+        std::vector<std::string> names = {root, "Frame", "Theme", "WinTitle"};
+        button(names, "ClsNor", "ClsClick", "ClsOver");
+        button(names, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver");
+        names.insert(names.end(), {"Panel01", "Panel02", "IconSlot"});
+        for (int i = 1; i <= slots; ++i) {
+            char node[32];
+            std::snprintf(node, sizeof(node), "IconSlot%03d", i);
+            names.push_back(node);
+        }
+        return names;
+    };
+    std::vector<std::string> npcItem = shopHead("NPCItem", 42);
+    for (const std::string tab : {"Wea", "Arm", "Acc", "Repurchase"}) {
+        button(npcItem, tab + "Nor", tab + "Click", tab + "Over");
+    }
+    button(npcItem, "PrePageNor", "PrePageClick", "PrePageOver");
+    npcItem.insert(npcItem.end(), {"Number", "Number01"});
+    button(npcItem, "NextPageNor", "NextPageClick", "NextPageOver");
+    expected["ResMenu/Game/NPCItem.nif"] = npcItem;
+    std::vector<std::string> npcBank = shopHead("NPCBank", 36);
+    for (int i = 1; i <= 4; ++i) {
+        for (const char* part : {"Tab%02d_Off", "Tab%02d_Dis", "Tab%02d_On", "Num%02d"}) {
+            char node[32];
+            std::snprintf(node, sizeof(node), part, i);
+            npcBank.push_back(node);
+        }
+    }
+    for (const std::string coin : {"Gem", "Gold", "Silver", "Copper"}) {
+        npcBank.insert(npcBank.end(), {coin + "Btn", coin + "Input"});
+    }
+    button(npcBank, "PayNor", "PayClick", "PayOver");
+    button(npcBank, "DrawNor", "DrawClick", "DrawOver");
+    expected["ResMenu/Game/NPCBank.nif"] = npcBank;
     expected["ResMenu/Game/TargetOppositeWin.nif"] = {"TargetOppositeWin", "Frame", "Face_Mask", "FaceCut_Mask", "FaceCut_Mon", "Panel01", "Fill_HP_02", "Fill_HP_01", "Fill_HP_03", "Level", "CharName", "Level_over"};
     expected["ResMenu/Game/TargetWin.nif"] = {"TargetWin", "Frame", "Face_Mask", "FaceCut_Mask", "MonLevelRed", "MonLevelOrange", "MonLevelYellow", "MonLevelGreen", "MonLevelGray", "FaceCut_Mon", "Panel01", "SPground", "LPground", "Fill_HP_02", "Fill_HP_03", "Fill_HP_01", "Fill_SP_02", "Fill_SP_01", "Fill_SP_03", "Fill_LP_02", "Fill_LP_01", "Fill_LP_03", "CharBuffBox00", "CharBuffBox01", "CharBuffBox02", "CharBuffBox03", "CharBuffBox04", "CharBuffBox05", "CharBuffBox06", "CharBuffBox07", "CharBuffBox08", "CharBuffBox09", "CharBuffBox10", "CharBuffBox11", "CharBuffBox12", "CharBuffBox13", "CharBuffBox14", "CharDBuffBox00", "CharDBuffBox01", "CharDBuffBox02", "CharDBuffBox03", "CharDBuffBox04", "CharDBuffBox05", "CharDBuffBox06", "CharDBuffBox07", "CharDBuffBox08", "CharDBuffBox09", "CharDBuffBox10", "CharDBuffBox11", "CharDBuffBox12", "CharDBuffBox13", "CharDBuffBox14", "CharName", "MonLev_Mask", "MonClass_Mask", "Level", "Level_over", "SoulOff01", "SoulOff02", "SoulOff03", "SoulOff04", "SoulOff05", "SoulOff06", "SoulOff07", "SoulOn01", "SoulOn02", "SoulOn03", "SoulOn04", "SoulOn05", "SoulOn06", "SoulOn07", "MinBtnNor", "MinBtnClick", "MinBtnOver", "MaxBtnNor", "MaxBtnClick", "MaxBtnOver"};
     // The quest window and the epic quest window.
