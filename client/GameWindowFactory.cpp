@@ -159,6 +159,7 @@
 #include "windows/social/MiniPartyWin.h"
 #include "windows/social/PartyLootSetupWin.h"
 #include "windows/social/PartyWin.h"
+#include "windows/social/PartyWinSet.h"
 #include "windows/social/RollingDiceMsgWin.h"
 #include "windows/social/RollingDiceWin.h"
 #include "windows/social/SpeechBubbleWin.h"
@@ -181,6 +182,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 RkWin* MakeGameWindow(const GameWinRequest& r) {
     switch (r.m_eClass) {
@@ -558,6 +560,12 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::StatusBuffWin:
     case GameWinClass::ReviveMenuWin:
     case GameWinClass::RebirthMenuWin:
+    case GameWinClass::PartyWin:
+    case GameWinClass::MiniPartyWin:
+    case GameWinClass::PartyJoinProposeWin:
+    case GameWinClass::PartyLootSetupWin:
+    case GameWinClass::ExpeditionMemberAddWin:
+    case GameWinClass::ExpeditionWin:
         return true;
     default:
         return false;
@@ -662,11 +670,61 @@ void RunMiniMapSocialUpdate(MiniMapWin& kMiniMap, const SocialWinUpdate& kUpdate
     }
 }
 
+// The party windows' updates: the member panels (through their set), the invitation
+// prompt's start and the loot rules. False for any other window.
+bool RunPartySocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
+    if (dynamic_cast<PartyMemberPanel*>(pkWin)) {
+        PartyWinSet& kSet = PartyWinSet::Instance();
+        switch (kUpdate.m_eKind) {
+        case SocialWinKind::RefreshParty:
+            kSet.Refresh();
+            break;
+        case SocialWinKind::ToggleStyle:
+            kSet.Toggle();
+            break;
+        case SocialWinKind::MarkMember:
+            if (kUpdate.m_pkName) {
+                kSet.OpenOptionsMenu(std::string(CharNameText(*kUpdate.m_pkName)).c_str());
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    if (auto* pkPropose = dynamic_cast<PartyJoinProposeWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::SetValue) {
+            pkPropose->Start(static_cast<float>(kUpdate.m_iA) / 1000.0f);
+        }
+        return true;
+    }
+    if (auto* pkExpedition = dynamic_cast<ExpeditionWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::ShowLootRules) {
+            pkExpedition->ShowGainMethod(static_cast<std::uint32_t>(kUpdate.m_iA));
+            pkExpedition->ShowItemGrade(static_cast<std::uint32_t>(kUpdate.m_iB));
+        }
+        return true;
+    }
+    if (auto* pkLoot = dynamic_cast<PartyLootSetupWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::ShowLootRules) {
+            pkLoot->SetItemGrade(static_cast<std::uint32_t>(kUpdate.m_iB));
+            pkLoot->SetGainMethod(static_cast<std::uint32_t>(kUpdate.m_iA));
+        } else if (kUpdate.m_eKind == SocialWinKind::ShowLootMaster && kUpdate.m_pkName) {
+            pkLoot->SetLootMasterText(kUpdate.m_pkName->data());
+        }
+        return true;
+    }
+    return false;
+}
+
 // The social windows' updates: the central information window shows the expedition
 // notice; the party, community and expedition windows answer once their classes are built.
 std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
     if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
         RunMiniMapSocialUpdate(*miniMap, kUpdate);
+        return 0;
+    }
+    if (RunPartySocialUpdate(pkWin, kUpdate)) {
         return 0;
     }
     switch (kUpdate.m_eKind) {
@@ -845,6 +903,11 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::SocialUpdate:
         return RunSocialUpdate(pkWin, *reinterpret_cast<const SocialWinUpdate*>(iValue));
+    case GameWinStep::CloseExpeditionList:
+        if (auto* pkExpedition = dynamic_cast<ExpeditionWin*>(pkWin)) {
+            pkExpedition->CancelPick();
+        }
+        return 0;
     case GameWinStep::RefreshSkillList:
         if (auto* skills = dynamic_cast<SkillWin*>(pkWin)) {
             skills->RefreshSkillList();
