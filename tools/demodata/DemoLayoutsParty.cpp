@@ -25,6 +25,7 @@ texture logoff color 60 60 60 255 size 8 8
 texture othermap color 40 70 110 255 size 8 8
 texture minihouse color 110 80 40 255 size 8 8
 texture monster color 90 40 90 255 size 8 8
+texture clear color 0 0 0 0 size 8 8
 )";
 
 // The state rows of a panel: fifteen buff boxes over fifteen debuff boxes, 12 pixels each,
@@ -52,7 +53,7 @@ std::string DemoPartyNameLine(int x, int w) {
 std::string DemoPtyWinLayout() {
     std::string d = std::string("root PtyWin\n") + kDemoPartyTextures;
     d += R"(quad Panel03 0 0 234 76 texture iface uv 0 0 64 64
-quad EventPanel 0 0 234 76
+quad EventPanel 0 0 234 76 texture clear alpha
 quad FaceCut_Mask 4 6 40 40 texture mask
 quad FaceCut_Mon 4 6 40 40 texture monster
 quad FaceCut_OtherMap 4 6 40 40 texture othermap
@@ -85,7 +86,7 @@ quad LPground01 50 33 60 4 texture ground alpha
 std::string DemoPtyWinMiniLayout() {
     std::string d = std::string("root PtyWin_Mini\n") + kDemoPartyTextures;
     d += R"(quad Panel01 0 0 188 58 texture iface uv 0 0 64 64
-quad EventPanel 0 0 188 58
+quad EventPanel 0 0 188 58 texture clear alpha
 quad Panel02 2 2 184 18 texture iface uv 128 32 64 32
 quad SPground 4 29 100 6 texture ground
 quad LPground 4 29 100 6 texture ground

@@ -34,14 +34,20 @@ std::string EntryNode(int iParty, int iPlace, const char* pcSuffix) {
     return acName;
 }
 
-// A sprite of `pcNode` (with further frames) standing at the place of `pcPlace`.
-RkWinSpr* EntrySpriteAt(NiNode* pkLayout, const char* pcNode, std::initializer_list<const char*> kFrames,
-                        const std::string& kPlace, RkWin* pkParent) {
-    std::int32_t x = 0, y = 0, w = 0, h = 0;
-    if (!GetLayoutNodeRect(pkLayout, kPlace.c_str(), x, y, w, h)) {
+const char* EntryText2(std::uint32_t uiId) {
+    const char* pcText = TextData2::GetText(uiId);
+    return pcText ? pcText : "";
+}
+
+} // namespace
+
+RkWinSpr* EntryIconWin::SpriteAtNode(NiNode* pkLayout, const char* pcNode, std::initializer_list<const char*> kFrames,
+                                     const char* pcPlace, std::int32_t iOriginX, std::int32_t iOriginY,
+                                     RkWin* pkParent) {
+    std::int32_t x = 0, y = 0, w = 0, h = 0, nx = 0, ny = 0;
+    if (!GetLayoutNodeRect(pkLayout, pcPlace, x, y, w, h)) {
         return nullptr;
     }
-    std::int32_t nx = 0, ny = 0;
     RkSprDataPtr spData = CreateSprDataFromLayout(pkLayout, pcNode, nx, ny);
     if (!spData) {
         return nullptr;
@@ -49,7 +55,7 @@ RkWinSpr* EntrySpriteAt(NiNode* pkLayout, const char* pcNode, std::initializer_l
     for (const char* pcFrame : kFrames) {
         spData->AddFrame(pkLayout, pcFrame);
     }
-    RkWinSpr* pkSprite = RkWinSpr::New(x, y, spData, pkParent, nullptr, 0);
+    RkWinSpr* pkSprite = RkWinSpr::New(x - iOriginX, y - iOriginY, spData, pkParent, nullptr, 0);
     if (pkSprite) {
         pkSprite->Enable(false);
         pkSprite->SetFrame(0);
@@ -57,13 +63,6 @@ RkWinSpr* EntrySpriteAt(NiNode* pkLayout, const char* pcNode, std::initializer_l
     }
     return pkSprite;
 }
-
-const char* EntryText2(std::uint32_t uiId) {
-    const char* pcText = TextData2::GetText(uiId);
-    return pcText ? pcText : "";
-}
-
-} // namespace
 
 EntryIconWin* EntryIconWin::New(NiNode* pkLayout, int iParty, int iPlace, RkWin* pkParent, std::int32_t iCommand,
                                 std::int32_t iRightCommand) {
@@ -105,7 +104,8 @@ bool EntryIconWin::Create(NiNode* pkLayout, int iParty, int iPlace, RkWin* pkPar
                                      iCommand, iRightCommand);
     m_iCommand = iCommand;
     m_iRightCommand = iRightCommand;
-    m_pRoleMark = EntrySpriteAt(pkLayout, "Chief01", {"Chief02", "Rooter"}, EntryNode(iParty, iPlace, "Chief"), this);
+    m_pRoleMark = SpriteAtNode(pkLayout, "Chief01", {"Chief02", "Rooter"}, EntryNode(iParty, iPlace, "Chief").c_str(),
+                               fx, fy, this);
     std::int32_t x = 0, y = 0, w = 0, h = 0;
     if (!GetLayoutNodeRect(pkLayout, EntryNode(iParty, iPlace, "Level").c_str(), x, y, w, h)) {
         return false;
@@ -131,7 +131,7 @@ bool EntryIconWin::Create(NiNode* pkLayout, int iParty, int iPlace, RkWin* pkPar
         m_pNameText->SetText("");
         m_pNameText->Enable(false);
     }
-    m_pLootMark = EntrySpriteAt(pkLayout, "Rooter", {}, EntryNode(iParty, iPlace, "Root"), this);
+    m_pLootMark = SpriteAtNode(pkLayout, "Rooter", {}, EntryNode(iParty, iPlace, "Root").c_str(), fx, fy, this);
     for (RkWinSpr* pkMark : {m_pRoleMark, m_pLootMark}) {
         if (pkMark) {
             pkMark->SetTooltipWin(GetSharedTooltipWin());

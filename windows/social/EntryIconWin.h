@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 class NiNode;
 class RkWinAbbreviateText;
@@ -39,6 +40,13 @@ public:
     bool Create(NiNode* pkLayout, int iParty, int iPlace, RkWin* pkParent, std::int32_t iCommand,
                 std::int32_t iRightCommand);
     using RkWin::Create;
+
+    // A hidden, input-disabled sprite of the layout node `pcNode` (with further frames)
+    // standing at the place of the node `pcPlace`, less the origin; null when either node
+    // is missing.
+    static RkWinSpr* SpriteAtNode(NiNode* pkLayout, const char* pcNode, std::initializer_list<const char*> kFrames,
+                                  const char* pcPlace, std::int32_t iOriginX, std::int32_t iOriginY,
+                                  RkWin* pkParent);
 
     void Update(float fTime) override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;

@@ -91,30 +91,6 @@ RkWinBut* RaidCaptionedButton(UIUtil& kBuilder, std::int32_t iCommand, const std
     return pkBut;
 }
 
-// A sprite of the node (with further frames) placed at another node's place, relative to
-// the parent's layout origin.
-RkWinSpr* RaidSpriteAt(NiNode* pkLayout, const char* pcNode, std::initializer_list<const char*> kFrames,
-                       const char* pcPlace, std::int32_t iOriginX, std::int32_t iOriginY, RkWin* pkParent) {
-    std::int32_t x = 0, y = 0, w = 0, h = 0, nx = 0, ny = 0;
-    if (!GetLayoutNodeRect(pkLayout, pcPlace, x, y, w, h)) {
-        return nullptr;
-    }
-    RkSprDataPtr spData = CreateSprDataFromLayout(pkLayout, pcNode, nx, ny);
-    if (!spData) {
-        return nullptr;
-    }
-    for (const char* pcFrame : kFrames) {
-        spData->AddFrame(pkLayout, pcFrame);
-    }
-    RkWinSpr* pkSprite = RkWinSpr::New(x - iOriginX, y - iOriginY, spData, pkParent, nullptr, 0);
-    if (pkSprite) {
-        pkSprite->Enable(false);
-        pkSprite->SetFrame(0);
-        pkSprite->Show(false);
-    }
-    return pkSprite;
-}
-
 } // namespace
 
 ExpeditionWin* ExpeditionWin::New(IDirectMessenger* pkOwner) {
@@ -202,9 +178,9 @@ bool ExpeditionWin::Create(IDirectMessenger* pkOwner) {
         m_pInfoPanel->Enable(false);
         m_pInfoPanel->Show(false);
         m_pInfoRoleMark =
-            RaidSpriteAt(spPanelLayout, "Chief01", {"Chief02"}, "Party01Member01Chief", px, py, m_pInfoPanel);
-        m_pInfoLootMark = RaidSpriteAt(spPanelLayout, "Rooter", {}, "Party01Member01Root", px, py, m_pInfoPanel);
-        m_pInfoClassIcon = RaidSpriteAt(spPanelLayout, "Party01Member01ClassFighter",
+            EntryIconWin::SpriteAtNode(spPanelLayout, "Chief01", {"Chief02"}, "Party01Member01Chief", px, py, m_pInfoPanel);
+        m_pInfoLootMark = EntryIconWin::SpriteAtNode(spPanelLayout, "Rooter", {}, "Party01Member01Root", px, py, m_pInfoPanel);
+        m_pInfoClassIcon = EntryIconWin::SpriteAtNode(spPanelLayout, "Party01Member01ClassFighter",
                                         {"Party01Member01ClassCleric", "Party01Member01ClassArcher",
                                          "Party01Member01ClassMage", "Party01Member01ClassJoker",
                                          "Party01Member01ClassSentinel"},
