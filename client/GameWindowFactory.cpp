@@ -162,6 +162,7 @@
 #include "windows/social/MiniPartyWin.h"
 #include "windows/social/PartyLootSetupWin.h"
 #include "windows/social/PartyWin.h"
+#include "windows/social/PartyWinSet.h"
 #include "windows/social/RollingDiceMsgWin.h"
 #include "windows/social/RollingDiceWin.h"
 #include "windows/social/SpeechBubbleWin.h"
@@ -185,6 +186,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 RkWin* MakeGameWindow(const GameWinRequest& r) {
     switch (r.m_eClass) {
@@ -587,6 +589,12 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::HolyPromiseAddWin:
     case GameWinClass::ItemShopWin:
     case GameWinClass::StorageWin:
+    case GameWinClass::PartyWin:
+    case GameWinClass::MiniPartyWin:
+    case GameWinClass::PartyJoinProposeWin:
+    case GameWinClass::PartyLootSetupWin:
+    case GameWinClass::ExpeditionMemberAddWin:
+    case GameWinClass::ExpeditionWin:
         return true;
     default:
         return false;
@@ -691,6 +699,53 @@ void RunMiniMapSocialUpdate(MiniMapWin& kMiniMap, const SocialWinUpdate& kUpdate
     }
 }
 
+// The party windows' updates: the member panels (through their set), the invitation
+// prompt's start and the loot rules. False for any other window.
+bool RunPartySocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
+    if (dynamic_cast<PartyMemberPanel*>(pkWin)) {
+        PartyWinSet& kSet = PartyWinSet::Instance();
+        switch (kUpdate.m_eKind) {
+        case SocialWinKind::RefreshParty:
+            kSet.Refresh();
+            break;
+        case SocialWinKind::ToggleStyle:
+            kSet.Toggle();
+            break;
+        case SocialWinKind::MarkMember:
+            if (kUpdate.m_pkName) {
+                kSet.OpenOptionsMenu(std::string(CharNameText(*kUpdate.m_pkName)).c_str());
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    if (auto* pkPropose = dynamic_cast<PartyJoinProposeWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::SetValue) {
+            pkPropose->Start(static_cast<float>(kUpdate.m_iA) / 1000.0f);
+        }
+        return true;
+    }
+    if (auto* pkExpedition = dynamic_cast<ExpeditionWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::ShowLootRules) {
+            pkExpedition->ShowGainMethod(static_cast<std::uint32_t>(kUpdate.m_iA));
+            pkExpedition->ShowItemGrade(static_cast<std::uint32_t>(kUpdate.m_iB));
+        }
+        return true;
+    }
+    if (auto* pkLoot = dynamic_cast<PartyLootSetupWin*>(pkWin)) {
+        if (kUpdate.m_eKind == SocialWinKind::ShowLootRules) {
+            pkLoot->SetItemGrade(static_cast<std::uint32_t>(kUpdate.m_iB));
+            pkLoot->SetGainMethod(static_cast<std::uint32_t>(kUpdate.m_iA));
+        } else if (kUpdate.m_eKind == SocialWinKind::ShowLootMaster && kUpdate.m_pkName) {
+            pkLoot->SetLootMasterText(kUpdate.m_pkName->data());
+        }
+        return true;
+    }
+    return false;
+}
+
 // The social windows' updates: the central information window shows the expedition
 // notice; the party, community and expedition windows answer once their classes are built.
 std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
@@ -724,6 +779,9 @@ std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
     }
     if (std::int64_t iAnswer = 0; RunCommunityWinUpdate(pkWin, kUpdate, iAnswer)) {
         return iAnswer;
+    }
+    if (RunPartySocialUpdate(pkWin, kUpdate)) {
+        return 0;
     }
     switch (kUpdate.m_eKind) {
     case SocialWinKind::ShowLargeInform:
@@ -916,6 +974,11 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::SocialUpdate:
         return RunSocialUpdate(pkWin, *reinterpret_cast<const SocialWinUpdate*>(iValue));
+    case GameWinStep::CloseExpeditionList:
+        if (auto* pkExpedition = dynamic_cast<ExpeditionWin*>(pkWin)) {
+            pkExpedition->CancelPick();
+        }
+        return 0;
     case GameWinStep::RefreshSkillList:
         if (auto* skills = dynamic_cast<SkillWin*>(pkWin)) {
             skills->RefreshSkillList();

@@ -152,19 +152,6 @@ quad Level_over 48 4 24 18 texture red
     return d;
 }
 
-// The bars over the heads: the HP gauge over the SP or LP gauge on dark backgrounds.
-std::string HeadBarLayout() {
-    std::string d = std::string("root PtyWin\n") + kHudTextures;
-    d += R"(quad HPground01 0 0 60 5 texture ground alpha
-quad Fill_HP 0 0 60 5 texture hp
-quad SPground01 0 5 60 4 texture ground alpha
-quad Fill_SP 0 5 60 4 texture sp
-quad LPground01 0 5 60 4 texture ground alpha
-quad Fill_LP 0 5 60 4 texture lp
-)";
-    return d;
-}
-
 } // namespace
 
 std::vector<DemoWindowLayout> DemoHudLayouts() {
@@ -174,6 +161,5 @@ std::vector<DemoWindowLayout> DemoHudLayouts() {
         {"ResMenu/Game/MainGauge.nif", MainGaugeLayout()},
         {"ResMenu/Game/TargetWin.nif", TargetWinLayout()},
         {"ResMenu/Game/TargetOppositeWin.nif", TargetOppositeLayout()},
-        {"ResMenu/Game/PtyWin.nif", HeadBarLayout()},
     };
 }

@@ -298,6 +298,27 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0x8988D7BA, "수락 가능"},
         {"TextData.zrn", 0xA4FDEBBD, "진행 중"},
         {"TextData.zrn", 0x859CC9CD, "완료 가능"},
+        // The party windows: the invitation, the member panels' options and the loot rules.
+        {"TextData.zrn", 0xD5EDEEEB, "%s 님이 파티에 초대했습니다. 참여하시겠습니까?"},
+        {"TextData.zrn", 0xE7F0EDE7, "수락"},
+        {"TextData.zrn", 0xE9F4EDEE, "거절"},
+        {"TextData2.zrn", 0x3569283D, "버프 보기"},
+        {"TextData2.zrn", 0x356C3181, "보조 효과 보기"},
+        {"TextData2.zrn", 0x3566338F, "특수 효과 보기"},
+        {"TextData2.zrn", 0xDB1D2246, "기타 효과 보기"},
+        {"TextData2.zrn", 0xBC907078, "파티 루팅 설정"},
+        {"TextData3.zrn", 0x949172F1, "획득 방식"},
+        {"TextData3.zrn", 0xCF47F72D, "아이템 등급"},
+        {"TextData2.zrn", 0x64462634, "루팅 담당"},
+        {"TextData.zrn", 0xE54F4142, "자유 획득"},
+        {"TextData.zrn", 0x78A8A1CF, "순서대로"},
+        {"TextData2.zrn", 0x799878B4, "루팅 담당자"},
+        {"TextData2.zrn", 0x2C518D68, "주사위"},
+        {"TextData3.zrn", 0x0D77667A, "일반 이상"},
+        {"TextData3.zrn", 0x0D78667A, "고급 이상"},
+        {"TextData3.zrn", 0x0D79667A, "희귀 이상"},
+        {"TextData3.zrn", 0x0D7A667A, "영웅 이상"},
+        {"TextData2.zrn", 0x89694B76, "초대할 캐릭터의 이름을 입력하세요."},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

@@ -1,19 +1,19 @@
 #pragma once
-// The "Mini Party" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// The compact party member panel: the full panel without portrait and level. Four of them
+// stand in the party window set (PartyWinSet), closed until the player switches to them.
 
-#include "ui/RkWinFrame.h"
+#include "windows/social/PartyMemberPanel.h"
 
 #include <cstdint>
 
 class IDirectMessenger;
 
-class MiniPartyWin : public RkWinFrame {
+class MiniPartyWin : public PartyMemberPanel {
 public:
-    static MiniPartyWin* New(IDirectMessenger* pkOwner, std::int32_t iIndex) {
-        (void)pkOwner;
-        (void)iIndex;
-        return nullptr;
-    }
+    static constexpr const char* kLayoutFile = "Game\\PtyWin_Mini.nif";
+
+    // Panel `iIndex` (0-3) of the compact set, taken into the set and placed like the full
+    // one; made closed. Null when its layout or a needed node is missing.
+    static MiniPartyWin* New(IDirectMessenger* pkOwner, std::int32_t iIndex);
+    bool Create(IDirectMessenger* pkOwner);
 };

@@ -790,6 +790,54 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         "ColumnBarNor", "ColumnBarClick", "Column01", "SlideBar01", "SlideBar_UpBtnNor01", "SlideBar_UpBtnClick01",
         "SlideBar_UpBtnOver01", "SlideBar_DnBtnNor01", "SlideBar_DnBtnClick01", "SlideBar_DnBtnOver01", "ClsNor",
         "ClsClick", "ClsOver"};
+    expected["ResMenu/Game/TargetOppositeWin.nif"] = {"TargetOppositeWin", "Frame", "Face_Mask", "FaceCut_Mask", "FaceCut_Mon", "Panel01", "Fill_HP_02", "Fill_HP_01", "Fill_HP_03", "Level", "CharName", "Level_over"};
+    expected["ResMenu/Game/TargetWin.nif"] = {"TargetWin", "Frame", "Face_Mask", "FaceCut_Mask", "MonLevelRed", "MonLevelOrange", "MonLevelYellow", "MonLevelGreen", "MonLevelGray", "FaceCut_Mon", "Panel01", "SPground", "LPground", "Fill_HP_02", "Fill_HP_03", "Fill_HP_01", "Fill_SP_02", "Fill_SP_01", "Fill_SP_03", "Fill_LP_02", "Fill_LP_01", "Fill_LP_03", "CharBuffBox00", "CharBuffBox01", "CharBuffBox02", "CharBuffBox03", "CharBuffBox04", "CharBuffBox05", "CharBuffBox06", "CharBuffBox07", "CharBuffBox08", "CharBuffBox09", "CharBuffBox10", "CharBuffBox11", "CharBuffBox12", "CharBuffBox13", "CharBuffBox14", "CharDBuffBox00", "CharDBuffBox01", "CharDBuffBox02", "CharDBuffBox03", "CharDBuffBox04", "CharDBuffBox05", "CharDBuffBox06", "CharDBuffBox07", "CharDBuffBox08", "CharDBuffBox09", "CharDBuffBox10", "CharDBuffBox11", "CharDBuffBox12", "CharDBuffBox13", "CharDBuffBox14", "CharName", "MonLev_Mask", "MonClass_Mask", "Level", "Level_over", "SoulOff01", "SoulOff02", "SoulOff03", "SoulOff04", "SoulOff05", "SoulOff06", "SoulOff07", "SoulOn01", "SoulOn02", "SoulOn03", "SoulOn04", "SoulOn05", "SoulOn06", "SoulOn07", "MinBtnNor", "MinBtnClick", "MinBtnOver", "MaxBtnNor", "MaxBtnClick", "MaxBtnOver"};
+    // The party panels (whose full layout also holds the head bars' nodes) and the loot rules.
+    const auto partyStates = [&](std::vector<std::string> names) {
+        names = numbered(numbered(names, "CharBuffBox%02d", 0, 14), "CharDBuffBox%02d", 0, 14);
+        return withTail(names, {"BuffExtendNor", "BuffExtendClick", "BuffExtendOver", "DeBuffExtendNor",
+                                "DeBuffExtendClick", "DeBuffExtendOver"});
+    };
+    const std::vector<std::string> partyGauges{"Fill_HP_Start", "Fill_HP_End", "Fill_HP", "Fill_SP_Start",
+                                               "Fill_SP_End",   "Fill_SP",     "Fill_LP_Start", "Fill_LP_End",
+                                               "Fill_LP"};
+    const std::vector<std::string> partyName{"CharName", "Chief_Party", "Panel_job", "Char_Job"};
+    expected["ResMenu/Game/PtyWin.nif"] = partyStates(withTail(
+        withTail(withTail({"PtyWin", "Panel03", "EventPanel", "FaceCut_Mask", "FaceCut_Mon", "FaceCut_OtherMap",
+                           "FaceCut_LogOff", "FaceCut_MiniHouse", "Panel04", "HPground", "SPground", "LPground"},
+                          partyGauges),
+                 {"Num_Level", "HPground01", "SPground01", "LPground01"}),
+        partyName));
+    expected["ResMenu/Game/PtyWin_Mini.nif"] = partyStates(withTail(
+        withTail({"PtyWin_Mini", "Panel01", "EventPanel", "Panel02", "SPground", "LPground"}, partyGauges),
+        partyName));
+    expected["ResMenu/Game/PartyRootOption.nif"] = {
+        "PartyRootOption", "Frame", "Theme", "Panel01", "Panel02", "WinTitle", "GainMethod", "GainMethod_Text",
+        "ItemGrade", "ItemGrade_Text", "RootSelect", "RootSelect_Text", "GainMethodNor", "GainMethodClick",
+        "GainMethodOver", "ItemGradeNor", "ItemGradeClick", "ItemGradeOver", "RootSelectNor", "RootSelectClick",
+        "RootSelectOver", "ClsNor", "ClsClick", "ClsOver"};
+    std::vector<std::string> raid{"RaidWin", "Frame",  "Theme",   "WinTitle", "Plane",
+                                  "Plane01", "Chief01", "Chief02", "Rooter"};
+    for (int p = 1; p <= 4; ++p) {
+        char party[32];
+        std::snprintf(party, sizeof(party), "Party%02d", p % 100);
+        raid = withTail(raid, {std::string(party) + "Nor", std::string(party) + "Click", std::string(party) + "Over"});
+        for (int m = 1; m <= 5; ++m) {
+            char cell[48];
+            std::snprintf(cell, sizeof(cell), "Party%02dMember%02d", p % 100, m % 100);
+            const std::string c = cell;
+            raid = withTail(raid, {c, c + "ClassFighter", c + "ClassCleric", c + "ClassArcher", c + "ClassMage",
+                                   c + "ClassJoker", c + "ClassSentinel", c + "Chief", c + "Level", c + "Name",
+                                   c + "Root"});
+        }
+    }
+    raid = withTail(raid, {"GainMethod", "GainMethod_Text", "ItemGrade", "ItemGrade_Text", "GainMethodNor",
+                           "GainMethodClick", "GainMethodOver", "ItemGradeNor", "ItemGradeClick", "ItemGradeOver"});
+    for (const char* n : {"01", "02", "03"}) {
+        raid = withTail(raid, {std::string("OKNor") + n, std::string("OKClick") + n, std::string("OKOver") + n,
+                               std::string("OKDisable") + n});
+    }
+    expected["ResMenu/Game/RaidWin.nif"] = withTail(raid, {"ClsNor", "ClsClick", "ClsOver"});
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {
