@@ -5,6 +5,8 @@
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiStream.h"
 #include "ui/RkLayoutGeometry.h"
+#include "ui/RkSprData.h"
+#include "ui/UIUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,4 +341,25 @@ RkWinSpr* RkWinFrame::AddLayoutSprite(NiAVObject* pkRoot, const char* pcNode, st
     std::int32_t y = 0;
     RkSprDataPtr spData = CreateSprDataFromLayout(pkRoot, pcNode, x, y, pkTheme);
     return spData ? RkWinSpr::New(x, y, spData, this, pcNode, iId) : nullptr;
+}
+
+NiSourceTexture* RkWinFrame::OpenPanelFrame(const char* pcLayoutFile, IDirectMessenger* pkOwner,
+                                            const char* pcName, NiNodePtr& spLayout, UIUtil& kBuilder) {
+    if (!LoadLayout(pcLayoutFile, spLayout)) {
+        return nullptr;
+    }
+    std::int32_t fx = 0, fy = 0, w = 0, h = 0;
+    if (!GetLayoutNodeRect(spLayout, "Frame", fx, fy, w, h)) {
+        return nullptr;
+    }
+    std::int32_t px = 0, py = 0;
+    RkSprDataPtr spPanel = CreateSprDataFromLayout(spLayout, "Panel01", px, py);
+    NiSourceTexture* pkTheme = spPanel ? spPanel->GetTexture() : nullptr;
+    if (!pkTheme || !CreateFrameFromLayout(spLayout, "Frame", pkOwner, pcName, pkTheme)) {
+        return nullptr;
+    }
+    kBuilder.SetLayout(spLayout);
+    kBuilder.SetParent(this);
+    kBuilder.SetOrigin(fx, fy);
+    return pkTheme;
 }

@@ -83,6 +83,12 @@ public:
     // without parent, id 0; false when the node is missing or not made of quads.
     bool CreateFrameFromLayout(NiAVObject* pkRoot, const char* pcNode, IDirectMessenger* pkOwner,
                                const char* pcName, NiSourceTexture* pkTheme = nullptr);
+    // The usual opening of a window built from a layout: the layout file read into
+    // spLayout, the frame made from its "Frame" node in the picture of "Panel01" under the
+    // name, and the builder set on this window at the frame's corner. The panel's picture,
+    // or null when the file, a node or the frame is missing.
+    NiSourceTexture* OpenPanelFrame(const char* pcLayoutFile, IDirectMessenger* pkOwner, const char* pcName,
+                                    NiNodePtr& spLayout, class UIUtil& kBuilder);
     // A child sprite window from the named layout node, at the node's position; null when
     // the node is missing or not made of quads.
     RkWinSpr* AddLayoutSprite(NiAVObject* pkRoot, const char* pcNode, std::int32_t iId,

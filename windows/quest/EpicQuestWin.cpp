@@ -54,23 +54,13 @@ EpicQuestWin* EpicQuestWin::New(IDirectMessenger* pkOwner) {
 
 bool EpicQuestWin::Create(IDirectMessenger* pkOwner) {
     NiNodePtr spLayout;
-    if (!LoadLayout(kLayoutFile, spLayout)) {
-        return false;
-    }
-    std::int32_t fx = 0, fy = 0, w = 0, h = 0;
-    if (!GetLayoutNodeRect(spLayout, "Frame", fx, fy, w, h)) {
-        return false;
-    }
-    std::int32_t px = 0, py = 0;
-    RkSprDataPtr spPanel = CreateSprDataFromLayout(spLayout, "Panel01", px, py);
-    NiSourceTexture* pkTheme = spPanel ? spPanel->GetTexture() : nullptr;
-    if (!pkTheme || !CreateFrameFromLayout(spLayout, "Frame", pkOwner, "EpicQuestWin", pkTheme)) {
-        return false;
-    }
     UIUtil kBuilder;
-    kBuilder.SetLayout(spLayout);
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(fx, fy);
+    NiSourceTexture* pkTheme = OpenPanelFrame(kLayoutFile, pkOwner, "EpicQuestWin", spLayout, kBuilder);
+    if (!pkTheme) {
+        return false;
+    }
+    std::int32_t fx = 0, fy = 0;
+    kBuilder.GetOrigin(fx, fy);
     if (RkWinSpr* pkThemeBar = kBuilder.CreateSpr("Theme", GetInterfaceTexture(kEpicThemeTexture))) {
         pkThemeBar->Enable(false);
     }
