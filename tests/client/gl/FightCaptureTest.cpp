@@ -78,6 +78,9 @@ TEST(FightCaptureTest, ThePlayerAndAMonsterTradeBlows) {
     ASSERT_TRUE(seen.m_kScript.LoadFile(pcScript, error)) << error;
     CaptureRun run("fight_capture");
     ASSERT_TRUE(run.IsReady()) << run.GetError();
+    // The game clock steps a fixed frame at a time: on a loaded machine a slow frame would
+    // otherwise let the numbers fade before they are counted.
+    run.SetFrameClock(1.0 / 30.0);
 
     const ProcessEntryResult result =
         run.Run({"client"}, kFightFrameLimit, [&seen](MainApp& app, unsigned frame) {
