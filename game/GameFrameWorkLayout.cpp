@@ -101,23 +101,6 @@ void SetBoardSize(RkWin* pkWin, std::uint32_t uiWidth, std::uint32_t uiHeight) {
         static_cast<std::int64_t>((static_cast<std::uint64_t>(uiWidth) << 32) | uiHeight));
 }
 
-void OpenOrClose(RkWin* pkWin, bool bOpen) {
-    RkWinMgr* manager = RkWinMgr::GetInstance();
-    if (!pkWin || !manager) {
-        return;
-    }
-    if (bOpen) {
-        manager->Open(pkWin);
-    } else {
-        manager->Close(pkWin);
-    }
-}
-
-bool IsOpen(const RkWin* pkWin) {
-    RkWinMgr* manager = RkWinMgr::GetInstance();
-    return pkWin && manager && manager->IsOpen(pkWin);
-}
-
 } // namespace
 
 std::int32_t GameFrameWork::ms_iShortCutSubCycle = 0;
@@ -382,8 +365,8 @@ void GameFrameWork::ApplyShortcutBarLayout() {
         RkWin* horizontalBar = i == 0 ? GetWin(ShortCutWin, 0) : GetWin(ShortCutSubWin, i - 1);
         RkWin* verticalBar = i == 0 ? GetWin(ShortCutWin, 1) : GetWin(ShortCutSubWinV, i - 1);
         RkWin* shown = vertical ? verticalBar : horizontalBar;
-        OpenOrClose(vertical ? horizontalBar : verticalBar, false);
-        OpenOrClose(shown, true);
+        OpenOrCloseWindow(vertical ? horizontalBar : verticalBar, false);
+        OpenOrCloseWindow(shown, true);
         RunGameWinStep(GameWinStep::SetShortCutPage, shown, nullptr, page);
         RunGameWinStep(GameWinStep::RefreshShortCutSlots, shown);
         if (i > 0) {
@@ -391,8 +374,8 @@ void GameFrameWork::ApplyShortcutBarLayout() {
         }
     }
     for (std::size_t i = static_cast<std::size_t>(m_iShortCutSubShown); i < kExtraBarCount; ++i) {
-        OpenOrClose(GetWin(ShortCutSubWin, i), false);
-        OpenOrClose(GetWin(ShortCutSubWinV, i), false);
+        OpenOrCloseWindow(GetWin(ShortCutSubWin, i), false);
+        OpenOrCloseWindow(GetWin(ShortCutSubWinV, i), false);
     }
     RefreshShortcutBars();
     for (RkWin* bar : GetShortCutBars()) {
@@ -437,8 +420,8 @@ void GameFrameWork::CycleShortCutSubWins() {
     using enum GameWinSlot;
     if (ms_iShortCutSubCycle >= static_cast<std::int32_t>(kExtraBarCount)) {
         for (std::size_t i = 0; i < kExtraBarCount; ++i) {
-            OpenOrClose(GetWin(ShortCutSubWin, i), false);
-            OpenOrClose(GetWin(ShortCutSubWinV, i), false);
+            OpenOrCloseWindow(GetWin(ShortCutSubWin, i), false);
+            OpenOrCloseWindow(GetWin(ShortCutSubWinV, i), false);
         }
         ms_iShortCutSubCycle = 0;
         m_iShortCutSubShown = 0;
@@ -447,7 +430,7 @@ void GameFrameWork::CycleShortCutSubWins() {
     const auto i = static_cast<std::size_t>(ms_iShortCutSubCycle);
     RkWin* bar =
         m_abShortCutSubVertical[i] ? GetWin(ShortCutSubWinV, i) : GetWin(ShortCutSubWin, i);
-    OpenOrClose(bar, !IsOpen(bar));
+    OpenOrCloseWindow(bar, !IsWindowOpen(bar));
     ++ms_iShortCutSubCycle;
     m_iShortCutSubShown = ms_iShortCutSubCycle;
 }

@@ -29,23 +29,6 @@ constexpr std::int32_t kQuickSlotSkillInteraction = 4;
 constexpr std::size_t kQuickSlotBarEntriesOffset = 8;
 constexpr std::size_t kQuickSlotExtraBars = 4;
 
-bool QuickSlotBarIsOpen(const RkWin* pkWin) {
-    RkWinMgr* manager = RkWinMgr::GetInstance();
-    return pkWin && manager && manager->IsOpen(pkWin);
-}
-
-void OpenQuickSlotBar(RkWin* pkWin, bool bOpen) {
-    RkWinMgr* manager = RkWinMgr::GetInstance();
-    if (!pkWin || !manager) {
-        return;
-    }
-    if (bOpen) {
-        manager->Open(pkWin);
-    } else {
-        manager->Close(pkWin);
-    }
-}
-
 } // namespace
 
 bool GameFrameWork::HandleShortCutBarMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) {
@@ -136,8 +119,8 @@ void GameFrameWork::SwapShortCutForm(RkWin* pkNew, RkWin* pkOld, std::size_t uiE
     block[kQuickSlotBarEntriesOffset + 3 * uiEntry + 2] = vertical ? 1 : 0;
     // The opened form takes over the page of the closed one.
     const std::int64_t page = RunGameWinStep(GameWinStep::GetShortCutPage, pkOld);
-    OpenQuickSlotBar(pkOld, false);
-    OpenQuickSlotBar(pkNew, true);
+    OpenOrCloseWindow(pkOld, false);
+    OpenOrCloseWindow(pkNew, true);
     RunGameWinStep(GameWinStep::SetShortCutPage, pkNew, nullptr, page);
     RunGameWinStep(GameWinStep::RefreshShortCutSlots, pkNew);
     RunGameWinStep(GameWinStep::RefreshShortCutKeys, pkNew);
@@ -145,7 +128,7 @@ void GameFrameWork::SwapShortCutForm(RkWin* pkNew, RkWin* pkOld, std::size_t uiE
 
 void GameFrameWork::RefreshShortCutWins() {
     for (RkWin* bar : GetShortCutBars()) {
-        if (QuickSlotBarIsOpen(bar)) {
+        if (IsWindowOpen(bar)) {
             RunGameWinStep(GameWinStep::RefreshShortCutSlots, bar);
         }
     }

@@ -465,3 +465,20 @@ void RkWinMgr::ProcessRequests() {
         }
     }
 }
+
+void OpenOrCloseWindow(RkWin* pkWin, bool bOpen) {
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (!pkWin || !pkManager) {
+        return;
+    }
+    if (bOpen) {
+        pkManager->Open(pkWin);
+    } else {
+        pkManager->Close(pkWin);
+    }
+}
+
+bool IsWindowOpen(const RkWin* pkWin) {
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    return pkWin && pkManager && pkManager->IsOpen(pkWin);
+}

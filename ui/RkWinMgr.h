@@ -182,3 +182,9 @@ private:
     std::unordered_set<const RkWin*> m_kRegisteredIndex;
     std::unordered_set<const RkWin*> m_kOpenIndex;
 };
+
+// Opens or closes the window through the living manager; nothing for a null window or
+// without a manager.
+void OpenOrCloseWindow(RkWin* pkWin, bool bOpen);
+// True when the window is open in the living manager.
+bool IsWindowOpen(const RkWin* pkWin);
