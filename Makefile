@@ -16,7 +16,7 @@ TEST_DIR := build-ci
 # -O1 -g1 keeps the instrumented build quick on small CI machines; backtraces keep lines.
 # The test programs' own code is compiled at -O0: it builds well over twice as fast, and
 # the code under test keeps -O1.
-TEST_FLAGS := -DCLIENT_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+TEST_FLAGS := -DCLIENT_SANITIZE=ON -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
 	-DCLIENT_TEST_CODE_FLAGS=-O0
 
