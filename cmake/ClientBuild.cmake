@@ -49,9 +49,10 @@ endfunction()
 # the optimiser's and other compilers' warnings differ from build to build, and an
 # optimised, benchmark or fuzz build that CI never sees must not fail on one of them.
 option(CLIENT_WERROR "Treat warnings as errors (the test configuration)" OFF)
-set(CLIENT_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 if(CLIENT_WERROR)
-    list(APPEND CLIENT_WARNINGS -Werror)
+    set(CLIENT_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+else()
+    set(CLIENT_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 endif()
 if(CLIENT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A unity source includes the .cpp files, so g++ takes a test fixture in an anonymous
