@@ -49,7 +49,7 @@ struct BusLibraries {
 #undef PLATFORM_IME_MEMBER
 };
 
-const BusLibraries& Libraries() {
+const BusLibraries& ImeBusLibraries() {
     static const BusLibraries libraries = [] {
         BusLibraries api;
         SharedLibrary glib(CLIENT_GLIB_LIBRARY);
@@ -78,8 +78,8 @@ const BusLibraries& Libraries() {
     return libraries;
 }
 
-const BusLibraries& G() {
-    return Libraries();
+const BusLibraries& Glib() {
+    return ImeBusLibraries();
 }
 
 constexpr const char* kService = "org.freedesktop.IBus";
@@ -106,7 +106,7 @@ struct BusState {
     ImeCandidateList m_kTable;
 };
 
-BusState& State() {
+BusState& ImeState() {
     static BusState state;
     return state;
 }
@@ -117,7 +117,7 @@ struct VariantRef {
     explicit VariantRef(GVariant* value) : m_pkValue(value) {}
     ~VariantRef() {
         if (m_pkValue) {
-            G().g_variant_unref(m_pkValue);
+            Glib().g_variant_unref(m_pkValue);
         }
     }
     VariantRef(const VariantRef&) = delete;
@@ -125,7 +125,7 @@ struct VariantRef {
 };
 
 bool IsOfType(GVariant* value, const char* type) {
-    return value && std::strcmp(G().g_variant_get_type_string(value), type) == 0;
+    return value && std::strcmp(Glib().g_variant_get_type_string(value), type) == 0;
 }
 
 // The text of a serialized text object; false when the value is not one.
@@ -133,17 +133,17 @@ bool ReadText(GVariant* value, std::string& utf8) {
     if (!IsOfType(value, kTextType)) {
         return false;
     }
-    VariantRef text(G().g_variant_get_child_value(value, 2));
+    VariantRef text(Glib().g_variant_get_child_value(value, 2));
     gsize length = 0;
-    const gchar* chars = G().g_variant_get_string(text.m_pkValue, &length);
+    const gchar* chars = Glib().g_variant_get_string(text.m_pkValue, &length);
     utf8.assign(chars, length);
     return true;
 }
 
 // The text inside a variant child of a signal's parameters.
 bool ReadTextChild(GVariant* parameters, gsize index, std::string& utf8) {
-    VariantRef boxed(G().g_variant_get_child_value(parameters, index));
-    VariantRef inner(G().g_variant_get_variant(boxed.m_pkValue));
+    VariantRef boxed(Glib().g_variant_get_child_value(parameters, index));
+    VariantRef inner(Glib().g_variant_get_variant(boxed.m_pkValue));
     return ReadText(inner.m_pkValue, utf8);
 }
 
@@ -210,7 +210,7 @@ void PostNotify(std::uintptr_t what) {
 }
 
 void ShowTable(bool shown) {
-    BusState& state = State();
+    BusState& state = ImeState();
     if (shown == state.m_bTableShown) {
         if (shown) {
             PostNotify(IMN_CHANGECANDIDATE);
@@ -226,7 +226,7 @@ bool ReadTable(GVariant* table, ImeCandidateList& list) {
     if (!IsOfType(table, kTableType)) {
         return false;
     }
-    const BusLibraries& g = G();
+    const BusLibraries& g = Glib();
     VariantRef pageSize(g.g_variant_get_child_value(table, 2));
     VariantRef cursor(g.g_variant_get_child_value(table, 3));
     VariantRef candidates(g.g_variant_get_child_value(table, 7));
@@ -254,8 +254,8 @@ bool ReadTable(GVariant* table, ImeCandidateList& list) {
 
 // One signal of the input context. False when its parameters are not of its type.
 bool HandleSignal(const char* name, GVariant* parameters) {
-    BusState& state = State();
-    const BusLibraries& g = G();
+    BusState& state = ImeState();
+    const BusLibraries& g = Glib();
     if (std::strcmp(name, "CommitText") == 0) {
         std::string utf8;
         if (!IsOfType(parameters, "(v)") || !ReadTextChild(parameters, 0, utf8)) {
@@ -338,10 +338,10 @@ struct ConnectWait {
 void OnConnected(GObject*, GAsyncResult* result, gpointer data) {
     auto* wait = static_cast<ConnectWait*>(data);
     GError* error = nullptr;
-    wait->m_pkConnection = G().g_dbus_connection_new_for_address_finish(result, &error);
+    wait->m_pkConnection = Glib().g_dbus_connection_new_for_address_finish(result, &error);
     if (error) {
         wait->m_kError = error->message ? error->message : "?";
-        G().g_error_free(error);
+        Glib().g_error_free(error);
     }
     wait->m_bDone = true;
 }
@@ -349,23 +349,23 @@ void OnConnected(GObject*, GAsyncResult* result, gpointer data) {
 // A call to the input context (or the service) that waits at most kImeBusCallMs; the
 // reply, or null.
 GVariant* Call(const char* path, const char* interface, const char* method, GVariant* arguments) {
-    BusState& state = State();
+    BusState& state = ImeState();
     GError* error = nullptr;
-    GVariant* reply = G().g_dbus_connection_call_sync(
+    GVariant* reply = Glib().g_dbus_connection_call_sync(
         state.m_pkConnection, kService, path, interface, method, arguments, nullptr,
         G_DBUS_CALL_FLAGS_NONE, kImeBusCallMs, nullptr, &error);
     if (error) {
         Log(LogLevel::Warning, "input method: %s failed: %s", method,
             error->message ? error->message : "?");
-        G().g_error_free(error);
+        Glib().g_error_free(error);
     }
     return reply;
 }
 
 // A call whose answer nobody waits for.
 void Send(const char* method, GVariant* arguments) {
-    BusState& state = State();
-    G().g_dbus_connection_call(state.m_pkConnection, kService, state.m_kContextPath.c_str(),
+    BusState& state = ImeState();
+    Glib().g_dbus_connection_call(state.m_pkConnection, kService, state.m_kContextPath.c_str(),
                                kContextInterface, method, arguments, nullptr,
                                G_DBUS_CALL_FLAGS_NONE, kImeBusCallMs, nullptr, nullptr, nullptr);
 }
@@ -418,8 +418,13 @@ std::uint32_t KeyvalOf(const SDL_Keysym& key) {
     case SDLK_RCTRL: return IBUS_KEY_Control_R;
     case SDLK_LALT: return IBUS_KEY_Alt_L;
     case SDLK_RALT: return IBUS_KEY_Alt_R;
-    case SDLK_LANG1: return IBUS_KEY_Hangul;
-    case SDLK_LANG2: return IBUS_KEY_Hangul_Hanja;
+    default:
+        break;
+    }
+    // The Korean keyboard's Hangul and Hanja keys have no key code of their own in SDL.
+    switch (SDL_GetScancodeFromKey(sym)) {
+    case SDL_SCANCODE_LANG1: return IBUS_KEY_Hangul;
+    case SDL_SCANCODE_LANG2: return IBUS_KEY_Hangul_Hanja;
     default: return 0;
     }
 }
@@ -434,25 +439,24 @@ const std::string* ImeCandidateList::Candidate(std::uint32_t i) const {
 }
 
 bool StartImeBus(const std::string& address) {
-    BusState& state = State();
+    BusState& state = ImeState();
     state.m_bTried = true;
     if (state.m_bActive) {
         return true;
     }
-    const BusLibraries& g = G();
+    const BusLibraries& g = Glib();
     if (!g.m_kError.empty()) {
         Log(LogLevel::Info, "input method bus: not available (%s)", g.m_kError.c_str());
         return false;
     }
     std::string where = address;
     if (where.empty()) {
-        gchar* published = g.ibus_get_address();
+        const gchar* published = g.ibus_get_address();
         if (!published) {
             Log(LogLevel::Info, "input method bus: none found; SDL's text input stays");
             return false;
         }
         where = published;
-        g.g_free(published);
     }
     state.m_pkContext = g.g_main_context_new();
     g.g_main_context_push_thread_default(state.m_pkContext);
@@ -520,8 +524,8 @@ bool StartImeBus(const std::string& address) {
 }
 
 void StopImeBus() {
-    BusState& state = State();
-    const BusLibraries& g = G();
+    BusState& state = ImeState();
+    const BusLibraries& g = Glib();
     if (state.m_pkConnection) {
         if (state.m_uiSubscription) {
             g.g_dbus_connection_signal_unsubscribe(state.m_pkConnection, state.m_uiSubscription);
@@ -547,21 +551,21 @@ void StopImeBus() {
 }
 
 bool IsImeBusActive() {
-    return State().m_bActive;
+    return ImeState().m_bActive;
 }
 
 void EnsureImeBus() {
-    if (!State().m_bTried) {
+    if (!ImeState().m_bTried) {
         StartImeBus();
     }
 }
 
 void PollImeBus() {
-    BusState& state = State();
+    BusState& state = ImeState();
     if (!state.m_bActive) {
         return;
     }
-    const BusLibraries& g = G();
+    const BusLibraries& g = Glib();
     for (int i = 0; i < kEventsPerPoll && g.g_main_context_iteration(state.m_pkContext, FALSE);
          ++i) {
     }
@@ -572,7 +576,7 @@ void PollImeBus() {
 }
 
 void SetImeBusFocus(bool focused) {
-    BusState& state = State();
+    BusState& state = ImeState();
     if (!state.m_bActive) {
         return;
     }
@@ -589,7 +593,7 @@ void SetImeBusFocus(bool focused) {
 }
 
 void ResetImeBus() {
-    BusState& state = State();
+    BusState& state = ImeState();
     if (!state.m_bActive) {
         return;
     }
@@ -599,7 +603,7 @@ void ResetImeBus() {
 }
 
 bool ProcessImeBusKey(const void* sdlKeysym, bool down) {
-    BusState& state = State();
+    BusState& state = ImeState();
     if (!state.m_bActive || !state.m_bFocused || !sdlKeysym) {
         return false;
     }
@@ -613,7 +617,7 @@ bool ProcessImeBusKey(const void* sdlKeysym, bool down) {
     modifiers |= (key.mod & KMOD_CAPS) ? IBUS_LOCK_MASK : 0;
     modifiers |= (key.mod & KMOD_CTRL) ? IBUS_CONTROL_MASK : 0;
     modifiers |= (key.mod & KMOD_ALT) ? IBUS_MOD1_MASK : 0;
-    const BusLibraries& g = G();
+    const BusLibraries& g = Glib();
     GVariant* reply = Call(state.m_kContextPath.c_str(), kContextInterface, "ProcessKeyEvent",
                            g.g_variant_new("(uuu)", keyval, 0u, modifiers));
     bool taken = false;
@@ -629,8 +633,8 @@ bool ProcessImeBusKey(const void* sdlKeysym, bool down) {
 
 void SetImeBusCursorRect(std::int32_t x, std::int32_t y, std::int32_t width,
                          std::int32_t height) {
-    if (State().m_bActive && State().m_bFocused) {
-        Send("SetCursorLocation", G().g_variant_new("(iiii)", x, y, width, height));
+    if (ImeState().m_bActive && ImeState().m_bFocused) {
+        Send("SetCursorLocation", Glib().g_variant_new("(iiii)", x, y, width, height));
     }
 }
 
@@ -639,7 +643,7 @@ std::uint32_t GetImeKeyboardLayout() {
 }
 
 const ImeCandidateList* GetImeCandidateList() {
-    const BusState& state = State();
+    const BusState& state = ImeState();
     return state.m_bTableShown ? &state.m_kTable : nullptr;
 }
 
@@ -652,7 +656,7 @@ bool TakeImeBusSignal(const char* signal, const std::uint8_t* payload, std::size
         {"UpdateLookupTable", "(vb)"}, {"ShowLookupTable", "()"},     {"HideLookupTable", "()"},
         {"ForwardKeyEvent", "(uuu)"},
     };
-    const BusLibraries& g = G();
+    const BusLibraries& g = Glib();
     if (!signal || !g.m_kError.empty()) {
         return false;
     }
@@ -675,13 +679,13 @@ bool TakeImeBusSignal(const char* signal, const std::uint8_t* payload, std::size
 namespace {
 
 GVariant* NewText(const std::string& utf8) {
-    const BusLibraries& g = G();
+    const BusLibraries& g = Glib();
     GVariant* attributes = g.g_variant_new("(sa{sv}av)", "IBusAttrList", nullptr, nullptr);
     return g.g_variant_new("(sa{sv}sv)", "IBusText", nullptr, utf8.c_str(), attributes);
 }
 
 std::vector<std::uint8_t> Serialize(GVariant* value) {
-    const BusLibraries& g = G();
+    const BusLibraries& g = Glib();
     VariantRef held(g.g_variant_ref_sink(value));
     const auto* data = static_cast<const std::uint8_t*>(g.g_variant_get_data(held.m_pkValue));
     return std::vector<std::uint8_t>(data, data + g.g_variant_get_size(held.m_pkValue));
@@ -691,7 +695,7 @@ std::vector<std::uint8_t> Serialize(GVariant* value) {
 
 std::vector<std::uint8_t> MakeImeBusTextPayload(const std::string& signal, const std::string& utf8,
                                                 std::uint32_t cursor, bool visible) {
-    const BusLibraries& g = G();
+    const BusLibraries& g = Glib();
     if (!g.m_kError.empty()) {
         return {};
     }
@@ -704,7 +708,7 @@ std::vector<std::uint8_t> MakeImeBusTextPayload(const std::string& signal, const
 std::vector<std::uint8_t> MakeImeBusTablePayload(const std::vector<std::string>& candidates,
                                                  std::uint32_t pageSize, std::uint32_t cursor,
                                                  bool visible) {
-    const BusLibraries& g = G();
+    const BusLibraries& g = Glib();
     if (!g.m_kError.empty()) {
         return {};
     }

@@ -39,7 +39,7 @@ struct MovieLibraries {
 #undef PLATFORM_MOVIE_MEMBER
 };
 
-const MovieLibraries& Libraries() {
+const MovieLibraries& MovieLibrariesLoaded() {
     static const MovieLibraries libraries = [] {
         MovieLibraries api;
         SharedLibrary avutil(CLIENT_AVUTIL_LIBRARY);
@@ -73,9 +73,9 @@ const MovieLibraries& Libraries() {
     return libraries;
 }
 
-// Only called once Libraries() reported no error.
+// Only called once MovieLibrariesLoaded() reported no error.
 const MovieLibraries* Av() {
-    return &Libraries();
+    return &MovieLibrariesLoaded();
 }
 
 std::string ErrorText(int code) {
@@ -127,8 +127,8 @@ std::uint64_t MovieDecoder::OpenedCount() {
 
 std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& path, std::string& error) {
     g_uiOpenedDecoders.fetch_add(1);
-    if (!Libraries().m_kError.empty()) {
-        error = "movies cannot be read: " + Libraries().m_kError;
+    if (!MovieLibrariesLoaded().m_kError.empty()) {
+        error = "movies cannot be read: " + MovieLibrariesLoaded().m_kError;
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -299,8 +299,8 @@ MovieDecoder::Step MovieDecoder::Next() {
 
 bool WriteMovieFile(const std::string& path, int width, int height, int fps, int frames,
                     MoviePainter paint, void* context, std::string& error) {
-    if (!Libraries().m_kError.empty()) {
-        error = "movies cannot be written: " + Libraries().m_kError;
+    if (!MovieLibrariesLoaded().m_kError.empty()) {
+        error = "movies cannot be written: " + MovieLibrariesLoaded().m_kError;
         return false;
     }
     if (width < 2 || height < 2 || width % 2 != 0 || height % 2 != 0 || fps < 1 || frames < 0) {

@@ -36,12 +36,30 @@ struct MovieView::Impl {
                 m_kGl.DeleteTextures(1, &m_uiTexture);
             }
             SDL_GL_MakeCurrent(previousWindow, previous != m_pkOwnContext ? previous : nullptr);
-            SDL_GL_DeleteContext(m_pkOwnContext);
         }
     }
 };
 
 namespace {
+
+// The views' own context: one for the process, made for the first view that needs one and
+// kept (the driver does not give back all of a context it deletes, and a context must not
+// be deleted once SDL has shut down at exit). The program's windows share one pixel
+// layout, so it serves each of them in turn.
+SDL_GLContext MovieContextFor(SDL_Window* window) {
+    static SDL_GLContext s_pkContext = nullptr;
+    if (!s_pkContext) {
+        // The context lives as long as SDL's video part and the driver: both are held
+        // once for the rest of the process (as the drawing device holds them).
+        static const bool s_bVideoKept =
+            SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)s_bVideoKept;
+        s_pkContext = SDL_GL_CreateContext(window);
+    } else if (SDL_GL_MakeCurrent(window, s_pkContext) != 0) {
+        return nullptr;
+    }
+    return s_pkContext;
+}
 
 // Makes the view's context current on its window; gives what was current before.
 struct CurrentContext {
@@ -52,7 +70,7 @@ struct CurrentContext {
 
 CurrentContext UseViewContext(SDL_Window* window, SDL_GLContext own) {
     CurrentContext before{SDL_GL_GetCurrentWindow(), SDL_GL_GetCurrentContext(), false};
-    if (own && before.m_pkContext != own) {
+    if (own && (before.m_pkContext != own || before.m_pkWindow != window)) {
         before.m_bSwitched = SDL_GL_MakeCurrent(window, own) == 0;
     }
     return before;
@@ -82,7 +100,7 @@ std::unique_ptr<MovieView> MovieView::Create(HWND window, std::string& error) {
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     if (!previous || previousWindow != sdlWindow) {
         // No drawing device on this window: the view brings a context of its own.
-        impl->m_pkOwnContext = SDL_GL_CreateContext(sdlWindow);
+        impl->m_pkOwnContext = MovieContextFor(sdlWindow);
         if (!impl->m_pkOwnContext) {
             error = std::string("no OpenGL context for the movie: ") + SDL_GetError();
             SDL_GL_MakeCurrent(previousWindow, previous);
@@ -143,6 +161,10 @@ bool MovieView::Draw(const std::uint8_t* bgra, int width, int height, int stride
         return false;
     }
     const CurrentContext before = UseViewContext(v.m_pkWindow, v.m_pkOwnContext);
+    if (v.m_pkOwnContext && !before.m_bSwitched &&
+        (before.m_pkContext != v.m_pkOwnContext || before.m_pkWindow != v.m_pkWindow)) {
+        return false;
+    }
     const gl::GlApi& gl = v.m_kGl;
     GLint oldRead = 0;
     GLint oldDraw = 0;

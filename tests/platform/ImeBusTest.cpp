@@ -103,8 +103,9 @@ TEST_F(ImeBusTest, KeysGoThroughTheInputContextAndComeBackAsImeMessages) {
     SetKeyboardFocus(&m_kTarget);
     ASSERT_TRUE(StartImeBus(m_kBus.GetAddress()));
     EXPECT_TRUE(IsImeBusActive());
-    // The context asks for the composition, the candidate list and the focus (1 | 4 | 8).
-    EXPECT_EQ(m_kBus.WaitForCall("call SetCapabilities"), "call SetCapabilities (uint32 13,)");
+    // The context asks for the composition, the candidate list and the focus (1 | 4 | 8);
+    // keys go with their release (bit 30).
+    EXPECT_EQ(m_kBus.WaitForCall("call SetCapabilities"), "call SetCapabilities (13,)");
     EXPECT_FALSE(m_kBus.WaitForCall("call FocusIn").empty());
     // SDL's own text events are off while the bus brings the text.
     EXPECT_EQ(SDL_EventState(SDL_TEXTINPUT, SDL_QUERY), SDL_DISABLE);
@@ -112,9 +113,9 @@ TEST_F(ImeBusTest, KeysGoThroughTheInputContextAndComeBackAsImeMessages) {
     Key(SDL_SCANCODE_G);
     // "한": the key taken, then the composition.
     EXPECT_EQ(Pump(3), (std::vector<std::string>{"key:" + kProcessKey, "start", "comp:\xC7\xD1"}));
-    EXPECT_FALSE(m_kBus.WaitForCall("call ProcessKeyEvent (uint32 103, uint32 0, uint32 0)").empty());
+    EXPECT_FALSE(m_kBus.WaitForCall("call ProcessKeyEvent (103, 0, 0)").empty());
     EXPECT_FALSE(
-        m_kBus.WaitForCall("call ProcessKeyEvent (uint32 103, uint32 0, uint32 1073741824)").empty());
+        m_kBus.WaitForCall("call ProcessKeyEvent (103, 0, 1073741824)").empty());
 
     Key(SDL_SCANCODE_F9);
     EXPECT_EQ(Pump(2), (std::vector<std::string>{"key:" + kProcessKey, "notify:" + kOpen}));
