@@ -139,7 +139,9 @@ void RkImeCtrl::ReadCandidates(const platform::ImeCandidateList* pkList, std::ui
             uiLength += uiStep;
         }
         char* pcSlot = kRecord.m_aacText[i];
-        std::memcpy(pcSlot, kText.data(), uiLength);
+        if (uiLength > 0) {
+            std::memcpy(pcSlot, kText.data(), uiLength);
+        }
         pcSlot[uiLength] = ' ';
         pcSlot[uiLength + 1] = '\0';
     }
