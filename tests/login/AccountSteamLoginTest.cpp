@@ -70,11 +70,13 @@ TEST_F(AccountSteamLoginTest, TheSignUpPageIsTheUsersStartAddress) {
 
 TEST_F(AccountSteamLoginTest, WithoutAUserTheScreenStaysStopped) {
     ASSERT_FALSE(m_kSdk.m_kUserId.has_value());
+    const std::vector<RkWin*> kBefore = m_kMgr.GetOpenWindows();
     EXPECT_FALSE(m_kFrame.Start(nullptr));
     EXPECT_FALSE(m_kFrame.IsRunning());
     // No login form is left open behind the stopped screen.
     EXPECT_EQ(m_kFrame.GetAccountWin(), nullptr);
-    EXPECT_TRUE(m_kMgr.GetOpenWindows().empty());
+    m_kMgr.ProcessRequests();
+    EXPECT_EQ(m_kMgr.GetOpenWindows(), kBefore);
     // Without a Steam login the same screen starts.
     ClearSteamLogin();
     EXPECT_TRUE(m_kFrame.Start(nullptr));
