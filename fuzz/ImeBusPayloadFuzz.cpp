@@ -11,6 +11,8 @@
 #include "platform/WindowMessages.h"
 #include "ui/RkImeCtrl.h"
 
+#include <cstring>
+
 // Longest input: a lookup table of a few dozen candidates.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 8192);
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         RkImeCtrl ime;
         ime.ReadCandidates(list, platform::kKoreanKeyboardLayout);
         for (const auto& text : ime.GetCandidates().m_aacText) {
-            fuzzing::Check(strnlen(text, RkImeCandidates::kTextSize) < RkImeCandidates::kTextSize);
+            fuzzing::Check(::strnlen(text, RkImeCandidates::kTextSize) < RkImeCandidates::kTextSize);
         }
     }
     platform::WindowMessage message;

@@ -918,7 +918,7 @@ void ScreenMessages(Body& input, const std::vector<devserver::DevReply>& replies
 
 // What the development server answers each screen's requests, over the accounts of
 // fuzz/DevServerSeed.h, after the scramble seed.
-// A small movie as playback reads it (two red pictures, two blue) in two containers, and
+// A small movie as playback reads it (two red pictures, two blue), whole and cut, and
 // the input-method bus's signals as the service sends them.
 void PaintMovieSeed(int frame, std::uint8_t* bgra, int width, int height, void*) {
     for (int i = 0; i < width * height; ++i) {
@@ -928,16 +928,18 @@ void PaintMovieSeed(int frame, std::uint8_t* bgra, int width, int height, void*)
 }
 
 void WriteMovieAndImeSeeds(SeedFolder& seeds, const std::string& scratch) {
-    for (const char* name : {"red_blue.avi", "red_blue.mkv"}) {
-        const std::string path = scratch + "/" + name;
-        std::string error;
-        if (!platform::WriteMovieFile(path, 32, 24, 10, 4, &PaintMovieSeed, nullptr, error)) {
-            std::fprintf(stderr, "movie seed %s: %s\n", name, error.c_str());
-            continue;
-        }
+    // (Containers that stamp a date or a random id into the file would change every run.)
+    const std::string path = scratch + "/red_blue.avi";
+    std::string error;
+    if (platform::WriteMovieFile(path, 32, 24, 10, 4, &PaintMovieSeed, nullptr, error)) {
         std::ifstream in(path, std::ios::binary);
-        seeds.Write("movie_file", name,
-                    Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        const Bytes movie(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        seeds.Write("movie_file", "red_blue.avi", movie);
+        // Cut in the middle of its pictures: the pictures before the cut, then the end.
+        seeds.Write("movie_file", "red_blue_cut.avi",
+                    Bytes(movie.begin(), movie.begin() + static_cast<long>(movie.size() / 2)));
+    } else {
+        std::fprintf(stderr, "movie seed: %s\n", error.c_str());
     }
     auto signal = [&](const char* name, std::uint8_t index, const Bytes& payload) {
         Bytes seed{index};
