@@ -25,7 +25,7 @@ namespace {
 #define PLATFORM_IME_GLIB(X)                                                                       \
     X(g_main_context_new) X(g_main_context_unref) X(g_main_context_iteration)                      \
     X(g_main_context_push_thread_default) X(g_main_context_pop_thread_default) X(g_error_free)     \
-    X(g_free) X(g_variant_get_type_string) X(g_variant_n_children) X(g_variant_get_child_value)    \
+    X(g_variant_get_type_string) X(g_variant_n_children) X(g_variant_get_child_value)    \
     X(g_variant_get_string) X(g_variant_get_uint32) X(g_variant_get_boolean)                       \
     X(g_variant_get_variant) X(g_variant_unref) X(g_variant_ref_sink) X(g_variant_new)             \
     X(g_variant_new_from_data) X(g_variant_type_new) X(g_variant_type_free) X(g_variant_get_data)  \
@@ -40,38 +40,35 @@ namespace {
 #define PLATFORM_IME_IBUS(X) X(ibus_get_address)
 
 struct BusLibraries {
-    std::string m_kError;
-#define PLATFORM_IME_MEMBER(name) decltype(&::name) name = nullptr;
-    PLATFORM_IME_GLIB(PLATFORM_IME_MEMBER)
-    PLATFORM_IME_GOBJECT(PLATFORM_IME_MEMBER)
-    PLATFORM_IME_GIO(PLATFORM_IME_MEMBER)
-    PLATFORM_IME_IBUS(PLATFORM_IME_MEMBER)
-#undef PLATFORM_IME_MEMBER
+    std::string m_kError; // empty once every function is bound
+    PLATFORM_IME_GLIB(PLATFORM_LIBRARY_MEMBER)
+    PLATFORM_IME_GOBJECT(PLATFORM_LIBRARY_MEMBER)
+    PLATFORM_IME_GIO(PLATFORM_LIBRARY_MEMBER)
+    PLATFORM_IME_IBUS(PLATFORM_LIBRARY_MEMBER)
 };
 
 const BusLibraries& ImeBusLibraries() {
     static const BusLibraries libraries = [] {
         BusLibraries api;
-        SharedLibrary glib(CLIENT_GLIB_LIBRARY);
-        SharedLibrary gobject(CLIENT_GOBJECT_LIBRARY);
-        SharedLibrary gio(CLIENT_GIO_LIBRARY);
-        SharedLibrary ibus(CLIENT_IBUS_LIBRARY);
-#define PLATFORM_IME_BIND_GLIB(name) glib.Bind(api.name, #name);
-#define PLATFORM_IME_BIND_GOBJECT(name) gobject.Bind(api.name, #name);
-#define PLATFORM_IME_BIND_GIO(name) gio.Bind(api.name, #name);
-#define PLATFORM_IME_BIND_IBUS(name) ibus.Bind(api.name, #name);
-        PLATFORM_IME_GLIB(PLATFORM_IME_BIND_GLIB)
-        PLATFORM_IME_GOBJECT(PLATFORM_IME_BIND_GOBJECT)
-        PLATFORM_IME_GIO(PLATFORM_IME_BIND_GIO)
-        PLATFORM_IME_IBUS(PLATFORM_IME_BIND_IBUS)
-#undef PLATFORM_IME_BIND_GLIB
-#undef PLATFORM_IME_BIND_GOBJECT
-#undef PLATFORM_IME_BIND_GIO
-#undef PLATFORM_IME_BIND_IBUS
-        for (const SharedLibrary* library : {&glib, &gobject, &gio, &ibus}) {
-            if (api.m_kError.empty() && !library->IsLoaded()) {
-                api.m_kError = library->Error();
-            }
+        {
+            SharedLibrary library(CLIENT_GLIB_LIBRARY);
+            PLATFORM_IME_GLIB(PLATFORM_LIBRARY_BIND)
+            library.KeepFirstError(api.m_kError);
+        }
+        {
+            SharedLibrary library(CLIENT_GOBJECT_LIBRARY);
+            PLATFORM_IME_GOBJECT(PLATFORM_LIBRARY_BIND)
+            library.KeepFirstError(api.m_kError);
+        }
+        {
+            SharedLibrary library(CLIENT_GIO_LIBRARY);
+            PLATFORM_IME_GIO(PLATFORM_LIBRARY_BIND)
+            library.KeepFirstError(api.m_kError);
+        }
+        {
+            SharedLibrary library(CLIENT_IBUS_LIBRARY);
+            PLATFORM_IME_IBUS(PLATFORM_LIBRARY_BIND)
+            library.KeepFirstError(api.m_kError);
         }
         return api;
     }();

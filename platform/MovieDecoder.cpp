@@ -31,37 +31,34 @@ std::atomic<std::uint64_t> g_uiOpenedDecoders{0};
 
 struct MovieLibraries {
     std::string m_kError; // empty once every function is bound
-#define PLATFORM_MOVIE_MEMBER(name) decltype(&::name) name = nullptr;
-    PLATFORM_MOVIE_AVUTIL(PLATFORM_MOVIE_MEMBER)
-    PLATFORM_MOVIE_AVFORMAT(PLATFORM_MOVIE_MEMBER)
-    PLATFORM_MOVIE_AVCODEC(PLATFORM_MOVIE_MEMBER)
-    PLATFORM_MOVIE_SWSCALE(PLATFORM_MOVIE_MEMBER)
-#undef PLATFORM_MOVIE_MEMBER
+    PLATFORM_MOVIE_AVUTIL(PLATFORM_LIBRARY_MEMBER)
+    PLATFORM_MOVIE_AVFORMAT(PLATFORM_LIBRARY_MEMBER)
+    PLATFORM_MOVIE_AVCODEC(PLATFORM_LIBRARY_MEMBER)
+    PLATFORM_MOVIE_SWSCALE(PLATFORM_LIBRARY_MEMBER)
 };
 
 const MovieLibraries& MovieLibrariesLoaded() {
     static const MovieLibraries libraries = [] {
         MovieLibraries api;
-        SharedLibrary avutil(CLIENT_AVUTIL_LIBRARY);
-        SharedLibrary avformat(CLIENT_AVFORMAT_LIBRARY);
-        SharedLibrary avcodec(CLIENT_AVCODEC_LIBRARY);
-        SharedLibrary swscale(CLIENT_SWSCALE_LIBRARY);
-#define PLATFORM_MOVIE_BIND_AVUTIL(name) avutil.Bind(api.name, #name);
-#define PLATFORM_MOVIE_BIND_AVFORMAT(name) avformat.Bind(api.name, #name);
-#define PLATFORM_MOVIE_BIND_AVCODEC(name) avcodec.Bind(api.name, #name);
-#define PLATFORM_MOVIE_BIND_SWSCALE(name) swscale.Bind(api.name, #name);
-        PLATFORM_MOVIE_AVUTIL(PLATFORM_MOVIE_BIND_AVUTIL)
-        PLATFORM_MOVIE_AVFORMAT(PLATFORM_MOVIE_BIND_AVFORMAT)
-        PLATFORM_MOVIE_AVCODEC(PLATFORM_MOVIE_BIND_AVCODEC)
-        PLATFORM_MOVIE_SWSCALE(PLATFORM_MOVIE_BIND_SWSCALE)
-#undef PLATFORM_MOVIE_BIND_AVUTIL
-#undef PLATFORM_MOVIE_BIND_AVFORMAT
-#undef PLATFORM_MOVIE_BIND_AVCODEC
-#undef PLATFORM_MOVIE_BIND_SWSCALE
-        for (const SharedLibrary* library : {&avutil, &avformat, &avcodec, &swscale}) {
-            if (api.m_kError.empty() && !library->IsLoaded()) {
-                api.m_kError = library->Error();
-            }
+        {
+            SharedLibrary library(CLIENT_AVUTIL_LIBRARY);
+            PLATFORM_MOVIE_AVUTIL(PLATFORM_LIBRARY_BIND)
+            library.KeepFirstError(api.m_kError);
+        }
+        {
+            SharedLibrary library(CLIENT_AVFORMAT_LIBRARY);
+            PLATFORM_MOVIE_AVFORMAT(PLATFORM_LIBRARY_BIND)
+            library.KeepFirstError(api.m_kError);
+        }
+        {
+            SharedLibrary library(CLIENT_AVCODEC_LIBRARY);
+            PLATFORM_MOVIE_AVCODEC(PLATFORM_LIBRARY_BIND)
+            library.KeepFirstError(api.m_kError);
+        }
+        {
+            SharedLibrary library(CLIENT_SWSCALE_LIBRARY);
+            PLATFORM_MOVIE_SWSCALE(PLATFORM_LIBRARY_BIND)
+            library.KeepFirstError(api.m_kError);
         }
         if (api.m_kError.empty()) {
             // The libraries speak on the standard error output unless told not to; our
