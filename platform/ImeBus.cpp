@@ -534,7 +534,8 @@ void StopImeBus() {
     }
     if (state.m_pkContext) {
         // What the connection still queued for the context is dropped with it.
-        while (g.g_main_context_iteration(state.m_pkContext, FALSE)) {
+        for (int i = 0; i < kEventsPerPoll && g.g_main_context_iteration(state.m_pkContext, FALSE);
+             ++i) {
         }
         g.g_main_context_unref(state.m_pkContext);
     }
