@@ -45,6 +45,7 @@ class SteamGlueSdkTest : public SteamGlueTest {
 protected:
     void SetUp() override {
         ClearSteamLogin();
+        ReleaseSteamCallback();
         platform::SetLauncherSdk(&m_kSdk);
     }
     void TearDown() override {

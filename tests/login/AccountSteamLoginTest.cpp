@@ -31,6 +31,9 @@ protected:
         platform::PathResolver::Instance().ForgetListings();
         LoginInfo::Instance() = LoginInfo();
         AccountFrameWork::ResetShownBefore();
+        // A holder an earlier account screen made (its frames make one) registered with the
+        // SDK of its time.
+        ReleaseSteamCallback();
         platform::SetLauncherSdk(&m_kSdk);
         ClearSteamLogin();
         ASSERT_TRUE(StartSteamLogin());
