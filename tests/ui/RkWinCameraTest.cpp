@@ -114,4 +114,58 @@ TEST_F(WinCameraTest, AnOpenWindowCoversExactlyItsPixelsOnTheScreen) {
     m_spRenderer->DisplayFrame();
 }
 
+// The renderer made anew at another size (full screen at the desktop's size after an
+// 800 x 600 start): the window manager's next step fits its camera to the new screen, so a
+// window laid out against the new screen's corner is drawn there, one unit a pixel, and the
+// windows' root keeps its place in depth.
+TEST_F(WinCameraTest, ARendererMadeAnewAtAnotherSizeIsSeenWholeAfterTheNextStep) {
+    m_spRenderer = NiDX9Renderer::Create(800, 600, 0, m_hWindow, m_hWindow);
+    ASSERT_NE(m_spRenderer, nullptr) << NiDX9Renderer::GetLastErrorString();
+    ResetWinInput();
+    m_pkMgr = new RkWinMgr();
+    ASSERT_TRUE(m_pkMgr->Init());
+    const float fRootDepth = m_pkMgr->GetRoot()->GetTranslate().z;
+    // A screen layer's own camera (the combat texts keep one) follows the same way.
+    RkWinCameraPtr spLayer = new RkWinCamera(m_spRenderer);
+    EXPECT_FALSE(spLayer->FollowScreen()) << "fitted already";
+    ASSERT_EQ(m_spRenderer->Recreate(1280, 1024, NiDX9Renderer::CREATE_STENCIL, nullptr, 0, 0, 1, 1,
+                                     0, 1, 0),
+              2u);
+    EXPECT_TRUE(spLayer->FollowScreen());
+    EXPECT_FLOAT_EQ(spLayer->GetViewFrustum().m_fRight, 1280.5f);
+    EXPECT_EQ(spLayer->GetUIRoot()->GetTranslate(), NiPoint3(0.0f, -1024.0f, 1.0f));
+    EXPECT_FALSE(spLayer->FollowScreen()) << "fitted once";
+    spLayer = nullptr;
+    m_pkMgr->ProcessRequests();
+    EXPECT_EQ(RkWin::ms_uiScreenWidth, 1280u);
+    EXPECT_EQ(RkWin::ms_uiScreenHeight, 1024u);
+    const NiFrustum& kFrustum = m_pkMgr->GetCamera()->GetViewFrustum();
+    EXPECT_FLOAT_EQ(kFrustum.m_fRight, 1280.5f);
+    EXPECT_FLOAT_EQ(kFrustum.m_fTop, 1023.5f);
+    EXPECT_EQ(m_pkMgr->GetRoot()->GetTranslate(), NiPoint3(0.0f, -1024.0f, fRootDepth));
+
+    // A 32 x 16 window in the new screen's bottom-right corner.
+    RkWin* pkWin = new RkWin();
+    ASSERT_TRUE(m_pkMgr->Register(pkWin));
+    pkWin->Create(1248, 1008, 32, 16, nullptr, "corner", 0);
+    pkWin->AttachChild(MakeQuad(0.0f, 0.0f, 32.0f, 16.0f));
+    ASSERT_TRUE(m_pkMgr->Open(pkWin));
+    m_pkMgr->Update(0.0f);
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
+        m_spRenderer->GetDefaultRenderTargetGroup(), NiRenderer::CLEAR_BACKBUFFER));
+    m_spLog->Clear();
+    m_pkMgr->Render(m_spRenderer);
+    ASSERT_EQ(m_spLog->Matching("DrawIndexedPrimitive").size(), 1u);
+    const NiPoint2 kTopLeft = ToScreen(NiPoint3(0.0f, 0.0f, 0.0f));
+    const NiPoint2 kBottomRight = ToScreen(NiPoint3(32.0f, 16.0f, 0.0f));
+    EXPECT_NEAR(kTopLeft.x, 1247.5f, 1e-2f);
+    EXPECT_NEAR(kTopLeft.y, 1007.5f, 1e-2f);
+    EXPECT_NEAR(kBottomRight.x, 1279.5f, 1e-2f);
+    EXPECT_NEAR(kBottomRight.y, 1023.5f, 1e-2f);
+    m_spRenderer->EndUsingRenderTargetGroup();
+    m_spRenderer->EndFrame();
+    m_spRenderer->DisplayFrame();
+}
+
 } // namespace
