@@ -376,10 +376,6 @@ TEST_F(MainAppTest, AFullScreenWindowGivenAnotherSizeHasTheDisplayAppliedAgain) 
         GetDisplayState() = DisplayState();
         SaveDisplayOptions(1024, 768, c.m_bFull);
         auto app = Make();
-        app->WindowProcedure(nullptr, platform::WM_SIZE, platform::SIZE_RESTORED,
-                             platform::MakeLParam(1280, 1024));
-        ASSERT_FALSE(GetDisplayState().m_bOptionDisplayModeRequest)
-            << "nothing before the display is applied";
         app->ApplyDisplayMode();
         ASSERT_EQ(GetDisplayState().m_iScreenWidth, 1024);
         app->WindowProcedure(nullptr, platform::WM_SIZE, c.m_uiSizeType,

@@ -521,9 +521,10 @@ TEST(AppWindowTest, ADesktopFullScreenStaysFullScreenThroughAWindowedReset) {
     EXPECT_EQ(status, 0) << "the windowed reset took the window out of full screen";
 }
 
-// The window changes size after pictures were shown (a window manager, or the player, made
-// it smaller, then larger again): the next pictures stand whole and in their place in the
-// new room, also once they repeat. In a child process, as above.
+// The window changes size after pictures were shown, the last of them in part (a window
+// manager, or the player, made it smaller, then larger again): the next pictures stand
+// whole and in their place in the new room, also when only a part of them changes. In a
+// child process, as above.
 TEST(AppWindowTest, AWindowResizedAfterItsFirstPicturesShowsThemWholeInItsNewRoom) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
     constexpr int kWidth = 256;
@@ -536,13 +537,19 @@ TEST(AppWindowTest, AWindowResizedAfterItsFirstPicturesShowsThemWholeInItsNewRoo
         if (!MakeWindowDevice(window, d3d, device, parameters)) {
             return kNoDevice;
         }
-        // The picture's top half green, its bottom half blue, shown a few times.
-        auto frames = [device](int count) {
+        // The picture's top half green, its bottom half blue, with a small mark in its
+        // top-left corner that blinks: a frame that changes only the mark is shown in part,
+        // and the window keeps the rest.
+        int blink = 0;
+        auto frames = [device, &blink](int count) {
             for (int i = 0; i < count; ++i) {
                 const D3DRECT top{0, 0, kWidth, kHeight / 2};
                 const D3DRECT bottom{0, kHeight / 2, kWidth, kHeight};
+                const D3DRECT mark{4, 4, 12, 12};
                 device->Clear(1, &top, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
                 device->Clear(1, &bottom, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+                device->Clear(1, &mark, D3DCLEAR_TARGET, (++blink & 1) ? 0xFFFF0000u : 0xFF000000u,
+                              1.0f, 0);
                 device->Present(nullptr, nullptr, nullptr);
                 platform::WindowMessage message;
                 while (platform::PeekWindowMessage(message)) {
