@@ -1,6 +1,7 @@
 #include "ui/RkWinMgr.h"
 
 #include "engine/core/NiRenderer.h"
+#include "ui/UIUtil.h"
 
 #include <cstring>
 
@@ -158,6 +159,11 @@ void RkWinMgr::ForgetWindow(const RkWin* pkWin) {
     }
     if (RkWin::ms_pkCaptureWin == pkWin) {
         RkWin::ms_pkCaptureWin = nullptr;
+    }
+    // The tooltip every window may show is held the same way (the game makes it and leaves
+    // it to the manager's shut-down).
+    if (GetSharedTooltipWin() == pkWin) {
+        SetSharedTooltipWin(nullptr);
     }
 }
 
