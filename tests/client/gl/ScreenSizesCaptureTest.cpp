@@ -4,8 +4,8 @@
 // (the 800 x 600 window first, then full screen at the desktop's size: the renderer is made
 // anew at another size after the window framework has started). Each run goes login, world
 // list, character select, back to the world list with Escape, character select again, the
-// creation screen opened with its button and left again, a character started with the start
-// button, and the game; each screen is read back and compared with its reference picture
+// creation screen opened with its button (its right turn button clicked, then left again), a
+// character started with the start button, and the game; each screen is read back and compared with its reference picture
 // (reference/Screen<size><step>.png, beside this file) with a per-channel tolerance, and
 // every button the road clicks is a real click at the middle of the button as drawn. With
 // SCREEN_SIZES_WRITE_REFERENCE=1 the test writes the references instead; a changed
@@ -237,12 +237,32 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
         }
         if (run.m_uiStepFrames == 6) {
             shoot("Create");
+            next();
+        }
+        break;
+    }
+    case 8: { // a click on the right turn button turns the preview; then back to select
+        CharCreateFrameWork* pkCreate = CaptureScreen<CharCreateFrameWork>();
+        RkWinBut* pkTurn = pkCreate && pkCreate->GetViewCtrlWin()
+                               ? pkCreate->GetViewCtrlWin()->GetRightButton()
+                               : nullptr;
+        if (!pkTurn) {
+            fail("no right turn button");
+            return;
+        }
+        if (run.m_uiStepFrames <= 7) {
+            CaptureClick(*pkInput, run.m_uiStepFrames, *pkTurn);
+        } else if (run.m_uiStepFrames == 10) {
+            if (pkCreate->m_ucTurning != 1 || pkCreate->m_ucTurnDirection != 0) {
+                fail("the right turn button did not turn the preview");
+                return;
+            }
             pkCreate->GetOkCancelWin()->OnCommand(1, 0);
             next();
         }
         break;
     }
-    case 8: // character select: the first character chosen
+    case 9: // character select: the first character chosen
         if (!ScreensSelectSettled()) {
             run.m_uiStepFrames = 0;
             break;
@@ -250,7 +270,7 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
         CaptureScreen<CharSelectFrameWork>()->SelectSlot(0);
         next();
         break;
-    case 9: { // its selection pose done: a click on the start button
+    case 10: { // its selection pose done: a click on the start button
         if (!ScreensSelectSettled()) {
             run.m_uiStepFrames = 0;
             break;
@@ -265,7 +285,7 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
         }
         break;
     }
-    case 10: { // the zone login and the loading screen hand over to the game
+    case 11: { // the zone login and the loading screen hand over to the game
         if (run.m_uiStepFrames == 30 && CaptureScreen<CharSelectFrameWork>() &&
             !CaptureScreen<CharSelectFrameWork>()->IsStartRequested()) {
             fail("the start button did not ask to start");
@@ -277,7 +297,7 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
         }
         break;
     }
-    case 11: // the game with its interface, the player faded in
+    case 12: // the game with its interface, the player faded in
         if (run.m_uiStepFrames == 45) {
             shoot("Game");
             run.m_bInGame = true;
