@@ -12,6 +12,8 @@
 #include "engine/devices/NiPNGWriter.h"
 #include "game/GameFrameWork.h"
 #include "gameapp/MainApp.h"
+#include "login/CharSelectFrameWork.h"
+#include "login/CharSelectMenuWin.h"
 #include "platform/Clock.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
@@ -290,4 +292,19 @@ bool CaptureClick(const platform::SdlInputSession& input, unsigned stepFrame, Rk
     button.GetScreenRect(rect);
     return CaptureClickAt(input, stepFrame, (rect.left + rect.right) / 2,
                           (rect.top + rect.bottom) / 2);
+}
+
+std::unique_ptr<platform::SdlInputSession> CaptureFocusedInput(MainApp& app) {
+    std::unique_ptr<platform::SdlInputSession> input =
+        platform::SdlInputSession::ForWindow(app.GetWindowReference());
+    if (input) {
+        input->PushFocus(true);
+    }
+    return input;
+}
+
+RkWinBut* CaptureSelectMenuButton(RkWinBut* (CharSelectMenuWin::*button)() const) {
+    CharSelectFrameWork* select = CaptureScreen<CharSelectFrameWork>();
+    CharSelectMenuWin* menu = select ? select->GetMenuWin() : nullptr;
+    return menu ? (menu->*button)() : nullptr;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class Char;
+class CharSelectMenuWin;
 class GameFrameWork;
 class MainApp;
 class RkWinBut;
@@ -130,3 +131,8 @@ int CaptureScancode(std::uint8_t engineKey);
 bool CaptureClickAt(const platform::SdlInputSession& input, unsigned stepFrame, int x, int y);
 // The same click on the middle of a button.
 bool CaptureClick(const platform::SdlInputSession& input, unsigned stepFrame, RkWinBut& button);
+// An input session over the program's window, the window given the focus; null without a
+// window.
+std::unique_ptr<platform::SdlInputSession> CaptureFocusedInput(MainApp& app);
+// A button of the character select menu; null off that screen.
+RkWinBut* CaptureSelectMenuButton(RkWinBut* (CharSelectMenuWin::*button)() const);

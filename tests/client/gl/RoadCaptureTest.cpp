@@ -213,13 +213,6 @@ bool RoadWalkersStill(const RoadRun& run) {
     return pkChars != nullptr;
 }
 
-// A button of the character select menu; null off that screen.
-RkWinBut* RoadMenuButton(RkWinBut* (CharSelectMenuWin::*pfnButton)() const) {
-    CharSelectFrameWork* pkSelect = CaptureScreen<CharSelectFrameWork>();
-    CharSelectMenuWin* pkMenu = pkSelect ? pkSelect->GetMenuWin() : nullptr;
-    return pkMenu ? (pkMenu->*pfnButton)() : nullptr;
-}
-
 // The slot of the account's character of that name, -1 when it has none.
 int RoadSlotOf(const char* pcName) {
     const CharSlotInfo* pkSlot = AccountCharData::Instance().FindCharSlotByName(pcName);
@@ -280,12 +273,11 @@ void RoadFrame(RoadRun& run, MainApp& app) {
             break;
         }
         if (run.m_uiStepFrames == 1) {
-            run.m_spInput = platform::SdlInputSession::ForWindow(app.GetWindowReference());
+            run.m_spInput = CaptureFocusedInput(app);
             if (!run.m_spInput) {
                 fail("no window to type into");
                 return;
             }
-            run.m_spInput->PushFocus(true);
         } else if (run.m_uiStepFrames == 3) {
             RoadShoot(run, app, "Login");
             run.m_spInput->PushText("demo");
@@ -339,7 +331,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     case 6: { // a click on the create button opens the creation screen
-        RkWinBut* pkCreate = RoadMenuButton(&CharSelectMenuWin::GetCreateBut);
+        RkWinBut* pkCreate = CaptureSelectMenuButton(&CharSelectMenuWin::GetCreateBut);
         if (!pkCreate) {
             fail("no create button");
             return;
@@ -405,7 +397,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         break;
     }
     case 11: { // a click on the start button
-        RkWinBut* pkStart = RoadMenuButton(&CharSelectMenuWin::GetStartBut);
+        RkWinBut* pkStart = CaptureSelectMenuButton(&CharSelectMenuWin::GetStartBut);
         if (!pkStart) {
             fail("no start button");
             return;

@@ -83,13 +83,6 @@ struct ScreensRun {
     bool m_bInGame = false;
 };
 
-// The menu button of character select; null off that screen.
-RkWinBut* ScreensMenuButton(RkWinBut* (CharSelectMenuWin::*pfnButton)() const) {
-    CharSelectFrameWork* pkSelect = CaptureScreen<CharSelectFrameWork>();
-    CharSelectMenuWin* pkMenu = pkSelect ? pkSelect->GetMenuWin() : nullptr;
-    return pkMenu ? (pkMenu->*pfnButton)() : nullptr;
-}
-
 // Character select with its characters in and their poses done.
 bool ScreensSelectSettled() {
     const CharacterManager* pkChars = CharacterManager::GetInstance();
@@ -145,6 +138,19 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
             pkInput->PushKey(iScancode, false);
         }
     };
+    // Once character select has settled, a click on one of its menu buttons.
+    auto clickMenu = [&](RkWinBut* (CharSelectMenuWin::*pfnButton)() const, const char* pcNone) {
+        if (!ScreensSelectSettled()) {
+            run.m_uiStepFrames = 0;
+            return;
+        }
+        RkWinBut* pkButton = CaptureSelectMenuButton(pfnButton);
+        if (!pkButton) {
+            fail(pcNone);
+        } else if (CaptureClick(*pkInput, run.m_uiStepFrames, *pkButton)) {
+            next();
+        }
+    };
     switch (run.m_iStep) {
     case 0: // the login screen: the window takes the focus, then its third frame is shot
         if (!CaptureScreen<AccountFrameWork>()) {
@@ -152,12 +158,11 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
             break;
         }
         if (run.m_uiStepFrames == 1) {
-            run.m_spInput = platform::SdlInputSession::ForWindow(app.GetWindowReference());
+            run.m_spInput = CaptureFocusedInput(app);
             if (!run.m_spInput) {
                 fail("no window to type into");
                 return;
             }
-            run.m_spInput->PushFocus(true);
         } else if (run.m_uiStepFrames == 3) {
             shoot("Login");
             run.m_spInput->PushText("demo");
@@ -210,21 +215,9 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
             next();
         }
         break;
-    case 6: { // character select again: a click on the create button
-        if (!ScreensSelectSettled()) {
-            run.m_uiStepFrames = 0;
-            break;
-        }
-        RkWinBut* pkCreate = ScreensMenuButton(&CharSelectMenuWin::GetCreateBut);
-        if (!pkCreate) {
-            fail("no create button");
-            return;
-        }
-        if (CaptureClick(*pkInput, run.m_uiStepFrames, *pkCreate)) {
-            next();
-        }
+    case 6: // character select again: a click on the create button
+        clickMenu(&CharSelectMenuWin::GetCreateBut, "no create button");
         break;
-    }
     case 7: { // the creation screen; then back to character select
         CharCreateFrameWork* pkCreate = CaptureScreen<CharCreateFrameWork>();
         if (!pkCreate) {
@@ -270,21 +263,9 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
         CaptureScreen<CharSelectFrameWork>()->SelectSlot(0);
         next();
         break;
-    case 10: { // its selection pose done: a click on the start button
-        if (!ScreensSelectSettled()) {
-            run.m_uiStepFrames = 0;
-            break;
-        }
-        RkWinBut* pkStart = ScreensMenuButton(&CharSelectMenuWin::GetStartBut);
-        if (!pkStart) {
-            fail("no start button");
-            return;
-        }
-        if (CaptureClick(*pkInput, run.m_uiStepFrames, *pkStart)) {
-            next();
-        }
+    case 10: // its selection pose done: a click on the start button
+        clickMenu(&CharSelectMenuWin::GetStartBut, "no start button");
         break;
-    }
     case 11: { // the zone login and the loading screen hand over to the game
         if (run.m_uiStepFrames == 30 && CaptureScreen<CharSelectFrameWork>() &&
             !CaptureScreen<CharSelectFrameWork>()->IsStartRequested()) {
