@@ -519,6 +519,10 @@ void TextEffMgr::AddText(std::unique_ptr<TextEff> spText) {
 }
 
 void TextEffMgr::Update(float fTime, const NiCamera* pkSceneCamera) {
+    // The texts are placed in pixels of the screen as it is now.
+    if (m_spScreenCamera) {
+        m_spScreenCamera->FollowScreen();
+    }
     for (auto it = m_kTexts.begin(); it != m_kTexts.end();) {
         if ((*it)->IsAlive(fTime)) {
             ++it;

@@ -72,6 +72,12 @@ public:
     bool OnWindowMessage(HWND window, std::uint32_t message, std::uintptr_t wparam,
                          std::intptr_t lparam) override;
     bool OnDestroy(std::uintptr_t wparam, std::intptr_t lparam) override;
+    // Full screen, a size the window really takes after the display was applied (the window
+    // manager carries the full-screen request out late, or resizes the window) has the
+    // display applied again at that size on the next frame, with the login screen laid out
+    // again.
+    bool OnResize(std::uint32_t width, std::uint32_t height, std::uint32_t sizeType,
+                  std::uint32_t flags) override;
     bool IsActive() const { return m_bActive; }
     // Print Screen's screenshot (none until the screenshot code installs one).
     void SetScreenshotHandler(std::function<void()> handler) { m_kScreenshot = std::move(handler); }
@@ -142,6 +148,8 @@ private:
     std::unique_ptr<DisplayModeQuery> m_pkModes;
 
     IntervalTimer m_kToggleTimer;
+    // The last ApplyDisplayMode left the program full screen.
+    bool m_bFullScreenApplied = false;
     bool m_bToggleGuard = false;
     std::uint32_t m_uiResetCount = 0;
     std::int32_t m_iDesktopWidth = 0;

@@ -10,6 +10,8 @@
 #include "app/ScrambledListFile.h"
 #include "platform/AppWindow.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowMessages.h"
+#include "ui/RkWinMgr.h"
 
 #include <string_view>
 
@@ -191,15 +193,34 @@ void MainApp::ApplyDisplayMode() {
     }
     display.m_iScreenWidth = width;
     display.m_iScreenHeight = height;
+    // The windows are laid out in the new size from now on, and drawn one pixel a unit:
+    // the frameworks that start before the window manager's next step see it too.
+    if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
+        windows->UpdateScreenSize();
+    }
     m_kScreenFrustum = MakeScreenFrustum(width, height, m_iRenderWindowHeight);
     for (const NiCameraPtr& camera : m_kScreenCameras) {
         camera->SetViewFrustum(m_kScreenFrustum);
     }
+    m_bFullScreenApplied = options.m_ucFullScreen != 0;
     for (const auto& callback : m_kDisplayApplied) {
         callback(width, height);
     }
     SetGlowScreenEffectEnabled(options.m_ucGlow != 0);
     display.m_bDisplayApplied = true;
+}
+
+bool MainApp::OnResize(std::uint32_t width, std::uint32_t height, std::uint32_t sizeType,
+                       std::uint32_t flags) {
+    NiApplication::OnResize(width, height, sizeType, flags);
+    DisplayState& display = GetDisplayState();
+    if (m_bFullScreenApplied && GetSystemOptions().m_ucFullScreen != 0 &&
+        sizeType != platform::SIZE_MINIMIZED && width > 0 && height > 0 &&
+        (static_cast<std::int32_t>(width) != display.m_iScreenWidth ||
+         static_cast<std::int32_t>(height) != display.m_iScreenHeight)) {
+        display.m_bOptionDisplayModeRequest = true;
+    }
+    return true;
 }
 
 void MainApp::ToggleWindowMode() {

@@ -217,6 +217,12 @@ bool CharCreateFrameWork::CreateWindows() {
             pkMgr->Open(pkWin);
         }
     }
+    // The turn buttons stand below the middle of the screen, where on a small screen
+    // (800 x 600) the description reaches from the right: they stay in front of it, to be
+    // seen and hit.
+    if (m_pkViewCtrlWin) {
+        pkMgr->BringToFront(m_pkViewCtrlWin);
+    }
     if (!m_pkInfoWin || !m_pkViewCtrlWin || !m_pkDescritWin || !m_pkStatWin || !m_pkOkCancelWin ||
         !m_pkClassWin) {
         platform::Log(platform::LogLevel::Error, "a creation window cannot be made");

@@ -345,8 +345,11 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     if (Failed(result)) {
         return result;
     }
-    // A mode change: the window goes to full screen at the mode, or back to a window.
-    const bool fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    // A mode change: the window goes to full screen at the mode, or back to a window. A
+    // window spread over the desktop (the application's own full screen, a window without
+    // frame at the desktop's size) is a window to the device: a windowed reset keeps it.
+    const bool fullScreen =
+        (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
     if (!parameters->Windowed) {
         SDL_DisplayMode mode{SDL_PIXELFORMAT_RGB888, static_cast<int>(parameters->BackBufferWidth),
                              static_cast<int>(parameters->BackBufferHeight),
@@ -395,6 +398,12 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     int width = 0;
     int height = 0;
     GetWindowDrawableSize(m_spContext->m_pkWindow, width, height);
+    // The driver learns that the window has another size only at a swap: until then the
+    // window's buffer keeps the old size, and a picture placed for the new one lands off
+    // its place. The first picture after a change of size is followed by a whole one.
+    const bool resized = width != m_iShownDrawableWidth || height != m_iShownDrawableHeight;
+    m_iShownDrawableWidth = width;
+    m_iShownDrawableHeight = height;
     // As Direct3D stretches the back buffer over the client area, and the client area is
     // shown whole in the room the window really has (PictureFit.h).
     const PictureRect shown = GetWindowPictureRect(m_spContext->m_pkWindow);
@@ -432,7 +441,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
         SDL_GL_SwapWindow(m_spContext->m_pkWindow);
         m_bWindowShowsFitted = false;
-        m_bWindowCurrent = true;
+        m_bWindowCurrent = !resized;
     } else {
         if (!m_pkRectShow) {
             m_pkRectShow = std::make_unique<GlWindowRectShow>(m_spContext->m_pkWindow);
@@ -457,7 +466,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
         SDL_GL_SwapWindow(m_spContext->m_pkWindow);
         m_bWindowShowsFitted = true;
         m_kWindowShownRect = shown;
-        m_bWindowCurrent = true;
+        m_bWindowCurrent = !resized;
     }
     return D3D_OK;
 }

@@ -525,6 +525,9 @@ private:
     // What the current window shows: the picture scaled into this room, or (false) unscaled.
     bool m_bWindowShowsFitted = false;
     PictureRect m_kWindowShownRect;
+    // The window's drawable size at the last present (0 before the first).
+    int m_iShownDrawableWidth = 0;
+    int m_iShownDrawableHeight = 0;
     // Notes the window events that lose what the window shows.
     static int WatchWindow(void* device, SDL_Event* event);
 };

@@ -1,8 +1,10 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Cp949.h"
 #include "platform/Log.h"
 
 #include <mutex>
+#include <string>
 
 namespace platform {
 namespace {
@@ -27,8 +29,10 @@ MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter) {
 }
 
 void ShowMessageBox(std::string_view text, std::string_view caption) {
-    Log(LogLevel::Error, "%.*s: %.*s", static_cast<int>(caption.size()), caption.data(),
-        static_cast<int>(text.size()), text.data());
+    // The texts are the game's (code page 949); the log is read as UTF-8.
+    const std::string loggedCaption = Cp949ToUtf8Lossy(caption);
+    const std::string loggedText = Cp949ToUtf8Lossy(text);
+    Log(LogLevel::Error, "%s: %s", loggedCaption.c_str(), loggedText.c_str());
     MessageBoxPresenter presenter;
     {
         std::lock_guard lock(PresenterMutex());

@@ -12,7 +12,8 @@ using MessageBoxPresenter = std::function<void(std::string_view text, std::strin
 // Returns the previous presenter; an empty one means log only.
 MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
-// Logs "caption: text" as an error, then presents it when a presenter is installed.
+// Logs "caption: text" as an error (in UTF-8; the texts are code page 949), then presents
+// it, as given, when a presenter is installed.
 void ShowMessageBox(std::string_view text, std::string_view caption);
 
 } // namespace platform

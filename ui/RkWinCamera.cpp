@@ -45,9 +45,23 @@ void RkWinCamera::FitToScreen() {
     std::uint32_t uiWidth = kDefaultWidth;
     std::uint32_t uiHeight = kDefaultHeight;
     GetScreenSize(m_spRenderer, uiWidth, uiHeight);
+    m_uiFittedWidth = uiWidth;
+    m_uiFittedHeight = uiHeight;
     const float fW = static_cast<float>(uiWidth);
     const float fH = static_cast<float>(uiHeight);
     const float fNear = 1.0f;
     SetViewFrustum(NiFrustum(0.5f, fW + 0.5f, fH - 0.5f, -0.5f, fNear, 10000.0f, true));
     m_spUIRoot->SetTranslate(NiPoint3(0.0f, -fH, fNear));
+}
+
+bool RkWinCamera::FollowScreen() {
+    std::uint32_t uiWidth = 0;
+    std::uint32_t uiHeight = 0;
+    if (!GetScreenSize(m_spRenderer, uiWidth, uiHeight) ||
+        (uiWidth == m_uiFittedWidth && uiHeight == m_uiFittedHeight)) {
+        return false;
+    }
+    FitToScreen();
+    Update(0.0f, false);
+    return true;
 }

@@ -20,6 +20,11 @@ public:
 
     // Frustum 0.5..W + 0.5 by -0.5..H - 0.5, near 1, far 10000; the root at (0, -H, 1).
     void FitToScreen();
+    // Fits the camera again (and updates it) when the renderer's back buffer no longer has
+    // the size of the last fitting: a renderer made anew at another size would otherwise
+    // show a part of the screen, or more than all of it, with the layouts made for the new
+    // size. True when it was fitted again (the UI root was moved back to (0, -H, 1)).
+    bool FollowScreen();
     NiNode* GetUIRoot() const { return m_spUIRoot; }
     NiRenderer* GetRenderer() const { return m_spRenderer; }
 
@@ -30,6 +35,8 @@ public:
 private:
     NiNodePtr m_spUIRoot;
     NiRendererPtr m_spRenderer;
+    std::uint32_t m_uiFittedWidth = 0;
+    std::uint32_t m_uiFittedHeight = 0;
 };
 
 NiSmartPointer(RkWinCamera);

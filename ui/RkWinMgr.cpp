@@ -1,6 +1,7 @@
 #include "ui/RkWinMgr.h"
 
 #include "engine/core/NiRenderer.h"
+#include "ui/UIUtil.h"
 
 #include <cstring>
 
@@ -39,13 +40,18 @@ bool RkWinMgr::Init() {
     m_spCamera = new RkWinCamera(NiRenderer::GetRenderer());
     m_spOverlayRoot = new NiNode();
     m_spTexturePalette = new NiDefaultTexturePalette();
+    LiftUIRoot();
+    UpdateScreenSize();
+    return true;
+}
+
+void RkWinMgr::LiftUIRoot() {
+    // The windows stand 10 units farther from the camera than the fitting puts the root.
     NiNode* pkRoot = m_spCamera->GetUIRoot();
     NiPoint3 kRoot = pkRoot->GetTranslate();
     kRoot.z += 10.0f;
     pkRoot->SetTranslate(kRoot);
     pkRoot->Update(0.0f, false);
-    UpdateScreenSize();
-    return true;
 }
 
 void RkWinMgr::Shutdown() {
@@ -80,6 +86,11 @@ void RkWinMgr::UpdateScreenSize() {
     RkWin::ms_iScreenBottom = static_cast<std::int32_t>(uiHeight) - 1;
     RkWin::ms_uiScreenWidth = uiWidth;
     RkWin::ms_uiScreenHeight = uiHeight;
+    // The renderer was made anew at another size: one unit of the windows is one pixel
+    // again, and the whole screen is seen.
+    if (m_spCamera && m_spCamera->FollowScreen()) {
+        LiftUIRoot();
+    }
 }
 
 // --- registration -------------------------------------------------------------------------
@@ -148,6 +159,11 @@ void RkWinMgr::ForgetWindow(const RkWin* pkWin) {
     }
     if (RkWin::ms_pkCaptureWin == pkWin) {
         RkWin::ms_pkCaptureWin = nullptr;
+    }
+    // The tooltip every window may show is held the same way (the game makes it and leaves
+    // it to the manager's shut-down).
+    if (GetSharedTooltipWin() == pkWin) {
+        SetSharedTooltipWin(nullptr);
     }
 }
 

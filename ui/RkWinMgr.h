@@ -147,6 +147,8 @@ public:
     static constexpr std::uint32_t kVisibleArraySize = 1024;
 
 private:
+    // Moves the UI root of a freshly fitted camera to where the windows are drawn.
+    void LiftUIRoot();
     // Forgets every plain pointer to a window that leaves the manager.
     void ForgetWindow(const RkWin* pkWin);
     // The frame's button states from the mouse device.

@@ -352,6 +352,38 @@ TEST_F(MainAppTest, ScreenFrustumInPixels) {
     EXPECT_EQ(GetDisplayState().m_iScreenWidth, 800);
 }
 
+// Full screen the program draws at the size the window really has: a size the window manager
+// gives the full-screen window after the display was applied asks for the display to be
+// applied again (with the login screen's re-layout) on the next frame. A window keeps its
+// asked size, and a minimised one or the same size asks nothing.
+TEST_F(MainAppTest, AFullScreenWindowGivenAnotherSizeHasTheDisplayAppliedAgain) {
+    struct Case {
+        const char* m_pcName;
+        bool m_bFull;
+        std::uint32_t m_uiSizeType;
+        std::int32_t m_iWidth;
+        std::int32_t m_iHeight;
+        bool m_bRequest;
+    };
+    const Case cases[] = {
+        {"full screen, the window manager's size", true, platform::SIZE_RESTORED, 1280, 1024, true},
+        {"full screen, the applied size", true, platform::SIZE_RESTORED, 1024, 768, false},
+        {"full screen, minimised", true, platform::SIZE_MINIMIZED, 0, 0, false},
+        {"a window", false, platform::SIZE_RESTORED, 1280, 1024, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        GetDisplayState() = DisplayState();
+        SaveDisplayOptions(1024, 768, c.m_bFull);
+        auto app = Make();
+        app->ApplyDisplayMode();
+        ASSERT_EQ(GetDisplayState().m_iScreenWidth, 1024);
+        app->WindowProcedure(nullptr, platform::WM_SIZE, c.m_uiSizeType,
+                             platform::MakeLParam(c.m_iWidth, c.m_iHeight));
+        EXPECT_EQ(GetDisplayState().m_bOptionDisplayModeRequest, c.m_bRequest);
+    }
+}
+
 // ----- window messages ---------------------------------------------------------------------
 
 TEST_F(MainAppTest, ActivationGivesTheKeyboardBackToTheFocusedEditBox) {

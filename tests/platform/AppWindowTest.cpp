@@ -104,6 +104,27 @@ bool MakeWindowDevice(HWND window, IDirect3D9*& d3d, IDirect3DDevice9*& device,
     return false;
 }
 
+// Runs `body` on a window of the given client size on a private X server (as
+// RunOnPrivateXServer) with a device drawing into the window at that size, released after
+// it; kNoWindowDevice when no device could be made there.
+constexpr int kNoWindowDevice = 3;
+int RunWithWindowDevice(
+    int screenWidth, int screenHeight, std::uint32_t width, std::uint32_t height,
+    const std::function<int(HWND, IDirect3DDevice9*, D3DPRESENT_PARAMETERS&)>& body) {
+    return RunOnPrivateXServer(screenWidth, screenHeight, width, height, [&body](HWND window) {
+        IDirect3D9* d3d = nullptr;
+        IDirect3DDevice9* device = nullptr;
+        D3DPRESENT_PARAMETERS parameters{};
+        if (!MakeWindowDevice(window, d3d, device, parameters)) {
+            return kNoWindowDevice;
+        }
+        const int result = body(window, device, parameters);
+        device->Release();
+        d3d->Release();
+        return result;
+    });
+}
+
 // Full screen asked for on an X server without a window manager is not carried out, while
 // SDL takes the window for desktop-sized: the size the program draws at is the one the
 // window really has.
@@ -483,6 +504,114 @@ TEST(AppWindowTest, AScaledPictureShownInPartsIsTheWholePicture) {
     EXPECT_NE(status, kNoDevice) << "no device on the window";
     EXPECT_NE(status, kNotClipped) << "no frame was drawn in part";
     EXPECT_EQ(status, 0) << "the picture shown in parts is not the whole picture";
+}
+
+// The application's full screen is a window spread over the desktop, and its device draws
+// into it as into any window: a windowed reset of the device (the renderer made anew at the
+// desktop's size) keeps the window full screen. In a child process, as above.
+TEST(AppWindowTest, ADesktopFullScreenStaysFullScreenThroughAWindowedReset) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
+    constexpr int kNotFullScreen = 4;
+    const int status = RunWithWindowDevice(
+        640, 480, 320, 240,
+        [](HWND window, IDirect3DDevice9* device, D3DPRESENT_PARAMETERS& parameters) {
+            if (!platform::SetWindowFullScreen(window, true) ||
+                !platform::IsWindowFullScreen(window)) {
+                return kNotFullScreen;
+            }
+            parameters.BackBufferWidth = 640;
+            parameters.BackBufferHeight = 480;
+            const bool reset = device->Reset(&parameters) == D3D_OK;
+            return reset && platform::IsWindowFullScreen(window) ? 0 : 1;
+        });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    }
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_NE(status, kNoWindowDevice) << "no device on the window";
+    EXPECT_NE(status, kNotFullScreen) << "the window did not go full screen";
+    EXPECT_EQ(status, 0) << "the windowed reset took the window out of full screen";
+}
+
+// The window changes size after pictures were shown, the last of them in part (a window
+// manager, or the player, made it smaller, then larger again): the next pictures stand
+// whole and in their place in the new room, also when only a part of them changes. In a
+// child process, as above.
+TEST(AppWindowTest, AWindowResizedAfterItsFirstPicturesShowsThemWholeInItsNewRoom) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video part runs already";
+    constexpr int kWidth = 256;
+    constexpr int kHeight = 192;
+    const int status = RunWithWindowDevice(
+        1024, 768, kWidth, kHeight,
+        [](HWND window, IDirect3DDevice9* device, D3DPRESENT_PARAMETERS&) {
+            // The picture's top half green, its bottom half blue, with a small mark in its
+            // top-left corner that blinks: a frame that changes only the mark is shown in part,
+            // and the window keeps the rest.
+            int blink = 0;
+            auto frames = [device, &blink](int count) {
+                for (int i = 0; i < count; ++i) {
+                    const D3DRECT top{0, 0, kWidth, kHeight / 2};
+                    const D3DRECT bottom{0, kHeight / 2, kWidth, kHeight};
+                    const D3DRECT mark{4, 4, 12, 12};
+                    device->Clear(1, &top, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+                    device->Clear(1, &bottom, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+                    device->Clear(1, &mark, D3DCLEAR_TARGET,
+                                  (++blink & 1) ? 0xFFFF0000u : 0xFF000000u, 1.0f, 0);
+                    device->Present(nullptr, nullptr, nullptr);
+                    platform::WindowMessage message;
+                    while (platform::PeekWindowMessage(message)) {
+                    }
+                }
+            };
+            frames(3);
+            int failures = 0;
+            struct Room {
+                int m_iWidth;
+                int m_iHeight;
+                int m_iPictureX; // where the scaled picture begins
+                int m_iPictureWidth;
+            };
+            // 256 x 192 in 256 x 120: 160 x 120 at x 48; in 300 x 192: 256 x 192 at x 22; back
+            // in its own size: unscaled.
+            const Room rooms[] = {
+                {kWidth, 120, 48, 160}, {300, kHeight, 22, 256}, {kWidth, kHeight, 0, kWidth}};
+            for (const Room& room : rooms) {
+                SDL_SetWindowSize(static_cast<SDL_Window*>(window), room.m_iWidth, room.m_iHeight);
+                // The X server carries the resize out; the window's events come with it.
+                for (int tries = 0; tries < 200; ++tries) {
+                    SDL_PumpEvents();
+                    int w = 0;
+                    int h = 0;
+                    SDL_GetWindowSize(static_cast<SDL_Window*>(window), &w, &h);
+                    if (w == room.m_iWidth && h == room.m_iHeight) {
+                        break;
+                    }
+                    SDL_Delay(10);
+                }
+                frames(4);
+                const int middle = room.m_iPictureX + room.m_iPictureWidth / 2;
+                const std::uint32_t top = ShownWindowPixel(window, middle, 2);
+                const std::uint32_t bottom = ShownWindowPixel(window, middle, room.m_iHeight - 3);
+                if (top != 0xFF00FF00u || bottom != 0xFF0000FFu) {
+                    std::fprintf(stderr, "room %dx%d: top %08X, bottom %08X\n", room.m_iWidth,
+                                 room.m_iHeight, top, bottom);
+                    ++failures;
+                }
+                if (room.m_iPictureX > 2 && ShownWindowPixel(window, room.m_iPictureX / 2,
+                                                             room.m_iHeight / 2) != 0xFF000000u) {
+                    std::fprintf(stderr, "room %dx%d: the bar is not black\n", room.m_iWidth,
+                                 room.m_iHeight);
+                    ++failures;
+                }
+            }
+            return failures == 0 ? 0 : 1;
+        });
+    if (status == kNoXServer) {
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    }
+    EXPECT_NE(status, kNoWindow) << "no window on the X server";
+    EXPECT_NE(status, kNoWindowDevice) << "no device on the window";
+    EXPECT_EQ(status, 0) << "a picture after the resize is not whole in its place";
 }
 
 // The headless driver keeps no focus of its own: there a window has the focus its last

@@ -38,6 +38,33 @@ protected:
         return NiPoint2(kPort.X + (fX + 1.0f) * 0.5f * kPort.Width,
                         kPort.Y + (1.0f - fY) * 0.5f * kPort.Height);
     }
+
+    // A 32 x 16 window at (x, y), opened and drawn through the manager's camera in one
+    // frame: where its top-left and bottom-right corners land on the device's screen.
+    // False (with a test failure) when it was not drawn once.
+    bool DrawWindowCorners(std::int32_t x, std::int32_t y, NiPoint2& kTopLeft,
+                           NiPoint2& kBottomRight) {
+        RkWin* pkWin = new RkWin();
+        EXPECT_TRUE(m_pkMgr->Register(pkWin));
+        pkWin->Create(x, y, 32, 16, nullptr, "win", 0);
+        pkWin->AttachChild(MakeQuad(0.0f, 0.0f, 32.0f, 16.0f));
+        EXPECT_TRUE(m_pkMgr->Open(pkWin));
+        m_pkMgr->Update(0.0f);
+        EXPECT_TRUE(m_spRenderer->BeginFrame());
+        EXPECT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
+            m_spRenderer->GetDefaultRenderTargetGroup(), NiRenderer::CLEAR_BACKBUFFER));
+        m_spLog->Clear();
+        m_pkMgr->Render(m_spRenderer);
+        const bool bDrawn = m_spLog->Matching("DrawIndexedPrimitive").size() == 1u;
+        EXPECT_TRUE(bDrawn);
+        // The quad spans the window's own size from its origin.
+        kTopLeft = ToScreen(NiPoint3(0.0f, 0.0f, 0.0f));
+        kBottomRight = ToScreen(NiPoint3(32.0f, 16.0f, 0.0f));
+        m_spRenderer->EndUsingRenderTargetGroup();
+        m_spRenderer->EndFrame();
+        m_spRenderer->DisplayFrame();
+        return bDrawn;
+    }
 };
 
 TEST_F(WinCameraTest, FitsTheFrustumToTheBackBufferOneUnitPerPixel) {
@@ -78,29 +105,11 @@ TEST_F(WinCameraTest, AnOpenWindowCoversExactlyItsPixelsOnTheScreen) {
     m_pkMgr = new RkWinMgr();
     ASSERT_TRUE(m_pkMgr->Init());
 
-    // A 32 x 16 window at (10, 20): its quad spans its own size from its origin.
-    RkWin* pkWin = new RkWin();
-    ASSERT_TRUE(m_pkMgr->Register(pkWin));
-    pkWin->Create(10, 20, 32, 16, nullptr, "win", 0);
-    auto* positions = new NiPoint3[4]{{0, 0, 0}, {32, 0, 0}, {0, 16, 0}, {32, 16, 0}};
-    auto* normals = new NiPoint3[4]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    auto* list = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
-    pkWin->AttachChild(
-        new NiTriShape(new NiTriShapeData(4, positions, normals, nullptr, nullptr, 0, 0, 2, list)));
-    ASSERT_TRUE(m_pkMgr->Open(pkWin));
-    m_pkMgr->Update(0.0f);
-
-    ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
-        m_spRenderer->GetDefaultRenderTargetGroup(), NiRenderer::CLEAR_BACKBUFFER));
-    m_spLog->Clear();
-    m_pkMgr->Render(m_spRenderer);
-    ASSERT_EQ(m_spLog->Matching("DrawIndexedPrimitive").size(), 1u);
-
+    NiPoint2 kTopLeft;
+    NiPoint2 kBottomRight;
+    ASSERT_TRUE(DrawWindowCorners(10, 20, kTopLeft, kBottomRight));
     // Direct3D puts pixel centres on whole coordinates, so a window covering pixels 10..41
     // and 20..35 has its edges half a pixel outside them.
-    const NiPoint2 kTopLeft = ToScreen(NiPoint3(0.0f, 0.0f, 0.0f));
-    const NiPoint2 kBottomRight = ToScreen(NiPoint3(32.0f, 16.0f, 0.0f));
     EXPECT_NEAR(kTopLeft.x, 9.5f, 1e-3f);
     EXPECT_NEAR(kTopLeft.y, 19.5f, 1e-3f);
     EXPECT_NEAR(kBottomRight.x, 41.5f, 1e-3f);
@@ -108,10 +117,46 @@ TEST_F(WinCameraTest, AnOpenWindowCoversExactlyItsPixelsOnTheScreen) {
     const D3DVIEWPORT9& kPort = m_spRenderer->GetD3DViewport();
     EXPECT_EQ(kPort.Width, 800u);
     EXPECT_EQ(kPort.Height, 600u);
+}
 
-    m_spRenderer->EndUsingRenderTargetGroup();
-    m_spRenderer->EndFrame();
-    m_spRenderer->DisplayFrame();
+// The renderer made anew at another size (full screen at the desktop's size after an
+// 800 x 600 start): the window manager's next step fits its camera to the new screen, so a
+// window laid out against the new screen's corner is drawn there, one unit a pixel, and the
+// windows' root keeps its place in depth.
+TEST_F(WinCameraTest, ARendererMadeAnewAtAnotherSizeIsSeenWholeAfterTheNextStep) {
+    m_spRenderer = NiDX9Renderer::Create(800, 600, 0, m_hWindow, m_hWindow);
+    ASSERT_NE(m_spRenderer, nullptr) << NiDX9Renderer::GetLastErrorString();
+    ResetWinInput();
+    m_pkMgr = new RkWinMgr();
+    ASSERT_TRUE(m_pkMgr->Init());
+    const float fRootDepth = m_pkMgr->GetRoot()->GetTranslate().z;
+    // A screen layer's own camera (the combat texts keep one) follows the same way.
+    RkWinCameraPtr spLayer = new RkWinCamera(m_spRenderer);
+    EXPECT_FALSE(spLayer->FollowScreen()) << "fitted already";
+    ASSERT_EQ(m_spRenderer->Recreate(1280, 1024, NiDX9Renderer::CREATE_STENCIL, nullptr, 0, 0, 1, 1,
+                                     0, 1, 0),
+              2u);
+    EXPECT_TRUE(spLayer->FollowScreen());
+    EXPECT_FLOAT_EQ(spLayer->GetViewFrustum().m_fRight, 1280.5f);
+    EXPECT_EQ(spLayer->GetUIRoot()->GetTranslate(), NiPoint3(0.0f, -1024.0f, 1.0f));
+    EXPECT_FALSE(spLayer->FollowScreen()) << "fitted once";
+    spLayer = nullptr;
+    m_pkMgr->ProcessRequests();
+    EXPECT_EQ(RkWin::ms_uiScreenWidth, 1280u);
+    EXPECT_EQ(RkWin::ms_uiScreenHeight, 1024u);
+    const NiFrustum& kFrustum = m_pkMgr->GetCamera()->GetViewFrustum();
+    EXPECT_FLOAT_EQ(kFrustum.m_fRight, 1280.5f);
+    EXPECT_FLOAT_EQ(kFrustum.m_fTop, 1023.5f);
+    EXPECT_EQ(m_pkMgr->GetRoot()->GetTranslate(), NiPoint3(0.0f, -1024.0f, fRootDepth));
+
+    // A window in the new screen's bottom-right corner.
+    NiPoint2 kTopLeft;
+    NiPoint2 kBottomRight;
+    ASSERT_TRUE(DrawWindowCorners(1248, 1008, kTopLeft, kBottomRight));
+    EXPECT_NEAR(kTopLeft.x, 1247.5f, 1e-2f);
+    EXPECT_NEAR(kTopLeft.y, 1007.5f, 1e-2f);
+    EXPECT_NEAR(kBottomRight.x, 1279.5f, 1e-2f);
+    EXPECT_NEAR(kBottomRight.y, 1023.5f, 1e-2f);
 }
 
 } // namespace

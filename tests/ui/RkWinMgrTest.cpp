@@ -4,6 +4,7 @@
 #include "client/ServiceHooks.h"
 #include "engine/core/NiTimeController.h"
 #include "tests/ui/WinTestSupport.h"
+#include "ui/UIUtil.h"
 
 #include <algorithm>
 
@@ -406,6 +407,19 @@ TEST_F(WinMgrTest, DestroyTakesTheWholeTreeAndShutdownEmptiesTheManager) {
     EXPECT_EQ(m_kMgr.GetRegisteredCount(), 0u);
     EXPECT_FALSE(m_kMgr.IsInitialized());
     EXPECT_FALSE(m_kMgr.Open(Make("late", 0, 0, 1, 1))) << "no root after shut-down";
+}
+
+// The tooltip the windows share goes with its window: destroyed on its own, or with every
+// window at the shut-down (a later start of the window framework makes a new one).
+TEST_F(WinMgrTest, TheSharedTooltipIsForgottenWithItsWindow) {
+    LogWin* pkTip = Make("tip", 0, 0, 10, 10);
+    SetSharedTooltipWin(pkTip);
+    m_kMgr.Destroy(pkTip);
+    EXPECT_EQ(GetSharedTooltipWin(), nullptr);
+
+    SetSharedTooltipWin(Make("tip again", 0, 0, 10, 10));
+    m_kMgr.Shutdown();
+    EXPECT_EQ(GetSharedTooltipWin(), nullptr);
 }
 
 TEST_F(WinMgrTest, TheUICameraFitsTheDefaultScreen) {

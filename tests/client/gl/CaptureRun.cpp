@@ -12,16 +12,20 @@
 #include "engine/devices/NiPNGWriter.h"
 #include "game/GameFrameWork.h"
 #include "gameapp/MainApp.h"
-#include "platform/D3D9GlDevice.h"
+#include "login/CharSelectFrameWork.h"
+#include "login/CharSelectMenuWin.h"
 #include "platform/Clock.h"
+#include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/JpegWriter.h"
+#include "platform/KeyCodes.h"
+#include "platform/SdlInputInjection.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tests/support/ReferencePicture.h"
 #include "tests/support/WindowFocus.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/devserver/DevScenario.h"
-#include "tests/support/DemoDataCopy.h"
-#include "tools/devserver/DevScenario.h"
+#include "ui/RkWinBut.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +117,12 @@ CaptureRun::CaptureRun(const std::string& name) : m_kData(name) {
     platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
 }
 
+void CaptureRun::SetDisplayModes(std::shared_ptr<const platform::DisplayModeSource> modes) {
+    platform::D3D9GlSetup setup;
+    setup.m_spModes = std::move(modes);
+    platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9(setup));
+}
+
 CaptureRun::~CaptureRun() {
     platform::SetDirect3DBackEnd({});
     CaptureRunReleaseTables();
@@ -120,6 +130,8 @@ CaptureRun::~CaptureRun() {
 
 ProcessEntryResult CaptureRun::Run(const std::vector<std::string>& arguments,
                                    unsigned frameLimit, FrameStep onFrame, LifeStep onLife) {
+    // Each run loads the tables anew, as a start of the program does.
+    DataFileCheckList::Instance().Reset();
     const std::string lock = (m_kData.Root() / "lock/").string();
     std::filesystem::create_directories(lock);
     ProcessEntryOptions options;
@@ -256,4 +268,43 @@ Char* CaptureActorIn(std::uint16_t handle) {
                    actor->GetRootNode()->GetFadeState() == WdFadeNode::FADE_NONE
                ? actor
                : nullptr;
+}
+
+int CaptureScancode(std::uint8_t engineKey) {
+    const platform::KeyCodeEntry* entry = platform::FindKeyByEngineKey(engineKey);
+    return entry ? entry->sdlScancode : 0;
+}
+
+bool CaptureClickAt(const platform::SdlInputSession& input, unsigned stepFrame, int x, int y) {
+    if (stepFrame == 4) {
+        input.MovePointer(x, y);
+    } else if (stepFrame == 6) {
+        input.PushMouseButton(platform::kSdlMouseLeft, true, x, y);
+    } else if (stepFrame == 7) {
+        input.PushMouseButton(platform::kSdlMouseLeft, false, x, y);
+        return true;
+    }
+    return false;
+}
+
+bool CaptureClick(const platform::SdlInputSession& input, unsigned stepFrame, RkWinBut& button) {
+    RECT rect{};
+    button.GetScreenRect(rect);
+    return CaptureClickAt(input, stepFrame, (rect.left + rect.right) / 2,
+                          (rect.top + rect.bottom) / 2);
+}
+
+std::unique_ptr<platform::SdlInputSession> CaptureFocusedInput(MainApp& app) {
+    std::unique_ptr<platform::SdlInputSession> input =
+        platform::SdlInputSession::ForWindow(app.GetWindowReference());
+    if (input) {
+        input->PushFocus(true);
+    }
+    return input;
+}
+
+RkWinBut* CaptureSelectMenuButton(RkWinBut* (CharSelectMenuWin::*button)() const) {
+    CharSelectFrameWork* select = CaptureScreen<CharSelectFrameWork>();
+    CharSelectMenuWin* menu = select ? select->GetMenuWin() : nullptr;
+    return menu ? (menu->*button)() : nullptr;
 }

@@ -5,18 +5,26 @@
 // environment variable is "1", the writing of it: a changed reference is a reviewed
 // change).
 
+#include "app/RkFrameMgr.h"
 #include "client/ProcessEntry.h"
 #include "tests/support/TestDataRoot.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Char;
+class CharSelectMenuWin;
 class GameFrameWork;
 class MainApp;
+class RkWinBut;
+namespace platform {
+class DisplayModeSource;
+class SdlInputSession;
+} // namespace platform
 namespace devserver {
 class DevScenario;
 struct DevReply;
@@ -63,6 +71,10 @@ public:
     // frame. 0 (the default) keeps the real clock.
     void SetFrameClock(double seconds) { m_dFrameClock = seconds; }
 
+    // Runs after this one see these display modes (the offscreen driver lists only its
+    // 1024 x 768 desktop).
+    void SetDisplayModes(std::shared_ptr<const platform::DisplayModeSource> modes);
+
 private:
     TestDataRoot m_kData;
     std::string m_kError;
@@ -104,3 +116,23 @@ void HandScriptMessages(GameFrameWork& game, devserver::DevScenario& script, lon
 bool PlaceBesidePlayer(std::vector<std::uint8_t>& body, std::size_t offset, float dx, float dy);
 // The actor of the handle once its model is in and it has faded in; null before.
 Char* CaptureActorIn(std::uint16_t handle);
+
+// The running screen framework of that class; null while another runs.
+template <class Screen> Screen* CaptureScreen() {
+    RkFrameMgr& manager = RkFrameMgr::Instance();
+    return manager.IsRunning(&Screen::ms_RTTI)
+               ? static_cast<Screen*>(manager.GetFrameWork(&Screen::ms_RTTI))
+               : nullptr;
+}
+// The SDL scancode of an engine key code (0 for none).
+int CaptureScancode(std::uint8_t engineKey);
+// A left click at a window point spread over the frames 4 to 7 of a step (`stepFrame`
+// counting from 1): the pointer moves there first. True on the frame the button is let go.
+bool CaptureClickAt(const platform::SdlInputSession& input, unsigned stepFrame, int x, int y);
+// The same click on the middle of a button.
+bool CaptureClick(const platform::SdlInputSession& input, unsigned stepFrame, RkWinBut& button);
+// An input session over the program's window, the window given the focus; null without a
+// window.
+std::unique_ptr<platform::SdlInputSession> CaptureFocusedInput(MainApp& app);
+// A button of the character select menu; null off that screen.
+RkWinBut* CaptureSelectMenuButton(RkWinBut* (CharSelectMenuWin::*button)() const);

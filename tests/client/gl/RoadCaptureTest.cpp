@@ -185,40 +185,6 @@ void RoadShoot(RoadRun& run, MainApp& app, const char* pcName) {
     run.m_kShots.emplace_back(pcName, ReadBackWindow(app));
 }
 
-int RoadScancode(std::uint8_t ucEngineKey) {
-    const platform::KeyCodeEntry* pkEntry = platform::FindKeyByEngineKey(ucEngineKey);
-    return pkEntry ? pkEntry->sdlScancode : 0;
-}
-
-template <class Screen> Screen* RoadScreen() {
-    RkFrameMgr& kMgr = RkFrameMgr::Instance();
-    return kMgr.IsRunning(&Screen::ms_RTTI)
-               ? static_cast<Screen*>(kMgr.GetFrameWork(&Screen::ms_RTTI))
-               : nullptr;
-}
-
-// A left click at a window point over the step's frames 4 to 7 (the pointer moves there
-// first); true on the frame the button is let go.
-bool RoadClickAt(RoadRun& run, int x, int y) {
-    platform::SdlInputSession& kInput = *run.m_spInput;
-    if (run.m_uiStepFrames == 4) {
-        kInput.MovePointer(x, y);
-    } else if (run.m_uiStepFrames == 6) {
-        kInput.PushMouseButton(platform::kSdlMouseLeft, true, x, y);
-    } else if (run.m_uiStepFrames == 7) {
-        kInput.PushMouseButton(platform::kSdlMouseLeft, false, x, y);
-        return true;
-    }
-    return false;
-}
-
-// The same click on the middle of a button.
-bool RoadClick(RoadRun& run, RkWinBut& kButton) {
-    RECT kRect{};
-    kButton.GetScreenRect(kRect);
-    return RoadClickAt(run, (kRect.left + kRect.right) / 2, (kRect.top + kRect.bottom) / 2);
-}
-
 // The walkers, each made, its model loaded and faded in; their places are kept.
 bool RoadWalkersIn(RoadRun& run) {
     const CharacterManager* pkChars = CharacterManager::GetInstance();
@@ -253,13 +219,6 @@ bool RoadWalkersStill(const RoadRun& run) {
     return pkChars != nullptr;
 }
 
-// A button of the character select menu; null off that screen.
-RkWinBut* RoadMenuButton(RkWinBut* (CharSelectMenuWin::*pfnButton)() const) {
-    CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
-    CharSelectMenuWin* pkMenu = pkSelect ? pkSelect->GetMenuWin() : nullptr;
-    return pkMenu ? (pkMenu->*pfnButton)() : nullptr;
-}
-
 // The slot of the account's character of that name, -1 when it has none.
 int RoadSlotOf(const char* pcName) {
     const CharSlotInfo* pkSlot = AccountCharData::Instance().FindCharSlotByName(pcName);
@@ -269,7 +228,7 @@ int RoadSlotOf(const char* pcName) {
 // Where the road stopped: what the account window holds and whom it calls.
 std::string RoadStopReport(const RoadRun& run) {
     std::string kWhy = "step " + std::to_string(run.m_iStep) + " timed out";
-    AccountFrameWork* pkAccount = RoadScreen<AccountFrameWork>();
+    AccountFrameWork* pkAccount = CaptureScreen<AccountFrameWork>();
     if (pkAccount && pkAccount->GetAccountWin()) {
         AccountWin* pkWin = pkAccount->GetAccountWin();
         kWhy += std::string(" name '") + pkWin->GetNameBox()->GetText() + "' password " +
@@ -280,7 +239,7 @@ std::string RoadStopReport(const RoadRun& run) {
                 std::string(" net ") + pkNet->GetAddress() + ":" + std::to_string(pkNet->GetPort());
         }
     }
-    if (RoadScreen<CharSelectFrameWork>()) {
+    if (CaptureScreen<CharSelectFrameWork>()) {
         kWhy += " select box '" + CharSelectFrameWork::GetLastBoxText() + "'";
     }
     kWhy += " running";
@@ -312,20 +271,19 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         return;
     }
     platform::SdlInputSession* pkInput = run.m_spInput.get();
-    const int iEnter = RoadScancode(KEY_RETURN);
+    const int iEnter = CaptureScancode(KEY_RETURN);
     switch (run.m_iStep) {
     case 0: // the login screen: the window takes the focus, then its third frame is shot
-        if (!RoadScreen<AccountFrameWork>()) {
+        if (!CaptureScreen<AccountFrameWork>()) {
             run.m_uiStepFrames = 0;
             break;
         }
         if (run.m_uiStepFrames == 1) {
-            run.m_spInput = platform::SdlInputSession::ForWindow(app.GetWindowReference());
+            run.m_spInput = CaptureFocusedInput(app);
             if (!run.m_spInput) {
                 fail("no window to type into");
                 return;
             }
-            run.m_spInput->PushFocus(true);
         } else if (run.m_uiStepFrames == 3) {
             RoadShoot(run, app, "Login");
             run.m_spInput->PushText("demo");
@@ -348,7 +306,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     case 2: { // the world list, then Down and Enter choose the first world
-        AccountFrameWork* pkAccount = RoadScreen<AccountFrameWork>();
+        AccountFrameWork* pkAccount = CaptureScreen<AccountFrameWork>();
         if (pkAccount && pkAccount->IsWorldListShown()) {
             next();
         }
@@ -357,9 +315,9 @@ void RoadFrame(RoadRun& run, MainApp& app) {
     case 3:
         if (run.m_uiStepFrames == 3) {
             RoadShoot(run, app, "WorldList");
-            pkInput->PushKey(RoadScancode(KEY_DOWN), true);
+            pkInput->PushKey(CaptureScancode(KEY_DOWN), true);
         } else if (run.m_uiStepFrames == 4) {
-            pkInput->PushKey(RoadScancode(KEY_DOWN), false);
+            pkInput->PushKey(CaptureScancode(KEY_DOWN), false);
         } else if (run.m_uiStepFrames == 6) {
             pkInput->PushKey(iEnter, true);
         } else if (run.m_uiStepFrames == 7) {
@@ -368,7 +326,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     case 4: // the world manager's character list hands over to character select
-        if (RoadScreen<CharSelectFrameWork>()) {
+        if (CaptureScreen<CharSelectFrameWork>()) {
             next();
         }
         break;
@@ -379,23 +337,23 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         break;
     case 6: { // a click on the create button opens the creation screen
-        RkWinBut* pkCreate = RoadMenuButton(&CharSelectMenuWin::GetCreateBut);
+        RkWinBut* pkCreate = CaptureSelectMenuButton(&CharSelectMenuWin::GetCreateBut);
         if (!pkCreate) {
             fail("no create button");
             return;
         }
-        if (RoadClick(run, *pkCreate)) {
+        if (CaptureClick(*run.m_spInput, run.m_uiStepFrames, *pkCreate)) {
             next();
         }
         break;
     }
     case 7:
-        if (RoadScreen<CharCreateFrameWork>()) {
+        if (CaptureScreen<CharCreateFrameWork>()) {
             next();
         }
         break;
     case 8: { // the creation screen; the name typed into its name box, then made
-        CharCreateFrameWork* pkCreate = RoadScreen<CharCreateFrameWork>();
+        CharCreateFrameWork* pkCreate = CaptureScreen<CharCreateFrameWork>();
         ImeEditWin* pkName =
             pkCreate && pkCreate->GetClassWin() ? pkCreate->GetClassWin()->GetNameBox() : nullptr;
         if (!pkName || !pkCreate->GetOkCancelWin()) {
@@ -416,18 +374,18 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         break;
     }
     case 9: // the world manager made it: back on character select with the new character
-        if (RoadScreen<CharSelectFrameWork>() && RoadSlotOf(kRoadNewName) >= 0) {
+        if (CaptureScreen<CharSelectFrameWork>() && RoadSlotOf(kRoadNewName) >= 0) {
             run.m_iNewSlot = RoadSlotOf(kRoadNewName);
             next();
-        } else if (RoadScreen<CharCreateFrameWork>() &&
-                   RoadScreen<CharCreateFrameWork>()->GetLastBoxText() != 0) {
+        } else if (CaptureScreen<CharCreateFrameWork>() &&
+                   CaptureScreen<CharCreateFrameWork>()->GetLastBoxText() != 0) {
             fail("the creation was refused");
             return;
         }
         break;
     case 10: { // the new character selected; shown in the frame its selection pose ended
         // (a fixed stance, where a later frame would catch its idle on the real clock)
-        CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
+        CharSelectFrameWork* pkSelect = CaptureScreen<CharSelectFrameWork>();
         if (!pkSelect) {
             fail("character select stopped");
             return;
@@ -445,29 +403,29 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         break;
     }
     case 11: { // a click on the start button
-        RkWinBut* pkStart = RoadMenuButton(&CharSelectMenuWin::GetStartBut);
+        RkWinBut* pkStart = CaptureSelectMenuButton(&CharSelectMenuWin::GetStartBut);
         if (!pkStart) {
             fail("no start button");
             return;
         }
-        if (RoadClick(run, *pkStart)) {
+        if (CaptureClick(*run.m_spInput, run.m_uiStepFrames, *pkStart)) {
             next();
         }
         break;
     }
     case 12: // the start request, the zone login, the loading screen, then the game
-        if (run.m_uiStepFrames == 10 && RoadScreen<CharSelectFrameWork>() &&
-            !RoadScreen<CharSelectFrameWork>()->IsStartRequested()) {
+        if (run.m_uiStepFrames == 10 && CaptureScreen<CharSelectFrameWork>() &&
+            !CaptureScreen<CharSelectFrameWork>()->IsStartRequested()) {
             fail("the start button did not ask to start: box '" +
                  CharSelectFrameWork::GetLastBoxText() + "'");
             return;
         }
-        if (RoadScreen<GameFrameWork>()) {
+        if (CaptureScreen<GameFrameWork>()) {
             next();
         }
         break;
     case 13: { // the player in the scene; the screenshot without the interface
-        GameFrameWork* pkGame = RoadScreen<GameFrameWork>();
+        GameFrameWork* pkGame = CaptureScreen<GameFrameWork>();
         if (!pkGame) {
             fail("the game screen stopped");
             return;
@@ -481,7 +439,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         break;
     }
     case 14: { // the frame the game captures has no interface: read it back then
-        GameFrameWork* pkGame = RoadScreen<GameFrameWork>();
+        GameFrameWork* pkGame = CaptureScreen<GameFrameWork>();
         if (pkGame && pkGame->GetShotCount() == 1) {
             RoadShoot(run, app, "Game");
             // Back to character select (the logout's wait skipped), to enter once more.
@@ -563,7 +521,8 @@ void RoadFrame(RoadRun& run, MainApp& app) {
                 return;
             }
         }
-        if (RoadClickAt(run, run.m_iWalkPixelX, run.m_iWalkPixelY)) {
+        if (CaptureClickAt(*run.m_spInput, run.m_uiStepFrames, run.m_iWalkPixelX,
+                           run.m_iWalkPixelY)) {
             next();
         }
         break;
@@ -582,7 +541,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
             run.m_uiStepFrames = 0;
         } else if (run.m_uiStepFrames == 10) {
             run.m_bWalked = true;
-            if (const GameFrameWork* pkGame = RoadScreen<GameFrameWork>()) {
+            if (const GameFrameWork* pkGame = CaptureScreen<GameFrameWork>()) {
                 const NiCollisionGroup* pkGroup = pkGame->GetCollisionGroup();
                 run.m_bCollisionInstalled =
                     pkGroup && pkGroup->GetColliderCount() == 1 &&
@@ -636,9 +595,9 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         if (run.m_uiStepFrames == 1) {
             run.m_kWalkStart = *g_pkMainChar->GetNodePosition();
-            run.m_spInput->PushKey(RoadScancode(KEY_W), true);
+            run.m_spInput->PushKey(CaptureScancode(KEY_W), true);
         } else if (run.m_uiStepFrames == kRoadKeyWalkFrames) {
-            run.m_spInput->PushKey(RoadScancode(KEY_W), false);
+            run.m_spInput->PushKey(CaptureScancode(KEY_W), false);
             next();
         }
         break;
@@ -657,7 +616,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         break;
     }
     case 24: // the player closes the window: in the game that asks to quit
-        if (RoadScreen<GameFrameWork>()) {
+        if (CaptureScreen<GameFrameWork>()) {
             platform::PostWindowMessage(app.GetWindowReference(), platform::WM_CLOSE, 0, 0);
             run.m_bGameQuit = true;
         }
