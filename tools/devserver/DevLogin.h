@@ -43,6 +43,12 @@ std::string Printable(const std::string& text);
 void AppendU16(std::vector<std::uint8_t>& bytes, std::uint16_t value);
 void AppendU32(std::vector<std::uint8_t>& bytes, std::uint32_t value);
 
+// The HP and SP every character has, at most and at first: the zone role's stat block
+// gives them to the character logging in, the party's member values and the answers to a
+// targeting name them for the others.
+inline constexpr std::uint32_t kDevCharMaxHP = 1000;
+inline constexpr std::uint32_t kDevCharMaxSP = 300;
+
 // A character of the store: its account, slot, name, level and map.
 struct DevChar {
     std::string account;
