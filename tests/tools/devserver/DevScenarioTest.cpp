@@ -276,6 +276,28 @@ TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {
     EXPECT_TRUE(kScenario.OnMessage(4, 278).empty());
 }
 
+// The demo money item (124) is an amount item: its icon shows the share of its 200 that
+// the record's amount holds, so the stacks the items script puts into the bag carry one.
+TEST(DevScenarioTest, TheItemsScriptsMoneyStacksCarryTheirAmounts) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    DevScenario kScenario;
+    std::string kError;
+    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/items.txt", kError)) << kError;
+    kScenario.Start(1, 0);
+    std::vector<std::uint32_t> kAmounts;
+    for (const auto& [iConnection, kFired] : kScenario.Tick(1000)) {
+        (void)iConnection;
+        const std::vector<std::uint8_t>& kBody = kFired.reply.payload;
+        // 12/1: old and new location, then the packed record: item id and its amount.
+        if (kFired.reply.department == 12 && kFired.reply.command == 1 && kBody.size() >= 10 &&
+            (kBody[4] | kBody[5] << 8) == 124) {
+            kAmounts.push_back(kBody[6] | kBody[7] << 8 | kBody[8] << 16 | static_cast<std::uint32_t>(kBody[9]) << 24);
+        }
+    }
+    EXPECT_EQ(kAmounts, (std::vector<std::uint32_t>{150, 60}));
+}
+
 // The items script answers the uses by the bag cell they name: a potion at once, the warp
 // scroll when its cast would end; the gathering and the brewing when their time is up.
 TEST(DevScenarioTest, TheItemsScriptAnswersEachUseByItsCell) {
