@@ -228,16 +228,22 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     }
     const std::vector<std::uint8_t> kStun{0xed, 0x03, 0x44, 0x04, 0x00, 0x00};
     std::vector<std::string> kStunMessages;
-    for (long long iMs = 6000; iMs <= 32000; iMs += 500) {
+    // Its result banners: VICTORY after the kill, DEFEAT with the character's death.
+    std::vector<std::string> kBanners;
+    for (long long iMs = 6000; iMs <= 36000; iMs += 500) {
         for (const auto& [iConnection, kFired] : kFight.Tick(iMs)) {
             (void)iConnection;
             if (kFired.reply.payload == kStun) {
                 kStunMessages.push_back(std::to_string(kFired.reply.command) + " at " +
                                         std::to_string(iMs));
             }
+            if (kFired.reply.department == 8 && kFired.reply.command == 119) {
+                kBanners.push_back(std::to_string(kFired.reply.payload.at(0)) + " at " + std::to_string(iMs));
+            }
         }
     }
     EXPECT_EQ(kStunMessages, (std::vector<std::string>{"39 at 12500", "40 at 15500"}));
+    EXPECT_EQ(kBanners, (std::vector<std::string>{"0 at 17500", "1 at 35000"}));
     // The skills: the bowman's fourth shot kills at 10 s, the revival follows at 13 s, and
     // the character's killing blow at 15 s comes before the drop it releases.
     DevScenario kSkills;
