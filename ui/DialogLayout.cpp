@@ -16,6 +16,7 @@
 #include "ui/UiServices.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,34 @@ void AddDialogLines(RkWin* pkParent, NiPointer<RkWinText>* pkLines, int iCount) 
 void CenterOnScreen(RkWin* pkWin) {
     if (pkWin) {
         pkWin->AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
+        StepAsideFromOpenDialogs(pkWin);
+    }
+}
+
+void StepAsideFromOpenDialogs(RkWin* pkWin) {
+    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
+    if (!pkWin || !pkMgr) {
+        return;
+    }
+    const std::vector<RkWin*> kOpen = pkMgr->GetOpenWindows();
+    const auto covered = [&] {
+        return std::any_of(kOpen.begin(), kOpen.end(), [&](const RkWin* pkOther) {
+            return pkOther != pkWin && pkOther->IsShown() && pkOther->GetX() == pkWin->GetX() &&
+                   pkOther->GetY() == pkWin->GetY() && pkOther->GetWidth() == pkWin->GetWidth() &&
+                   pkOther->GetHeight() == pkWin->GetHeight();
+        });
+    };
+    const auto iRight = static_cast<std::int64_t>(RkWin::ms_uiScreenWidth);
+    const auto iBottom = static_cast<std::int64_t>(RkWin::ms_uiScreenHeight);
+    // At most one step per open window; never off the screen.
+    for (std::size_t i = 0; i < kOpen.size() && covered(); ++i) {
+        const std::int32_t x = pkWin->GetX() + kDialogCascadeStep;
+        const std::int32_t y = pkWin->GetY() + kDialogCascadeStep;
+        if (x + static_cast<std::int64_t>(pkWin->GetWidth()) > iRight ||
+            y + static_cast<std::int64_t>(pkWin->GetHeight()) > iBottom) {
+            return;
+        }
+        pkWin->SetPos(x, y);
     }
 }
 

@@ -55,8 +55,14 @@ bool BuildEntryDialog(RkWinFrame& kWin, IDirectMessenger* pkOwner, std::uint32_t
                       std::int32_t iMaxLength, int iSubmitKeys, NiPointer<EditWin>& spEdit,
                       NiPointer<RkWinText>* pkLines);
 
-// The window's bounds in the middle of the screen.
+// The window's bounds in the middle of the screen; stepped aside as below.
 void CenterOnScreen(RkWin* pkWin);
+// How far a dialog steps right and down, each time, off another shown dialog.
+inline constexpr std::int32_t kDialogCascadeStep = 24;
+// While an open, shown window stands exactly where the window stands, with its size (two
+// prompts of one layout, a friend request and a trade request at once), the window steps
+// right and down, so that no prompt hides another's buttons; never off the screen.
+void StepAsideFromOpenDialogs(RkWin* pkWin);
 // The window's centre at the mouse cursor (its halves rounded down).
 void CenterOnMouse(RkWin* pkWin);
 
