@@ -159,7 +159,9 @@ TEST_F(GameFrameWorkTest, DefaultKeyMapBindsEachActionOnceAndIsReusedOnReentry) 
     } const cases[] = {{11, 0x1C, 1, 0},   {28, 0x01, 1, 0},    {34, 0x40, 1, 0},
                        {44, 0x02, 1, 0},   {55, 0x0D, 1, 0},    {56, 0x02, 0, 0x40},
                        {79, 0x0D, 0, 1},   {91, 0x0D, 0, 4},    {167, 0x78, 1, 0},
-                       {186, 0x7D, 1, 0},  {239, 0x2C, 1, 0}};
+                       {186, 0x7D, 1, 0},  {239, 0x2C, 1, 0},
+                       // L toggles the quest window (16); Q uses an SP soul stone (104).
+                       {16, 0x26, 1, 0},   {104, 0x10, 1, 0}};
     for (const Case& c : cases) {
         const auto found = bindingsOf(c.m_iAction);
         ASSERT_EQ(found.size(), 1u) << "action " << c.m_iAction;
