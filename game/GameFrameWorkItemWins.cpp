@@ -683,7 +683,11 @@ bool GameFrameWork::HandleItemWinMessage(std::int32_t iKind) {
         ToggleSystemWin();
         return true;
     case 28:
-        OnEscape();
+        // The key map's Escape (on release): only for a press no window has taken.
+        if (m_bEscapeToGame) {
+            m_bEscapeToGame = false;
+            OnEscape();
+        }
         return true;
     case 105:
         ToggleCharInfoWinKey();
