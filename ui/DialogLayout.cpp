@@ -99,11 +99,11 @@ void StepAsideFromOpenDialogs(RkWin* pkWin) {
         return;
     }
     const std::vector<RkWin*> kOpen = pkMgr->GetOpenWindows();
+    const auto shownOther = [&](const RkWin* pkOther) { return pkOther != pkWin && pkOther->IsShown(); };
     const auto covered = [&] {
         return std::any_of(kOpen.begin(), kOpen.end(), [&](const RkWin* pkOther) {
-            return pkOther != pkWin && pkOther->IsShown() && pkOther->GetX() == pkWin->GetX() &&
-                   pkOther->GetY() == pkWin->GetY() && pkOther->GetWidth() == pkWin->GetWidth() &&
-                   pkOther->GetHeight() == pkWin->GetHeight();
+            return shownOther(pkOther) && pkOther->GetX() == pkWin->GetX() && pkOther->GetY() == pkWin->GetY() &&
+                   pkOther->GetWidth() == pkWin->GetWidth() && pkOther->GetHeight() == pkWin->GetHeight();
         });
     };
     const auto iRight = static_cast<std::int64_t>(RkWin::ms_uiScreenWidth);
@@ -117,6 +117,22 @@ void StepAsideFromOpenDialogs(RkWin* pkWin) {
             return;
         }
         pkWin->SetPos(x, y);
+    }
+    // Twice the centre, so that odd sizes compare exactly.
+    const auto centreX2 = [](const RkWin* pkOf) { return 2 * std::int64_t{pkOf->GetX()} + pkOf->GetWidth(); };
+    const auto centreY2 = [](const RkWin* pkOf) { return 2 * std::int64_t{pkOf->GetY()} + pkOf->GetHeight(); };
+    const auto centred = std::find_if(kOpen.begin(), kOpen.end(), [&](const RkWin* pkOther) {
+        return shownOther(pkOther) && centreX2(pkOther) == centreX2(pkWin) && centreY2(pkOther) == centreY2(pkWin);
+    });
+    if (centred == kOpen.end()) {
+        return;
+    }
+    const std::int64_t iLeft = std::int64_t{(*centred)->GetX()} - pkWin->GetWidth();
+    const std::int64_t iBeside = std::int64_t{(*centred)->GetX()} + (*centred)->GetWidth();
+    if (iLeft >= 0) {
+        pkWin->SetPos(static_cast<std::int32_t>(iLeft), pkWin->GetY());
+    } else if (iBeside + pkWin->GetWidth() <= iRight) {
+        pkWin->SetPos(static_cast<std::int32_t>(iBeside), pkWin->GetY());
     }
 }
 
