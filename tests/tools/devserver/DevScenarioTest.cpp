@@ -283,7 +283,8 @@ TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {
 }
 
 // The demo money item (124) is an amount item: its icon shows the share of its 200 that
-// the record's amount holds, so the stacks the items script puts into the bag carry one.
+// the record's amount holds, so the stacks the items script puts into the bag carry one;
+// the recall scroll (112) is a stack whose count byte the icon shows.
 TEST(DevScenarioTest, TheItemsScriptsMoneyStacksCarryTheirAmounts) {
     const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
     ASSERT_NE(pcFolder, nullptr);
@@ -292,16 +293,24 @@ TEST(DevScenarioTest, TheItemsScriptsMoneyStacksCarryTheirAmounts) {
     ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/items.txt", kError)) << kError;
     kScenario.Start(1, 0);
     std::vector<std::uint32_t> kAmounts;
+    std::vector<std::uint32_t> kScrolls;
     for (const auto& [iConnection, kFired] : kScenario.Tick(1000)) {
         (void)iConnection;
         const std::vector<std::uint8_t>& kBody = kFired.reply.payload;
-        // 12/1: old and new location, then the packed record: item id and its amount.
-        if (kFired.reply.department == 12 && kFired.reply.command == 1 && kBody.size() >= 10 &&
-            (kBody[4] | kBody[5] << 8) == 124) {
+        // 12/1: old and new location, then the packed record: item id and its amount (a
+        // stack: its count byte).
+        if (kFired.reply.department != 12 || kFired.reply.command != 1 || kBody.size() < 10) {
+            continue;
+        }
+        const int iItem = kBody[4] | kBody[5] << 8;
+        if (iItem == 124) {
             kAmounts.push_back(kBody[6] | kBody[7] << 8 | kBody[8] << 16 | static_cast<std::uint32_t>(kBody[9]) << 24);
+        } else if (iItem == 112) {
+            kScrolls.push_back(kBody[6]);
         }
     }
     EXPECT_EQ(kAmounts, (std::vector<std::uint32_t>{150, 60}));
+    EXPECT_EQ(kScrolls, (std::vector<std::uint32_t>{1})) << "a stack of none would read 0";
 }
 
 // The items script answers the uses by the bag cell they name: a potion at once, the warp
