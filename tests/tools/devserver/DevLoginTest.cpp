@@ -98,6 +98,15 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
+// The demo account's world-manager login (3/15) with the key of world 1.
+std::vector<std::uint8_t> DemoWorldLogin() {
+    std::vector<std::uint8_t> hello(320, 0);
+    std::copy_n("demo", 4, hello.begin());
+    const std::vector<std::uint8_t> key = DevLogin::WorldKey(1);
+    std::copy(key.begin(), key.end(), hello.begin() + 256);
+    return hello;
+}
+
 // The world-manager role's changes reach the kept file at once: a server started again on
 // it knows the character created, renamed or deleted before.
 TEST(DevLoginTest, AKeptStoreOutlivesTheServer) {
@@ -111,12 +120,8 @@ TEST(DevLoginTest, AKeptStoreOutlivesTheServer) {
     ASSERT_TRUE(login.LoadAccounts(path, error)) << error;
     login.KeepStoreIn(path);
     DevWorldMgr world(login);
-    std::vector<std::uint8_t> hello(320, 0);
-    std::copy_n("demo", 4, hello.begin());
-    const std::vector<std::uint8_t> key = DevLogin::WorldKey(1);
-    std::copy(key.begin(), key.end(), hello.begin() + 256);
     std::string note;
-    world.Handle(3, 15, hello, note);
+    world.Handle(3, 15, DemoWorldLogin(), note);
     ASSERT_EQ(note.find("refused"), std::string::npos) << note;
 
     std::vector<std::uint8_t> create(25, 0);
@@ -185,7 +190,7 @@ TEST(DevLoginTest, AKeptStoreOutlivesTheServer) {
     DevLogin unkept;
     ASSERT_TRUE(unkept.LoadAccounts(path, error));
     DevWorldMgr unkeptWorld(unkept);
-    unkeptWorld.Handle(3, 15, hello, note);
+    unkeptWorld.Handle(3, 15, DemoWorldLogin(), note);
     unkeptWorld.Handle(5, 7, {2}, note);
     EXPECT_EQ(ReadText(path), before);
 }
@@ -202,12 +207,8 @@ TEST(DevLoginTest, TheLayoutsTheGameLeftWithComeBackAtTheNextStart) {
     std::string error;
     ASSERT_TRUE(login.LoadAccounts(path, error)) << error;
     DevWorldMgr world(login);
-    std::vector<std::uint8_t> hello(320, 0);
-    std::copy_n("demo", 4, hello.begin());
-    const std::vector<std::uint8_t> key = DevLogin::WorldKey(1);
-    std::copy(key.begin(), key.end(), hello.begin() + 256);
     std::string note;
-    world.Handle(3, 15, hello, note);
+    world.Handle(3, 15, DemoWorldLogin(), note);
     world.Handle(4, 1, {0}, note);
     const auto blocks = [&] {
         std::map<unsigned, std::vector<std::uint8_t>> kept;

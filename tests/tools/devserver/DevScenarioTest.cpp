@@ -263,14 +263,19 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     }
 }
 
+// Loads a script that comes with the server into the scenario.
+void LoadShipped(DevScenario& kScenario, const std::string& kName) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    std::string kError;
+    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/" + kName, kError)) << kError;
+}
+
 // The tutorial's script: step 1 a second after the map is ready, step 2 on each
 // acknowledgement (the client's script acknowledges a step once).
 TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {
-    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
-    ASSERT_NE(pcFolder, nullptr);
     DevScenario kScenario;
-    std::string kError;
-    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/tutorial.txt", kError)) << kError;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "tutorial.txt"));
     kScenario.Start(1, 0);
     EXPECT_TRUE(kScenario.Tick(999).empty());
     const auto kFired = kScenario.Tick(1000);
@@ -286,11 +291,8 @@ TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {
 // the record's amount holds, so the stacks the items script puts into the bag carry one;
 // the recall scroll (112) is a stack whose count byte the icon shows.
 TEST(DevScenarioTest, TheItemsScriptsMoneyStacksCarryTheirAmounts) {
-    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
-    ASSERT_NE(pcFolder, nullptr);
     DevScenario kScenario;
-    std::string kError;
-    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/items.txt", kError)) << kError;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "items.txt"));
     kScenario.Start(1, 0);
     std::vector<std::uint32_t> kAmounts;
     std::vector<std::uint32_t> kScrolls;
@@ -316,11 +318,8 @@ TEST(DevScenarioTest, TheItemsScriptsMoneyStacksCarryTheirAmounts) {
 // The items script answers the uses by the bag cell they name: a potion at once, the warp
 // scroll when its cast would end; the gathering and the brewing when their time is up.
 TEST(DevScenarioTest, TheItemsScriptAnswersEachUseByItsCell) {
-    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
-    ASSERT_NE(pcFolder, nullptr);
     DevScenario kScenario;
-    std::string kError;
-    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/items.txt", kError)) << kError;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "items.txt"));
     kScenario.Start(1, 0);
     const auto kOpcodes = [](const auto& kFired) {
         std::vector<std::string> kSeen;
