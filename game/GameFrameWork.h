@@ -447,8 +447,9 @@ public:
     // The registered game framework, or null.
     static GameFrameWork* Find();
 
-    // Whether the game acts on the Escape key in this frame; windows that take Escape
-    // clear it.
+    // The pending Escape: raised when Escape goes down, lowered when it is let go. The
+    // game acts on a press (framework message 28, on the release) only while it is
+    // raised; windows that take Escape clear it.
     void SetEscapeToGame(bool bEscape) { m_bEscapeToGame = bEscape; }
     bool IsEscapeToGame() const { return m_bEscapeToGame; }
 

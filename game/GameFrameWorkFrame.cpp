@@ -207,6 +207,13 @@ void GameFrameWork::Update(float fTime) {
     }
 
     RkWinMgr* windows = RkWinMgr::GetInstance();
+    NiInputKeyboard* keys = windows ? windows->GetKeyboard() : nullptr;
+    // A press of Escape is the game's (the key map acts on its release) unless a window
+    // takes it first: a dialog that answers it clears the mark, so that the same press
+    // does not also close another window or open the system menu.
+    if (keys && keys->KeyWentDown(KEY_ESCAPE)) {
+        m_bEscapeToGame = true;
+    }
     if (windows) {
         windows->Step(fTime);
     }
@@ -219,12 +226,11 @@ void GameFrameWork::Update(float fTime) {
     // The skill cooldowns that ran out leave their icons.
     ExpireSkillCooldowns(fTime);
     DispatchQueuedMessages();
-    // Escape works for the game again once it has been let go.
-    if (!m_bEscapeArmed) {
-        NiInputKeyboard* keys = windows ? windows->GetKeyboard() : nullptr;
-        if (!keys || !keys->KeyIsDown(KEY_ESCAPE)) {
-            m_bEscapeArmed = true;
-        }
+    // Escape works for the game again once it has been let go; a press that nothing
+    // used ends with its release.
+    if (!keys || !keys->KeyIsDown(KEY_ESCAPE)) {
+        m_bEscapeArmed = true;
+        m_bEscapeToGame = false;
     }
 
     // The game screen's own input, then the main character's movement modes.

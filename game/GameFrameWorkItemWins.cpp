@@ -19,8 +19,9 @@
 #include "game/StoreWinCall.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
-#include "ui/RkWin.h"
+#include "ui/DialogLayout.h"
 #include "ui/MsgBox.h"
+#include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 
@@ -190,6 +191,8 @@ void GameFrameWork::OpenWithInventory(RkWin* pkWin) {
         OpenInventoryWin();
     }
     if (!WinShown(pkWin)) {
+        // A shop and the storage both stand in the middle: the later one opens beside.
+        StepAsideFromOpenDialogs(pkWin);
         WinOpen(pkWin);
     }
 }
@@ -683,7 +686,11 @@ bool GameFrameWork::HandleItemWinMessage(std::int32_t iKind) {
         ToggleSystemWin();
         return true;
     case 28:
-        OnEscape();
+        // The key map's Escape (on release): only for a press no window has taken.
+        if (m_bEscapeToGame) {
+            m_bEscapeToGame = false;
+            OnEscape();
+        }
         return true;
     case 105:
         ToggleCharInfoWinKey();

@@ -128,6 +128,9 @@ void GameFrameWork::FillEscCloseWins() {
         add(GetWin(EnchantGemWin, i));
         add(GetWin(EnchantGemDeleteWin, i));
     }
+    // The key settings, opened from the system menu: Escape closes them as the option
+    // pages close, dropping the edits not applied (the window's close is its cancel).
+    add(GetWin(KeyRemappingWin));
     add(GetWin(CollectWin, 0));
     add(GetWin(CollectWin, 1));
     add(GetWin(CollectCardWin, 0));

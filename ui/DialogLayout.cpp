@@ -16,6 +16,7 @@
 #include "ui/UiServices.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,50 @@ void AddDialogLines(RkWin* pkParent, NiPointer<RkWinText>* pkLines, int iCount) 
 void CenterOnScreen(RkWin* pkWin) {
     if (pkWin) {
         pkWin->AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
+        StepAsideFromOpenDialogs(pkWin);
+    }
+}
+
+void StepAsideFromOpenDialogs(RkWin* pkWin) {
+    RkWinMgr* pkMgr = RkWinMgr::GetInstance();
+    if (!pkWin || !pkMgr) {
+        return;
+    }
+    const std::vector<RkWin*> kOpen = pkMgr->GetOpenWindows();
+    const auto shownOther = [&](const RkWin* pkOther) { return pkOther != pkWin && pkOther->IsShown(); };
+    const auto covered = [&] {
+        return std::any_of(kOpen.begin(), kOpen.end(), [&](const RkWin* pkOther) {
+            return shownOther(pkOther) && pkOther->GetX() == pkWin->GetX() && pkOther->GetY() == pkWin->GetY() &&
+                   pkOther->GetWidth() == pkWin->GetWidth() && pkOther->GetHeight() == pkWin->GetHeight();
+        });
+    };
+    const auto iRight = static_cast<std::int64_t>(RkWin::ms_uiScreenWidth);
+    const auto iBottom = static_cast<std::int64_t>(RkWin::ms_uiScreenHeight);
+    // At most one step per open window; never off the screen.
+    for (std::size_t i = 0; i < kOpen.size() && covered(); ++i) {
+        const std::int32_t x = pkWin->GetX() + kDialogCascadeStep;
+        const std::int32_t y = pkWin->GetY() + kDialogCascadeStep;
+        if (x + static_cast<std::int64_t>(pkWin->GetWidth()) > iRight ||
+            y + static_cast<std::int64_t>(pkWin->GetHeight()) > iBottom) {
+            return;
+        }
+        pkWin->SetPos(x, y);
+    }
+    // Twice the centre, so that odd sizes compare exactly.
+    const auto centreX2 = [](const RkWin* pkOf) { return 2 * std::int64_t{pkOf->GetX()} + pkOf->GetWidth(); };
+    const auto centreY2 = [](const RkWin* pkOf) { return 2 * std::int64_t{pkOf->GetY()} + pkOf->GetHeight(); };
+    const auto centred = std::find_if(kOpen.begin(), kOpen.end(), [&](const RkWin* pkOther) {
+        return shownOther(pkOther) && centreX2(pkOther) == centreX2(pkWin) && centreY2(pkOther) == centreY2(pkWin);
+    });
+    if (centred == kOpen.end()) {
+        return;
+    }
+    const std::int64_t iLeft = std::int64_t{(*centred)->GetX()} - pkWin->GetWidth();
+    const std::int64_t iBeside = std::int64_t{(*centred)->GetX()} + (*centred)->GetWidth();
+    if (iLeft >= 0) {
+        pkWin->SetPos(static_cast<std::int32_t>(iLeft), pkWin->GetY());
+    } else if (iBeside + pkWin->GetWidth() <= iRight) {
+        pkWin->SetPos(static_cast<std::int32_t>(iBeside), pkWin->GetY());
     }
 }
 

@@ -55,8 +55,17 @@ bool BuildEntryDialog(RkWinFrame& kWin, IDirectMessenger* pkOwner, std::uint32_t
                       std::int32_t iMaxLength, int iSubmitKeys, NiPointer<EditWin>& spEdit,
                       NiPointer<RkWinText>* pkLines);
 
-// The window's bounds in the middle of the screen.
+// The window's bounds in the middle of the screen; stepped aside as below.
 void CenterOnScreen(RkWin* pkWin);
+// How far a dialog steps right and down, each time, off another shown dialog.
+inline constexpr std::int32_t kDialogCascadeStep = 24;
+// A window about to show where another open, shown window stands moves so that neither
+// hides the other's buttons: over one of its own size and place (two prompts of one layout,
+// a friend request and a trade request at once) it steps right and down, never off the
+// screen; centred on the centre of one of another size (an NPC shop and the storage, both
+// kept in the middle) it moves beside it, to its left when it fits on the screen, else to
+// its right, else it stays. Other windows keep the place their layout or the player gave.
+void StepAsideFromOpenDialogs(RkWin* pkWin);
 // The window's centre at the mouse cursor (its halves rounded down).
 void CenterOnMouse(RkWin* pkWin);
 

@@ -116,7 +116,7 @@ public:
     // Culls and draws one window tree through the UI camera, as Render draws the open
     // windows (effects that draw their window outside the open list use it).
     void RenderWindowTree(NiAVObject* pkTree);
-    // Shows an animated banner until its controllers end.
+    // Shows an animated banner until its controllers end; it draws under the windows.
     void ShowOverlay(float fTime, NiNode* pkNode);
     void HideOverlay(float fTime);
     // Reads the renderer's back-buffer size into the windows' screen fields.

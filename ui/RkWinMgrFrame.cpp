@@ -241,14 +241,16 @@ void RkWinMgr::Render(NiRenderer* pkRenderer) {
         NiAccumulatorPtr spSorter = pkRenderer->GetAccumulator();
         pkRenderer->SetAccumulator(nullptr);
 
-        NiVisibleArray kVisible(kVisibleArraySize, kVisibleArraySize);
-        RkWinCullingProcess kCuller(&kVisible);
-        NiCullAndRenderScene(m_spCamera, pkRoot, kCuller, &kVisible);
+        // The banners first: a result banner that shows every few seconds must never hide
+        // a dialog's or a menu's buttons, so every window draws over it.
         if (m_spOverlayRoot) {
             NiVisibleArray kOverlayVisible(kVisibleArraySize, kVisibleArraySize);
             NiCullingProcess kOverlayCuller(&kOverlayVisible);
             NiCullAndRenderScene(m_spCamera, m_spOverlayRoot, kOverlayCuller, &kOverlayVisible);
         }
+        NiVisibleArray kVisible(kVisibleArraySize, kVisibleArraySize);
+        RkWinCullingProcess kCuller(&kVisible);
+        NiCullAndRenderScene(m_spCamera, pkRoot, kCuller, &kVisible);
         pkRenderer->SetAccumulator(spSorter);
     }
     // The tooltip shows exactly while its window keeps the mouse.

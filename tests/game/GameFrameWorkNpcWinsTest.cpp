@@ -4,6 +4,7 @@
 
 #include "data/ActorTables.h"
 #include "tests/game/ItemTestSupport.h"
+#include "ui/DialogLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,62 @@ TEST_F(GameFrameWorkNpcWinsTest, EachNpcWindowOperationSetsItsModeAndTellsTheSer
     m_kGame.OpenAcademyStorageWin();
     m_kGame.CloseGTStorageWin();
     EXPECT_EQ(GameFrameWork::GetInventoryMode(), 7);
+}
+
+// The shop and the storage both stand in the middle of the screen: the one opened while
+// the other is shown opens beside it (left when it fits, else right), and over a window of
+// its own size and place it steps right and down, so that neither hides the other; a
+// window elsewhere, or one with room on neither side, keeps its place.
+TEST_F(GameFrameWorkNpcWinsTest, AnNpcWindowOpensBesideAShownOneInTheMiddle) {
+    const std::uint32_t uiWidth = RkWin::ms_uiScreenWidth;
+    const std::uint32_t uiHeight = RkWin::ms_uiScreenHeight;
+    RkWin::ms_uiScreenWidth = 400;
+    RkWin::ms_uiScreenHeight = 300;
+    RkWin* shop = Win(GameWinSlot::ItemShopWin);
+    RkWin* storage = Win(GameWinSlot::StorageWin);
+    RkWin* inventory = Win(GameWinSlot::InventoryWin);
+    ASSERT_TRUE(shop && storage && inventory);
+    inventory->SetPos(290, 100);
+    struct Case {
+        const char* m_pcName;
+        std::uint32_t m_uiShopWidth;
+        std::int32_t m_iShopX, m_iStorageX;
+        std::int32_t m_iPlacedX, m_iPlacedY;
+    };
+    // The storage stub is 100 x 40 at y 80; the screen here is 400 x 300.
+    const Case cases[] = {
+        {"same centre: left of the shop", 140, 150, 170, 50, 80},
+        {"no room on the left: right", 140, 60, 80, 200, 80},
+        {"same size and place: a step aside", 100, 150, 150, 150 + kDialogCascadeStep, 80 + kDialogCascadeStep},
+        {"another centre: stays", 140, 150, 10, 10, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        shop->SetWidth(c.m_uiShopWidth);
+        shop->SetPos(c.m_iShopX, 80);
+        storage->SetPos(c.m_iStorageX, 80);
+        m_kGame.OpenItemShopPage();
+        m_kGame.OpenStorageWin();
+        EXPECT_TRUE(Shown(GameWinSlot::ItemShopWin));
+        EXPECT_TRUE(Shown(GameWinSlot::StorageWin));
+        EXPECT_EQ(storage->GetX(), c.m_iPlacedX);
+        EXPECT_EQ(storage->GetY(), c.m_iPlacedY);
+        EXPECT_EQ(shop->GetX(), c.m_iShopX) << "the shown window keeps its place";
+        EXPECT_EQ(inventory->GetX(), 290);
+        m_kGame.CloseStorageWin();
+        m_kGame.CloseItemShopWin(true);
+    }
+    // Neither side has room: the storage stays over the shop.
+    RkWin::ms_uiScreenWidth = 150;
+    shop->SetWidth(140);
+    shop->SetPos(5, 80);
+    storage->SetPos(25, 80);
+    m_kGame.OpenItemShopPage();
+    m_kGame.OpenStorageWin();
+    EXPECT_EQ(storage->GetX(), 25);
+    shop->SetWidth(100);
+    RkWin::ms_uiScreenWidth = uiWidth;
+    RkWin::ms_uiScreenHeight = uiHeight;
 }
 
 TEST_F(GameFrameWorkNpcWinsTest, TheNpcsRoleAndViewDecideWhatOpensBesideItsGoods) {

@@ -24,11 +24,13 @@
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
 #include "tests/support/TestDataRoot.h"
+#include "tests/ui/DialogTestKeyboard.h"
 #include "tools/dds/DdsWriter.h"
 #include "tools/mapgen/TerrainWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/KeyMap.h"
 #include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
 #include "world/CRkTerrain.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,7 +77,12 @@ public:
         m_kSeen.push_back(static_cast<int>(uiDepartment) * 10 + GetPacketSource());
         return iLength;
     }
+    void HandleMessage(std::int32_t iKind, std::intptr_t a, std::intptr_t b) override {
+        m_kHandled.push_back(iKind);
+        GameFrameWork::HandleMessage(iKind, a, b);
+    }
     std::vector<int> m_kSeen;
+    std::vector<std::int32_t> m_kHandled;
 };
 
 class GameFrameWorkTest : public ::testing::Test {
@@ -159,7 +167,9 @@ TEST_F(GameFrameWorkTest, DefaultKeyMapBindsEachActionOnceAndIsReusedOnReentry) 
     } const cases[] = {{11, 0x1C, 1, 0},   {28, 0x01, 1, 0},    {34, 0x40, 1, 0},
                        {44, 0x02, 1, 0},   {55, 0x0D, 1, 0},    {56, 0x02, 0, 0x40},
                        {79, 0x0D, 0, 1},   {91, 0x0D, 0, 4},    {167, 0x78, 1, 0},
-                       {186, 0x7D, 1, 0},  {239, 0x2C, 1, 0}};
+                       {186, 0x7D, 1, 0},  {239, 0x2C, 1, 0},
+                       // L toggles the quest window (16); Q uses an SP soul stone (104).
+                       {16, 0x26, 1, 0},   {104, 0x10, 1, 0}};
     for (const Case& c : cases) {
         const auto found = bindingsOf(c.m_iAction);
         ASSERT_EQ(found.size(), 1u) << "action " << c.m_iAction;
@@ -367,6 +377,51 @@ TEST_F(GameFrameWorkTest, ClosedConnectionShowsTheBoxUnlessTheZoneIsLeftOnPurpos
         frame.Update(1.0f);
         EXPECT_EQ(frame.IsConnectionLostShown(), c.m_bBox) << c.m_pcWhat;
     }
+}
+
+// Escape: its press raises the pending mark before the windows' input, the key map's
+// message on the release (28) acts only while the mark is up, and the release ends it; a
+// window that answers the press lowers the mark, so the press does nothing more.
+TEST_F(GameFrameWorkTest, AnEscapePressActsForTheGameOnlyWhenNoWindowTookIt) {
+    RkWinMgr windows;
+    ASSERT_TRUE(windows.Init());
+    NiPointer<DialogTestKeyboard> keys = new DialogTestKeyboard;
+    windows.SetInputDevices(keys, nullptr);
+    NiPointer<GameFrameQueuedNet> zone = new GameFrameQueuedNet;
+    NiPointer<GameFrameQueuedNet> world = new GameFrameQueuedNet;
+    GameFrameTestFrame frame;
+    frame.UseConnections(zone, world);
+    ASSERT_TRUE(frame.ApplyDefaultKeyMap());
+    // In the tool-item mode Escape ends the mode (message 260): that shows it acted.
+    GameFrameWork::SetInventoryMode(8);
+    float time = 1.0f;
+    const auto step = [&](std::set<std::uint32_t> held) {
+        keys->Frame(held);
+        frame.Update(time += 0.1f);
+    };
+    const auto ended = [&] { return std::count(frame.m_kHandled.begin(), frame.m_kHandled.end(), 260); };
+
+    step({KEY_ESCAPE});
+    EXPECT_TRUE(frame.IsEscapeToGame()) << "the press";
+    step({KEY_ESCAPE});
+    EXPECT_TRUE(frame.IsEscapeToGame()) << "held";
+    step({});
+    step({});
+    EXPECT_FALSE(frame.IsEscapeToGame()) << "released";
+    EXPECT_EQ(ended(), 1);
+
+    GameFrameWork::SetInventoryMode(8);
+    step({KEY_ESCAPE});
+    frame.SetEscapeToGame(false); // a dialog answered this press
+    step({KEY_ESCAPE});
+    EXPECT_FALSE(frame.IsEscapeToGame()) << "held, still taken";
+    step({});
+    step({});
+    EXPECT_EQ(ended(), 1) << "the release of a taken press does nothing";
+    EXPECT_EQ(GameFrameWork::GetInventoryMode(), 8);
+    GameFrameWork::SetInventoryMode(0);
+    windows.SetInputDevices(nullptr, nullptr);
+    windows.Shutdown();
 }
 
 TEST_F(GameFrameWorkTest, TheSessionNoticeNamesOnlyTheNextConnectionLoss) {

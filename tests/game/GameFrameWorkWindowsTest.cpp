@@ -579,8 +579,8 @@ TEST_F(GameWindowSetTest, EscapeAndFocusLossSetsAndTheWindowShortcuts) {
     using enum GameWinSlot;
     m_kGame.FillEscCloseWins();
     const std::set<RkWin*>& escape = m_kGame.GetEscCloseWins();
-    EXPECT_EQ(escape.size(), 64u);
-    for (GameWinSlot slot : {InventoryWin, NpcDialogWin, ClassChangeWin, MHJoinWin}) {
+    EXPECT_EQ(escape.size(), 65u);
+    for (GameWinSlot slot : {InventoryWin, NpcDialogWin, ClassChangeWin, MHJoinWin, KeyRemappingWin}) {
         EXPECT_TRUE(escape.count(m_kGame.GetWin(slot))) << GameWinSlotName(slot);
     }
     EXPECT_TRUE(escape.count(m_kGame.GetWin(EnchantGemDeleteWin, 2)));

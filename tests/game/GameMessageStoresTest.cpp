@@ -699,34 +699,58 @@ TEST_F(GameMessageStoresTest, GemWindowsOpenOneAtATimeByTheRecordsSocket) {
     EXPECT_FALSE(m_kGame.OpenEnchantGemWin(record.data(), record.size(), 2)) << "mode 2";
 }
 
+// The key map sends 16 for L: the quest window opens and closes.
+TEST_F(GameMessageStoresTest, MessageSixteenTogglesTheQuestWindow) {
+    m_kGame.HandleMessage(16, 0, 0);
+    EXPECT_TRUE(Shown(GameWinSlot::CQuestWin2));
+    m_kGame.HandleMessage(16, 0, 0);
+    EXPECT_FALSE(Shown(GameWinSlot::CQuestWin2));
+}
+
 TEST_F(GameMessageStoresTest, EscapeClosesOnlyTheFrontMostClosableWindowByItsRule) {
+    // A press of Escape raises the pending mark, its release is the key map's message 28.
+    const auto escape = [this] {
+        m_kGame.SetEscapeToGame(true);
+        m_kGame.HandleMessage(28, 0, 0);
+        EXPECT_FALSE(m_kGame.IsEscapeToGame()) << "one press acts once";
+    };
     m_kGame.FillEscCloseWins();
     OpenWin(GameWinSlot::NpcDialogWin);
     m_kGame.OpenStorageWin();
     TakeSent();
-    m_kGame.HandleMessage(28, 0, 0);
+    escape();
     EXPECT_TRUE(Shown(GameWinSlot::StorageWin)) << "Escape was not let go since the game began";
     m_kGame.SetEscapeArmed(true);
-    m_kGame.HandleMessage(28, 0, 0);
+    escape();
     EXPECT_FALSE(Shown(GameWinSlot::StorageWin)) << "the storage is in front";
     EXPECT_TRUE(Shown(GameWinSlot::NpcDialogWin));
     EXPECT_EQ(SentCommands(), (Steps{"8/11", "12/77"})) << "closed by its own rule";
-    m_kGame.HandleMessage(28, 0, 0);
+    escape();
     EXPECT_FALSE(Shown(GameWinSlot::InventoryWin)) << "the storage opened the inventory behind it";
     EXPECT_TRUE(Shown(GameWinSlot::NpcDialogWin));
-    m_kGame.HandleMessage(28, 0, 0);
+    escape();
     EXPECT_FALSE(Shown(GameWinSlot::NpcDialogWin));
 
     // Nothing closable and no target: the system menu, only once Escape was let go.
-    m_kGame.HandleMessage(28, 0, 0);
+    escape();
     EXPECT_TRUE(Shown(GameWinSlot::SystemWin));
+    escape();
+    EXPECT_FALSE(Shown(GameWinSlot::SystemWin));
+
+    // A press that a dialog answered (it lowered the mark) does nothing more at its release.
     m_kGame.HandleMessage(28, 0, 0);
+    EXPECT_FALSE(Shown(GameWinSlot::SystemWin));
+
+    // The key settings, opened from the system menu, close with Escape.
+    OpenWin(GameWinSlot::KeyRemappingWin);
+    escape();
+    EXPECT_FALSE(Shown(GameWinSlot::KeyRemappingWin));
     EXPECT_FALSE(Shown(GameWinSlot::SystemWin));
 
     // The tool-item mode takes Escape first.
     m_kGame.OpenStorageWin();
     GameFrameWork::SetInventoryMode(8);
-    m_kGame.HandleMessage(28, 0, 0);
+    escape();
     EXPECT_TRUE(Shown(GameWinSlot::StorageWin));
     GameFrameWork::SetInventoryMode(0);
 }

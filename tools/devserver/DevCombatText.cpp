@@ -86,10 +86,6 @@ std::vector<DevReply> DevCombatText::Step(const Run& run) const {
                                kWalkSpeed));
     }
     replies.push_back(Number(kWalkerHandle, AmountOf(step), step % 3 == 0));
-    if (step % kStepsPerBanner == 0) {
-        replies.push_back(Banner(static_cast<std::uint32_t>(step / kStepsPerBanner - 1) %
-                                 kBannerCount));
-    }
     return replies;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The zone role's combat-text scenario: once a client reports its map ready (6/3), a
 // monster (the walker) stands near the character and walks to and fro; every pacing step a
-// number floats over it (8/111; every third one in the healing digits), and every twelfth
-// step a result banner shows (8/119, the banners in turn). A pacing of 0 sends the walker,
-// one number of each kind and the first banner, and nothing after them (a still scene for
-// shots).
+// number floats over it (8/111; every third one in the healing digits). Result banners
+// (8/119) belong to fights: the paced scenario throws none (the fight scenario script
+// shows its own), so that no banner comes up over a dialog every few seconds. A pacing of
+// 0 sends the walker, one number of each kind and the first banner, and nothing after
+// them (a still scene for shots).
 
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevPacedRuns.h"
@@ -25,8 +26,6 @@ public:
     static constexpr std::uint32_t kWalkLength = 240;
     static constexpr std::uint16_t kWalkSpeed = 60;
     static constexpr int kStepsPerWalk = 6;
-    static constexpr int kStepsPerBanner = 12;
-    static constexpr std::uint32_t kBannerCount = 15;
     static constexpr int kMaxStepsPerTick = DevPacedRuns<>::kMaxStepsPerTick;
 
     // Starts the scenario on the connection around the point (a second start while it runs

@@ -43,6 +43,12 @@ std::string Printable(const std::string& text);
 void AppendU16(std::vector<std::uint8_t>& bytes, std::uint16_t value);
 void AppendU32(std::vector<std::uint8_t>& bytes, std::uint32_t value);
 
+// The HP and SP every character has, at most and at first: the zone role's stat block
+// gives them to the character logging in, the party's member values and the answers to a
+// targeting name them for the others.
+inline constexpr std::uint32_t kDevCharMaxHP = 1000;
+inline constexpr std::uint32_t kDevCharMaxSP = 300;
+
 // A character of the store: its account, slot, name, level and map.
 struct DevChar {
     std::string account;
@@ -56,6 +62,11 @@ struct DevChar {
     bool mustRename = false; // "rename": the character must take a new name
     // The quick-slot shortcuts the client saved (28/55), by slot; empty slots are absent.
     std::vector<ShortCutRecord> shortcuts;
+    // The option blocks the client saved when it left the game, whole as it sent them:
+    // the quick-slot bar layout (28/17) and the window layout (28/21, where its windows
+    // stood); empty until then. Not kept in the file either.
+    std::vector<std::uint8_t> barLayout;
+    std::vector<std::uint8_t> windowLayout;
     // Created in this run and not started yet: its first start carries the new-character
     // guide (4/285) before the zone address. Not kept in the file.
     bool firstStart = false;

@@ -198,8 +198,16 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
                 StartCombat(connection, NowMs(), m_options.combatPaceMs);
             }
         }
+        bool targetAnswered = false;
         for (const DevScenario::Fired& fired : m_scenario.OnMessage(department, command, payload, connection.id, NowMs())) {
             PlayScenario(connection, fired);
+            targetAnswered = targetAnswered || (fired.reply.department == 9 && fired.reply.command == 2);
+        }
+        // A targeting the scenario does not answer itself gets the target's values.
+        if (department == 9 && command == 1 && !targetAnswered) {
+            if (const std::optional<DevReply> info = DevZone::TargetInfo(payload)) {
+                SendBody(connection, info->department, info->command, info->payload);
+            }
         }
         RelayChat(connection, department, command, payload);
         return;
@@ -225,6 +233,15 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         }
         RelayChat(connection, department, command, payload);
     }
+}
+
+std::uint16_t DevServer::LevelOf(const std::string& name) const {
+    for (const DevChar& character : m_login.Chars()) {
+        if (character.name == name) {
+            return character.level;
+        }
+    }
+    return 1;
 }
 
 void DevServer::SendTo(const std::vector<std::pair<int, DevReply>>& messages) {

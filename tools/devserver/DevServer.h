@@ -141,6 +141,8 @@ private:
     void StartCombat(Connection& connection, long long nowMs, int paceMs);
     bool HandleCommandLine(const std::string& line);
     Connection* Find(const std::string& id);
+    // The level of the store's character of that name (1 for a name it does not have).
+    std::uint16_t LevelOf(const std::string& name) const;
     void Print(const char* format, ...);
 
     Options m_options;
@@ -162,9 +164,10 @@ private:
     DevScenario m_scenario;
     DevChat m_chat;
     DevSocial m_social{[this](int id) {
-        const std::string* name = m_chat.NameOf(id);
-        return name ? *name : std::string();
-    }};
+                           const std::string* name = m_chat.NameOf(id);
+                           return name ? *name : std::string();
+                       },
+                       [this](const std::string& name) { return LevelOf(name); }};
     DevTrade m_trade{[this](int id) { return m_zone.HandleOf(id); },
                      [this](std::uint16_t handle) { return m_zone.ConnectionOfHandle(handle); }};
     DevStore m_store{[this](int id) { return m_zone.HandleOf(id); },

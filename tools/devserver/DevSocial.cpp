@@ -81,13 +81,35 @@ DevSocial::Sends DevSocial::ToParty(const PartyState& party, const DevReply& rep
 }
 
 DevSocial::Sends DevSocial::MemberList(const PartyState& party) const {
-    std::vector<std::uint8_t> list{static_cast<std::uint8_t>(party.members.size())};
+    const auto count = static_cast<std::uint8_t>(party.members.size());
+    std::vector<std::uint8_t> list{count};
+    // The members' class, level and maxima (14/51), then their points (14/50): without
+    // them the member panels' bars would stay empty.
+    std::vector<std::uint8_t> info{count};
+    std::vector<std::uint8_t> points{count};
     for (int id : party.members) {
-        PutName(list, m_nameOf(id));
+        const std::string name = m_nameOf(id);
+        PutName(list, name);
         list.push_back(1); // online
         list.push_back(1); // class
+        PutName(info, name);
+        info.push_back(1); // class
+        info.push_back(static_cast<std::uint8_t>(m_levelOf ? m_levelOf(name) : 1));
+        AppendU32(info, kDevCharMaxHP);
+        AppendU32(info, kDevCharMaxSP);
+        AppendU32(info, 0); // LP
+        info.push_back(0);
+        PutName(points, name);
+        AppendU32(points, kDevCharMaxHP);
+        AppendU32(points, kDevCharMaxSP);
+        AppendU32(points, 0);
     }
-    return ToParty(party, Reply(14, 9, list));
+    Sends sends = ToParty(party, Reply(14, 9, list));
+    for (const DevReply& values : {Reply(14, 51, info), Reply(14, 50, points)}) {
+        const Sends each = ToParty(party, values);
+        sends.insert(sends.end(), each.begin(), each.end());
+    }
+    return sends;
 }
 
 DevSocial::Sends DevSocial::Leave(int connection) {

@@ -2,7 +2,8 @@
 // The development server's parties, friends and expeditions on the world-manager role,
 // between the characters DevChat knows by connection: an invitation (14/2) reaches the
 // named character as 14/3; its acceptance (14/4) makes or grows the inviter's party (14/7
-// to the inviter, the member list 14/9 to every member); a leave (14/10) tells the members
+// to the inviter, the member list 14/9 to every member, followed by the members' class,
+// level and maxima 14/51 and their points 14/50); a leave (14/10) tells the members
 // (14/11) and dissolves a party left alone (14/30). A friend request (21/1) reaches the
 // named character (21/3); a yes (21/4) gives both the other's record (21/8) and the asker
 // 21/9, a no gives the asker 21/11. A party's master makes an expedition (44/1): 44/2, then
@@ -25,12 +26,15 @@ public:
     using Sends = std::vector<std::pair<int, DevReply>>;
     // The name of a connection's character (empty when it has none).
     using NameOf = std::function<std::string(int connection)>;
+    // A character's level by name (1 for one the store does not have).
+    using LevelOf = std::function<std::uint16_t(const std::string& name)>;
 
     static constexpr std::uint16_t kJoined = 1217;
     static constexpr std::uint16_t kRaidDone = 7808;
     static constexpr std::size_t kMaxPartyMembers = 5;
 
-    explicit DevSocial(NameOf nameOf) : m_nameOf(std::move(nameOf)) {}
+    explicit DevSocial(NameOf nameOf, LevelOf levelOf = {})
+        : m_nameOf(std::move(nameOf)), m_levelOf(std::move(levelOf)) {}
 
     // A world-manager message of the connection: what to send to whom, and a line for the
     // log. Bodies shorter than their fields get nothing.
@@ -55,6 +59,7 @@ private:
     const PartyState* Find(int connection) const;
 
     NameOf m_nameOf;
+    LevelOf m_levelOf;
     std::vector<int> m_connections; // every connection that named a character
     std::vector<PartyState> m_parties;
     std::map<int, std::string> m_renamed;

@@ -48,11 +48,12 @@ std::vector<std::uint8_t> SwordWare() {
 
 const std::vector<std::vector<std::uint8_t>>& DevStore::Wares() {
     // One demo recall scroll (112: its count byte 1; a stacking ware of count 0 would
-    // show as an empty slot), the demo money item (124) and the demo sword (143) at
+    // show as an empty slot), the demo money item (124, an amount item holding 150 of its
+    // 200, shown as 75 %) and the demo sword (143) at
     // upgrade level 3 with two random options (strength +2, attack +4).
     static const std::vector<std::vector<std::uint8_t>> wares = {
         {0x70, 0x00, 0x01, 0x00, 0x00, 0x00},
-        {0x7C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+        {0x7C, 0x00, 0x96, 0x00, 0x00, 0x00, 0x00, 0x00},
         SwordWare(),
     };
     return wares;

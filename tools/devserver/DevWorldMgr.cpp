@@ -84,11 +84,11 @@ std::vector<std::uint8_t> DevWorldMgr::OptionBlock(unsigned command) {
     switch (command) {
     case 5: // quick-slot bar layout; byte 7 counts the extra bars
         block = {0x05, 0x00, 0x03, 0x18, 0x00};
-        block.resize(23, 0);
+        block.resize(kBarLayoutSize, 0);
         break;
     case 13: // window layout
         block = {0xD7, 0x07, 0x01, 0x18, 0x00};
-        block.resize(258, 0);
+        block.resize(kWindowLayoutSize, 0);
         break;
     case 11: { // game options: the chat windows' channels as a new player has them
         block = {0xD6, 0x07, 0x0B, 0x18, 0x00};
@@ -275,15 +275,32 @@ std::vector<DevReply> DevWorldMgr::HandleCharacters(unsigned department, unsigne
     case 28 << 16 | 55: // the changed shortcut slots
         StoreShortCuts(payload, note);
         break;
-    case 28 << 16 | 12: // the bar and window layouts, the key map and the game options
+    case 28 << 16 | 17: // the bar layout, and
+    case 28 << 16 | 21: // the window layout the client leaves the game with
+        if (DevChar* character = FindChar(m_startedSlot)) {
+            const bool bars = command == 17;
+            const std::size_t size = bars ? kBarLayoutSize : kWindowLayoutSize;
+            if (payload.size() >= size) {
+                (bars ? character->barLayout : character->windowLayout).assign(payload.begin(),
+                                                                               payload.begin() + static_cast<long>(size));
+                note = std::string(bars ? "bar" : "window") + " layout saved";
+            }
+        }
+        break;
+    case 28 << 16 | 12: { // the bar and window layouts, the key map and the game options
         note = "option blocks";
+        const DevChar* character = FindChar(m_startedSlot);
         for (unsigned block : {5u, 13u, 15u, 11u}) {
             std::vector<std::uint8_t> body = {1};
-            const std::vector<std::uint8_t> bytes = OptionBlock(block);
+            // The layouts the character left the game with, else the new player's.
+            const std::vector<std::uint8_t>* kept =
+                !character ? nullptr : block == 5 ? &character->barLayout : block == 13 ? &character->windowLayout : nullptr;
+            const std::vector<std::uint8_t> bytes = kept && !kept->empty() ? *kept : OptionBlock(block);
             body.insert(body.end(), bytes.begin(), bytes.end());
             replies.push_back({28, block, body});
         }
         break;
+    }
     case 31 << 16 | 6: // prison state: free
         note = "prison";
         replies.push_back({31, 7, DevWorldCode(0)});

@@ -8,7 +8,9 @@
 // (3/51 -> 3/52 with a re-login key), and, once the zone login asks (28/4, 28/12, 31/6),
 // the character's stored option blocks, key and option lists and prison state that the
 // zone login waits for. The shortcuts the game saves (28/55) come back in 28/50 on the
-// character's next start. The requests act on the account of the last accepted login.
+// character's next start, and the bar and window layouts it leaves the game with (28/17,
+// 28/21: where the player left its windows) in 28/5 and 28/13. The requests act on the
+// account of the last accepted login.
 
 #include "tools/devserver/DevHairShop.h"
 #include "tools/devserver/DevLogin.h"
@@ -44,8 +46,10 @@ public:
     static std::vector<std::uint8_t> SlotRecord(const DevChar& character, std::uint32_t number);
     // The option blocks the store keeps per character: each begins with the client's
     // 5-byte format header (quick-slot bar layout 23 bytes, window layout 258, game options
-    // 55, key map 244).
+    // 55, key map 244). These are a new player's.
     static std::vector<std::uint8_t> OptionBlock(unsigned command);
+    static constexpr std::size_t kBarLayoutSize = 23;
+    static constexpr std::size_t kWindowLayoutSize = 258;
 
     // The name of the character last started (4/1); empty before.
     std::string StartedName() const;

@@ -27,8 +27,8 @@ constexpr std::size_t kStatEntryY = 238;
 // The demo character's experience within its level, the level's need, and its HP and SP.
 constexpr std::uint32_t kDemoExp = 1500;
 constexpr std::uint32_t kDemoNextExp = 3000;
-constexpr std::uint32_t kDemoMaxHP = 1000;
-constexpr std::uint32_t kDemoMaxSP = 300;
+constexpr std::uint32_t kDemoMaxHP = kDevCharMaxHP;
+constexpr std::uint32_t kDemoMaxSP = kDevCharMaxSP;
 
 void ZonePutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
@@ -199,6 +199,21 @@ std::vector<DevReply> DevZone::CharacterData(const DevChar& character, std::uint
     ZonePutU32(stats, 150, kDemoMaxSP);
     replies.push_back({6, 2, stats});
     return replies;
+}
+
+std::optional<DevReply> DevZone::TargetInfo(const std::vector<std::uint8_t>& payload) {
+    if (payload.size() < 2) {
+        return std::nullopt;
+    }
+    // Kind, handle, HP and its maximum, SP and its maximum, LP and its maximum, the
+    // level, the HP sequence number.
+    std::vector<std::uint8_t> body = {0, payload[0], payload[1]};
+    for (const std::uint32_t value : {kDevCharMaxHP, kDevCharMaxHP, kDevCharMaxSP, kDevCharMaxSP, 0u, 0u}) {
+        AppendU32(body, value);
+    }
+    body.push_back(1);
+    AppendU16(body, 0);
+    return DevReply{9, 2, body};
 }
 
 std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsigned command,

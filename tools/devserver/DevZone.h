@@ -120,6 +120,11 @@ public:
     std::vector<std::pair<int, DevReply>> Meet(int connection);
     // The 7/6 player record of the connection's character.
     std::optional<DevReply> PlayerOf(int connection) const;
+    // The answer to a targeting (9/1 with the target's handle): its information 9/2 (kind
+    // 0, the main character's target) with full HP and SP of kDevCharMaxHP and
+    // kDevCharMaxSP, no LP and level 1, so that the target frame's bars show them. None
+    // for a body too short to name a handle.
+    static std::optional<DevReply> TargetInfo(const std::vector<std::uint8_t>& payload);
 
 private:
     void ReadMapEntries(const std::map<std::string, std::filesystem::path>& files);

@@ -17,7 +17,7 @@
 // scenario (DevSight.h) with that step; 0 sends its actor lists and nothing after them.
 // --walkers-pace-ms starts the walkers (DevWalkers.h) on the same report.
 // --combat-pace-ms likewise starts the combat-text scenario (DevCombatText.h): numbers over
-// a walking monster and result banners; 0 sends its still scene only.
+// a walking monster; 0 sends its still scene (with one result banner) only.
 //
 // Port 0 (the default) lets the system choose; the first output line names the port (the
 // login role's with "all", then one line for each other role).

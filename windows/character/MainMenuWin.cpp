@@ -195,6 +195,26 @@ void MainMenuWin::ShowNewItemMark(bool bOn) {
     }
 }
 
+bool MainMenuWin::IsInside(std::int32_t iScreenX, std::int32_t iScreenY) const {
+    bool bAny = false;
+    std::int64_t iLeft = 0, iTop = 0, iRight = 0, iBottom = 0;
+    for (const RkWinBut* pkButton : m_apButtons) {
+        if (!pkButton || !pkButton->IsShown()) {
+            continue;
+        }
+        std::int32_t x = 0, y = 0;
+        pkButton->GetScreenPos(x, y);
+        const std::int64_t iRightEdge = std::int64_t{x} + pkButton->GetWidth();
+        const std::int64_t iBottomEdge = std::int64_t{y} + pkButton->GetHeight();
+        iLeft = bAny ? std::min<std::int64_t>(iLeft, x) : x;
+        iTop = bAny ? std::min<std::int64_t>(iTop, y) : y;
+        iRight = bAny ? std::max(iRight, iRightEdge) : iRightEdge;
+        iBottom = bAny ? std::max(iBottom, iBottomEdge) : iBottomEdge;
+        bAny = true;
+    }
+    return bAny && iScreenX >= iLeft && iScreenX < iRight && iScreenY >= iTop && iScreenY < iBottom;
+}
+
 void MainMenuWin::ProcessInput(bool& bTook) {
     if (!IsActive()) {
         return;

@@ -45,6 +45,10 @@ public:
 
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void ProcessInput(bool& bTook) override;
+    // The bar is the strip its shown buttons make, the gaps between them included: a
+    // click there is the bar's and never walks the character. Where the folded buttons
+    // left nothing, the ground takes the click.
+    bool IsInside(std::int32_t iScreenX, std::int32_t iScreenY) const override;
     void Update(float fTime) override;
 
     // The tooltip text of button N (the key remapping window writes the bound key into it).

@@ -151,17 +151,22 @@ void StatusWin::ShowGauge(const Gauge& kGauge, bool bShow) {
     }
 }
 
-void StatusWin::RefreshBars() {
+StatusWin::ShownValues StatusWin::CurrentValues() const {
     const AccountCharData& kData = AccountCharData::Instance();
-    const std::uint32_t uiHP = kData.GetHP(), uiMaxHP = kData.GetMaxHP();
-    const std::uint32_t uiSP = kData.GetSP(), uiMaxSP = kData.GetMaxSP();
-    const std::uint32_t uiLP = kData.GetLP(), uiMaxLP = kData.GetMaxLP();
+    const bool bLP = g_pkMainChar ? IsLPJobClass(g_pkMainChar->GetClassId()) : m_bLP;
+    return {kData.GetHP(), kData.GetMaxHP(), kData.GetSP(), kData.GetMaxSP(),
+            kData.GetLP(), kData.GetMaxLP(), bLP ? 1u : 0u};
+}
+
+void StatusWin::RefreshBars() {
+    m_kShown = CurrentValues();
+    const auto [uiHP, uiMaxHP, uiSP, uiMaxSP, uiLP, uiMaxLP, uiLPClass] = m_kShown;
     SetGauge(m_kHP.m_pkBar, static_cast<float>(uiMaxHP), static_cast<float>(uiHP));
     SetGauge(m_kSP.m_pkBar, static_cast<float>(uiMaxSP), static_cast<float>(uiSP));
     SetGauge(m_kLP.m_pkBar, static_cast<float>(uiMaxLP), static_cast<float>(uiLP));
     SetValueText(m_pkHPText, uiHP, uiMaxHP);
     SetCaps(m_kHP, uiHP, uiMaxHP);
-    const bool bLP = g_pkMainChar ? IsLPJobClass(g_pkMainChar->GetClassId()) : m_bLP;
+    const bool bLP = uiLPClass != 0;
     ShowGauge(m_kLP, bLP);
     ShowWin(m_pkLPText, bLP);
     ShowWin(m_pkLPGround, bLP);
@@ -363,6 +368,9 @@ void StatusWin::UpdateReminder(float fTime) {
 
 void StatusWin::Update(float fTime) {
     RkWinFrame::Update(fTime);
+    if (CurrentValues() != m_kShown) {
+        RefreshBars();
+    }
     const AccountCharData& kData = AccountCharData::Instance();
     m_pkLevelText->SetTextFormat("%u", static_cast<unsigned>(kData.GetLevel()));
     // Experience: the share of this level's span, in whole percent.

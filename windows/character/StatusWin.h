@@ -57,7 +57,8 @@ public:
     bool Create(IDirectMessenger* pkOwner);
 
     // The bars and their texts from the own-character data; the LP or the SP group by the
-    // main character's class.
+    // main character's class. Update calls it too whenever one of the values it shows has
+    // changed since (a hit's HP, a level-up's new maxima), whatever message changed it.
     void RefreshBars();
     // The main character's icon and name.
     void RefreshPortrait();
@@ -120,6 +121,9 @@ private:
     void UpdateReminder(float fTime);
     bool UseStone(Stone& kStone, bool bHP);
     static void SetCaps(const Gauge& kGauge, std::uint32_t uiValue, std::uint32_t uiMax);
+    // HP, max HP, SP, max SP, LP, max LP and the LP-class flag, as the bars now show them.
+    using ShownValues = std::array<std::uint32_t, 7>;
+    ShownValues CurrentValues() const;
     static void ShowGauge(const Gauge& kGauge, bool bShow);
 
     MaskedWin* m_pkPortrait = nullptr;
@@ -150,4 +154,5 @@ private:
     bool m_bReminderRunning = false;
     bool m_bBringToFront = true;
     std::int64_t m_iExpPercent = 0;
+    ShownValues m_kShown{};
 };

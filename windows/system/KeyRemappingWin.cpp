@@ -7,6 +7,7 @@
 #include "engine/devices/NiInputMouse.h"
 #include "game/GameFrameWork.h"
 #include "ui/ColumnBut.h"
+#include "ui/DialogLayout.h"
 #include "ui/FontSlots.h"
 #include "ui/KeyMap.h"
 #include "ui/RkLayoutGeometry.h"
@@ -241,6 +242,8 @@ void KeyRemappingWin::CaptureFrame(const keyremap::CaptureInput& kInput) {
     switch (keyremap::CaptureStep(kInput, kRecord)) {
     case keyremap::CaptureResult::Captured:
         keyremap::Bind(m_kRecords, m_uiSelectedEntry, kRecord.m_ucModifier, kRecord.m_ucKey);
+        // Escape chosen as a key is taken here: its release must not close the window.
+        TakeEscapePress();
         EndCapture();
         m_bArmed = false;
         if (RkWinBut* pkButton = GetSlotButton(m_uiSelectedSlot)) {

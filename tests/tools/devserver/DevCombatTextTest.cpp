@@ -55,28 +55,21 @@ TEST(DevCombatTextTest, TheWalkerComesNearTheCharacterAndNumbersFloatOverIt) {
     EXPECT_EQ(CombatU16(numbers[1].second.payload, 3), DevCombatText::AmountOf(3));
     EXPECT_EQ(numbers[1].second.payload.size(), 5u);
 
-    // Step 7 walks back west; step 12 shows the first banner, step 24 the second.
+    // Step 7 walks back west; no result banner comes, however long it runs.
     std::vector<std::pair<int, DevReply>> later;
-    for (long long ms = 400; ms <= 1200; ms += 100) {
+    for (long long ms = 400; ms <= 6000; ms += 100) {
         for (auto& message : combat.Tick(ms)) {
             later.push_back(std::move(message));
         }
     }
     const std::vector<std::string> kinds = CombatKinds(later);
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "8/24"), 1);
-    ASSERT_EQ(later.back().second.command, 119u);
-    EXPECT_EQ(CombatU32(later.back().second.payload, 0), 0u);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "8/24"), 9);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "8/119"), 0);
     const auto backWalk = std::find(kinds.begin(), kinds.end(), "8/24") - kinds.begin();
     EXPECT_LT(CombatU32(later[backWalk].second.payload, 10),
               CombatU32(later[backWalk].second.payload, 2));
-    std::vector<std::pair<int, DevReply>> second;
-    for (long long ms = 1300; ms <= 2400; ms += 100) {
-        second = combat.Tick(ms);
-    }
-    ASSERT_EQ(second.back().second.command, 119u);
-    EXPECT_EQ(CombatU32(second.back().second.payload, 0), 1u);
     // A server held up for long catches up a few steps only.
-    EXPECT_EQ(combat.Tick(100000).size(), std::size_t(DevCombatText::kMaxStepsPerTick + 2));
+    EXPECT_EQ(combat.Tick(100000).size(), std::size_t(DevCombatText::kMaxStepsPerTick + 2)) << "and two walks";
     combat.Stop(4);
     EXPECT_TRUE(combat.Tick(10000).empty());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -97,6 +98,15 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
+// The demo account's world-manager login (3/15) with the key of world 1.
+std::vector<std::uint8_t> DemoWorldLogin() {
+    std::vector<std::uint8_t> hello(320, 0);
+    std::copy_n("demo", 4, hello.begin());
+    const std::vector<std::uint8_t> key = DevLogin::WorldKey(1);
+    std::copy(key.begin(), key.end(), hello.begin() + 256);
+    return hello;
+}
+
 // The world-manager role's changes reach the kept file at once: a server started again on
 // it knows the character created, renamed or deleted before.
 TEST(DevLoginTest, AKeptStoreOutlivesTheServer) {
@@ -110,12 +120,8 @@ TEST(DevLoginTest, AKeptStoreOutlivesTheServer) {
     ASSERT_TRUE(login.LoadAccounts(path, error)) << error;
     login.KeepStoreIn(path);
     DevWorldMgr world(login);
-    std::vector<std::uint8_t> hello(320, 0);
-    std::copy_n("demo", 4, hello.begin());
-    const std::vector<std::uint8_t> key = DevLogin::WorldKey(1);
-    std::copy(key.begin(), key.end(), hello.begin() + 256);
     std::string note;
-    world.Handle(3, 15, hello, note);
+    world.Handle(3, 15, DemoWorldLogin(), note);
     ASSERT_EQ(note.find("refused"), std::string::npos) << note;
 
     std::vector<std::uint8_t> create(25, 0);
@@ -184,9 +190,49 @@ TEST(DevLoginTest, AKeptStoreOutlivesTheServer) {
     DevLogin unkept;
     ASSERT_TRUE(unkept.LoadAccounts(path, error));
     DevWorldMgr unkeptWorld(unkept);
-    unkeptWorld.Handle(3, 15, hello, note);
+    unkeptWorld.Handle(3, 15, DemoWorldLogin(), note);
     unkeptWorld.Handle(5, 7, {2}, note);
     EXPECT_EQ(ReadText(path), before);
+}
+
+// Where the player left its windows and how it shaped its bars come back at the next
+// start: the layouts the game sends when it leaves (28/17, 28/21) answer the next zone
+// login's request (28/12) in place of a new player's.
+TEST(DevLoginTest, TheLayoutsTheGameLeftWithComeBackAtTheNextStart) {
+    TestTempFolder folder("devlayout");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string path = folder / "accounts.txt";
+    std::ofstream(path) << Accounts("char demo 0 Demo 1 Rou\n");
+    DevLogin login;
+    std::string error;
+    ASSERT_TRUE(login.LoadAccounts(path, error)) << error;
+    DevWorldMgr world(login);
+    std::string note;
+    world.Handle(3, 15, DemoWorldLogin(), note);
+    world.Handle(4, 1, {0}, note);
+    const auto blocks = [&] {
+        std::map<unsigned, std::vector<std::uint8_t>> kept;
+        for (const DevReply& reply : world.Handle(28, 12, {}, note)) {
+            kept[reply.command] = std::vector<std::uint8_t>(reply.payload.begin() + 1, reply.payload.end());
+        }
+        return kept;
+    };
+    EXPECT_EQ(blocks()[13], DevWorldMgr::OptionBlock(13)) << "a new player's";
+
+    std::vector<std::uint8_t> windows = DevWorldMgr::OptionBlock(13);
+    windows[6] = 28;    // the window count
+    windows[10] = 0x42; // the first window's x fraction
+    windows.resize(392, 0);
+    world.Handle(28, 21, windows, note);
+    std::vector<std::uint8_t> bars = DevWorldMgr::OptionBlock(5);
+    bars[7] = 2; // two extra bars shown
+    bars.push_back(0);
+    world.Handle(28, 17, bars, note);
+    world.Handle(4, 1, {0}, note);
+    const auto kept = blocks();
+    EXPECT_EQ(kept.at(13), std::vector<std::uint8_t>(windows.begin(), windows.begin() + DevWorldMgr::kWindowLayoutSize));
+    EXPECT_EQ(kept.at(5), std::vector<std::uint8_t>(bars.begin(), bars.begin() + DevWorldMgr::kBarLayoutSize));
+    EXPECT_EQ(kept.at(15), DevWorldMgr::OptionBlock(15));
 }
 
 } // namespace

@@ -228,16 +228,22 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     }
     const std::vector<std::uint8_t> kStun{0xed, 0x03, 0x44, 0x04, 0x00, 0x00};
     std::vector<std::string> kStunMessages;
-    for (long long iMs = 6000; iMs <= 32000; iMs += 500) {
+    // Its result banners: VICTORY after the kill, DEFEAT with the character's death.
+    std::vector<std::string> kBanners;
+    for (long long iMs = 6000; iMs <= 36000; iMs += 500) {
         for (const auto& [iConnection, kFired] : kFight.Tick(iMs)) {
             (void)iConnection;
             if (kFired.reply.payload == kStun) {
                 kStunMessages.push_back(std::to_string(kFired.reply.command) + " at " +
                                         std::to_string(iMs));
             }
+            if (kFired.reply.department == 8 && kFired.reply.command == 119) {
+                kBanners.push_back(std::to_string(kFired.reply.payload.at(0)) + " at " + std::to_string(iMs));
+            }
         }
     }
     EXPECT_EQ(kStunMessages, (std::vector<std::string>{"39 at 12500", "40 at 15500"}));
+    EXPECT_EQ(kBanners, (std::vector<std::string>{"0 at 17500", "1 at 35000"}));
     // The skills: the bowman's fourth shot kills at 10 s, the revival follows at 13 s, and
     // the character's killing blow at 15 s comes before the drop it releases.
     DevScenario kSkills;
@@ -257,14 +263,19 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     }
 }
 
+// Loads a script that comes with the server into the scenario.
+void LoadShipped(DevScenario& kScenario, const std::string& kName) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    std::string kError;
+    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/" + kName, kError)) << kError;
+}
+
 // The tutorial's script: step 1 a second after the map is ready, step 2 on each
 // acknowledgement (the client's script acknowledges a step once).
 TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {
-    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
-    ASSERT_NE(pcFolder, nullptr);
     DevScenario kScenario;
-    std::string kError;
-    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/tutorial.txt", kError)) << kError;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "tutorial.txt"));
     kScenario.Start(1, 0);
     EXPECT_TRUE(kScenario.Tick(999).empty());
     const auto kFired = kScenario.Tick(1000);
@@ -276,14 +287,39 @@ TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {
     EXPECT_TRUE(kScenario.OnMessage(4, 278).empty());
 }
 
+// The demo money item (124) is an amount item: its icon shows the share of its 200 that
+// the record's amount holds, so the stacks the items script puts into the bag carry one;
+// the recall scroll (112) is a stack whose count byte the icon shows.
+TEST(DevScenarioTest, TheItemsScriptsMoneyStacksCarryTheirAmounts) {
+    DevScenario kScenario;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "items.txt"));
+    kScenario.Start(1, 0);
+    std::vector<std::uint32_t> kAmounts;
+    std::vector<std::uint32_t> kScrolls;
+    for (const auto& [iConnection, kFired] : kScenario.Tick(1000)) {
+        (void)iConnection;
+        const std::vector<std::uint8_t>& kBody = kFired.reply.payload;
+        // 12/1: old and new location, then the packed record: item id and its amount (a
+        // stack: its count byte).
+        if (kFired.reply.department != 12 || kFired.reply.command != 1 || kBody.size() < 10) {
+            continue;
+        }
+        const int iItem = kBody[4] | kBody[5] << 8;
+        if (iItem == 124) {
+            kAmounts.push_back(kBody[6] | kBody[7] << 8 | kBody[8] << 16 | static_cast<std::uint32_t>(kBody[9]) << 24);
+        } else if (iItem == 112) {
+            kScrolls.push_back(kBody[6]);
+        }
+    }
+    EXPECT_EQ(kAmounts, (std::vector<std::uint32_t>{150, 60}));
+    EXPECT_EQ(kScrolls, (std::vector<std::uint32_t>{1})) << "a stack of none would read 0";
+}
+
 // The items script answers the uses by the bag cell they name: a potion at once, the warp
 // scroll when its cast would end; the gathering and the brewing when their time is up.
 TEST(DevScenarioTest, TheItemsScriptAnswersEachUseByItsCell) {
-    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
-    ASSERT_NE(pcFolder, nullptr);
     DevScenario kScenario;
-    std::string kError;
-    ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/items.txt", kError)) << kError;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "items.txt"));
     kScenario.Start(1, 0);
     const auto kOpcodes = [](const auto& kFired) {
         std::vector<std::string> kSeen;

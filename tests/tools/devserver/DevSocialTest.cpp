@@ -41,7 +41,8 @@ protected:
         return kSent;
     }
     std::map<int, std::string> m_kNames = {{1, "Me"}, {2, "Talker"}, {3, "Other"}};
-    DevSocial m_kSocial{[this](int iId) { return m_kNames.count(iId) ? m_kNames[iId] : std::string(); }};
+    DevSocial m_kSocial{[this](int iId) { return m_kNames.count(iId) ? m_kNames[iId] : std::string(); },
+                        [](const std::string& kName) { return static_cast<std::uint16_t>(kName == "Talker" ? 6 : 1); }};
     std::map<int, Bytes> m_kLast;
 };
 
@@ -52,10 +53,31 @@ TEST_F(DevSocialTest, AnAcceptedInvitationMakesAPartyOfBoth) {
     EXPECT_EQ(Run(2, 14, 2, SocialName("Me")), (Sent{"1 14/3"}));
     EXPECT_EQ(m_kLast[1], SocialName("Talker"));
     EXPECT_EQ(Run(2, 14, 2, SocialName("Nobody")), Sent{});
-    EXPECT_EQ(Run(1, 14, 4, SocialName("Talker")), (Sent{"2 14/7", "2 14/9", "1 14/9"}));
+    std::map<std::string, Bytes> kBodies;
+    std::string kNote;
+    std::vector<std::string> kSent;
+    for (const auto& [iTo, kReply] : m_kSocial.Handle(1, 14, 4, SocialName("Talker"), kNote)) {
+        const std::string kName = std::to_string(kReply.department) + "/" + std::to_string(kReply.command);
+        kSent.push_back(std::to_string(iTo) + " " + kName);
+        kBodies[kName] = kReply.payload;
+    }
+    // The member list, then every member's class, level and maxima and its points: the
+    // member panels' bars fill from these.
+    EXPECT_EQ(kSent, (Sent{"2 14/7", "2 14/9", "1 14/9", "2 14/51", "1 14/51", "2 14/50", "1 14/50"}));
     EXPECT_EQ(m_kSocial.PartyOf(1), (std::vector<int>{2, 1}));
-    ASSERT_EQ(m_kLast[1].size(), 1u + 2 * 22);
-    EXPECT_EQ(m_kLast[1][0], 2);
+    ASSERT_EQ(kBodies["14/9"].size(), 1u + 2 * 22);
+    EXPECT_EQ(kBodies["14/9"][0], 2);
+    const Bytes& kInfo = kBodies["14/51"];
+    ASSERT_EQ(kInfo.size(), 1u + 2 * 35);
+    EXPECT_EQ(Bytes(kInfo.begin() + 1, kInfo.begin() + 21), SocialName("Talker"));
+    EXPECT_EQ(kInfo[22], 6) << "Talker's level";
+    EXPECT_EQ(kInfo[23] | kInfo[24] << 8, 1000) << "maximum HP";
+    EXPECT_EQ(kInfo[27] | kInfo[28] << 8, 300) << "maximum SP";
+    EXPECT_EQ(kInfo[36 + 21], 1) << "Me's level, unknown to the store";
+    const Bytes& kPoints = kBodies["14/50"];
+    ASSERT_EQ(kPoints.size(), 1u + 2 * 32);
+    EXPECT_EQ(kPoints[21] | kPoints[22] << 8, 1000) << "HP";
+    EXPECT_EQ(kPoints[25] | kPoints[26] << 8, 300) << "SP";
     // Invitations to a member are not passed on.
     EXPECT_EQ(Run(3, 14, 2, SocialName("Me")), Sent{});
 }

@@ -126,6 +126,9 @@ TEST_F(DevStoreTest, AWareSellsOnceAndTheListShowsWhatIsLeft) {
     EXPECT_EQ(Bytes(list.begin() + 15, list.begin() + 15 + static_cast<long>(scroll)), DevStore::Wares()[0]);
     EXPECT_EQ(list.at(15 + scroll + 1), 5) << "the second ware's slot";
     EXPECT_EQ(list.size(), 5 + 2 * 10 + scroll + DevStore::Wares()[1].size());
+    // The money item is an amount item: a record without an amount would show as 0 %.
+    EXPECT_EQ(U16(DevStore::Wares()[1], 0), 124);
+    EXPECT_EQ(U16(DevStore::Wares()[1], 2), 150);
 
     EXPECT_EQ(Run(2, 13, {0x01, 0x01, 3, 1, 0}), (Sent{"2 26/14", "2 12/1", "1 26/15"}));
     EXPECT_EQ(U16(m_kLastOf["2 26/14"], 0), DevStore::kDone);

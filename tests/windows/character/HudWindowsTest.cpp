@@ -12,6 +12,7 @@
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
+#include "actors/ICharDeadEvent.h"
 #include "actors/MainChar.h"
 #include "app/AppServices.h"
 #include "app/GameFrameClock.h"
@@ -379,6 +380,59 @@ TEST_F(HudWindowsTest, TheStatusWindowShowsTheValuesAndTheLpClassesTheirLpBar) {
     g_pkMainChar->SetSavedClass(0);
 }
 
+// What the fight's messages do to the own values reaches the bars on the next frame, not
+// only the HP message (9/14): a hit's HP after (9/72) and a level-up's new maxima (9/12,
+// applied when the killed monster's death has been shown).
+TEST_F(HudWindowsTest, HitsAndALevelUpReachTheStatusBarsOnTheNextFrame) {
+    InstallServiceHooks();
+    auto* status = Win<StatusWin>(GameWinSlot::StatusWin);
+    ASSERT_NE(status, nullptr);
+    const auto route = [this](std::uint32_t department, std::uint32_t command, const Bytes& body) {
+        GameMessageTable::Route(*m_pkGame, department, command, static_cast<std::int32_t>(body.size()),
+                                body.data(), -1);
+    };
+    AccountCharData::Instance().SetHP(1200);
+    status->RefreshBars();
+    const std::uint32_t fullLength = status->GetHPBar()->GetFilledLength();
+    ASSERT_GT(fullLength, 0u);
+
+    struct Hit {
+        std::uint32_t m_uiHPAfter;
+        std::uint16_t m_usSequence;
+        const char* m_pcText;
+    };
+    // The third report is older than the second: the shown HP stays.
+    for (const Hit& hit : {Hit{900, 100, "900/1200"}, Hit{300, 102, "300/1200"}, Hit{800, 101, "300/1200"}}) {
+        Bytes body = {kOther, 0, kOwnHandle, 0, 0, 0, 50, 0};
+        for (int i = 0; i < 4; ++i) {
+            body.push_back(static_cast<std::uint8_t>(hit.m_uiHPAfter >> (8 * i)));
+        }
+        body.insert(body.end(), {static_cast<std::uint8_t>(hit.m_usSequence),
+                                 static_cast<std::uint8_t>(hit.m_usSequence >> 8), 0, 1});
+        route(9, 72, body);
+        Frame(*status, kStart);
+        EXPECT_EQ(TextOf(status->GetHPText()), hit.m_pcText);
+    }
+    EXPECT_FLOAT_EQ(status->GetHPBar()->GetValue(), 300.0f);
+    EXPECT_EQ(status->GetHPBar()->GetFilledLength(), fullLength * 300 / 1200);
+
+    // Level 11 with 1500 HP and 90 SP at most; the killed monster (handle 900) is not in
+    // sight, so the level-up applies at once.
+    Bytes levelUp(CharDeadEvent_LevelUp::kBodySize, 0);
+    levelUp[0] = 11;
+    levelUp[1] = 0x84, levelUp[2] = 0x03;
+    levelUp[146] = 0xDC, levelUp[147] = 0x05;
+    levelUp[150] = 90;
+    route(9, 12, levelUp);
+    ICharDeadEvent::ProcessQueue();
+    Frame(*status, kStart);
+    EXPECT_EQ(TextOf(status->GetHPText()), "300/1500");
+    EXPECT_EQ(TextOf(status->GetSPText()), "30/90");
+    route(9, 14, {0xDC, 0x05, 0x00, 0x00, 103, 0x00});
+    EXPECT_EQ(TextOf(status->GetHPText()), "1500/1500") << "the HP message refreshes at once";
+    EXPECT_EQ(status->GetHPBar()->GetFilledLength(), fullLength);
+}
+
 TEST_F(HudWindowsTest, ExperienceFillsNineSegmentsAndTheCircleTakesTheRest) {
     auto* status = Win<StatusWin>(GameWinSlot::StatusWin);
     ASSERT_NE(status, nullptr);
@@ -540,6 +594,36 @@ TEST_F(HudWindowsTest, TheTargetFrameShowsTheOwnCharacterAndGradesPlayersByLevel
     g_pkMainChar->SetTarget(nullptr);
     Frame(*target, kStart);
     EXPECT_FALSE(target->IsShown());
+}
+
+// The target's information (9/2, the answer to the targeting) fills the target frame's
+// numbers and bars.
+TEST_F(HudWindowsTest, TheTargetInformationFillsTheTargetFramesBars) {
+    InstallServiceHooks();
+    auto* target = Win<TargetWin>(GameWinSlot::TargetWin);
+    ASSERT_NE(target, nullptr);
+    const auto info = [this, target](std::uint32_t hp, std::uint16_t sequence) {
+        Bytes body = {0, kOther, 0};
+        for (const std::uint32_t value : {hp, 800u, 10u, 20u, 0u, 0u}) {
+            for (int i = 0; i < 4; ++i) {
+                body.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+            }
+        }
+        body.insert(body.end(), {3, static_cast<std::uint8_t>(sequence), 0});
+        GameMessageTable::Route(*m_pkGame, 9, 2, static_cast<std::int32_t>(body.size()), body.data(), -1);
+        Frame(*target, kStart);
+        Frame(*target, kStart);
+    };
+    info(800, 1);
+    ASSERT_EQ(g_pkMainChar->GetTargetChar(), m_pkOther) << "the information makes it the target";
+    EXPECT_EQ(TextOf(target->GetHPText()), "800/800");
+    const std::uint32_t full = target->GetHPBar()->GetFilledLength();
+    EXPECT_GT(full, 0u);
+    info(600, 2);
+    EXPECT_EQ(TextOf(target->GetHPText()), "600/800");
+    EXPECT_EQ(TextOf(target->GetLevelText()), "3");
+    EXPECT_EQ(target->GetHPBar()->GetFilledLength(), full * 600 / 800);
+    g_pkMainChar->SetTarget(nullptr);
 }
 
 TEST_F(HudWindowsTest, TheTargetOfTheTargetIsPickedByItsPortraitAndFoldsAway) {

@@ -10,6 +10,7 @@
 #include "ui/RkWinSpr.h"
 #include "windows/character/MoveModeWin.h"
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -94,6 +95,51 @@ TEST_F(MainMenuWinTest, FoldingTwiceLeavesTheSystemButtonAndTheUnfoldButton) {
     for (int i = 0; i < MainMenuWin::kButtonCount; ++i) {
         EXPECT_EQ(X(i), HomeX(i)) << i;
     }
+}
+
+// A click on the bar is the bar's: in no frame of it does a press reach the field (which
+// walks the character on a press the windows left over), neither on its buttons (the
+// folded bar's unfold button hides itself on the click) nor in the gaps between them;
+// where the folded buttons left nothing the ground takes the click.
+TEST_F(MainMenuWinTest, AClickOnTheBarNeverReachesTheField) {
+    // Whether the press of a click at (x, y) is left for the field, frame by frame.
+    const auto clickAt = [this](std::int32_t x, std::int32_t y) {
+        std::vector<bool> fieldClicks;
+        for (const auto& [bDown, bPressed, bReleased] :
+             {std::tuple{true, true, false}, std::tuple{true, false, false}, std::tuple{false, false, true},
+              std::tuple{false, false, false}}) {
+            ResetWinInput(x, y);
+            RkWin::ms_kLButtonDown.Reset(bDown);
+            RkWin::ms_kLButtonPressed.Reset(bPressed);
+            RkWin::ms_kLButtonReleased.Reset(bReleased);
+            m_kMgr.ProcessInput(false);
+            fieldClicks.push_back(RkWin::ms_kLButtonPressed.IsSet() && !m_kMgr.IsMouseOverUI());
+            m_kMgr.ProcessRequests();
+        }
+        return fieldClicks;
+    };
+    const auto click = [&](int iButton, bool bGapLeft = false) {
+        const RkWin* pkButton = m_pkMenu->GetButton(iButton);
+        std::int32_t x = 0, y = 0;
+        pkButton->GetScreenPos(x, y);
+        return clickAt(bGapLeft ? x - 1 : x + pkButton->GetWidth() / 2, y + pkButton->GetHeight() / 2);
+    };
+    const std::vector<bool> none(4, false);
+    ASSERT_LT(m_pkMenu->GetButton(MainMenuWin::BTN_MINIHOUSE)->GetRight() + 1, X(MainMenuWin::BTN_SYSTEM))
+        << "the layout leaves a gap between the buttons";
+    EXPECT_EQ(click(MainMenuWin::BTN_SYSTEM, true), none) << "the gap left of the System button";
+    EXPECT_EQ(click(MainMenuWin::BTN_PANEL1), none);
+    EXPECT_EQ(m_pkMenu->GetFoldState(), 1);
+    EXPECT_EQ(click(MainMenuWin::BTN_SKILL, true), none);
+    EXPECT_EQ(click(MainMenuWin::BTN_PANEL1), none);
+    EXPECT_EQ(m_pkMenu->GetFoldState(), 2);
+    EXPECT_EQ(click(MainMenuWin::BTN_STATUS), (std::vector<bool>{true, false, false, false}))
+        << "where a folded button stood the ground takes the press";
+    EXPECT_EQ(click(MainMenuWin::BTN_PANEL2), none) << "the unfold button";
+    EXPECT_EQ(m_pkMenu->GetFoldState(), 0);
+    EXPECT_EQ(click(MainMenuWin::BTN_INVENTORY), none);
+    m_kOwner.DispatchQueuedMessages();
+    EXPECT_EQ(m_kOwner.m_kKinds, std::vector<std::int32_t>{13}) << "the buttons still work";
 }
 
 TEST_F(MainMenuWinTest, TheHighlightDimsTheBarAndBlinksOneButton) {

@@ -184,6 +184,7 @@ TEST_F(PartyWinsTest, ThePanelsFollowThePartyMessages) {
     EXPECT_EQ(TextOf(Panel(0)->GetLevelText()), "12");
     EXPECT_FLOAT_EQ(Panel(0)->GetHPBar()->GetValue(), 800.0f);
     EXPECT_FLOAT_EQ(Panel(0)->GetHPBar()->GetMax(), 1000.0f);
+    EXPECT_GT(Panel(0)->GetHPBar()->GetFilledLength(), 0u) << "the bar's picture is cut to its share";
     struct Look {
         int m_iPanel;
         bool m_bSP, m_bLP, m_bSPGround, m_bLPGround, m_bHPStart, m_bHPEnd;

@@ -32,6 +32,7 @@
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
 #include "ui/SlideBar.h"
+#include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -543,6 +544,20 @@ TEST_F(SystemWindowsTest, KeyRemappingCaptureApplyAndClose) {
     m_kMgr.Close(m_pkKeys);
     EXPECT_EQ(m_pkKeys->GetRecords()[47].m_ucKey, 'Q');
     EXPECT_FALSE(m_pkKeys->IsArmed());
+
+    // Escape chosen as a key is the window's: the game does not act on its release too.
+    GetUiServices().m_kSetEscapeToGame = [this](bool bEscape) { m_kGame.SetEscapeToGame(bEscape); };
+    m_kMgr.Open(m_pkKeys);
+    m_pkKeys->OnCommand(KeyRemappingWin::CMD_SLOT, 0);
+    m_spKeyboard->Frame({KEY_ESCAPE});
+    m_kGame.SetEscapeToGame(true);
+    std::array<std::uint8_t, 32> escape{};
+    escape[KEY_ESCAPE >> 3] |= static_cast<std::uint8_t>(1u << (KEY_ESCAPE & 7));
+    m_pkKeys->CaptureFrame({escape.data(), none.data(), 0});
+    EXPECT_STREQ(m_pkKeys->GetSlotKey(0), "Esc");
+    EXPECT_FALSE(m_kGame.IsEscapeToGame());
+    GetUiServices().m_kSetEscapeToGame = nullptr;
+    m_kMgr.Close(m_pkKeys);
 }
 
 TEST_F(SystemWindowsTest, KeyMapFileHoldsTheBindings) {
