@@ -96,7 +96,11 @@ void ExerciseCursor() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return fuzzing::Initialize(argc, argv, 65536);
+    const int result = fuzzing::Initialize(argc, argv, 65536);
+    // The fixtures are made before the first input: no input's time (nor its time
+    // limit) carries them.
+    State();
+    return result;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

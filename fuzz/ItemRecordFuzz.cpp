@@ -84,16 +84,24 @@ void WalkRecords(const std::uint8_t* data, std::size_t size, bool packed) {
     }
 }
 
+bool DemoItemsLoaded() {
+    static const bool loaded = LoadDemoItems();
+    return loaded;
+}
+
 } // namespace
 
 // Longest input: one message body (at most 32765 bytes) after the choice.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return fuzzing::Initialize(argc, argv, 32768);
+    const int result = fuzzing::Initialize(argc, argv, 32768);
+    // The fixtures are made before the first input: no input's time (nor its time
+    // limit) carries them.
+    DemoItemsLoaded();
+    return result;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static const bool loaded = LoadDemoItems();
-    if (!loaded || size < 1) {
+    if (!DemoItemsLoaded() || size < 1) {
         return 0;
     }
     const std::uint8_t* message = data + 1;
