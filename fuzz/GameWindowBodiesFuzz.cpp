@@ -135,5 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     state.m_pkCharacters->RemoveAll();
     state.m_pkWindows->ProcessRequests();
+    // The frame's end, as the program's drawing step has it (without a renderer): the
+    // window root drops the empty slots the input's windows left behind.
+    state.m_pkWindows->Render(nullptr);
     return 0;
 }

@@ -37,6 +37,7 @@
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "ui/FontSlots.h"
+#include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
 
 #include <cstdint>
@@ -213,5 +214,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(taken == 0 || taken == static_cast<std::int32_t>(body.size()));
         Frames().ProcessCommands();
     }
+    // The message boxes the input showed wait for a player who never comes: they go with
+    // the input, or they pile up and every later box's opening updates them all again.
+    for (RkWin* window : state.m_pkWindows->GetOpenWindows()) {
+        if (NiDynamicCast<MsgBox>(window)) {
+            state.m_pkWindows->Destroy(window);
+        }
+    }
+    // The frame's end, as the program's drawing step has it (without a renderer): the
+    // window root drops the empty slots that windows brought to the front left behind.
+    state.m_pkWindows->Render(nullptr);
     return 0;
 }
