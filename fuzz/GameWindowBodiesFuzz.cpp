@@ -12,33 +12,21 @@
 // factory, with the client's service hooks; the item shop is shown, as the repurchase
 // entries reach only a shown shop. The actors and marks an input made go with it.
 
-#include "actors/ActorModelCache.h"
-#include "actors/CharacterManager.h"
-#include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "client/GameWindowFactory.h"
 #include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
-#include "data/TextData.h"
-#include "engine/animation/NiAnimationLibrary.h"
-#include "engine/collision/NiCollisionLibrary.h"
-#include "engine/core/NiMainLibrary.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzDemoData.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/ScreenFuzzSupport.h"
 #include "game/GameFrameWork.h"
 #include "game/ITask.h"
 #include "game/SightServices.h"
-#include "ui/FontSlots.h"
 #include "ui/RkWin.h"
-#include "ui/RkWinMgr.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -54,10 +42,7 @@ constexpr WindowMessage kWindowMessages[] = {
     {2, 69}, {4, 223}, {7, 8}, {7, 9}, {7, 14}, {27, 23}, {12, 92}, {12, 93}, {28, 68},
 };
 
-struct WindowFuzzState {
-    std::unique_ptr<RkWinMgr> m_pkWindows;
-    std::unique_ptr<ActorModelCache> m_pkModels;
-    std::unique_ptr<CharacterManager> m_pkCharacters;
+struct WindowFuzzState : fuzzing::ScreenFixtures {
     GameFrameWork* m_pkGame = nullptr;
 };
 
@@ -65,29 +50,13 @@ WindowFuzzState& State() {
     static WindowFuzzState* state = [] {
         auto* made = new WindowFuzzState; // lives for the process, as the client's screens do
         setenv("XDG_DATA_HOME", fuzzing::PrivateFolder().c_str(), 1);
-        NiMainInit();
-        NiGeometryInit();
-        NiAnimationInit();
-        NiCollisionInit();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        bool loaded = false;
-        fuzzing::UseDemoData(true, loaded);
-        Check(loaded);
-        Check(TextData::Load("ResSystem\\TextData.zrn") &&
-              TextData2::Load("ResSystem\\TextData2.zrn") &&
-              TextData3::Load("ResSystem\\TextData3.zrn"));
-        SetGameFace("verdana");
-        made->m_pkWindows = std::make_unique<RkWinMgr>();
-        Check(made->m_pkWindows->Init());
+        fuzzing::MakeScreenFixtures(*made);
         RkWin::ms_uiScreenWidth = 1024;
         RkWin::ms_uiScreenHeight = 768;
         ITask* root = new ITask;
         root->IncRefCount(); // lives for the process, as the start-up list's root does
         ITask::SetRootTask(root);
-        made->m_pkModels = std::make_unique<ActorModelCache>();
-        made->m_pkCharacters = std::make_unique<CharacterManager>();
         Check(made->m_pkCharacters->CreateMainChar());
-        Check(NetMgr::Instance().Initialize());
         AccountCharData::Instance().SetCharName("Me");
         InstallServiceHooks();
         InstallGameWindowFactory();

@@ -14,27 +14,17 @@
 // for (back to the game, or to the account screen) are dropped with the input: no other
 // screen is registered, the messages' own work is what runs.
 
-#include "actors/ActorModelCache.h"
-#include "actors/CharacterManager.h"
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/DataFileCheckList.h"
-#include "data/TextData.h"
-#include "engine/animation/NiAnimationLibrary.h"
-#include "engine/collision/NiCollisionLibrary.h"
-#include "engine/core/NiMainLibrary.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzDemoData.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/ScreenFuzzSupport.h"
 #include "gameapp/LinkFrameWork.h"
 #include "login/LoginInfo.h"
 #include "login/ZoneLoginMessages.h"
-#include "ui/FontSlots.h"
 #include "ui/RkWin.h"
-#include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 
 #include <algorithm>
@@ -48,54 +38,20 @@ namespace {
 
 using fuzzing::Check;
 
-struct LinkFuzzState {
-    std::unique_ptr<RkWinMgr> m_pkWindows;
-    std::unique_ptr<ActorModelCache> m_pkModels;
-    std::unique_ptr<CharacterManager> m_pkCharacters;
+struct LinkFuzzState : fuzzing::ScreenFixtures {
     std::unique_ptr<LinkFrameWork> m_pkLink;
     std::array<std::uint8_t, ZoneLogin::kOtherZoneTargetSize> m_kTarget{};
     std::vector<std::uint8_t> m_kSlot;
 };
 
-void PointConnectionsAtNothing() {
-    NetMgr& net = NetMgr::Instance();
-    std::vector<Net*> connections = {net.GetLogin(), net.GetWorld()};
-    for (std::int32_t i = 0; i < NetMgr::kZoneCount; ++i) {
-        connections.push_back(net.GetZoneConnection(i));
-    }
-    for (Net* connection : connections) {
-        if (connection) {
-            connection->SetAddress("127.0.0.1");
-            connection->SetPort(1);
-        }
-    }
-}
-
 LinkFuzzState& State() {
     static LinkFuzzState* state = [] {
         auto* made = new LinkFuzzState; // lives for the process, as the client's screens do
-        NiMainInit();
-        NiGeometryInit();
-        NiAnimationInit();
-        NiCollisionInit();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        bool loaded = false;
-        fuzzing::UseDemoData(true, loaded);
-        Check(loaded);
-        Check(TextData::Load("ResSystem\\TextData.zrn") &&
-              TextData2::Load("ResSystem\\TextData2.zrn") &&
-              TextData3::Load("ResSystem\\TextData3.zrn"));
-        SetGameFace("verdana");
-        made->m_pkWindows = std::make_unique<RkWinMgr>();
-        Check(made->m_pkWindows->Init());
+        fuzzing::MakeScreenFixtures(*made);
         RkWin::ms_uiScreenWidth = 1024;
         RkWin::ms_uiScreenHeight = 768;
-        made->m_pkModels = std::make_unique<ActorModelCache>();
-        made->m_pkCharacters = std::make_unique<CharacterManager>();
         Check(made->m_pkCharacters->CreateMainChar());
         Check(FieldScene::Instance().BuildSceneGraph());
-        Check(NetMgr::Instance().Initialize());
-        PointConnectionsAtNothing();
         LinkFrameWork::ms_uiReconnectPauseMs = 0;
         LinkFrameWork::ms_uiReconnectJitterMs = 0;
         // The selected character, whose name the zone entry sends.
@@ -133,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     account.SetCharSlots(state.m_kSlot.data(), state.m_kSlot.size(), 1);
     account.SetSelectedSlot(0);
     DataFileCheckList::Instance().Reset();
-    PointConnectionsAtNothing();
+    fuzzing::PointConnectionsAtNothing();
 
     LinkFrameWork& link = *state.m_pkLink;
     RkFrameRecord record;
