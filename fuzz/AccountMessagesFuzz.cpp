@@ -188,11 +188,7 @@ bool DemoTablesLoaded() {
 
 // Longest input: a few messages, the largest a character list or a learned-skill list.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const int result = fuzzing::Initialize(argc, argv, 16384);
-    // The fixtures are made before the first input: no input's time (nor its time
-    // limit) carries them.
-    DemoTablesLoaded();
-    return result;
+    return fuzzing::InitializeWithFixtures(argc, argv, 16384, [] { DemoTablesLoaded(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

@@ -96,11 +96,7 @@ void ExerciseCursor() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const int result = fuzzing::Initialize(argc, argv, 65536);
-    // The fixtures are made before the first input: no input's time (nor its time
-    // limit) carries them.
-    State();
-    return result;
+    return fuzzing::InitializeWithFixtures(argc, argv, 65536, [] { State(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

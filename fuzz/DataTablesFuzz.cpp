@@ -247,11 +247,7 @@ void ExerciseNumbers(std::uint32_t number, std::size_t& sum) {
 
 // Longest input: a table of a few hundred rows.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const int result = fuzzing::Initialize(argc, argv, 65536);
-    // The fixtures are made before the first input: no input's time (nor its time
-    // limit) carries them.
-    State();
-    return result;
+    return fuzzing::InitializeWithFixtures(argc, argv, 65536, [] { State(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

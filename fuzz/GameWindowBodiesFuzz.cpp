@@ -77,11 +77,7 @@ WindowFuzzState& State() {
 
 // Longest input: a few messages, the largest a list of mob records.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const int result = fuzzing::Initialize(argc, argv, 16384);
-    // The fixtures are made before the first input: no input's time (nor its time
-    // limit) carries them.
-    State();
-    return result;
+    return fuzzing::InitializeWithFixtures(argc, argv, 16384, [] { State(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -93,11 +93,7 @@ bool DemoItemsLoaded() {
 
 // Longest input: one message body (at most 32765 bytes) after the choice.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const int result = fuzzing::Initialize(argc, argv, 32768);
-    // The fixtures are made before the first input: no input's time (nor its time
-    // limit) carries them.
-    DemoItemsLoaded();
-    return result;
+    return fuzzing::InitializeWithFixtures(argc, argv, 32768, [] { DemoItemsLoaded(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

@@ -115,11 +115,7 @@ void StartKfSets() {
 
 // Longest input: a KF file of a few dozen animated objects.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const int result = fuzzing::Initialize(argc, argv, 65536);
-    // The fixtures are made before the first input: no input's time (nor its time
-    // limit) carries them.
-    StartKfSets();
-    return result;
+    return fuzzing::InitializeWithFixtures(argc, argv, 65536, [] { StartKfSets(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -48,11 +48,7 @@ bool ShopItemsLoaded() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const int result = fuzzing::Initialize(argc, argv, 32768);
-    // The fixtures are made before the first input: no input's time (nor its time
-    // limit) carries them.
-    ShopItemsLoaded();
-    return result;
+    return fuzzing::InitializeWithFixtures(argc, argv, 32768, [] { ShopItemsLoaded(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
