@@ -79,7 +79,7 @@ fuzz: build-fuzz
 build-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCLIENT_FUZZ=ON -DCLIENT_SANITIZE=ON \
 		-DCLIENT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 
 clean:
 	rm -rf $(TEST_DIR) $(RUN_DIR) $(BENCH_DIR) build-fuzz
