@@ -26,6 +26,7 @@
 #include <string_view>
 
 class RkFrameWork;
+class RkWinMgr;
 class ItemIcon;
 class RkWinText;
 namespace platform {
@@ -135,6 +136,13 @@ std::string FormatMsgBoxText(std::string_view kFormat, std::initializer_list<For
 // A new box of the style showing the formatted text, opened as the modal window
 // (ShowMsgBoxModal) or normally (ShowMsgBox); null, and nothing formatted, when the box
 // cannot be made.
+// Every box opens in the middle of the screen, where a box shown while others are open
+// would cover them exactly and take the answer meant for the one below: such a box moves
+// to the first place, a box height at a time down then up the screen, where it covers no
+// open box; without one it is cascaded. ShowMsgBox and ShowMsgBoxModal place their boxes
+// so.
+void PlaceMsgBoxClearOfOthers(RkWinMgr& kMgr, MsgBox& kBox);
+
 MsgBox* ShowMsgBoxModal(std::int32_t iStyle, std::string_view kFormat,
                         std::initializer_list<FormatArg> kArgs = {});
 MsgBox* ShowMsgBox(std::int32_t iStyle, std::string_view kFormat,

@@ -18,17 +18,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr std::uint32_t kTradeAskText = 0x6B9BE5DE;
+constexpr std::uint32_t kFriendAskText = 0xD2302531;
 
 class GameTradeProposalBoxTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        m_kData.WriteBytes("ResSystem/TextData.zrn", MakeTextTable({{kTradeAskText, "Trade?"}}).Build());
+        m_kData.WriteBytes("ResSystem/TextData.zrn", MakeTextTable({{kTradeAskText, "Trade?"}, {kFriendAskText, "%s asks to be a friend."}}).Build());
         ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
         if (std::uint8_t* pucFlag =
                 GetGameOptions().FlagAt(GetServerGameOptionOffset(GameFrameWork::kRefuseTradeOption))) {
@@ -118,6 +120,30 @@ TEST_F(GameTradeProposalBoxTest, CancelRefusesAndASecondProposalReplacesTheBox) 
     PressWithMouse(Boxes().front(), 2);
     EXPECT_EQ(Zone(), (std::vector<GameTestBytes>{{0x03, 0x4C}}));
     EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(GetArmedTimerCount(), 0u);
+}
+
+// A friend request (21/3) a few seconds into the proposal: its box used to open exactly
+// over the proposal's (both in the middle of the screen), so the OK the player pressed
+// there answered the friend request and the proposal timed out as a refusal. The newer
+// box opens clear of the proposal's, whose OK accepts the trade where it is seen.
+TEST_F(GameTradeProposalBoxTest, ABoxOpenedLaterLeavesTheProposalsOkToThePlayer) {
+    m_kGame.OnPacket(19, 2, 0, nullptr);
+    m_kMgr.ProcessRequests();
+    ASSERT_EQ(Boxes().size(), 1u);
+    MsgBox* pkProposal = Boxes().front();
+    std::vector<std::uint8_t> kAsk(40, 0);
+    std::memcpy(kAsk.data(), "Me", 2);
+    std::memcpy(kAsk.data() + 20, "Talker", 6);
+    m_kGame.OnPacket(21, 3, static_cast<std::int32_t>(kAsk.size()), kAsk.data());
+    m_kMgr.ProcessRequests();
+    ASSERT_EQ(Boxes().size(), 2u);
+    Zone();
+
+    PressWithMouse(pkProposal, 1);
+    EXPECT_EQ(Zone(), (std::vector<GameTestBytes>{{0x06, 0x4C}}));
+    EXPECT_FALSE(m_kGame.IsTradeProposalShown());
+    ASSERT_EQ(Boxes().size(), 1u) << "the friend request still waits for its answer";
     EXPECT_EQ(GetArmedTimerCount(), 0u);
 }
 
