@@ -150,6 +150,15 @@ TEST_F(MapWindowsTest, ScenarioMapMarksReachTheMiniMapThroughTheClientsCall) {
     kCall.m_aiValues[0] = -1;
     RunStoreWinCall(pkMiniMap, kCall);
     EXPECT_EQ(pkMiniMap->GetMapMarkCount(), 1u);
+    // Points at the far ends of the 32-bit range make marks too (found by the window
+    // bodies' fuzz target: the window's start went through an int cast out of range).
+    pkMiniMap->ClearForMapChange();
+    kBody.clear();
+    AddMapMarkEntry(kBody, 3, 0xFFFFFFFFu, 0x80000000u, 5, 60000);
+    AddMapMarkEntry(kBody, 4, 0x7FFFFFFFu, 0xFFFFFF00u, 16, 60000);
+    kCall = StoreWinCall{StoreWinOp::TakeMapMarks, {2}, kBody.data(), kBody.size()};
+    RunStoreWinCall(pkMiniMap, kCall);
+    EXPECT_EQ(pkMiniMap->GetMapMarkCount(), 2u);
     m_kMgr.Destroy(pkMiniMap);
 }
 
