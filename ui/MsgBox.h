@@ -133,9 +133,6 @@ NiSmartPointer(MsgBox);
 // cut to 511 bytes without splitting a double-byte character.
 std::string FormatMsgBoxText(std::string_view kFormat, std::initializer_list<FormatArg> kArgs);
 
-// A new box of the style showing the formatted text, opened as the modal window
-// (ShowMsgBoxModal) or normally (ShowMsgBox); null, and nothing formatted, when the box
-// cannot be made.
 // Every box opens in the middle of the screen, where a box shown while others are open
 // would cover them exactly and take the answer meant for the one below: such a box moves
 // to the first place, a box height at a time down then up the screen, where it covers no
@@ -143,6 +140,9 @@ std::string FormatMsgBoxText(std::string_view kFormat, std::initializer_list<For
 // so.
 void PlaceMsgBoxClearOfOthers(RkWinMgr& kMgr, MsgBox& kBox);
 
+// A new box of the style showing the formatted text, opened as the modal window
+// (ShowMsgBoxModal) or normally (ShowMsgBox); null, and nothing formatted, when the box
+// cannot be made.
 MsgBox* ShowMsgBoxModal(std::int32_t iStyle, std::string_view kFormat,
                         std::initializer_list<FormatArg> kArgs = {});
 MsgBox* ShowMsgBox(std::int32_t iStyle, std::string_view kFormat,
