@@ -26,7 +26,7 @@ RUN_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=OFF -DCLIENT_BENCH
 BENCH_DIR := build-bench
 BENCH_FLAGS := -DCMAKE_BUILD_TYPE=Release -DCLIENT_TESTS=OFF
 
-.PHONY: test build-test run build-run deps bench fuzz clean
+.PHONY: test build-test run build-run deps bench fuzz build-fuzz clean
 
 # Every test, then the ten slowest (tools/run-tests).
 test: build-test
@@ -67,11 +67,19 @@ bench: deps
 		if [ -n "$$(ls -A $$tmp)" ]; then echo "$$b left files behind:"; ls -A $$tmp; exit 1; fi; \
 	done
 
-# Fuzz targets linked with libFuzzer (clang); run one with build-fuzz/fuzz/fuzz_<name> <corpus>.
-fuzz: deps
+# Fuzz targets linked with libFuzzer (clang), then every target run FUZZ_SECONDS over its
+# seeds, FUZZ_JOBS at once (tools/fuzz-run; findings kept in build-fuzz/fuzz-findings/).
+# Run one alone with build-fuzz/fuzz/fuzz_<name> <scratch folder> fuzz/corpus/<name>.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+
+fuzz: build-fuzz
+	tools/fuzz-run -b build-fuzz -t $(FUZZ_SECONDS) -j $(FUZZ_JOBS)
+
+build-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCLIENT_FUZZ=ON -DCLIENT_SANITIZE=ON \
 		-DCLIENT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 
 clean:
 	rm -rf $(TEST_DIR) $(RUN_DIR) $(BENCH_DIR) build-fuzz

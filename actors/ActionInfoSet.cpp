@@ -3,11 +3,10 @@
 #include "data/ActorTables.h"
 #include "data/ItemInfoTab.h"
 #include "data/RowScanTables.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathResolver.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,12 +61,11 @@ ActionInfoSet* ActionInfoSet::Load(std::string_view name) {
     if (!resolved) {
         return nullptr;
     }
-    std::ifstream in(resolved.path, std::ios::binary);
-    if (!in) {
+    // A folder, an unreadable or an oversized file loads no set, as a missing one.
+    std::vector<std::uint8_t> bytes;
+    if (platform::ReadWholeFile(resolved.path, bytes, kMaxFileSize) != platform::FileReadResult::Read) {
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
     return LoadFromBytes(bytes.data(), bytes.size());
 }
 

@@ -111,6 +111,8 @@ public:
 
     // Longest path "ResChar\Action\<name>.dat" that Load opens.
     static constexpr std::size_t kMaxPathLength = 255;
+    // A set file holds a few hundred records.
+    static constexpr std::size_t kMaxFileSize = 16u << 20;
 
     const std::string& GetName() const { return m_kName; }
     void SetName(std::string_view name) { m_kName.assign(name.substr(0, 128)); }

@@ -17,8 +17,11 @@ struct CharLinkTable {
     std::vector<std::uint32_t> m_kFree;
 };
 
+// Never destroyed: chars can still go at the process's exit (a screen the frame manager
+// stops from its own static destructor removes its avatars), after a static table would
+// have gone.
 CharLinkTable& CharLinks() {
-    static CharLinkTable table;
+    static CharLinkTable& table = *new CharLinkTable;
     return table;
 }
 

@@ -43,6 +43,10 @@ void ITimer::Arm(float fDelay) {
     kList.kTimers.AddTail(this);
 }
 
+void ITimer::Disarm() {
+    Unlink(this);
+}
+
 bool ITimer::IsArmed() const {
     return Timers().kTimers.FindPos(const_cast<ITimer*>(this)) != nullptr;
 }
@@ -80,15 +84,22 @@ std::uint32_t GetArmedTimerCount() {
     return Timers().kTimers.GetSize();
 }
 
+FrameWorkMessageTimer::FrameWorkMessageTimer(std::int32_t iKind, RkFrameWork* pkFrameWork)
+    : m_pkFrameWork(pkFrameWork), m_iKind(iKind) {}
+
+void FrameWorkMessageTimer::OnTimer() {
+    if (m_pkFrameWork) {
+        m_pkFrameWork->QueueMessage(m_iKind, 0, 0);
+    }
+}
+
 FrameWorkTimer::FrameWorkTimer(float fDelay, std::int32_t iKind, RkFrameWork* pkFrameWork)
-    : m_pkFrameWork(pkFrameWork), m_iKind(iKind) {
+    : FrameWorkMessageTimer(iKind, pkFrameWork) {
     Arm(fDelay);
 }
 
 void FrameWorkTimer::OnTimer() {
-    if (m_pkFrameWork) {
-        m_pkFrameWork->QueueMessage(m_iKind, 0, 0);
-    }
+    FrameWorkMessageTimer::OnTimer();
     delete this;
 }
 

@@ -20,6 +20,8 @@ public:
     // Fires at the timer clock + `fDelay`. Arming an armed timer moves it to the end of
     // the list with the new time (a timer is in the list once at most).
     void Arm(float fDelay);
+    // Takes the timer off the list without firing it (nothing when it is not armed).
+    void Disarm();
     bool IsArmed() const;
     float GetFireTime() const { return m_fFireTime; }
 
@@ -43,17 +45,25 @@ void ClearTimers();
 float GetTimerClock();
 std::uint32_t GetArmedTimerCount();
 
-// A timer that queues framework message (kind, 0, 0) on a framework when it fires, then
-// deletes itself. Made with `new`; armed at construction.
-class FrameWorkTimer : public ITimer {
+// A timer that queues framework message (kind, 0, 0) on a framework when it fires. Its
+// owner holds it (a member) and arms it again for each wait: one wait at a time.
+class FrameWorkMessageTimer : public ITimer {
+public:
+    FrameWorkMessageTimer(std::int32_t iKind, RkFrameWork* pkFrameWork);
+    void OnTimer() override;
+
+private:
+    RkFrameWork* m_pkFrameWork;
+    std::int32_t m_iKind;
+};
+
+// The same, made with `new` and armed at construction, that deletes itself when it fired
+// or was cleared.
+class FrameWorkTimer : public FrameWorkMessageTimer {
 public:
     FrameWorkTimer(float fDelay, std::int32_t iKind, RkFrameWork* pkFrameWork);
     void OnTimer() override;
 
 protected:
     void OnTimerCleared() override;
-
-private:
-    RkFrameWork* m_pkFrameWork;
-    std::int32_t m_iKind;
 };

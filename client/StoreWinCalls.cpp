@@ -7,7 +7,10 @@
 #include "windows/items/PrivateStoreWin.h"
 #include "windows/quest/NpcDialogWin.h"
 #include "windows/system/KeyRemappingWin.h"
+#include "windows/system/MiniMapWin.h"
 #include "windows/system/OptionSystemWin.h"
+
+#include <algorithm>
 
 std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
     const auto* pcText = static_cast<const char*>(kCall.m_pvData);
@@ -46,6 +49,14 @@ std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
     case StoreWinOp::ApplyGameOptions:
         if (auto* pkOptions = dynamic_cast<OptionSystemWin*>(pkWin)) {
             pkOptions->ServerDefaultsArrived();
+        }
+        return 0;
+    case StoreWinOp::TakeMapMarks:
+        // 27/23: the scenario's timed map marks, at most the count, each entry whole.
+        if (auto* pkMiniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
+            pkMiniMap->AddMapMarks(static_cast<const std::uint8_t*>(kCall.m_pvData),
+                                   static_cast<std::size_t>(std::max<std::int64_t>(kCall.m_aiValues[0], 0)),
+                                   kCall.m_uiSize);
         }
         return 0;
     case StoreWinOp::RedrawResults:

@@ -288,6 +288,7 @@ function(client_fuzz name)
         add_executable(${target} ${ARG_SOURCES})
         target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+        add_dependencies(fuzz_targets ${target})
     else()
         # The replay driver is compiled once, in fuzz/CMakeLists.txt; without arguments it
         # replays the target's corpus (CLIENT_FUZZ_REPLAY).

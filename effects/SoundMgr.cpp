@@ -13,6 +13,7 @@
 #include "engine/devices/NiAudioSystem.h"
 #include "platform/AudioBackend.h"
 #include "platform/PathResolver.h"
+#include "platform/SystemFile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -469,7 +470,9 @@ std::uint32_t SoundMgr::CountNumberedFiles(const std::string& stem) {
         std::snprintf(number, sizeof(number), "%02u.wav", count + 1);
         const platform::ResolvedPath resolved =
             platform::PathResolver::Instance().Resolve(folder + stem + number);
-        if (!resolved || !std::ifstream(resolved.path, std::ios::binary)) {
+        // Only a readable plain file counts: a folder of the name is no voice.
+        if (!resolved || platform::IsSpecialFile(resolved.path) ||
+            !std::ifstream(resolved.path, std::ios::binary)) {
             break;
         }
         ++count;

@@ -175,20 +175,24 @@ void Apply(std::uint8_t choice, const std::uint8_t* body, std::size_t length) {
     }
 }
 
-} // namespace
-
-// Longest input: a few messages, the largest a character list or a learned-skill list.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return fuzzing::Initialize(argc, argv, 16384);
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+bool DemoTablesLoaded() {
     static const bool loaded = [] {
         bool tables = false;
         fuzzing::UseDemoData(true, tables);
         return tables;
     }();
-    Check(loaded);
+    return loaded;
+}
+
+} // namespace
+
+// Longest input: a few messages, the largest a character list or a learned-skill list.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::InitializeWithFixtures(argc, argv, 16384, [] { DemoTablesLoaded(); });
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    Check(DemoTablesLoaded());
     ClearSkillLists();
     ClearNewSkillList();
     ClearEmpowerRequests();

@@ -96,7 +96,7 @@ void ExerciseCursor() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return fuzzing::Initialize(argc, argv, 65536);
+    return fuzzing::InitializeWithFixtures(argc, argv, 65536, [] { State(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -247,7 +247,7 @@ void ExerciseNumbers(std::uint32_t number, std::size_t& sum) {
 
 // Longest input: a table of a few hundred rows.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return fuzzing::Initialize(argc, argv, 65536);
+    return fuzzing::InitializeWithFixtures(argc, argv, 65536, [] { State(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

@@ -51,6 +51,15 @@ inline int Initialize(int* argc, char*** argv, std::size_t longestInput) {
     return 0;
 }
 
+// Initialize, then the target's fixtures made by `make` before the first input: no input's
+// time (nor its time limit) carries them.
+template <class Make>
+int InitializeWithFixtures(int* argc, char*** argv, std::size_t longestInput, Make&& make) {
+    const int result = Initialize(argc, argv, longestInput);
+    make();
+    return result;
+}
+
 // Where private folders go: the temporary folder the environment names, else the memory
 // file system when there is one (several targets write a file per input, which a disk
 // file system makes many times slower), else the system's temporary folder.

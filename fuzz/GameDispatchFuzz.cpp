@@ -16,8 +16,9 @@ namespace {
 
 constexpr std::size_t kGameDispatchLongest = 1 + 32768;
 
-// Takes the dice-game departments, as the dice task does, so the tree's offer is part of
-// every run.
+// A stand-in, not a task of the game: it takes every message of departments 43 and 47,
+// so runs see both answers of the task tree (a message a task took, whose table row
+// still runs, and one no task took).
 class GameDispatchFuzzTask : public ITask {
 public:
     bool OnPacket(std::int32_t iDepartment, std::int32_t, std::int32_t, const void*) override {

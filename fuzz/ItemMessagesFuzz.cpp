@@ -1,9 +1,11 @@
 // The game screen's item, NPC-menu and quest messages (departments 12, 15 and 17) and the
 // messages the item tasks take (gathering and production in 8, stat points in 4, the
-// passive value 18/29, the guild join answer 29/10), with a character manager, its main
-// character and the feature tasks: whatever command and body arrive, no handler or task
-// reads outside the body, every routed message is taken whole (the result is its length)
-// and the items it stores lie inside their containers.
+// passive value 18/29, the guild join answer 29/10, the drop's answer 12/8), with a
+// character manager, its main character and the feature tasks: whatever command and body
+// arrive, no handler or task reads outside the body, every routed message is taken whole
+// (the result is its length) and the items it stores lie inside their containers. The
+// drop task is made after the others started: the fuzzed bag is empty, and a started
+// drop of nothing ends at once, while one waiting for its answer is what 12/8 meets.
 //
 // Input: byte 0 picks the message (mod the count of the listed ones), the rest is the body.
 
@@ -20,6 +22,7 @@
 #include "game/ItemUseTask.h"
 #include "game/ProductTask.h"
 #include "game/StatPointReqTask.h"
+#include "windows/system/ItemDropTask.h"
 
 #include <cstdint>
 #include <iterator>
@@ -54,7 +57,7 @@ constexpr ItemMessage kItemMessages[] = {
     {8, 46, false},  {8, 47, false},  {8, 49, false},  {8, 51, false},  {8, 52, false},
     {8, 54, false},  {8, 56, false},  {8, 58, false},  {8, 59, false},  {8, 60, false},
     {4, 95, false},  {4, 97, false},  {4, 101, false}, {4, 103, false}, {18, 29, false},
-    {29, 10, false},
+    {29, 10, false}, {12, 8, true},
 };
 
 } // namespace
@@ -76,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GuildJoinReqTask::GetInstance()->SetGuildName("Guild");
     ItemUseTask::GetInstance()->SetItemSlot(0);
     TickTasks(0.0f);
+    new ItemDropTask(kState.m_pkGame, 0, 1, 100, 200);
 
     const ItemMessage& kMessage = kItemMessages[data[0] % std::size(kItemMessages)];
     // The body in a buffer of its own size, so a read past it is caught.

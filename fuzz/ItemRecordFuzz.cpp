@@ -84,16 +84,20 @@ void WalkRecords(const std::uint8_t* data, std::size_t size, bool packed) {
     }
 }
 
+bool DemoItemsLoaded() {
+    static const bool loaded = LoadDemoItems();
+    return loaded;
+}
+
 } // namespace
 
 // Longest input: one message body (at most 32765 bytes) after the choice.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return fuzzing::Initialize(argc, argv, 32768);
+    return fuzzing::InitializeWithFixtures(argc, argv, 32768, [] { DemoItemsLoaded(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static const bool loaded = LoadDemoItems();
-    if (!loaded || size < 1) {
+    if (!DemoItemsLoaded() || size < 1) {
         return 0;
     }
     const std::uint8_t* message = data + 1;

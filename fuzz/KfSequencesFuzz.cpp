@@ -97,14 +97,8 @@ void PlayEverySequence(NiActorManager& manager) {
     }
 }
 
-} // namespace
-
-// Longest input: a KF file of a few dozen animated objects.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return fuzzing::Initialize(argc, argv, 65536);
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// The libraries and the KF sets, made once.
+void StartKfSets() {
     static const bool started = [] {
         NiRegisterMainLibrary();
         NiMainInit();
@@ -115,6 +109,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)started;
+}
+
+} // namespace
+
+// Longest input: a KF file of a few dozen animated objects.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::InitializeWithFixtures(argc, argv, 65536, [] { StartKfSets(); });
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    StartKfSets();
     if (size == 0) {
         return 0;
     }

@@ -15,29 +15,19 @@
 // and login records. Screen switches a message asks for are carried out after it, and the
 // chosen screen is started again when one left it.
 
-#include "actors/ActorModelCache.h"
-#include "actors/CharacterManager.h"
-#include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/DataFileCheckList.h"
-#include "data/TextData.h"
-#include "engine/animation/NiAnimationLibrary.h"
-#include "engine/collision/NiCollisionLibrary.h"
-#include "engine/core/NiMainLibrary.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzDemoData.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/ScreenFuzzSupport.h"
 #include "login/AccountFrameWork.h"
 #include "login/CharCreateFrameWork.h"
 #include "login/CharSelectFrameWork.h"
 #include "login/LoginInfo.h"
 #include "login/LoginWorldNetFrameWork.h"
 #include "login/ZoneLoginNetFrameWork.h"
-#include "ui/FontSlots.h"
-#include "ui/RkWinMgr.h"
+#include "ui/MsgBox.h"
 
 #include <cstdint>
 #include <cstring>
@@ -62,10 +52,7 @@ std::vector<std::uint8_t> LoginFuzzSlot(std::uint8_t slot, const char* name, std
     return record;
 }
 
-struct LoginFuzzState {
-    std::unique_ptr<RkWinMgr> m_pkWindows;
-    std::unique_ptr<ActorModelCache> m_pkModels;
-    std::unique_ptr<CharacterManager> m_pkCharacters;
+struct LoginFuzzState : fuzzing::ScreenFixtures {
     std::vector<std::uint8_t> m_kSlots;
 };
 
@@ -73,41 +60,10 @@ RkFrameMgr& Frames() {
     return RkFrameMgr::Instance();
 }
 
-void PointConnectionsAtNothing() {
-    NetMgr& net = NetMgr::Instance();
-    std::vector<Net*> connections = {net.GetLogin(), net.GetWorld()};
-    for (std::int32_t i = 0; i < NetMgr::kZoneCount; ++i) {
-        connections.push_back(net.GetZoneConnection(i));
-    }
-    for (Net* connection : connections) {
-        if (connection) {
-            connection->SetAddress("127.0.0.1");
-            connection->SetPort(1);
-        }
-    }
-}
-
 LoginFuzzState& State() {
     static LoginFuzzState* state = [] {
         auto* made = new LoginFuzzState; // lives for the process, as the client's screens do
-        NiMainInit();
-        NiGeometryInit();
-        NiAnimationInit();
-        NiCollisionInit();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        bool loaded = false;
-        fuzzing::UseDemoData(true, loaded);
-        Check(loaded);
-        Check(TextData::Load("ResSystem\\TextData.zrn") &&
-              TextData2::Load("ResSystem\\TextData2.zrn") &&
-              TextData3::Load("ResSystem\\TextData3.zrn"));
-        SetGameFace("verdana");
-        made->m_pkWindows = std::make_unique<RkWinMgr>();
-        Check(made->m_pkWindows->Init());
-        made->m_pkModels = std::make_unique<ActorModelCache>();
-        made->m_pkCharacters = std::make_unique<CharacterManager>();
-        Check(NetMgr::Instance().Initialize());
-        PointConnectionsAtNothing();
+        fuzzing::MakeScreenFixtures(*made);
         for (const auto& slot :
              {LoginFuzzSlot(0, "Demo", 1, true), LoginFuzzSlot(2, "Tarn", 11, false),
               LoginFuzzSlot(4, "Vok", 21, true)}) {
@@ -137,7 +93,7 @@ void ResetRecords(const LoginFuzzState& state) {
     account.SetSelectedSlot(0);
     ZoneLoginNetFrameWork::ClearMarks();
     DataFileCheckList::Instance().Reset();
-    PointConnectionsAtNothing();
+    fuzzing::PointConnectionsAtNothing();
 }
 
 RkFrameWorkId ScreenId(std::uint8_t screen) {
@@ -181,7 +137,7 @@ std::int32_t Deliver(RkFrameWork* frame, std::uint8_t screen, std::uint32_t depa
 
 // Longest input: a few dozen messages.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return fuzzing::Initialize(argc, argv, 16384);
+    return fuzzing::InitializeWithFixtures(argc, argv, 16384, [] { State(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -209,5 +165,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(taken == 0 || taken == static_cast<std::int32_t>(body.size()));
         Frames().ProcessCommands();
     }
+    // The message boxes the input showed wait for a player who never comes: they go with
+    // the input, or they pile up and every later box's opening updates them all again.
+    for (RkWin* window : state.m_pkWindows->GetOpenWindows()) {
+        if (NiDynamicCast<MsgBox>(window)) {
+            state.m_pkWindows->Destroy(window);
+        }
+    }
+    // The frame's end, as the program's drawing step has it (without a renderer): the
+    // window root drops the empty slots that windows brought to the front left behind.
+    state.m_pkWindows->Render(nullptr);
     return 0;
 }

@@ -40,15 +40,19 @@ void CheckBounds() {
     }
 }
 
+bool ShopItemsLoaded() {
+    static const bool loaded = LoadShopItems();
+    return loaded;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return fuzzing::Initialize(argc, argv, 32768);
+    return fuzzing::InitializeWithFixtures(argc, argv, 32768, [] { ShopItemsLoaded(); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static const bool loaded = LoadShopItems();
-    if (!loaded || size < 1) {
+    if (!ShopItemsLoaded() || size < 1) {
         return 0;
     }
     const std::uint8_t* body = data + 1;

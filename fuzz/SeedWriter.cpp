@@ -317,6 +317,33 @@ void WriteGuildMessageSeeds(SeedFolder& seeds) {
     message(run, 16, Body().Text("Bo", 20).Get());
     message(run, 10, Bytes{});
     seeds.Write("guild_messages", "guild_stay.bin", run.Get());
+
+    // The guild list in two chunks (the first empties the list, the second lists the rows)
+    // and its end, then each request task's reply: the dismiss's wrong password and its
+    // success, a member removed, a failed notice, a grade refused, the master who may not
+    // leave and the academy master's reply.
+    const auto entry = [](Body& list, const char* guild, const char* master) {
+        list.U32(0).Text(guild, 16).Text(master, 20).U8(1).U8(2).U16(300);
+    };
+    Body requests;
+    Body first;
+    first.U16(3137).U8(1).U16(3).U16(2);
+    entry(first, "Wolves", "Ann");
+    entry(first, "Owls", "Bo");
+    message(requests, 33, first.Get());
+    Body second;
+    second.U16(3137).U8(2).U16(0).U16(1);
+    entry(second, "Lions", "Me");
+    message(requests, 33, second.Get());
+    message(requests, 33, Body().U16(7216).Get());
+    message(requests, 34, Body().U16(3331).Get());
+    message(requests, 34, Body().U16(3137).Get());
+    message(requests, 35, Body().U16(3137).Get());
+    message(requests, 36, Body().U16(1).Get());
+    message(requests, 37, Body().Text("Member", 20).U8(0).U16(3210).Get());
+    message(requests, 38, Body().U16(3302).Get());
+    message(requests, 39, Bytes{});
+    seeds.Write("guild_messages", "guild_requests.bin", requests.Get());
 }
 
 void WriteListSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo,
@@ -625,6 +652,30 @@ void WriteSightSeeds(SeedFolder& seeds) {
 
 // The act_messages target: byte 0 the command's place in the target's list of movement
 // commands, then the body. Walkers are the devserver sight scenario's players 3 and 4.
+// Messages the game screen's windows read, as the window-bodies target numbers them (a
+// byte, a 16-bit length, the body): the chat settings, passive bonus entries, an NPC and
+// a mob list in sight and one leaving, two scenario map marks, a repurchase entry added
+// and removed, and the server's key defaults.
+void WriteGameWindowBodySeeds(SeedFolder& seeds) {
+    const auto message = [](Body& run, std::uint8_t choice, const Bytes& body) {
+        run.U8(choice).U16(static_cast<std::uint32_t>(body.size())).Append(body);
+    };
+    using devserver::DevSight;
+    Body run;
+    message(run, 0, Body().U8(1).U8(1).U8(5).Get());
+    message(run, 1, Body().U16(301).U16(50).U16(2).U8(1).U8(2).U32(15).U8(3).U8(1).U32(0xFFFFFFF6).Get());
+    message(run, 2, DevSight::MobRecord(60, 500, 500));
+    Body mobs;
+    mobs.U8(2).Append(DevSight::MobRecord(61, 500, 500)).Append(DevSight::MobRecord(62, 520, 500));
+    message(run, 3, mobs.Get());
+    message(run, 4, Body().U16(DevSight::HandleOf(61)).Get());
+    message(run, 5, Body().U16(2).U16(1).U32(10).U32(20).U8(5).U32(60000).U16(2).U32(40).U32(0).U8(16).U32(1000).Get());
+    message(run, 6, Body().U16(7).U16(1).Zeros(30).Get());
+    message(run, 7, Body().U16(7).Get());
+    message(run, 8, Body().U16(8464).U16(2).U16(47).U8(16).U8('1').U16(120).U8(0).U8('Q').Get());
+    seeds.Write("game_window_bodies", "every_message.bin", run.Get());
+}
+
 void WriteActSeeds(SeedFolder& seeds) {
     enum : std::uint8_t {
         kState = 0, kStop = 1, kWalk = 2, kRun = 3, kMoveFail = 4, kRideOn = 9, kRideOff = 12,
@@ -746,6 +797,15 @@ void WriteToonAndImageSeeds(SeedFolder& seeds) {
     if (!alone.empty()) {
         seeds.Write("toon_and_image_nif", "toon_settings.nif", Prefixed(10, alone));
     }
+    // The settings under a name whose first byte is zero: a present, empty name, which
+    // its clone must keep.
+    settings->SetName("Zname");
+    Bytes unnamed = NifBody({settings});
+    const auto name = std::search(unnamed.begin(), unnamed.end(), std::begin("Zname"), std::end("Zname") - 1);
+    if (name != unnamed.end()) {
+        *name = 0;
+        seeds.Write("toon_and_image_nif", "toon_settings_empty_name.nif", Prefixed(10, unnamed));
+    }
     for (const auto& [name, levels] :
          {std::pair{"picture.nif", 1u}, std::pair{"picture_mips.nif", 3u}}) {
         NiPixelDataPtr picture = new NiPixelData(4, 4, NiPixelFormat::RGBA32, levels);
@@ -791,6 +851,8 @@ void WriteAmbienceSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& d
         {"amb.wav", 0, 910, 256, 0, 100, 1},  {"missing.wav", 50, 50, 60, 0, 100, 7},
     };
     seeds.Write("ambience_table", "every_kind.zrn", WriteAmbienceTable(areas));
+    // A streamed loop whose name is empty names the sound folder itself.
+    seeds.Write("ambience_table", "folder_sound.zrn", WriteAmbienceTable({{"", 0, 0, 100, 0, 100, 0}}));
 }
 
 // The demo's assembly programs, as text and assembled.
@@ -1041,6 +1103,21 @@ void WriteLoginScreenSeeds(SeedFolder& seeds) {
     zoneRefused.U8(2);
     ScreenMessages(zoneRefused, zone.Handle(1, 6, 1, Bytes{1, 2}, note));
     seeds.Write("login_frameworks", "zone_login_refused", zoneRefused.Get());
+
+    // The link screen meets the same answers on the new zone server: the cipher seed, the
+    // character's messages and the stat block, or the refusal.
+    devserver::DevLogin linkLogin;
+    linkLogin.ParseAccounts(fuzzing::kDevServerSeedAccounts, error);
+    devserver::DevZone linkZone(linkLogin);
+    Body link;
+    DevMessage(link, 2, 7, seed);
+    ScreenMessages(link, linkZone.Handle(1, 6, 1, zoneLogin, note));
+    seeds.Write("link_messages", "zone_change", link.Get());
+    Body linkRefused;
+    DevMessage(linkRefused, 2, 7, seed);
+    ScreenMessages(linkRefused, linkZone.Handle(2, 6, 1, Bytes{1, 2}, note));
+    DevMessage(linkRefused, 6, 4, Body().U16(0x0147).U8(3));
+    seeds.Write("link_messages", "zone_change_refused", linkRefused.Get());
 }
 
 int main(int argc, char** argv) {
@@ -1063,6 +1140,7 @@ int main(int argc, char** argv) {
     WriteDevServerSeeds(seeds);
     WriteSightSeeds(seeds);
     WriteActSeeds(seeds);
+    WriteGameWindowBodySeeds(seeds);
     WriteTextAndFontSeeds(seeds, demo);
     WriteEncryptedSeeds(seeds, demo);
     WriteKfSeeds(seeds, demo);

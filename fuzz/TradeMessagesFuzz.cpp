@@ -2,11 +2,13 @@
 // character-title (24) and server-text (25) messages: whatever command and body arrive,
 // no handler reads outside the body, every message is taken whole (the result is its
 // length; 22/50 answers 0 only without its windows, which the fuzzed game does not make),
-// and the models keep their bounds (at most 300 quests, 100 member names).
+// the models keep their bounds (at most 300 quests, 100 member names), and however many
+// proposals arrive one time-out waits at most.
 //
 // Input: byte 0 picks the department and command (mod the count of the commands), the
 // rest is the body.
 
+#include "app/ITimer.h"
 #include "data/AccountCharData.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
@@ -66,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KingdomQuestState& kQuests = kGame.GetKingdomQuests();
     fuzzing::Check(kQuests.m_kQuests.GetCount() <= static_cast<std::int32_t>(KingdomQuestPlayerList::kCapacity));
     fuzzing::Check(kQuests.m_kMemberNames.size() <= KingdomQuestState::kMemberNameCapacity);
+    fuzzing::Check(GetArmedTimerCount() <= 1);
     fuzzing::EndGameInput(kGame);
     return 0;
 }

@@ -9,6 +9,7 @@
 // screen resolutions.
 
 #include "actors/ICharDeadEvent.h"
+#include "app/ITimer.h"
 #include "app/IntervalTimer.h"
 #include "app/RkFrameWork.h"
 #include "app/RkTList.h"

@@ -418,7 +418,10 @@ void GameFrameWork::Stop() {
     RkWin::SetOpenSoundArmed(false);
     RkWin::SetCloseSoundArmed(false);
     SaveOptions();
+    // Every timer of the screen goes with it, the proposal's time-out too (a proposal
+    // still shown is left unanswered: the connection goes with the screen).
     ClearTimers();
+    ReleaseTradeProposal();
     FinishAllTasks();
     StatPointReqTask::ReleaseCurrent();
     MHDiceGameTask::Release();

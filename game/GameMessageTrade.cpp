@@ -153,6 +153,10 @@ void GameFrameWork::SendSPSoulStoneUseReq() {
 // ---- the proposal box ----------------------------------------------------------------------------
 
 void GameFrameWork::OpenTradeProposal() {
+    // One proposal at a time: a proposal that arrives while one is shown replaces it (its
+    // box goes, unanswered, and the time-out starts again), since an answer names no
+    // proposer and the server asks about the newest one.
+    ReleaseTradeProposal();
     m_pkTradeProposalBox = ShowMsgBox(kTradeAskBoxStyle, "%s", {TextData::GetText(kTradeAskText)});
     if (m_pkTradeProposalBox) {
         MsgBoxMessage kAccept;
@@ -164,7 +168,7 @@ void GameFrameWork::OpenTradeProposal() {
     // The proposal stands (and is answered by its time-out) even when no box could be
     // shown: the proposer's side always hears an answer.
     m_bTradeProposalShown = true;
-    new FrameWorkTimer(kTradeProposalSeconds, kTradeProposalTimeoutMessage, this);
+    m_kTradeProposalTimer.Arm(kTradeProposalSeconds);
 }
 
 void GameFrameWork::ReleaseTradeProposal() {
@@ -176,18 +180,19 @@ void GameFrameWork::ReleaseTradeProposal() {
     }
     m_pkTradeProposalBox = nullptr;
     m_bTradeProposalShown = false;
+    m_kTradeProposalTimer.Disarm();
 }
 
 void GameFrameWork::AcceptTradeProposal() {
     // The box's own button destroys it: only the framework's hold goes.
     m_pkTradeProposalBox = nullptr;
-    m_bTradeProposalShown = false;
+    ReleaseTradeProposal();
     SendZoneMessage(kTradeDept, 6, nullptr, 0);
 }
 
 void GameFrameWork::RefuseTradeProposal() {
     m_pkTradeProposalBox = nullptr;
-    m_bTradeProposalShown = false;
+    ReleaseTradeProposal();
     SendZoneMessage(kTradeDept, 3, nullptr, 0);
 }
 

@@ -30,8 +30,22 @@ FileReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>&
     }
     std::vector<std::uint8_t> read;
     read.resize(static_cast<std::size_t>(status.st_size));
-    read.resize(ReadSystemFile(fd, read.data(), read.size())); // a file that shrank meanwhile
+    // Up to the size seen: a file that shrank meanwhile ends early, a read the system
+    // refuses (a bad sector, a file system gone) fails the whole read.
+    std::size_t total = 0;
+    while (total < read.size()) {
+        const std::ptrdiff_t got = ReadSomeSystemFile(fd, read.data() + total, read.size() - total);
+        if (got < 0) {
+            ::close(fd);
+            return FileReadResult::Failed;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
     ::close(fd);
+    read.resize(total);
     bytes = std::move(read);
     return FileReadResult::Read;
 }

@@ -13,7 +13,9 @@ namespace platform {
 
 enum class FileReadResult { Read, Missing, TooLarge, Failed };
 
-// Reads the whole file when it holds at most `maxSize` bytes.
+// Reads the whole file when it holds at most `maxSize` bytes. Never throws: a folder, a
+// device or a file the system cannot read is Failed (`bytes` untouched), a missing one
+// Missing.
 FileReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
                              std::size_t maxSize);
 

@@ -1,5 +1,8 @@
 #include "platform/AudioDecode.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/PathResolver.h"
+
 #include <mpg123.h>
 
 #include <algorithm>
@@ -377,6 +380,30 @@ bool Mp3FeedDecoder::Drain(std::vector<std::int16_t>& out) {
         m_kError = mpg123_strerror(handle);
         return false;
     }
+}
+
+bool ReadSoundFile(const std::string& path, std::vector<std::uint8_t>& image, std::string& error) {
+    image.clear();
+    const ResolvedPath resolved = PathResolver::Instance().Resolve(path);
+    if (!resolved) {
+        error = "no sound file " + path;
+        return false;
+    }
+    switch (ReadWholeFile(resolved.path, image, kSoundFileMaxSize)) {
+    case FileReadResult::Read:
+        return true;
+    case FileReadResult::Missing:
+        error = "no sound file " + path;
+        break;
+    case FileReadResult::TooLarge:
+        error = "sound file " + path + " is too large";
+        break;
+    case FileReadResult::Failed:
+        error = "sound file " + path + " cannot be read (a folder, a device or a read error)";
+        break;
+    }
+    image.clear();
+    return false;
 }
 
 } // namespace platform

@@ -50,6 +50,14 @@ bool DecodeMp3(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& 
 // Any supported image.
 bool DecodeAudio(std::span<const std::uint8_t> image, AudioPcm& pcm, std::string& error);
 
+// The largest sound file read (a long piece of music kept as WAV is some tens of MB).
+inline constexpr std::size_t kSoundFileMaxSize = std::size_t{256} << 20;
+
+// The whole image of a sound file of the data (a path as the data names it, through the
+// path resolver). False with the reason, never an exception, for a file that is missing,
+// a folder, unreadable or too large; the caller skips the sound.
+bool ReadSoundFile(const std::string& path, std::vector<std::uint8_t>& image, std::string& error);
+
 // The IMA ADPCM step size of a step index (0..88) and the index change of a 4-bit code.
 int ImaStepSize(int index);
 int ImaIndexAdjust(unsigned nibble);

@@ -1,5 +1,6 @@
 #include "platform/D3DXEffect.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/D3D9RefCounted.h"
 #include "platform/D3DXEffectText.h"
 #include "platform/PathResolver.h"
@@ -8,8 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -1086,20 +1085,20 @@ EffectImpl* BuildEffect(IDirect3DDevice9* device, const char* text, std::size_t 
 bool ReadEffectFile(const char* path, std::string& text, ID3DXBuffer** errors) {
     const platform::ResolvedPath resolved =
         path ? platform::PathResolver::Instance().Resolve(path) : platform::ResolvedPath{};
-    std::ifstream file;
-    if (path && resolved) {
-        file.open(resolved.path, std::ios::binary);
-    }
-    // A stream never opened reports no failure: check that it is open.
-    if (!file.is_open() || !file) {
-        D3DXCreateTextBuffer(errors, (std::string("cannot open ") + (path ? path : "(null)")).c_str());
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (text.size() > kEffectMaxFileBytes) {
+    std::vector<std::uint8_t> bytes;
+    const platform::FileReadResult read =
+        path && resolved ? platform::ReadWholeFile(resolved.path, bytes, kEffectMaxFileBytes)
+                         : platform::FileReadResult::Missing;
+    if (read == platform::FileReadResult::TooLarge) {
         D3DXCreateTextBuffer(errors, (std::string(path) + " is too large").c_str());
         return false;
     }
+    // A folder or a file the system cannot read is refused as a missing one is.
+    if (read != platform::FileReadResult::Read) {
+        D3DXCreateTextBuffer(errors, (std::string("cannot open ") + (path ? path : "(null)")).c_str());
+        return false;
+    }
+    text.assign(bytes.begin(), bytes.end());
     return true;
 }
 

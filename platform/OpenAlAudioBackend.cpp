@@ -6,7 +6,6 @@
 #include "platform/AudioBackend.h"
 #include "platform/AudioDecode.h"
 #include "platform/Log.h"
-#include "platform/PathResolver.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -15,8 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 
@@ -164,18 +161,13 @@ public:
         if (!m_pContext) {
             return 0;
         }
-        const ResolvedPath resolved = PathResolver::Instance().Resolve(path);
-        if (!resolved) {
-            return 0;
-        }
-        std::ifstream in(resolved.path, std::ios::binary);
-        if (!in) {
-            return 0;
-        }
         auto stream = std::make_unique<OpenAlStream>();
-        stream->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        const AudioFileType type = DetectAudioFileType(stream->file);
         std::string error;
+        if (!ReadSoundFile(path, stream->file, error)) {
+            Log(LogLevel::Warning, "audio: %s", error.c_str());
+            return 0;
+        }
+        const AudioFileType type = DetectAudioFileType(stream->file);
         if (type == AudioFileType::Mp3) {
             stream->mp3 = true;
             if (!StartMp3Pass(*stream)) {

@@ -1,10 +1,14 @@
 #include "platform/Settings.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/AtomicFile.h"
+
+#include <cstdint>
 
 namespace platform {
 namespace {
+
+// A settings file holds a few dozen lines.
+constexpr std::size_t kSettingsFileMaxSize = 1u << 20;
 
 std::string_view Trim(std::string_view text) {
     const char* space = " \t\r\n";
@@ -62,13 +66,11 @@ Settings& Settings::Instance() {
 }
 
 bool Settings::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    if (ReadWholeFile(path, bytes, kSettingsFileMaxSize) != FileReadResult::Read) {
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str());
+    return LoadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool Settings::LoadText(std::string_view text) {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 NiImplementRTTI(MsgBox, RkWinFrame);
 
@@ -344,6 +345,58 @@ std::string FormatMsgBoxText(std::string_view kFormat, std::initializer_list<For
 
 namespace {
 
+bool MsgBoxRectsMeet(const RkWin& kBox, std::int32_t y, const RkWin& kOther) {
+    return kBox.GetX() < kOther.GetX() + kOther.GetWidth() && kOther.GetX() < kBox.GetX() + kBox.GetWidth() &&
+           y < kOther.GetY() + kOther.GetHeight() && kOther.GetY() < y + kBox.GetHeight();
+}
+
+} // namespace
+
+void PlaceMsgBoxClearOfOthers(RkWinMgr& kMgr, MsgBox& kBox) {
+    std::vector<const RkWin*> kOthers;
+    for (RkWin* pkWin : kMgr.GetOpenWindows()) {
+        if (pkWin != &kBox && NiDynamicCast<MsgBox>(pkWin) && pkWin->IsShown()) {
+            kOthers.push_back(pkWin);
+        }
+    }
+    const auto clear = [&](std::int32_t y) {
+        return std::none_of(kOthers.begin(), kOthers.end(),
+                            [&](const RkWin* pkOther) { return MsgBoxRectsMeet(kBox, y, *pkOther); });
+    };
+    const std::int32_t y = kBox.GetY();
+    if (kOthers.empty() || clear(y)) {
+        return;
+    }
+    // One box height at a time below the middle, then above it, while the box stays on the
+    // screen.
+    const std::int32_t iStep = std::max(kBox.GetHeight(), 1);
+    const auto iScreenHeight = static_cast<std::int32_t>(RkWin::ms_uiScreenHeight);
+    for (std::int32_t iSteps = 1;; ++iSteps) {
+        bool bOnScreen = false;
+        for (const std::int32_t iTry : {y + iSteps * iStep, y - iSteps * iStep}) {
+            if (iTry < 0 || iTry + kBox.GetHeight() > iScreenHeight) {
+                continue;
+            }
+            bOnScreen = true;
+            if (clear(iTry)) {
+                kBox.SetPos(kBox.GetX(), iTry);
+                return;
+            }
+        }
+        if (!bOnScreen) {
+            break;
+        }
+    }
+    // No free place: a step down and right per box, so each one's edge stays in sight.
+    constexpr std::int32_t kCascadeStep = 24;
+    const auto iShift = static_cast<std::int32_t>(kOthers.size()) * kCascadeStep;
+    const auto iScreenWidth = static_cast<std::int32_t>(RkWin::ms_uiScreenWidth);
+    kBox.SetPos(std::clamp(kBox.GetX() + iShift, 0, std::max(iScreenWidth - kBox.GetWidth(), 0)),
+                std::clamp(y + iShift, 0, std::max(iScreenHeight - kBox.GetHeight(), 0)));
+}
+
+namespace {
+
 MsgBox* ShowNewMsgBox(std::int32_t iStyle, std::string_view kFormat,
                       std::initializer_list<FormatArg> kArgs, bool bModal) {
     RkWinMgr* pkMgr = RkWinMgr::GetInstance();
@@ -352,6 +405,7 @@ MsgBox* ShowNewMsgBox(std::int32_t iStyle, std::string_view kFormat,
         return nullptr;
     }
     pkBox->SetText(FormatMsgBoxText(kFormat, kArgs).c_str());
+    PlaceMsgBoxClearOfOthers(*pkMgr, *pkBox);
     if (bModal) {
         pkMgr->DoModal(pkBox);
     } else {

@@ -26,6 +26,7 @@
 #include <string_view>
 
 class RkFrameWork;
+class RkWinMgr;
 class ItemIcon;
 class RkWinText;
 namespace platform {
@@ -131,6 +132,13 @@ NiSmartPointer(MsgBox);
 // The text of the show routines: the format (from data) through the checked formatter,
 // cut to 511 bytes without splitting a double-byte character.
 std::string FormatMsgBoxText(std::string_view kFormat, std::initializer_list<FormatArg> kArgs);
+
+// Every box opens in the middle of the screen, where a box shown while others are open
+// would cover them exactly and take the answer meant for the one below: such a box moves
+// to the first place, a box height at a time down then up the screen, where it covers no
+// open box; without one it is cascaded. ShowMsgBox and ShowMsgBoxModal place their boxes
+// so.
+void PlaceMsgBoxClearOfOthers(RkWinMgr& kMgr, MsgBox& kBox);
 
 // A new box of the style showing the formatted text, opened as the modal window
 // (ShowMsgBoxModal) or normally (ShowMsgBox); null, and nothing formatted, when the box

@@ -18,7 +18,8 @@ void NiExtraData::SetName(const char* name) {
 
 void NiExtraData::CopyFieldsInto(NiExtraData* clone, NiCloneContext& context) const {
     NiObject::CopyFieldsInto(clone, context);
-    clone->SetName(GetName());
+    // The name as it is: SetName would turn a present empty name into none.
+    clone->m_kName = m_kName;
 }
 
 NiObject* NiExtraData::MakeClone(NiCloneContext& context) {

@@ -4,11 +4,8 @@
 #include "engine/devices/NiAudioSystem.h"
 #include "platform/AudioBackend.h"
 #include "platform/AudioDecode.h"
-#include "platform/PathResolver.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 NiImplementRTTI(NiAudioSource, NiAVObject);
 NiImplementRTTI(NiMilesSource, NiAudioSource);
@@ -24,17 +21,11 @@ std::string SourceLocalName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A sound file that cannot be read (missing, a folder, unreadable, too large) is skipped:
+// the source holds no data and gets no voice.
 bool ReadSourceFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
-    const platform::ResolvedPath resolved = platform::PathResolver::Instance().Resolve(name);
-    if (!resolved) {
-        return false;
-    }
-    std::ifstream in(resolved.path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.good() || in.eof();
+    std::string error;
+    return platform::ReadSoundFile(name, bytes, error);
 }
 
 NiMilesAudioSystem* SourceMilesSystem() {

@@ -4,14 +4,17 @@
 #include "engine/renderer_dx9/NiD3DShaderLibrary.h"
 #include "engine/shaders/NSBShader.h"
 #include "engine/shaders/NSFFileLoader.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 namespace {
+
+// Shader description files are text of a few dozen kilobytes.
+constexpr std::size_t kNSFMaxFileSize = 16u << 20;
 
 void WriteNSFStandardOutput(const char* text, std::size_t length) {
     std::fwrite(text, 1, length, stdout);
@@ -108,12 +111,12 @@ int NSFParseFile(const char* path, NiTPointerList<NSFParsedShader*>& parsed) {
         return -1;
     }
     ReleaseNSFParsedShaders(parsed);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A folder, an unreadable or an oversized file is refused as a missing one is.
+    std::vector<std::uint8_t> bytes;
+    if (platform::ReadWholeFile(path, bytes, kNSFMaxFileSize) != platform::FileReadResult::Read) {
         return -1;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return NSFParseText(path, text.data(), text.size(), parsed);
+    return NSFParseText(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), parsed);
 }
 
 // --- tokens ---------------------------------------------------------------------------------

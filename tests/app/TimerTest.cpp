@@ -127,6 +127,30 @@ TEST_F(TimerTest, ClearingDropsTimersAndFreesFrameWorkTimers) {
     EXPECT_EQ(kFrameWork.GetQueuedMessageCount(), 0u);
 }
 
+// A held timer waits once however often it is armed; disarmed, it queues nothing, and a
+// clear drops it without freeing it.
+TEST_F(TimerTest, AHeldFrameWorkTimerWaitsOnceAndCanBeDisarmed) {
+    MessageLog kFrameWork;
+    FrameWorkMessageTimer kTimer(25, &kFrameWork);
+    for (int i = 0; i < 5; ++i) {
+        kTimer.Arm(1.0f + static_cast<float>(i));
+    }
+    EXPECT_EQ(GetArmedTimerCount(), 1u);
+    TickTimers(4.5f);
+    EXPECT_EQ(kFrameWork.GetQueuedMessageCount(), 0u) << "only the last arming counts";
+    TickTimers(5.0f);
+    kFrameWork.DispatchQueuedMessages();
+    EXPECT_EQ(kFrameWork.kKinds, std::vector<std::int32_t>{25});
+    kTimer.Arm(1.0f);
+    kTimer.Disarm();
+    kTimer.Disarm();
+    TickTimers(10.0f);
+    EXPECT_EQ(kFrameWork.GetQueuedMessageCount(), 0u);
+    kTimer.Arm(1.0f);
+    ClearTimers();
+    EXPECT_FALSE(kTimer.IsArmed());
+}
+
 TEST(IntervalTimer, CountsWholeIntervalsAndKeepsTheRest) {
     IntervalTimer kTimer;
     kTimer.m_fInterval = 1.0f;

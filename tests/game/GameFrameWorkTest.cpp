@@ -14,6 +14,7 @@
 #include "app/OptionRecords.h"
 #include "app/OptionSettings.h"
 #include "app/RkFrameMgr.h"
+#include "app/ServerOptions.h"
 #include "data/AccountCharData.h"
 #include "data/DataFileCheckList.h"
 #include "data/RowScanTables.h"
@@ -587,9 +588,22 @@ TEST_F(GameFrameWorkTest, FrameTicksTheTimersAndStopDropsThem) {
     frame.Update(11.0f);
     EXPECT_EQ(due.m_iFired, 1);
     EXPECT_EQ(later.m_iFired, 0);
+    // A trade proposal waiting for its answer: its time-out goes with the screen too, and
+    // fires into no later screen.
+    if (std::uint8_t* pucRefuse =
+            GetGameOptions().FlagAt(GetServerGameOptionOffset(GameFrameWork::kRefuseTradeOption))) {
+        *pucRefuse = 0;
+    }
+    frame.OnPacket(19, 2, 0, nullptr);
+    EXPECT_TRUE(frame.IsTradeProposalShown());
+    EXPECT_EQ(GetArmedTimerCount(), 2u);
     frame.Stop();
     EXPECT_FALSE(later.IsArmed()) << "leaving the game drops the timers";
     EXPECT_EQ(later.m_iFired, 0);
+    EXPECT_FALSE(frame.IsTradeProposalShown());
+    EXPECT_EQ(GetArmedTimerCount(), 0u);
+    TickTimers(100.0f);
+    EXPECT_EQ(frame.GetQueuedMessageCount(), 0u);
 }
 
 // The abnormal-state request of the state icons' menu.

@@ -174,6 +174,41 @@ TEST_F(GameMessageTradeTest, AProposalWaitsFifteenSecondsOrIsRefusedAtOnce) {
     EXPECT_EQ(TakeSent(), std::vector<GameTestBytes>{});
 }
 
+TEST_F(GameMessageTradeTest, AnotherProposalReplacesTheShownOneAndItsTimeOut) {
+    // A second proposal 10 s into the first: one time-out stays armed, the first one's
+    // no longer closes the second early, and the second's refuses once, 15 s after it.
+    Send(19, 2, {});
+    TickTimers(GetTimerClock() + 10.0f);
+    Send(19, 2, {});
+    EXPECT_TRUE(m_kGame.IsTradeProposalShown());
+    EXPECT_EQ(GetArmedTimerCount(), 1u);
+    TickTimers(GetTimerClock() + 5.1f);
+    RunQueued();
+    EXPECT_EQ(TakeSent(), std::vector<GameTestBytes>{});
+    EXPECT_TRUE(m_kGame.IsTradeProposalShown());
+    TickTimers(GetTimerClock() + 10.0f);
+    RunQueued();
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{GameTestMessage(19, 3)}));
+    EXPECT_FALSE(m_kGame.IsTradeProposalShown());
+    EXPECT_EQ(GetArmedTimerCount(), 0u);
+
+    // However many proposals arrive unanswered, one time-out waits; an answer disarms it.
+    for (int i = 0; i < 100; ++i) {
+        Send(19, 2, {});
+    }
+    EXPECT_EQ(GetArmedTimerCount(), 1u);
+    m_kGame.HandleMessage(GameFrameWork::kTradeRefuseMessage, 0, 0);
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{GameTestMessage(19, 3)}));
+    EXPECT_EQ(GetArmedTimerCount(), 0u);
+    // The server's own end of the proposal (refused, canceled, the trade started) too.
+    for (const std::uint16_t usEnd : {4, 8}) {
+        Send(19, 2, {});
+        Send(19, usEnd, {});
+        EXPECT_FALSE(m_kGame.IsTradeProposalShown()) << usEnd;
+        EXPECT_EQ(GetArmedTimerCount(), 0u) << usEnd;
+    }
+}
+
 TEST_F(GameMessageTradeTest, TradeSlotsTakeOnlyValidSlotsAndTheEndGivesBagSlotsBack) {
     PutInBag(3, kItemPotion);
     Send(19, 9, ItemU16(kOwnHandle));

@@ -85,8 +85,28 @@ TEST_F(OpenAlBackendFixture, PlaysSamplesAndStreamsOnTheNullDevice) {
         m_pkBackend->ReleaseVoice(stream);
         EXPECT_EQ(m_pkBackend->GetStatus(stream), platform::kAudioVoiceFree);
     }
-    EXPECT_EQ(m_pkBackend->OpenStream((m_kFolder / "missing.mp3").string()), 0u);
-    EXPECT_EQ(m_pkBackend->OpenStream(WriteFile("junk.wav", std::vector<std::uint8_t>(64, 1))), 0u);
+}
+
+// A stream whose file cannot be read or decoded opens no voice; none of them may throw
+// (a folder's read once ended the program from inside the stream reader).
+TEST_F(OpenAlBackendFixture, StreamsOfFilesThatCannotBeReadOpenNoVoice) {
+    ASSERT_TRUE(m_pkBackend->Startup());
+    std::filesystem::create_directories(m_kFolder / "folder.wav");
+    std::vector<std::uint8_t> cut = wav::WritePcmWav(1, 22050, wav::MakeTone(22050, 2205, 220.0f));
+    cut.resize(30); // inside the format chunk
+    const std::string cases[] = {
+        (m_kFolder / "missing.mp3").string(),
+        (m_kFolder / "folder.wav").string(),
+        "/dev/null",
+        WriteFile("empty.wav", {}),
+        WriteFile("cut.wav", cut),
+        WriteFile("junk.wav", std::vector<std::uint8_t>(64, 1)),
+    };
+    for (const std::string& path : cases) {
+        platform::AudioVoice voice = 1;
+        EXPECT_NO_THROW(voice = m_pkBackend->OpenStream(path)) << path;
+        EXPECT_EQ(voice, 0u) << path;
+    }
 }
 
 // After a silence the device rests; every way of making a voice sound again (a new

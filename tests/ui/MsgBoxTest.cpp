@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -426,6 +427,57 @@ TEST_F(MsgBoxTest, WithoutTheFrameTextureTheLayoutOrItsPanelNoBoxIsMade) {
         EXPECT_EQ(ShowMsgBox(1, "%s", {"text"}), nullptr) << c.m_pcName;
         EXPECT_EQ(m_kMgr.GetRegisteredCount(), uiBefore) << c.m_pcName;
     }
+}
+
+// Boxes shown while others are open: the first stays in the middle, each later one takes
+// a place on the screen where it covers none (so a press meant for an older box reaches
+// it); once no place is free they are cascaded. A closed box frees its place.
+TEST_F(MsgBoxTest, ABoxShownOverOthersMovesClearOfThem) {
+    const auto meet = [](const RkWin* a, const RkWin* b) {
+        return a->GetX() < b->GetX() + b->GetWidth() && b->GetX() < a->GetX() + a->GetWidth() &&
+               a->GetY() < b->GetY() + b->GetHeight() && b->GetY() < a->GetY() + a->GetHeight();
+    };
+    MsgBox* pkFirst = OpenBox(2);
+    ASSERT_NE(pkFirst, nullptr);
+    const std::int32_t iMiddleX = pkFirst->GetX();
+    const std::int32_t iMiddleY = pkFirst->GetY();
+    const std::int32_t iHeight = pkFirst->GetHeight();
+    ASSERT_GT(iHeight, 0);
+    // The places: the middle, and whole box heights below and above it on the screen.
+    const auto iScreen = static_cast<std::int32_t>(RkWin::ms_uiScreenHeight);
+    const std::int32_t iFree = 1 + (iScreen - iMiddleY - iHeight) / iHeight + iMiddleY / iHeight;
+    ASSERT_GE(iFree, 3) << "the test screen holds three boxes one below another";
+
+    std::vector<MsgBox*> kBoxes{pkFirst};
+    for (std::int32_t i = 1; i < iFree; ++i) {
+        kBoxes.push_back(OpenBox(2 + i % 2));
+        ASSERT_NE(kBoxes.back(), nullptr);
+    }
+    EXPECT_EQ(pkFirst->GetX(), iMiddleX);
+    EXPECT_EQ(pkFirst->GetY(), iMiddleY);
+    EXPECT_EQ(kBoxes[1]->GetY(), iMiddleY + iHeight) << "the first place is below the middle";
+    for (std::size_t i = 0; i < kBoxes.size(); ++i) {
+        EXPECT_GE(kBoxes[i]->GetY(), 0) << i;
+        EXPECT_LE(kBoxes[i]->GetY() + iHeight, iScreen) << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(meet(kBoxes[i], kBoxes[j])) << i << " over " << j;
+        }
+    }
+
+    // No place left: cascaded, down and right of the middle by a step per open box.
+    MsgBox* pkCascaded = OpenBox(2);
+    ASSERT_NE(pkCascaded, nullptr);
+    const auto iShift = static_cast<std::int32_t>(kBoxes.size()) * 24;
+    EXPECT_EQ(pkCascaded->GetX(), iMiddleX + iShift);
+    EXPECT_EQ(pkCascaded->GetY(), iMiddleY + iShift);
+
+    // The middle box and the cascaded one answered: the next box takes the middle again.
+    Click(pkFirst, 1);
+    Click(pkCascaded, 1);
+    m_kMgr.ProcessRequests();
+    MsgBox* pkNext = OpenBox(1);
+    ASSERT_NE(pkNext, nullptr);
+    EXPECT_EQ(pkNext->GetY(), iMiddleY);
 }
 
 TEST_F(MsgBoxTest, TheMessageLayoutIsReadOnceUntilTheFrameworkLetsItGo) {

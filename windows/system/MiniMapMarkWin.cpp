@@ -12,7 +12,9 @@ bool MiniMapMarkWin::Create(float x, float y, RkSprData* pkData, NiNode* pkParen
     }
     const auto w = static_cast<std::int32_t>(pkData->GetFrameWidth(0));
     const auto h = static_cast<std::int32_t>(pkData->GetFrameHeight(0));
-    if (!RkWin::Create(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+    // Made at the origin, then moved to the point as given: a server's map point can lie
+    // far off any screen (its coordinates reach 2^32), beyond what a whole-pixel start holds.
+    if (!RkWin::Create(0, 0,
                        static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), pkParent,
                        nullptr, 0)) {
         return false;

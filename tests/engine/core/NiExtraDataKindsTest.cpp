@@ -2,6 +2,7 @@
 
 #include "engine/core/NiCloneContext.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -282,6 +283,44 @@ TEST_F(ExtraDataTest, EveryKindClonesToAnEqualObjectOfItsClass) {
         EXPECT_STREQ(clone->GetTypeObject()->GetName(), kind.m_pcClassName);
         EXPECT_TRUE(source->EqualsObject(clone));
         EXPECT_STREQ(static_cast<NiExtraData*>(clone.Get())->GetName(), "source");
+    }
+}
+
+// A file can hold a name whose first byte is zero: it loads as a present, empty name,
+// which a clone keeps (and equals) and which saves as the same bytes again.
+TEST_F(ExtraDataTest, APresentEmptyNameSurvivesClonesAndSaves) {
+    for (const KindCase& kind : AllKinds()) {
+        SCOPED_TRACE(kind.m_pcClassName);
+        NiExtraDataPtr source = kind.m_kMake();
+        source->SetName("Zname");
+        NiStream saver;
+        saver.InsertObject(source);
+        std::unique_ptr<unsigned char[]> block;
+        unsigned int size = 0;
+        ASSERT_TRUE(saver.SaveToMemory(block, size));
+        unsigned char* name = std::search(block.get(), block.get() + size, "Zname", "Zname" + 5);
+        ASSERT_NE(name, block.get() + size);
+        *name = '\0';
+        NiStream loader;
+        ASSERT_TRUE(loader.LoadFromMemory(block.get(), size)) << loader.GetLastErrorMessage();
+        auto* loaded = NiDynamicCast<NiExtraData>(loader.GetObjectAt(0));
+        ASSERT_TRUE(loaded);
+        ASSERT_STREQ(loaded->GetName(), "");
+
+        NiObjectPtr clone = loaded->Clone();
+        ASSERT_TRUE(clone);
+        EXPECT_STREQ(static_cast<NiExtraData*>(clone.Get())->GetName(), "");
+        EXPECT_TRUE(clone->EqualsObject(loaded) && loaded->EqualsObject(clone));
+
+        const auto save = [](NiObject* object) {
+            NiStream stream;
+            stream.InsertObject(object);
+            std::unique_ptr<unsigned char[]> bytes;
+            unsigned int length = 0;
+            EXPECT_TRUE(stream.SaveToMemory(bytes, length));
+            return std::vector<unsigned char>(bytes.get(), bytes.get() + length);
+        };
+        EXPECT_EQ(save(clone), save(loaded));
     }
 }
 

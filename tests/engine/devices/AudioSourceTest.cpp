@@ -20,6 +20,11 @@ TEST_F(AudioSourceTest, LoadsDecodesAndSharesByLocalName) {
     WriteDataFile("b\\hit.mp3", wav::WriteSilentMp3(4));
     WriteDataFile("adpcm.wav", wav::WriteImaAdpcmWav(1, 22050, wav::MakeTone(22050, 1000, 300.0f)));
     WriteDataFile("junk.wav", std::vector<std::uint8_t>(40, 7));
+    std::vector<std::uint8_t> cut = ToneWav();
+    cut.resize(30); // cut inside its format chunk
+    WriteDataFile("cut.wav", cut);
+    // A folder where a sound file is named: opened, its read fails (and once threw).
+    WriteDataFile("folder.wav/inside", {1});
 
     NiAudioSourcePtr first = m_pkSystem->CreateSource(NiAudioSystem::TYPE_3D);
     first->SetFilename("a\\hit.wav");
@@ -43,6 +48,10 @@ TEST_F(AudioSourceTest, LoadsDecodesAndSharesByLocalName) {
         {"adpcm.wav", NiAudioSystem::TYPE_3D, true, false},
         {"junk.wav", NiAudioSystem::TYPE_3D, false, false},
         {"missing.wav", NiAudioSystem::TYPE_3D, false, false},
+        {"cut.wav", NiAudioSystem::TYPE_3D, false, false},
+        {"folder.wav", NiAudioSystem::TYPE_3D, false, false},
+        // A 2D sample counts as loaded without data, and gets no voice.
+        {"folder.wav", NiAudioSystem::TYPE_2D, true, false},
     };
     for (const Case& c : cases) {
         NiAudioSourcePtr source = m_pkSystem->CreateSource(c.m_uiType);
@@ -52,6 +61,9 @@ TEST_F(AudioSourceTest, LoadsDecodesAndSharesByLocalName) {
         const bool shares = AudioSourceMiles(source)->GetSampleData() &&
                             AudioSourceMiles(source)->GetSampleData() == AudioSourceMiles(first)->GetSampleData();
         EXPECT_EQ(shares, c.m_bShares) << c.m_pcFile;
+        if (!AudioSourceMiles(source)->GetSampleData()) {
+            EXPECT_FALSE(source->Play()) << c.m_pcFile;
+        }
     }
 }
 

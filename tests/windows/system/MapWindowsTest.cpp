@@ -10,8 +10,10 @@
 #include "windows/system/WorldMapWin.h"
 
 #include "client/ItemWinCalls.h"
+#include "client/StoreWinCalls.h"
 #include "game/GameFrameWork.h"
 #include "game/ItemWinCall.h"
+#include "game/StoreWinCall.h"
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/DialogTestSupport.h"
 #include "tools/demodata/DemoWindowLayouts.h"
@@ -124,6 +126,39 @@ TEST_F(MapWindowsTest, MapMarksReplaceByKeyAndShowOnlyInsideTheRoundArea) {
     kActors[0] = 2;
     pkMiniMap->AddNpcMarks(kActors.data(), kActors.size());
     EXPECT_EQ(pkMiniMap->GetNpcMarkCount(), 0u);
+    m_kMgr.Destroy(pkMiniMap);
+}
+
+// The scenario's map marks (27/23) reach the minimap through the client's store-window
+// call, at most the count the game read and each entry whole.
+TEST_F(MapWindowsTest, ScenarioMapMarksReachTheMiniMapThroughTheClientsCall) {
+    MiniMapWin* pkMiniMap = MiniMapWin::New(&m_kGame);
+    ASSERT_NE(pkMiniMap, nullptr);
+    std::vector<std::uint8_t> kBody;
+    AddMapMarkEntry(kBody, 1, 0, 0, 5, 60000);
+    AddMapMarkEntry(kBody, 2, 40, 0, 16, 60000);
+    StoreWinCall kCall{StoreWinOp::TakeMapMarks, {2}, kBody.data(), kBody.size()};
+    RunStoreWinCall(pkMiniMap, kCall);
+    EXPECT_EQ(pkMiniMap->GetMapMarkCount(), 2u);
+    EXPECT_NE(pkMiniMap->FindMapMark(2), nullptr);
+    // A count above what the entries hold, or below zero, reads no more than they hold.
+    pkMiniMap->ClearForMapChange();
+    kCall.m_aiValues[0] = 3;
+    kCall.m_uiSize = kBody.size() - 1;
+    RunStoreWinCall(pkMiniMap, kCall);
+    EXPECT_EQ(pkMiniMap->GetMapMarkCount(), 1u);
+    kCall.m_aiValues[0] = -1;
+    RunStoreWinCall(pkMiniMap, kCall);
+    EXPECT_EQ(pkMiniMap->GetMapMarkCount(), 1u);
+    // Points at the far ends of the 32-bit range make marks too (found by the window
+    // bodies' fuzz target: the window's start went through an int cast out of range).
+    pkMiniMap->ClearForMapChange();
+    kBody.clear();
+    AddMapMarkEntry(kBody, 3, 0xFFFFFFFFu, 0x80000000u, 5, 60000);
+    AddMapMarkEntry(kBody, 4, 0x7FFFFFFFu, 0xFFFFFF00u, 16, 60000);
+    kCall = StoreWinCall{StoreWinOp::TakeMapMarks, {2}, kBody.data(), kBody.size()};
+    RunStoreWinCall(pkMiniMap, kCall);
+    EXPECT_EQ(pkMiniMap->GetMapMarkCount(), 2u);
     m_kMgr.Destroy(pkMiniMap);
 }
 

@@ -1,0 +1,107 @@
+// Server messages whose bodies the game screen's windows read themselves, through the
+// client's wiring of the game to its windows: the chat window's spam settings (2/69), the
+// character sheet's passive bonus entries (4/223), the minimap's NPC marks (7/8, 7/9,
+// 7/14) and map marks (27/23), the item shop's repurchase entries (12/92, 12/93) and the
+// key remapping's server defaults (28/68). Whatever the bytes, every message is taken
+// whole (the result is its length) and no window reads outside the body.
+//
+// Input: a run of messages, each a byte choosing the message (mod the count of the listed
+// ones), a 16-bit body length (little-endian) and the body.
+//
+// The game screen's whole window set is made once on the demo data by the client's
+// factory, with the client's service hooks; the item shop is shown, as the repurchase
+// entries reach only a shown shop. The actors and marks an input made go with it.
+
+#include "app/RkFrameMgr.h"
+#include "client/GameWindowFactory.h"
+#include "client/ServiceHooks.h"
+#include "data/AccountCharData.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/ScreenFuzzSupport.h"
+#include "game/GameFrameWork.h"
+#include "game/ITask.h"
+#include "game/SightServices.h"
+#include "ui/RkWin.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using fuzzing::Check;
+
+struct WindowMessage {
+    std::uint8_t m_ucDepartment;
+    std::uint16_t m_usCommand;
+};
+
+constexpr WindowMessage kWindowMessages[] = {
+    {2, 69}, {4, 223}, {7, 8}, {7, 9}, {7, 14}, {27, 23}, {12, 92}, {12, 93}, {28, 68},
+};
+
+struct WindowFuzzState : fuzzing::ScreenFixtures {
+    GameFrameWork* m_pkGame = nullptr;
+};
+
+WindowFuzzState& State() {
+    static WindowFuzzState* state = [] {
+        auto* made = new WindowFuzzState; // lives for the process, as the client's screens do
+        setenv("XDG_DATA_HOME", fuzzing::PrivateFolder().c_str(), 1);
+        fuzzing::MakeScreenFixtures(*made);
+        RkWin::ms_uiScreenWidth = 1024;
+        RkWin::ms_uiScreenHeight = 768;
+        ITask* root = new ITask;
+        root->IncRefCount(); // lives for the process, as the start-up list's root does
+        ITask::SetRootTask(root);
+        Check(made->m_pkCharacters->CreateMainChar());
+        AccountCharData::Instance().SetCharName("Me");
+        InstallServiceHooks();
+        InstallGameWindowFactory();
+        // Registered, so that the hooks find the game screen and its windows.
+        made->m_pkGame = new GameFrameWork;
+        RkFrameMgr::Instance().Register(made->m_pkGame);
+        Check(made->m_pkGame->CreateWindows());
+        if (RkWin* shop = made->m_pkGame->GetWin(GameWinSlot::ItemShopWin)) {
+            made->m_pkWindows->Open(shop);
+            shop->Show(true);
+        }
+        return made;
+    }();
+    return *state;
+}
+
+} // namespace
+
+// Longest input: a few messages, the largest a list of mob records.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::InitializeWithFixtures(argc, argv, 16384, [] { State(); });
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    WindowFuzzState& state = State();
+    std::size_t at = 0;
+    while (at + 3 <= size) {
+        const WindowMessage& message = kWindowMessages[data[at] % std::size(kWindowMessages)];
+        const std::size_t length = std::min<std::size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
+        // The body in a buffer of its own size, so a read past it is caught.
+        const std::vector<std::uint8_t> body(data + at + 3, data + at + 3 + length);
+        at += 3 + length;
+        const auto bodyLength = static_cast<std::int32_t>(body.size());
+        Check(state.m_pkGame->OnPacket(message.m_ucDepartment, message.m_usCommand, bodyLength,
+                                       body.empty() ? nullptr : body.data()) == bodyLength);
+    }
+    // The actors and marks of the input go with it (the repurchase list keeps at most 42
+    // entries).
+    if (const auto& clear = GetSightServices().m_kClearMiniMap) {
+        clear();
+    }
+    state.m_pkCharacters->RemoveAll();
+    state.m_pkWindows->ProcessRequests();
+    // The frame's end, as the program's drawing step has it (without a renderer): the
+    // window root drops the empty slots the input's windows left behind.
+    state.m_pkWindows->Render(nullptr);
+    return 0;
+}
