@@ -139,7 +139,9 @@ bool MsgBox::CreateStyle(std::int32_t iStyle) {
     }
 
     m_iStyle = iStyle;
-    CenterOnScreen(this);
+    // In the middle; a box shown while others are open then moves clear of them
+    // (PlaceMsgBoxClearOfOthers), which keeps every box's buttons in sight.
+    AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
     SetOwner(static_cast<IDirectMessenger*>(nullptr));
     m_spTarget = nullptr;
     m_kButton1Event = MsgBoxEvent();

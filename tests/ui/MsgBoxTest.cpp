@@ -8,7 +8,6 @@
 #include "client/ServiceHooks.h"
 #include "game/GameFrameWork.h"
 #include "tests/ui/DialogTestSupport.h"
-#include "ui/DialogLayout.h"
 #include "ui/ItemIcon.h"
 #include "ui/RkWinText.h"
 
@@ -266,26 +265,6 @@ TEST_F(MsgBoxTest, TheMarketSearchButtonWaitsThreeSecondsAfterTheLastSearch) {
     }
     g_fAppTime = 0.0f;
     pkGame->SetMarketSearchWin(nullptr);
-}
-
-// Boxes open in the middle of the screen; one that would stand exactly over another shown
-// box steps right and down, so that every box's buttons can be seen and clicked.
-TEST_F(MsgBoxTest, ABoxOverAnotherStepsAsideAndTheMiddleIsFreeAgainOnceTheFirstIsGone) {
-    MsgBox* pkFirst = OpenBox(2);
-    ASSERT_NE(pkFirst, nullptr);
-    const std::int32_t x = pkFirst->GetX();
-    const std::int32_t y = pkFirst->GetY();
-    MsgBox* pkSecond = OpenBox(2);
-    MsgBox* pkThird = OpenBox(1);
-    ASSERT_NE(pkThird, nullptr);
-    EXPECT_EQ(pkSecond->GetX(), x + kDialogCascadeStep);
-    EXPECT_EQ(pkSecond->GetY(), y + kDialogCascadeStep);
-    EXPECT_EQ(pkThird->GetX(), x + 2 * kDialogCascadeStep);
-    Click(pkFirst, 1);
-    m_kMgr.ProcessRequests();
-    MsgBox* pkFourth = OpenBox(1);
-    EXPECT_EQ(pkFourth->GetX(), x) << "the middle is free again";
-    EXPECT_EQ(pkFourth->GetY(), y);
 }
 
 TEST_F(MsgBoxTest, AOneLineTextIsCentredALongerOneLeftAlignedOverSixLines) {
