@@ -749,9 +749,11 @@ public:
         m_fBoneLodNear = nearDistance;
         m_fBoneLodFar = farDistance;
     }
-    // A new effect root updates the root's effects; then the animation advances to the
-    // actor clock unless nothing about the char changed.
-    virtual void SetEffectRoot(NiNode* node);
+    // A new effect root updates the root's effects, and so does a root hung again after a
+    // time out of the scene (`rehung`): whatever updated its effects while it hung nowhere
+    // saw none of the scene's lights. Then the animation advances to the actor clock unless
+    // nothing about the char changed.
+    virtual void SetEffectRoot(NiNode* node, bool rehung = false);
     bool IsVisible() const;
     bool IsShown() const { return m_ucShown != 0; }
     bool IsHidden() const { return m_ucHidden != 0; }

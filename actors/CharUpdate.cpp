@@ -291,8 +291,8 @@ void Char::UpdateBoneLod(float) {
     }
 }
 
-void Char::SetEffectRoot(NiNode* node) {
-    if (node != m_pkEffectRoot || m_iEffectRoot == -1) {
+void Char::SetEffectRoot(NiNode* node, bool rehung) {
+    if (rehung || node != m_pkEffectRoot || m_iEffectRoot == -1) {
         m_spRoot->UpdateEffects();
         m_spRoot->UpdateProperties();
         m_pkEffectRoot = node;

@@ -18,11 +18,51 @@ SteamCallback* g_pkSteamCallback = nullptr;
 } // namespace
 
 SteamCallback::SteamCallback() {
-    // There is no Steam API to register with.
-    m_bRegistered = false;
+    platform::LauncherSdk& kSdk = platform::GetLauncherSdk();
+    kSdk.RegisterCallback(m_kTicket);
+    kSdk.RegisterCallback(m_kOverlay);
 }
 
-SteamCallback::~SteamCallback() = default;
+SteamCallback::~SteamCallback() {
+    platform::LauncherSdk& kSdk = platform::GetLauncherSdk();
+    for (Handler* pkHandler : {&m_kTicket, &m_kOverlay}) {
+        if (pkHandler->IsRegistered()) {
+            kSdk.UnregisterCallback(*pkHandler);
+        }
+    }
+}
+
+bool SteamCallback::IsRegistered(std::int32_t id) const {
+    if (id == kAuthSessionTicketResponse) {
+        return m_kTicket.IsRegistered();
+    }
+    return id == kGameOverlayActivated && m_kOverlay.IsRegistered();
+}
+
+SteamCallback* GetSteamCallback() {
+    return g_pkSteamCallback;
+}
+
+SteamCallback& EnsureSteamCallback() {
+    if (!g_pkSteamCallback) {
+        g_pkSteamCallback = new SteamCallback;
+    }
+    return *g_pkSteamCallback;
+}
+
+void ReleaseSteamCallback() {
+    delete g_pkSteamCallback;
+    g_pkSteamCallback = nullptr;
+}
+
+void RunSteamCallbacks() {
+    EnsureSteamCallback();
+    platform::GetLauncherSdk().RunCallbacks();
+}
+
+std::optional<std::int64_t> GetSteamUserId() {
+    return platform::GetLauncherSdk().GetUserId();
+}
 
 void SetSteamLogin() {
     g_bSteamLogin = true;
@@ -37,9 +77,14 @@ void ClearSteamLogin() {
 }
 
 bool StartSteamLogin() {
-    (void)g_pkSteamCallback;
-    platform::Log(platform::LogLevel::Info, "-steam_login: %s", kSteamNotAvailable);
-    return false;
+    platform::LauncherSdk& kSdk = platform::GetLauncherSdk();
+    if (!kSdk.IsRunning() || !kSdk.Init()) {
+        platform::Log(platform::LogLevel::Info, "-steam_login: %s", kSteamNotAvailable);
+        return false;
+    }
+    EnsureSteamCallback();
+    SetSteamLogin();
+    return true;
 }
 
 std::string ComputeSteamStartDigest(std::int64_t steamId) {

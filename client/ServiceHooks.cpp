@@ -904,7 +904,9 @@ void InstallWorldServices() {
     world.m_kRemoveDecals = [] { DecalMgr::Instance().RemoveAll(); };
     world.m_kPassCharOfNode = &HookPassCharOfNode;
     world.m_kSetCharHidden = [](Char* actor, bool hidden) { actor->SetHiddenInView(hidden); };
-    world.m_kSetCharEffectRoot = [](Char* actor, NiNode* root) { actor->SetEffectRoot(root); };
+    world.m_kSetCharEffectRoot = [](Char* actor, NiNode* root, bool rehung) {
+        actor->SetEffectRoot(root, rehung);
+    };
     world.m_kShadowCasters = &HookShadowCasters;
     world.m_kUpdateEffects = [](float time) {
         if (EffectMgr* effects = EffectMgr::GetInstance()) {

@@ -5,6 +5,7 @@
 
 #include "app/OptionFiles.h"
 #include "app/OptionRecords.h"
+#include "client/MoviePlayer.h"
 #include "client/ProcessEntry.h"
 #include "gameapp/MainApp.h"
 #include "gameapp/StartupWork.h"
@@ -35,6 +36,7 @@ void PrintHelp() {
         "                   the display options, as the game's own display setting is)\n"
         "  --frames <n>     close after n frames (development and benchmark runs)\n"
         "  --first-frame    print \"first frame\" once the first frame is presented\n"
+        "  --movie <file>   play the movie file in a window, then exit (development start)\n"
         "  --start-marks    (first) print \"mark <step> <seconds>\" at each start-up step\n"
         "                   (the monotonic clock, for the start-up benchmark)\n"
         "  --help           this text\n"
@@ -86,6 +88,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("client %s\n", kVersion);
             return 0;
+        }
+        if (std::strcmp(argv[i], "--movie") == 0 && i + 1 < argc) {
+            return PlayMovieInWindow(argv[i + 1]);
         }
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
             platform::PathResolver::Instance().SetDataRoot(argv[++i]);

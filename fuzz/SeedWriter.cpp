@@ -2,7 +2,8 @@
 // table files, action sets, animation files, sounds, shaders and effects from the demo
 // data, block lists from their saver, a map's block, door and area files from the map
 // file writers, compressed blocks from the deflater, enciphered files from the cipher,
-// NIF files from the engine's saver, frames from the development server's framing, and
+// NIF files from the engine's saver, movies from the movie writer, the input-method bus's
+// signals from its payload writer, frames from the development server's framing, and
 // messages laid out field by field as the readers describe them.
 //
 //   fuzz_seed_writer <corpus folder>      e.g. build-ci/fuzz/fuzz_seed_writer fuzz/corpus
@@ -25,6 +26,8 @@
 #include "platform/D3DXEffect.h"
 #include "platform/D3DXShader.h"
 #include "platform/HlslProgramCache.h"
+#include "platform/ImeBus.h"
+#include "platform/MovieDecoder.h"
 #include "tools/cur/CurWriter.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/TgaWriter.h"
@@ -915,6 +918,48 @@ void ScreenMessages(Body& input, const std::vector<devserver::DevReply>& replies
 
 // What the development server answers each screen's requests, over the accounts of
 // fuzz/DevServerSeed.h, after the scramble seed.
+// A small movie as playback reads it (two red pictures, two blue), whole and cut, and
+// the input-method bus's signals as the service sends them.
+void PaintMovieSeed(int frame, std::uint8_t* bgra, int width, int height, void*) {
+    for (int i = 0; i < width * height; ++i) {
+        bgra[i * 4 + (frame < 2 ? 2 : 0)] = 255;
+        bgra[i * 4 + 3] = 255;
+    }
+}
+
+void WriteMovieAndImeSeeds(SeedFolder& seeds, const std::string& scratch) {
+    // (Containers that stamp a date or a random id into the file would change every run.)
+    const std::string path = scratch + "/red_blue.avi";
+    std::string error;
+    if (platform::WriteMovieFile(path, 32, 24, 10, 4, &PaintMovieSeed, nullptr, error)) {
+        std::ifstream in(path, std::ios::binary);
+        const Bytes movie(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        seeds.Write("movie_file", "red_blue.avi", movie);
+        // Cut in the middle of its pictures: the pictures before the cut, then the end.
+        seeds.Write("movie_file", "red_blue_cut.avi",
+                    Bytes(movie.begin(), movie.begin() + static_cast<long>(movie.size() / 2)));
+    } else {
+        std::fprintf(stderr, "movie seed: %s\n", error.c_str());
+    }
+    auto signal = [&](const char* name, std::uint8_t index, const Bytes& payload) {
+        Bytes seed{index};
+        seed.insert(seed.end(), payload.begin(), payload.end());
+        seeds.Write("ime_bus_payload", name, seed);
+    };
+    // "한" and "韓", "寒", "漢" in UTF-8.
+    signal("commit", 0, platform::MakeImeBusTextPayload("CommitText", "\xED\x95\x9C", 0, true));
+    signal("preedit", 1,
+           platform::MakeImeBusTextPayload("UpdatePreeditText", "\xED\x95\x9C", 1, true));
+    signal("hide_preedit", 2, {});
+    signal("table", 3,
+           platform::MakeImeBusTablePayload(
+               {"\xE9\x9F\x93", "\xE5\xAF\x92", "\xE6\xBC\xA2", "a", "b"}, 2, 3, true));
+    signal("table_no_page", 3, platform::MakeImeBusTablePayload({"a", "b"}, 0, 1, true));
+    signal("show_table", 4, {});
+    signal("hide_table", 5, {});
+    signal("forward_key", 6, {0x61, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
 void WriteLoginScreenSeeds(SeedFolder& seeds) {
     devserver::DevLogin login;
     std::string error;
@@ -1040,6 +1085,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     WriteListSeeds(seeds, demo, pattern);
+    WriteMovieAndImeSeeds(seeds, pattern);
     std::filesystem::remove_all(pattern, error);
     WriteStreamSeeds(seeds);
     return seeds.Failed() ? 1 : 0;

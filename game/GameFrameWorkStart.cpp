@@ -57,6 +57,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -226,10 +227,19 @@ void GameFrameWork::InstallMainCharCollision(NiAVObject* pkNode) {
     if (!pkNode || !m_pkCollisionGroup) {
         return;
     }
+    // The group's one collider is the character's collision node: a node of a model loaded
+    // since (the character placed again on a second entry) replaces the old one, which
+    // went with its model.
+    std::vector<NiAVObject*> stale;
     for (unsigned int i = 0; i < m_pkCollisionGroup->GetColliderCount(); ++i) {
-        if (m_pkCollisionGroup->GetCollider(i).m_pkGroupObject == pkNode) {
+        const NiCollisionGroup::Record& collider = m_pkCollisionGroup->GetCollider(i);
+        if (collider.m_pkGroupObject == pkNode) {
             return;
         }
+        stale.push_back(collider.m_pkObject);
+    }
+    for (NiAVObject* collider : stale) {
+        m_pkCollisionGroup->RemoveCollider(collider);
     }
     auto* data = dynamic_cast<NiCollisionData*>(pkNode->GetCollisionObject());
     if (!data) {

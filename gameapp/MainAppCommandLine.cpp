@@ -42,7 +42,7 @@ void MainApp::ParseCommandLine1() {
         } else if (arg == "-w") {
             i += 2;
         } else if (arg == "-steam_login") {
-            // Steam is not available here: the flag stays clear.
+            // The launcher SDK answers "not present" here: the flag stays clear.
             StartSteamLogin();
             ++i;
         } else if (arg == "-i" || arg == "-tvr_server" || arg == "-tip") {

@@ -1,5 +1,7 @@
 #include "login/AccountFrameWork.h"
 
+#include "app/SteamGlue.h"
+
 #include "actors/CarToonShader.h"
 #include "app/AppSettings.h"
 #include "app/DisplayModeQuery.h"
@@ -10,6 +12,7 @@
 #include "app/OptionRecords.h"
 #include "app/ResourcePaths.h"
 #include "app/RkFrameMgr.h"
+#include "app/SteamGlue.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
 #include "data/ErrorCodeText.h"
@@ -55,6 +58,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 RkImplementFrameWork(AccountFrameWork, RkFrameWork);
 
@@ -238,7 +242,21 @@ bool AccountFrameWork::CreateWindows() {
         }
     }
     if (m_pkAccountWin) {
-        m_pkAccountWin->SetSignUpUrl(TextData3::GetText(kAccountSignUpUrlText));
+        if (IsSteamLogin()) {
+            // A Steam login signs up on the start page of the player's Steam id; without
+            // a signed-in user the screen cannot start.
+            const std::optional<std::int64_t> kUserId = GetSteamUserId();
+            if (!kUserId) {
+                platform::Log(platform::LogLevel::Error,
+                              "Steam login without a signed-in user: the login screen stops");
+                // A stopped screen leaves no login form open behind it.
+                DestroyWindows();
+                return false;
+            }
+            m_pkAccountWin->SetSignUpUrl(GetSteamStartURL(*kUserId));
+        } else {
+            m_pkAccountWin->SetSignUpUrl(TextData3::GetText(kAccountSignUpUrlText));
+        }
         m_pkAccountWin->SetForgotPasswordUrl(TextData3::GetText(kAccountForgotPasswordText));
     }
     return true;
@@ -434,6 +452,7 @@ void AccountFrameWork::Update(float fTime) {
     if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
         pkSound->Update(fTime);
     }
+    RunSteamCallbacks();
 }
 
 // The screen's music starts again whenever it is not playing.

@@ -2,6 +2,8 @@
 
 #include "platform/KeyboardFocus.h"
 
+#include "platform/ImeBus.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -55,6 +57,11 @@ void ApplyTextInput() {
             ForgetComposition();
         }
     }
+    if (wanted && TextInputVideoUp()) {
+        // The first text input looks for the input method bus.
+        EnsureImeBus();
+    }
+    SetImeBusFocus(wanted);
     if (TextInputVideoUp() && (SDL_IsTextInputActive() == SDL_TRUE) != wanted) {
         if (wanted) {
             SDL_StartTextInput();
@@ -260,6 +267,7 @@ void CancelComposition() {
     KeyboardFocusState& state = FocusState();
     state.m_kComposition = ImeComposition();
     ForgetComposition();
+    ResetImeBus();
     if (state.m_bTextInput && TextInputVideoUp()) {
         SDL_StopTextInput();
         SDL_StartTextInput();
@@ -275,6 +283,12 @@ void SetTextInputRect(const TextInputRect& rect) {
     if (TextInputVideoUp()) {
         SDL_Rect area{rect.m_iX, rect.m_iY, rect.m_iWidth, rect.m_iHeight};
         SDL_SetTextInputRect(&area);
+        int x = 0;
+        int y = 0;
+        if (SDL_Window* window = SDL_GetKeyboardFocus()) {
+            SDL_GetWindowPosition(window, &x, &y);
+        }
+        SetImeBusCursorRect(x + rect.m_iX, y + rect.m_iY, rect.m_iWidth, rect.m_iHeight);
     }
 }
 

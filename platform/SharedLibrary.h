@@ -28,6 +28,14 @@ public:
     // Empty while the library and every function asked for were found.
     const std::string& Error() const { return m_kError; }
 
+    // Keeps this library's error in `error` unless `error` already holds one: a table bound
+    // from several libraries reports the first that failed.
+    void KeepFirstError(std::string& error) const {
+        if (error.empty() && !IsLoaded()) {
+            error = m_kError;
+        }
+    }
+
 private:
     void* Find(const char* name);
 
@@ -37,3 +45,10 @@ private:
 };
 
 } // namespace platform
+
+// A table of a library's functions, for a list macro LIST(X) naming each function once:
+// LIST(PLATFORM_LIBRARY_MEMBER) declares a member of each function's type, and
+// LIST(PLATFORM_LIBRARY_BIND) binds each from the SharedLibrary `library` into the table
+// `api` (both in scope).
+#define PLATFORM_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
+#define PLATFORM_LIBRARY_BIND(name) library.Bind(api.name, #name);

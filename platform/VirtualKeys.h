@@ -18,6 +18,7 @@ inline constexpr std::uint8_t VK_CAPITAL = 0x14;
 inline constexpr std::uint8_t VK_HANGUL = 0x15;
 inline constexpr std::uint8_t VK_HANJA = 0x19;
 inline constexpr std::uint8_t VK_ESCAPE = 0x1B;
+inline constexpr std::uint8_t VK_PROCESSKEY = 0xE5; // a key the input method took
 inline constexpr std::uint8_t VK_SPACE = 0x20;
 inline constexpr std::uint8_t VK_PRIOR = 0x21; // Page Up
 inline constexpr std::uint8_t VK_NEXT = 0x22;  // Page Down

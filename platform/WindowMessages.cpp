@@ -3,6 +3,7 @@
 #include "platform/WindowMessages.h"
 
 #include "platform/Cp949.h"
+#include "platform/ImeBus.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/VirtualKeys.h"
@@ -182,8 +183,11 @@ std::uint8_t KeyCharacter(const SDL_Keysym& keysym, std::uint8_t virtualKey) {
         const SDL_Keycode sym = keysym.sym;
         return sym >= SDLK_a && sym <= SDLK_z ? static_cast<std::uint8_t>(sym - SDLK_a + 1) : 0;
     }
-    // With text input on, SDL's text events bring the printable characters.
-    return IsTextInputEnabled() ? 0 : static_cast<std::uint8_t>(PrintableCharacter(keysym));
+    // With text input on, SDL's text events bring the printable characters (the input
+    // method bus's, when it runs, bring only what it composed).
+    return IsTextInputEnabled() && !IsImeBusActive()
+               ? 0
+               : static_cast<std::uint8_t>(PrintableCharacter(keysym));
 }
 
 std::size_t TranslateKey(const SDL_KeyboardEvent& key, std::uint32_t message, WindowMessage* out,
@@ -223,6 +227,13 @@ std::size_t TranslateKey(const SDL_KeyboardEvent& key, std::uint32_t message, Wi
     }
     const auto packed = static_cast<std::intptr_t>(static_cast<std::int32_t>(lparam));
     const HWND window = WindowOf(key.windowID);
+    // While text input runs, the input method bus sees every key first; a key-down it
+    // takes reaches the program as VK_PROCESSKEY, as the system's input method does.
+    if (IsImeBusActive() && IsTextInputEnabled() && ProcessImeBusKey(&key.keysym, down) &&
+        down && !system) {
+        out[0] = {window, message, VK_PROCESSKEY, packed};
+        return 1;
+    }
     out[0] = {window, message, entry->virtualKey, packed};
     if (!down || system || capacity < 2) {
         return 1;
@@ -315,6 +326,10 @@ void PostWindowMessage(HWND window, std::uint32_t message, std::uintptr_t wparam
     Queue().push_back({window, message, wparam, lparam});
 }
 
+void PostWindowMessage(const WindowMessage& message) {
+    Queue().push_back(message);
+}
+
 void ReturnWindowMessages(std::span<const WindowMessage> messages) {
     Queue().insert(Queue().begin(), messages.begin(), messages.end());
 }
@@ -336,6 +351,9 @@ void ClearWindowMessages() {
 }
 
 bool PeekWindowMessage(WindowMessage& message) {
+    if (Queue().empty()) {
+        PollImeBus();
+    }
     if (Queue().empty() && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {

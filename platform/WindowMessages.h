@@ -111,6 +111,8 @@ inline constexpr std::size_t kMaxMessagesPerEvent = 34;
 // Appends a message to the queue (it is read after the messages already waiting).
 void PostWindowMessage(HWND window, std::uint32_t message, std::uintptr_t wparam,
                        std::intptr_t lparam);
+// Appends a whole message (an IME message with its composition) to the queue.
+void PostWindowMessage(const WindowMessage& message);
 // Puts messages back in front of the queue, in their order: they are read before every
 // message already waiting.
 void ReturnWindowMessages(std::span<const WindowMessage> messages);

@@ -4,8 +4,9 @@
 // the selected one in green, and the page counter "(n/total)" on the tenth line. It
 // never takes the mouse (its width and height read 0).
 //
-// SDL reports no candidate list, so the record of an edit control stays empty and the
-// list hidden: the system's input method shows its own.
+// The candidates come from the input method bus (platform/ImeBus.h); without one the
+// record of an edit control stays empty and the list hidden, and the system's input
+// method shows its own.
 
 #include "ui/FrameBoxWin.h"
 

@@ -1,9 +1,22 @@
 #include "ui/RkImeCtrl.h"
 
+#include "platform/Cp949.h"
+#include "platform/ImeBus.h"
 #include "platform/KeyboardFocus.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Primary languages of keyboard layouts, and the simplified Chinese layout.
+constexpr std::uint32_t kLanguageJapanese = 0x11;
+constexpr std::uint32_t kLanguageChinese = 0x04;
+constexpr std::uint32_t kLayoutChineseSimplified = 0x0804;
+
+} // namespace
 
 RkImeCtrl::RkImeCtrl() {
     Reset();
@@ -36,9 +49,9 @@ bool RkImeCtrl::OnImeMessage(std::uint32_t uiMessage, std::uintptr_t wparam,
         ReadComposition(lparam);
         return false;
     case platform::WM_IME_NOTIFY:
-        // The system reports no candidate list to read (changed or opened); a closed one
-        // empties the record.
-        if (wparam == platform::IMN_CLOSECANDIDATE) {
+        if (wparam == platform::IMN_CHANGECANDIDATE || wparam == platform::IMN_OPENCANDIDATE) {
+            ReadCandidates();
+        } else if (wparam == platform::IMN_CLOSECANDIDATE) {
             ResetCandidates();
         }
         return true;
@@ -78,6 +91,61 @@ void RkImeCtrl::Reset() {
 
 void RkImeCtrl::ResetCandidates() {
     m_kCandidates = RkImeCandidates();
+}
+
+void RkImeCtrl::ReadCandidates() {
+    ReadCandidates(platform::GetImeCandidateList(), platform::GetImeKeyboardLayout());
+}
+
+void RkImeCtrl::ReadCandidates(const platform::ImeCandidateList* pkList, std::uint32_t uiLayout) {
+    if (!pkList || pkList->m_uiCount == 0) {
+        return; // an empty list leaves the record as it was
+    }
+    RkImeCandidates& kRecord = m_kCandidates;
+    const std::uint32_t uiSelection = pkList->m_uiSelection;
+    kRecord.m_uiCount = pkList->m_uiCount;
+    kRecord.m_uiPageSize =
+        std::min<std::uint32_t>(pkList->m_uiPageSize, RkImeCandidates::kPageRoom);
+    const std::uint32_t uiLanguage = uiLayout & 0xFFu;
+    if (uiLanguage == kLanguageJapanese || uiLanguage == kLanguageChinese) {
+        // A list of no page size has one page from its start.
+        kRecord.m_uiPageStart =
+            kRecord.m_uiPageSize == 0
+                ? 0
+                : kRecord.m_uiPageSize * (uiSelection / kRecord.m_uiPageSize);
+    } else {
+        kRecord.m_uiPageStart = pkList->m_uiPageStart;
+    }
+    kRecord.m_iSelection = (uiLayout & 0xFFFFu) == kLayoutChineseSimplified
+                               ? -1
+                               : static_cast<std::int32_t>(uiSelection - kRecord.m_uiPageStart);
+    std::memset(kRecord.m_aacText, 0, sizeof(kRecord.m_aacText));
+    for (std::uint32_t i = 0; i < kRecord.m_uiPageSize; ++i) {
+        const std::uint64_t uiIndex = std::uint64_t{kRecord.m_uiPageStart} + i;
+        if (uiIndex >= kRecord.m_uiCount) {
+            break;
+        }
+        const std::string* pkText = pkList->Candidate(static_cast<std::uint32_t>(uiIndex));
+        const std::string_view kText = pkText ? std::string_view(*pkText) : std::string_view();
+        // The slot holds the text, one " " and the terminator: a longer text is cut before
+        // the character that would not fit, never inside a two-byte character.
+        std::size_t uiLength = 0;
+        while (uiLength < kText.size()) {
+            const std::size_t uiStep = std::max<std::size_t>(
+                platform::Cp949CharLength(kText, uiLength), 1);
+            if (uiLength + uiStep > RkImeCandidates::kTextSize - 2) {
+                break;
+            }
+            uiLength += uiStep;
+        }
+        char* pcSlot = kRecord.m_aacText[i];
+        if (uiLength > 0) {
+            std::memcpy(pcSlot, kText.data(), uiLength);
+        }
+        pcSlot[uiLength] = ' ';
+        pcSlot[uiLength + 1] = '\0';
+    }
+    kRecord.m_ucOpen = 1;
 }
 
 int RkImeCtrl::GetCursorPos() const {

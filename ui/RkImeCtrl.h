@@ -13,7 +13,8 @@
 
 namespace platform {
 class KeyboardTarget;
-}
+struct ImeCandidateList;
+} // namespace platform
 
 // One page of the input method's candidate list, as the candidate list window reads it.
 struct RkImeCandidates {
@@ -59,6 +60,14 @@ public:
     // Candidates reset, not associated, no composition, attributes 0.
     void Reset();
     void ResetCandidates();
+    // Reads the page of the input method's candidate list into the record.
+    void ReadCandidates();
+    // The same from a given list and keyboard layout (nothing for a null or empty list):
+    // the page size at most nine; the page start the list's own, or under a Japanese or
+    // Chinese layout the page size times the selection's page; the selection within the
+    // page (-1 under simplified Chinese); the page's candidates, each cut to fit its slot
+    // with the " " after it.
+    void ReadCandidates(const platform::ImeCandidateList* pkList, std::uint32_t uiLayout);
     // The input method's cursor inside the composition (a byte index).
     int GetCursorPos() const;
 

@@ -165,6 +165,8 @@ void FieldScene::ClearMap() {
     // The colour groups go with the map, so a long session never runs out of slots.
     ClearLightGroups();
     m_kCharNodes.clear();
+    m_kHungBefore.clear();
+    m_kHungNow.clear();
     m_kRoomGroupBuilder.Clear();
     ClearAnimatedObjects();
     if (const auto& clear = GetWorldServices().m_kClearMapObjects) {

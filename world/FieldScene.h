@@ -555,6 +555,10 @@ private:
     NiNodePtr m_spPickMeshRoot;
     std::array<NiNodePtr, 2> m_aspSpareNodes;
     std::set<const NiAVObject*> m_kCharNodes;
+    // The char nodes the character pass hung in its last and in its current run (walked in
+    // the set's order, so both stay sorted).
+    std::vector<const NiAVObject*> m_kHungBefore;
+    std::vector<const NiAVObject*> m_kHungNow;
 
     float m_fCeilingHeight = kDefaultCeiling;
     std::unique_ptr<RkWdTerrain::CRkTerrain> m_pkTerrain;

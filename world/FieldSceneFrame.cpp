@@ -126,6 +126,10 @@ void FieldScene::UpdateCharacters(float fTime) {
     for (LightGroup& group : m_akLightGroups) {
         DetachAllChildren(group.m_spLightNode);
     }
+    // The chars the last pass hung, sorted: one hung now that was not then may have had
+    // its effects updated while it hung nowhere.
+    m_kHungBefore.swap(m_kHungNow);
+    m_kHungNow.clear();
     m_kFrontEnemies.clear();
     m_kFrontEntries.clear();
 
@@ -178,8 +182,11 @@ void FieldScene::UpdateCharacters(float fTime) {
             }
         }
         HangCharInGroup(node, key);
+        m_kHungNow.push_back(node);
         if (services.m_kSetCharEffectRoot) {
-            services.m_kSetCharEffectRoot(pass.m_pkChar, node->GetParent());
+            const bool rehung =
+                !std::binary_search(m_kHungBefore.begin(), m_kHungBefore.end(), constNode);
+            services.m_kSetCharEffectRoot(pass.m_pkChar, node->GetParent(), rehung);
         }
 
         if (!hidden && pass.m_bHostile && !pass.m_bNpc && !pass.m_bGatherObject && !pass.m_bDying &&

@@ -216,6 +216,8 @@ void FieldScene::ClearCharNodes() {
         DetachAllChildren(group.m_spLightNode);
     }
     m_kCharNodes.clear();
+    m_kHungBefore.clear();
+    m_kHungNow.clear();
 }
 
 bool FieldScene::AttachEffectNode(NiAVObject* pkNode) {

@@ -91,8 +91,9 @@ struct WorldServices {
     // The pass's sight result: the char's hidden byte moves to its previous-hidden byte
     // and takes the new one.
     std::function<void(Char* pkChar, bool hidden)> m_kSetCharHidden;
-    // The node the char now hangs under; the char advances its animation.
-    std::function<void(Char* pkChar, NiNode* root)> m_kSetCharEffectRoot;
+    // The node the char now hangs under, and whether it hung nowhere in the last pass (its
+    // lights must be gathered again); the char advances its animation.
+    std::function<void(Char* pkChar, NiNode* root, bool rehung)> m_kSetCharEffectRoot;
     // The target kind (0 enemies, 1 none, 2 party members) of the skill the main
     // character aims with the skill-area mark; -1 while it aims none.
     std::function<int()> m_kAimedSkillTargetKind;

@@ -114,7 +114,7 @@ void BM_FieldFrame3000ObjectsAnd200Chars(benchmark::State& state) {
             pass = it->second;
             return true;
         };
-        services.m_kSetCharEffectRoot = [](Char*, NiNode*) {};
+        services.m_kSetCharEffectRoot = [](Char*, NiNode*, bool) {};
         services.m_kShadowCasters = [&casters](std::vector<FieldShadowCaster>& out) {
             out.insert(out.end(), casters.begin(), casters.end());
         };

@@ -54,8 +54,9 @@ protected:
             return true;
         };
         services.m_kSetCharHidden = [this](Char* actor, bool hidden) { m_kHidden[actor] = hidden; };
-        services.m_kSetCharEffectRoot = [this](Char* actor, NiNode* root) {
+        services.m_kSetCharEffectRoot = [this](Char* actor, NiNode* root, bool rehung) {
             m_kRoots[actor] = root;
+            m_kRehung[actor] = rehung;
         };
         services.m_kMainCharNode = [this] { return static_cast<NiAVObject*>(m_spPlayer); };
         services.m_kShadowCasters = [this](std::vector<FieldShadowCaster>& casters) {
@@ -121,6 +122,7 @@ protected:
     std::map<NiAVObject*, FieldPassChar> m_kChars;
     std::map<Char*, bool> m_kHidden;
     std::map<Char*, NiNode*> m_kRoots;
+    std::map<Char*, bool> m_kRehung;
     std::vector<FieldShadowCaster> m_kCasters;
     std::vector<FieldShadowCaster> m_kHouses;
     char m_acHandles[64] = {};
@@ -174,6 +176,42 @@ TEST_F(FieldCharPass, UnseenAndUnknownCharsAreNotHung) {
     EXPECT_EQ(NodeOf(unseen)->GetParent(), nullptr);
     EXPECT_TRUE(m_kHidden.empty());
     EXPECT_TRUE(m_kScene.HasChar(stranger)) << "they stay in the set";
+}
+
+// Effects a char updated while it hung nowhere (between passes, or on frames it was not
+// seen) lack the scene's lights: the pass tells it when it hangs again after such a time.
+TEST_F(FieldCharPass, ACharHungAgainAfterATimeOutOfTheTreeIsToldSo) {
+    FieldPassChar& steady = AddChar(NiPoint3(0.0f, 500.0f, 0.0f));
+    FieldPassChar& away = AddChar(NiPoint3(10.0f, 500.0f, 0.0f));
+    struct Step {
+        bool awaySeen;
+        bool steadyRehung;
+        bool awayRehung; // unused while away is not seen
+    } const steps[] = {
+        {true, true, true},    // the first pass hangs both for the first time
+        {true, false, false},  // hung in the last pass as well
+        {false, false, false}, // away hangs nowhere
+        {true, false, true},   // and comes back
+        {true, false, false},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("pass " + std::to_string(i));
+        away.m_bVisible = steps[i].awaySeen;
+        m_kRehung.clear();
+        m_kScene.UpdateCharacters(0.0f);
+        EXPECT_EQ(m_kRehung[steady.m_pkChar], steps[i].steadyRehung);
+        if (steps[i].awaySeen) {
+            EXPECT_EQ(m_kRehung[away.m_pkChar], steps[i].awayRehung);
+        } else {
+            EXPECT_EQ(m_kRehung.count(away.m_pkChar), 0u);
+        }
+    }
+    // A map's chars taken out and put back count as new.
+    m_kScene.ClearCharNodes();
+    m_kScene.AddChar(NodeOf(steady));
+    m_kRehung.clear();
+    m_kScene.UpdateCharacters(0.0f);
+    EXPECT_TRUE(m_kRehung[steady.m_pkChar]);
 }
 
 TEST_F(FieldCharPass, TheWorldEffectsRunOnceInThePassAtTheFramesTime) {

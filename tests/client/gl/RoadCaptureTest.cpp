@@ -7,7 +7,8 @@
 // on character select with the new character; the new character selected and the start
 // button clicked (4/1, 4/3), the zone login (6/1 ... 6/2) that finds the new character
 // in the store, the loading screen that hands over to the game, the game with the player
-// standing in the empty scene, the game's own screenshot without the interface, the
+// standing in the empty scene, the game's own screenshot without the interface, the way
+// back to character select and into the game once more (the same picture again), the
 // server's sight scenario (held still) with its 30 players and 150 monsters around the
 // player once all are loaded and faded in, a click on the ground behind the map's yard
 // wall that walks the player around the wall to it, the server's walkers coming round the player and each walking to the next corner
@@ -22,6 +23,7 @@
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "app/FriendPartyList.h"
+#include "app/GameFrameClock.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
@@ -102,6 +104,9 @@ constexpr unsigned kRoadKeyWalkFrames = 30;
 // The development server's walkers: how many, their first handle.
 constexpr int kRoadWalkers = 8;
 constexpr std::uint16_t kRoadFirstWalker = 3000;
+// The steps of the second entry into the game (between the first game's shot and the
+// sight scenario).
+constexpr int kRoadAgainStep = 100;
 
 // What the road saw, in step order; the failure that ended it early, if any.
 struct RoadRun {
@@ -115,6 +120,7 @@ struct RoadRun {
     bool m_bPlayerInScene = false;
     bool m_bGameQuit = false;
     int m_iNewSlot = -1; // the slot of the character the road made
+    std::uint32_t m_uiShotsBefore = 0;
     DevServerProcess* m_pkServer = nullptr;
     bool m_bSightShown = false;
     NiPoint3 m_kWalkStart{0.0f, 0.0f, 0.0f};
@@ -478,6 +484,35 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         GameFrameWork* pkGame = RoadScreen<GameFrameWork>();
         if (pkGame && pkGame->GetShotCount() == 1) {
             RoadShoot(run, app, "Game");
+            // Back to character select (the logout's wait skipped), to enter once more.
+            pkGame->RequestLogoutToCharSelect();
+            pkGame->UpdateLogoutWait(g_fAppTime + GameFrameWork::kLogoutWaitSeconds);
+            run.m_iStep = kRoadAgainStep - 1;
+            next();
+        }
+        break;
+    }
+    case kRoadAgainStep: { // character select again: the same character started once more
+        CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
+        if (!pkSelect) {
+            run.m_uiStepFrames = 0;
+        } else if (run.m_uiStepFrames == 3) {
+            pkSelect->SelectSlot(static_cast<std::uint8_t>(run.m_iNewSlot));
+            pkSelect->StartGame();
+            next();
+        }
+        break;
+    }
+    case kRoadAgainStep + 1: { // the game entered a second time: the same picture
+        GameFrameWork* pkGame = RoadScreen<GameFrameWork>();
+        if (!pkGame) {
+            run.m_uiStepFrames = 0;
+        } else if (run.m_uiStepFrames == 3) {
+            run.m_uiShotsBefore = pkGame->GetShotCount();
+            pkGame->RequestShotWithoutUi();
+        } else if (run.m_uiStepFrames > 3 && pkGame->GetShotCount() > run.m_uiShotsBefore) {
+            RoadShoot(run, app, "GameAgain");
+            run.m_iStep = 15 - 1;
             next();
         }
         break;
@@ -736,19 +771,21 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
 
     // The game's own screenshot file: the frame without the interface, as the window
     // showed it (compared with the same reference, the file's colour planes being halved).
+    // One from each entry into the game.
     const std::vector<std::filesystem::path> kMade =
         NewScreenshotFiles(kShotsBefore, ScreenshotFiles(documents));
-    EXPECT_EQ(kMade.size(), 1u);
-    CaptureShot kGameFile;
+    EXPECT_EQ(kMade.size(), 2u);
+    std::vector<CaptureShot> kGameFiles;
     for (const auto& kFile : kMade) {
-        kGameFile = ReadScreenshotFile(kFile);
+        kGameFiles.push_back(ReadScreenshotFile(kFile));
         std::error_code kError;
         std::filesystem::remove(kFile, kError);
     }
 
+    // The second entry into the game shows the first one's picture (its reference too).
     const std::vector<std::string> kSteps = {
-        "Loading", "Login", "Typed",  "WorldList", "WorldManagerLogin", "Create", "Created",
-        "Game",    "Sight", "Walked", "Walkers"};
+        "Loading", "Login",     "Typed", "WorldList", "WorldManagerLogin", "Create",
+        "Created", "Game",      "GameAgain", "Sight", "Walked", "Walkers"};
     const bool bWrite = CaptureWriteAsked("LOGIN_ROAD_WRITE_REFERENCE");
     if (!bWrite) {
         ASSERT_EQ(run.m_kShots.size(), kSteps.size());
@@ -758,7 +795,12 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
         const auto& [kName, kShot] = run.m_kShots[i];
         EXPECT_EQ(kName, kSteps[i]);
         ASSERT_FALSE(kShot.m_kRgb.empty());
-        const std::string kPath = std::string(pcReferences) + "/LoginRoad" + kName + ".png";
+        const bool bAgain = kName == "GameAgain";
+        const std::string kPath =
+            std::string(pcReferences) + "/LoginRoad" + (bAgain ? "Game" : kName) + ".png";
+        if (bWrite && bAgain) {
+            continue;
+        }
         if (bWrite) {
             WriteCaptureReference(kPath, kShot);
         } else {
@@ -772,10 +814,12 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     if (bWrite) {
         GTEST_SKIP() << "references written to " << pcReferences;
     }
-    SCOPED_TRACE("the game's screenshot file");
-    ASSERT_FALSE(kGameFile.m_kRgb.empty());
-    ExpectNearReference(std::string(pcReferences) + "/LoginRoadGame.png", kGameFile, kRoadTolerance,
-                        kRoadOutlierShare);
+    SCOPED_TRACE("the game's screenshot files");
+    for (const CaptureShot& kGameFile : kGameFiles) {
+        ASSERT_FALSE(kGameFile.m_kRgb.empty());
+        ExpectNearReference(std::string(pcReferences) + "/LoginRoadGame.png", kGameFile,
+                            kRoadTolerance, kRoadOutlierShare);
+    }
 }
 
 } // namespace
