@@ -30,8 +30,10 @@ BENCH_FLAGS := -DCMAKE_BUILD_TYPE=Release -DCLIENT_TESTS=OFF
 
 .PHONY: test build-test run build-run deps bench fuzz clean
 
-# Every test, then the ten slowest (tools/run-tests).
+# The other configurations' compilers over the sources where they have broken before
+# (.ci/check-configs), every test, then the ten slowest (tools/run-tests).
 test: build-test
+	.ci/check-configs $(TEST_DIR) $(JOBS)
 	tools/run-tests $(TEST_DIR) $(JOBS)
 
 build-test: deps
