@@ -14,11 +14,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 TEST_DIR := build-ci
 # -O1 -g1 keeps the instrumented build quick on small CI machines; backtraces keep lines.
-# The test programs' own code is compiled at -O0: it builds well over twice as fast, and
-# the code under test keeps -O1.
+# The test programs' own code is compiled at -O0 with AddressSanitizer's heap checks only
+# (cmake/ClientBuild.cmake): it builds about twice as fast as with every check, and the
+# code under test keeps -O1 and every check.
+TEST_CODE_FLAGS := -O0 -fno-sanitize=undefined -fno-sanitize-address-use-after-scope
 TEST_FLAGS := -DCLIENT_SANITIZE=ON -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-	-DCLIENT_TEST_CODE_FLAGS=-O0
+	-DCLIENT_TEST_CODE_FLAGS="$(TEST_CODE_FLAGS)"
 
 RUN_DIR := build
 RUN_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=OFF -DCLIENT_BENCH=OFF
@@ -28,8 +30,10 @@ BENCH_FLAGS := -DCMAKE_BUILD_TYPE=Release -DCLIENT_TESTS=OFF
 
 .PHONY: test build-test run build-run deps bench fuzz build-fuzz clean
 
-# Every test, then the ten slowest (tools/run-tests).
+# The other configurations' compilers over the sources where they have broken before
+# (.ci/check-configs), every test, then the ten slowest (tools/run-tests).
 test: build-test
+	.ci/check-configs $(TEST_DIR) $(JOBS)
 	tools/run-tests $(TEST_DIR) $(JOBS)
 
 build-test: deps

@@ -82,10 +82,14 @@ if(CLIENT_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Extra compiler flags for the test programs' own code (not the libraries they test).
-# `make test` gives -O0: the instrumented test files, each a long list of expanded test
-# macros, compile well over twice as fast unoptimised, while the code under test keeps
-# the build's optimisation and so its speed.
+# Extra compiler flags for the test programs' own code (not the libraries they test): the
+# tests, the corpus replays' entry points and, in the test build, the benchmarks run as
+# tests. `make test` gives -O0 (the instrumented test files, each a long list of expanded
+# test macros, compile well over twice as fast unoptimised, while the code under test
+# keeps the build's optimisation and so its speed) and keeps AddressSanitizer's heap
+# checks there but not the undefined-behaviour checks nor the checks of variables used
+# past their scope, which together cost that code half its compile time. The libraries
+# keep every check.
 set(CLIENT_TEST_CODE_FLAGS "" CACHE STRING "Extra compiler flags for test programs' own code")
 separate_arguments(CLIENT_TEST_CODE_OPTIONS UNIX_COMMAND "${CLIENT_TEST_CODE_FLAGS}")
 
@@ -106,6 +110,8 @@ function(client_test_env out name)
         # cache folder: every CTest entry would compile them again.
         MESA_SHADER_CACHE_DIR=${PROJECT_BINARY_DIR}/testenv/mesa-shader-cache
         CLIENT_FUZZ_CORPUS=${PROJECT_SOURCE_DIR}/fuzz/corpus
+        # The demo data tree as the build wrote it (client_demo_tree below).
+        CLIENT_DEMO_TREE=${PROJECT_BINARY_DIR}/testenv/demodata
         # Allocation stacks are taken with the frame-pointer unwinder (our code keeps frame
         # pointers): the full unwinder made the tests several times slower. A program whose
         # leak suppressions need frames inside system libraries asks for it in its ENV.
@@ -113,6 +119,26 @@ function(client_test_env out name)
         LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         PARENT_SCOPE)
+endfunction()
+
+# The demo data tree, written into the build folder by the demodata program whenever that
+# program was linked again (any library it uses changed), and its completion mark beside
+# it. Building the tree costs several seconds of an instrumented program: the tests that
+# start from it read it (tests/support/DemoDataCopy.h) instead of building it in every
+# process. Every test program depends on it.
+function(client_demo_tree target)
+    if(NOT TARGET client_demo_tree)
+        set(tree ${PROJECT_BINARY_DIR}/testenv/demodata)
+        add_custom_command(OUTPUT ${tree}.complete
+            COMMAND ${CMAKE_COMMAND} -E rm -rf ${tree} ${tree}.complete
+            COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:demodata> ${tree}
+            COMMAND ${CMAKE_COMMAND} -E touch ${tree}.complete
+            DEPENDS demodata
+            COMMENT "Writing the demo data tree for the tests"
+            VERBATIM)
+        add_custom_target(client_demo_tree DEPENDS ${tree}.complete)
+    endif()
+    add_dependencies(${target} client_demo_tree)
 endfunction()
 
 # The private run (tests/support/TestRun.cpp) and the mains of the test and benchmark
@@ -251,6 +277,7 @@ function(client_test name)
     list(APPEND env ${ARG_ENV})
     client_test_builtin_env(${name} ${env})
     client_test_run_library(test)
+    client_demo_tree(${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} client_test_main GTest::gtest GTest::gmock)
 
     # The test cases written in the program's sources (parameterised ones count once).
@@ -293,6 +320,7 @@ function(client_fuzz name)
         # The replay driver is compiled once, in fuzz/CMakeLists.txt; without arguments it
         # replays the target's corpus (CLIENT_FUZZ_REPLAY).
         add_executable(${target} ${ARG_SOURCES})
+        target_compile_options(${target} PRIVATE ${CLIENT_TEST_CODE_OPTIONS})
         client_test_env(env ${target})
         list(APPEND env CLIENT_FUZZ_REPLAY=${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
         client_test_builtin_env(${target} ${env})
@@ -316,6 +344,10 @@ function(client_bench name)
     client_folder_sources(sources)
     add_executable(bench_${name} ${sources})
     target_compile_options(bench_${name} PRIVATE ${CLIENT_WARNINGS})
+    if(CLIENT_TESTS)
+        # Run once, briefly, as tests: their own code compiles as the tests' does.
+        target_compile_options(bench_${name} PRIVATE ${CLIENT_TEST_CODE_OPTIONS})
+    endif()
     client_test_env(env bench_${name})
     list(APPEND env ${ARG_ENV})
     client_test_builtin_env(bench_${name} ${env})

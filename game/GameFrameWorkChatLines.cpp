@@ -236,10 +236,12 @@ void GameFrameWork::ShowSystemMessage(const char* pcText) {
 
 void GameFrameWork::PrintSystemMessage(const char* pcFormat, ...) {
     char acText[kChatLineMax + 1] = {};
-    va_list kArgs;
-    va_start(kArgs, pcFormat);
-    std::vsnprintf(acText, sizeof(acText), pcFormat ? pcFormat : "", kArgs);
-    va_end(kArgs);
+    if (pcFormat) {
+        va_list kArgs;
+        va_start(kArgs, pcFormat);
+        std::vsnprintf(acText, sizeof(acText), pcFormat, kArgs);
+        va_end(kArgs);
+    }
     std::string kText(acText);
     CutToCharacters(kText, kChatLineMax);
     ShowSystemMessage(kText.c_str());

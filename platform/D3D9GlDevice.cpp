@@ -897,6 +897,7 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
     if (to->Format()->m_bAlphaKeptOne && StoresAlpha(*from->Format())) {
         ClearAlphaToOne(to, d, false);
     }
+    to->ForgetCopy();
     m_bTargetsDirty = true;
     return D3D_OK;
 }

@@ -149,6 +149,9 @@ public:
     bool CanReadImage() const;
     // CPU -> GPU copy of the whole image.
     void Upload();
+    // GL changed the image behind the copy (a copy between surfaces into it): the copy is
+    // given up and read back when the surface is locked next.
+    void ForgetCopy();
 
     const D3DSURFACE_DESC& Desc() const { return m_kDesc; }
     const GlFormat* Format() const { return m_pkFormat; }
@@ -173,7 +176,16 @@ private:
     std::uint32_t m_uiRows = 0;
     bool m_bLocked = false;
     std::uint32_t m_uiLockFlags = 0;
+    RECT m_kLockRect{}; // what the lock may have written
+    bool m_bLockedBefore = false; // a lock ended before
     bool m_bCopyReleased = false; // the copy was given up after an upload
+
+    // CPU -> GPU copy of the rectangle (the whole image where GL cannot take a part).
+    void Upload(const RECT& rect);
+    RECT WholeRect() const {
+        return RECT{0, 0, static_cast<std::int32_t>(m_kDesc.Width),
+                    static_cast<std::int32_t>(m_kDesc.Height)};
+    }
 
     // The GL image into the copy, which must have its size.
     void ReadImage();

@@ -189,7 +189,32 @@ bool GlSurface::Download() {
 }
 
 void GlSurface::Upload() {
+    Upload(WholeRect());
+}
+
+void GlSurface::Upload(const RECT& rect) {
     if (m_eStorage != TEXTURE) {
+        return;
+    }
+    const RECT all = WholeRect();
+    const bool whole = rect.left == all.left && rect.top == all.top && rect.right == all.right &&
+                       rect.bottom == all.bottom;
+    if (!whole && !m_pkFormat->m_bCompressed && m_pkFormat->m_eConvert == GlFormat::NONE &&
+        m_pkFormat->m_uiBytes != 0 && m_uiPitch % m_pkFormat->m_uiBytes == 0) {
+        // Only the rows and columns the lock covered: a glyph written into a font page
+        // sends its cell, not the page.
+        const gl::GlApi& gl = Api();
+        m_spContext->MakeCurrent();
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(m_eTarget, m_uiName);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(m_uiPitch / m_pkFormat->m_uiBytes));
+        const std::size_t offset = static_cast<std::size_t>(rect.top) * m_uiPitch +
+                                   static_cast<std::size_t>(rect.left) * m_pkFormat->m_uiBytes;
+        gl.TexSubImage2D(m_eImageTarget, m_iLevel, rect.left, rect.top, rect.right - rect.left,
+                         rect.bottom - rect.top, m_pkFormat->m_eFormat, m_pkFormat->m_eType,
+                         Bytes().data() + offset);
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         return;
     }
     const gl::GlApi& gl = Api();
@@ -215,6 +240,13 @@ void GlSurface::Upload() {
     }
 }
 
+void GlSurface::ForgetCopy() {
+    if (CanReadImage() && !m_bLocked && !m_kBytes.empty()) {
+        m_kBytes = {};
+        m_bCopyReleased = true;
+    }
+}
+
 HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* desc) {
     if (!desc) {
         return D3DERR_INVALIDCALL;
@@ -228,6 +260,7 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std::uint3
         return D3DERR_INVALIDCALL;
     }
     std::size_t offset = 0;
+    m_kLockRect = WholeRect();
     if (rect) {
         const bool inside = rect->left >= 0 && rect->top >= 0 && rect->left < rect->right &&
                             rect->top < rect->bottom &&
@@ -236,6 +269,7 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std::uint3
         if (!inside) {
             return D3DERR_INVALIDCALL;
         }
+        m_kLockRect = *rect;
         if (m_pkFormat->m_bCompressed) {
             offset = static_cast<std::size_t>(rect->top / 4) * m_uiPitch +
                      static_cast<std::size_t>(rect->left / 4) * m_pkFormat->m_uiBytes;
@@ -262,14 +296,19 @@ HRESULT GlSurface::UnlockRect() {
     }
     m_bLocked = false;
     if (!(m_uiLockFlags & D3DLOCK_READONLY)) {
-        Upload();
+        Upload(m_kLockRect);
     }
-    // A texture's copy is needed again only when it is locked again (rarely): it is given
-    // up and read back from the texture then. Render targets keep theirs.
-    if (CanReadImage() && !(m_kDesc.Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL))) {
+    // Most textures are written once, by their loader: their copy is given up and read
+    // back from the texture if they are ever locked again. A texture locked a second time
+    // (a font's glyph page, a texture the program redraws) keeps its copy from then on,
+    // so each lock costs the rectangle written rather than a read-back and an upload of
+    // the whole image. Render targets keep theirs.
+    if (CanReadImage() && !(m_kDesc.Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) &&
+        !m_bLockedBefore) {
         m_kBytes = {};
         m_bCopyReleased = true;
     }
+    m_bLockedBefore = true;
     return D3D_OK;
 }
 

@@ -54,7 +54,8 @@ class WdABVPicking;
 class WdMakeBlockInfo_Byte;
 
 // One global-light zone's ambient colour.
-struct stGlobalLightInfo : public NiRefObject {
+class stGlobalLightInfo : public NiRefObject {
+public:
     stGlobalLightInfo(float r, float g, float b) : m_kColor(r, g, b) {}
     NiColor m_kColor;
 };

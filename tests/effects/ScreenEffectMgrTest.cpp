@@ -136,7 +136,7 @@ TEST_F(ScreenEffectChainTest, ASecondEnableAndReEnablingReuseTheResources) {
 TEST_F(ScreenEffectChainTest, RebuildLeavesAllFourOffUnregisteredAndRegisteredAgain) {
     ASSERT_TRUE(Enable("GlowScreenEffect"));
     ASSERT_TRUE(Enable("AfterImageEffect"));
-    const CScreenEffect* oldGlow = Glow();
+    ASSERT_NE(Glow()->GetRenderTargetGroup(), nullptr);
     NameEffect(Glow(), "glow");
     NameEffect(Effect(7), "after");
     Mgr().Rebuild();
@@ -150,7 +150,9 @@ TEST_F(ScreenEffectChainTest, RebuildLeavesAllFourOffUnregisteredAndRegisteredAg
         EXPECT_FALSE(Mgr().GetAt(i)->IsInitialized());
     }
     EXPECT_EQ(GetWorldConfigList()->Find("GlowScreenEffect"), dynamic_cast<CBaseObject*>(Glow()));
-    EXPECT_NE(static_cast<const void*>(Glow()), static_cast<const void*>(oldGlow));
+    // A new glow: the old one's target went with it (the allocator may give the new object
+    // the old one's address, so the state tells, not the pointer).
+    EXPECT_EQ(Glow()->GetRenderTargetGroup(), nullptr);
     EXPECT_EQ(Frame(), (Log{"scene"}));
 }
 

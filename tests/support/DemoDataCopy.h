@@ -1,18 +1,63 @@
 #pragma once
 // A fresh copy of the demo data tree for each test that starts the program or a screen on
 // it (and may damage a file first). The tree is deterministic, and building it costs far
-// more than writing it: it is built once per test program and written as often as asked.
+// more than writing it: the build writes it once into its own folder (client_demo_tree in
+// cmake/ClientBuild.cmake, named by CLIENT_DEMO_TREE), each test program reads it from
+// there once, and writes copies as often as asked. A program started where the build's
+// tree is missing or unfinished builds the tree itself.
 
 #include "tools/demodata/DemoData.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
+// Every file below `root` in path order, as BuildDemoData gives them; empty when the
+// tree is not there or not complete (its completion mark "<root>.complete" is written
+// after the last file).
+inline std::vector<DemoFile> ReadDemoDataTree(const std::filesystem::path& root) {
+    std::vector<DemoFile> files;
+    std::error_code code;
+    if (!std::filesystem::exists(root.string() + ".complete", code)) {
+        return files;
+    }
+    for (std::filesystem::recursive_directory_iterator it(root, code), end; !code && it != end;
+         it.increment(code)) {
+        if (!it->is_regular_file(code)) {
+            continue;
+        }
+        std::ifstream in(it->path(), std::ios::binary);
+        if (!in) {
+            return {};
+        }
+        DemoFile file;
+        file.m_kPath = it->path().lexically_relative(root).generic_string();
+        file.m_kBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            return {};
+        }
+        files.push_back(std::move(file));
+    }
+    if (code) {
+        return {};
+    }
+    std::sort(files.begin(), files.end(),
+              [](const DemoFile& a, const DemoFile& b) { return a.m_kPath < b.m_kPath; });
+    return files;
+}
+
+// The demo data tree of this build, read once per process.
 inline const std::vector<DemoFile>& DemoDataFiles() {
-    static const std::vector<DemoFile> files = BuildDemoData();
+    static const std::vector<DemoFile> files = [] {
+        const char* tree = std::getenv("CLIENT_DEMO_TREE");
+        std::vector<DemoFile> read = tree && *tree ? ReadDemoDataTree(tree) : std::vector<DemoFile>();
+        return read.empty() ? BuildDemoData() : read;
+    }();
     return files;
 }
 

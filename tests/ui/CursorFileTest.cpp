@@ -1,6 +1,7 @@
 // The cursor file reader on files made by the cursor writer: monochrome and 32-bit
 // pictures, the directory's choice of entry, and damaged files refused with a reason.
 
+#include "tests/support/DemoDataCopy.h"
 #include "tools/cur/CurWriter.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/CursorFile.h"
@@ -158,8 +159,8 @@ TEST(CursorFileTest, WriterRefusesPicturesItCannotWrite) {
 
 TEST(CursorFileTest, DemoDataHoldsEveryShapeFileTheCursorLoads) {
     std::map<std::string, std::vector<std::uint8_t>> kFiles;
-    for (DemoFile& kFile : BuildDemoData()) {
-        kFiles[kFile.m_kPath] = std::move(kFile.m_kBytes);
+    for (const DemoFile& kFile : DemoDataFiles()) {
+        kFiles[kFile.m_kPath] = kFile.m_kBytes;
     }
     for (std::int32_t i = 0; i < CursorMgr::kShapeCount; ++i) {
         std::string kPath = std::string("ResMenu/") + GetCursorFileName(i);

@@ -163,7 +163,7 @@ std::string DemoWorldMapLayout() {
     d += "quad Panel01:0 10 26 500 350 texture world\n";
     d += DemoAtlasQuad("Panel01:1", 10, 380, 500, 32, kMapPanelUv);
     for (int i = 1; i <= 32; ++i) {
-        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        const std::string number = std::string(i < 10 ? "0" : "").append(std::to_string(i));
         const int x = 14 + ((i - 1) % 16) * 31;
         const int y = 384 + ((i - 1) / 16) * 14;
         d += DemoButton("WM" + number + "Nor", "WM" + number + "Click", "WM" + number + "Over", x, y,

@@ -182,7 +182,7 @@ quad ItemGrade_Text 112 298 140 20
     d += DemoAtlasButton("GainMethod", 108, 272, 150, 20);
     d += DemoAtlasButton("ItemGrade", 108, 298, 150, 20);
     for (int i = 1; i <= 3; ++i) {
-        const std::string n = "0" + std::to_string(i);
+        const std::string n = std::string("0").append(std::to_string(i));
         const int x = 272 + 80 * (i - 1);
         d += DemoButton("OKNor" + n, "OKClick" + n, "OKOver" + n, x, 284, 76, 24, "iface", kDemoAtlasButtonV);
         d += DemoQuad("OKDisable" + n, x, 284, 76, 24, "texture cell");

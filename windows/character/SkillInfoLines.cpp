@@ -112,7 +112,7 @@ void SkillInfoLines::Set(int i, std::string_view text, const Colour& colour) {
     if (i < 0 || i >= kLineCount) {
         return;
     }
-    m_akLines[static_cast<std::size_t>(i)].m_kText = text;
+    m_akLines[static_cast<std::size_t>(i)].m_kText = std::string(text);
     m_akLines[static_cast<std::size_t>(i)].m_kColour = colour;
 }
 

@@ -11,11 +11,16 @@ namespace {
 
 // A copper amount with its thousands set apart: 1234567 -> "1,234,567".
 std::string GroupedCopper(std::uint64_t ulAmount) {
-    std::string kDigits = std::to_string(ulAmount);
-    for (std::size_t i = kDigits.size(); i > 3; i -= 3) {
-        kDigits.insert(i - 3, ",");
+    const std::string kDigits = std::to_string(ulAmount);
+    std::string kGrouped;
+    kGrouped.reserve(kDigits.size() + kDigits.size() / 3);
+    for (std::size_t i = 0; i < kDigits.size(); ++i) {
+        if (i > 0 && (kDigits.size() - i) % 3 == 0) {
+            kGrouped += ',';
+        }
+        kGrouped += kDigits[i];
     }
-    return kDigits;
+    return kGrouped;
 }
 
 bool IsBuyStoreMode(std::uint8_t ucMode) {
@@ -72,9 +77,11 @@ std::string PrivateStoreInvWin::TooltipLines() const {
         return {};
     }
     std::string kLines(m_spItem->GetInfo().GetName());
-    kLines += "\n" + GroupedCopper(m_ulPrice);
+    kLines += '\n';
+    kLines += GroupedCopper(m_ulPrice);
     if (IsBuyStoreMode(m_ucMode)) {
-        kLines += "\n" + std::to_string(m_usCount);
+        kLines += '\n';
+        kLines += std::to_string(m_usCount);
     }
     return kLines;
 }

@@ -20,7 +20,7 @@ class RkWinText;
 class SlideBar;
 class SlideListWin;
 class UIUtil;
-struct NiColorA;
+class NiColorA;
 
 class KingdomQuestListBase : public RkWinSpr {
 public:

@@ -505,7 +505,9 @@ void FriendWin::RebuildList() {
         switch (m_iSortColumn) {
         case 1: kKey = SocialClassName(kRecord.GetByte(FriendRecord::kClassOffset)); break;
         case 2: kKey = std::to_string(kRecord.GetByte(FriendRecord::kLevelOffset)); break;
-        case 3: kKey = kRecord.GetByte(FriendRecord::kPresenceOffset) != 0 ? "o" : "x"; break;
+        case 3:
+            kKey = std::string(1, kRecord.GetByte(FriendRecord::kPresenceOffset) != 0 ? 'o' : 'x');
+            break;
         case 4: kKey = FriendMapName(kRecord); break;
         case 5: kKey = FriendLoginText(kRecord.GetLoginStamp()); break;
         default: kKey = std::string(CharNameText(kRecord.GetName())); break;

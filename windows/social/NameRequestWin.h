@@ -22,8 +22,10 @@ public:
     static constexpr std::uint32_t kEditStyle = 0x50000000;
     static constexpr std::uint32_t kCancelCaption = 0x88A297E1; // TextData
 
-    // The typed text into the box, the caret at its end; null changes nothing.
-    void SetName(const char* pcText);
+    // The typed text into the box, the caret at its end; null changes nothing. It takes
+    // the place of the window's own naming (RkWin::SetName, which Create calls before the
+    // box exists), so the frame's node keeps no name.
+    void SetName(const char* pcText) override;
     // The typed name (at most 20 bytes, zero-filled) goes out unless empty; the box is
     // emptied and the window closes.
     void SubmitName();

@@ -22,7 +22,7 @@ class RkWinText;
 class SlideBar;
 class SlideListWin;
 class UIUtil;
-struct NiColorA;
+class NiColorA;
 
 // The text of table 1, 2 or 3 ("" when the id has none).
 const char* SocialText(std::uint32_t uiId, int iTable = 1);

@@ -16,6 +16,7 @@
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
 #include "tests/client/gl/VertexColourCapture.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/particlescene/ParticleSceneWriter.h"
@@ -37,7 +38,7 @@ protected:
         NiCollisionInit();
         NiGeometryInit();
         NiParticleInit();
-        for (const DemoFile& file : BuildDemoData()) {
+        for (const DemoFile& file : DemoDataFiles()) {
             if (file.m_kPath == "ResEffect/DemoEffectObject.nif") {
                 m_kRoot.WriteBytes(file.m_kPath, file.m_kBytes);
             }

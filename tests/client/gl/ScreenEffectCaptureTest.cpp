@@ -28,6 +28,7 @@
 #include "engine/shaders/NiD3DXEffectShaderLibrary.h"
 #include "platform/D3D9GlDevice.h"
 #include "tests/client/gl/CaptureRun.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "world/WorldConfigList.h"
@@ -57,7 +58,7 @@ protected:
         m_spRenderer = NiDX9Renderer::Create(0, 0, 0, m_hWindow, m_hWindow);
         ASSERT_NE(m_spRenderer, nullptr) << NiDX9Renderer::GetLastErrorString();
         ASSERT_EQ(m_spRenderer->GetDefaultRenderTargetGroup()->GetWidth(0), kWidth);
-        for (const DemoFile& file : BuildDemoData()) {
+        for (const DemoFile& file : DemoDataFiles()) {
             if (file.m_kPath == "shader/RkScreenEffects.fx" ||
                 file.m_kPath == "ResEffect/MaskMap01.dds") {
                 m_kRoot.WriteBytes(file.m_kPath, file.m_kBytes);

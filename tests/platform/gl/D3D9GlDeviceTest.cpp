@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 TEST(GlVersionTest, ReadsTheLeadingVersion) {
@@ -141,6 +142,74 @@ TEST_F(GlDeviceTest, VertexColoursAreBgraWords) {
     const std::vector<std::uint32_t> pixels = ReadBackBuffer();
     EXPECT_EQ(CountOff(pixels, kSize, 0, 0, 32, 64, 0xFFFF0000), 0u);
     EXPECT_EQ(CountOff(pixels, kSize, 32, 0, 64, 64, 0x800000FF), 0u);
+}
+
+// A texture locked again and again (a font's glyph page) writes only the locked rectangle
+// each time: every write reaches the texture that is drawn, the pixels around each
+// rectangle stay, and a copy made into the texture behind the locks' back is what the
+// next lock sees.
+TEST_F(GlDeviceTest, RepeatedRectangleLocksReachTheDrawnTexture) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(kSize, kSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                        &texture),
+              D3D_OK);
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), D3D_OK);
+    struct Fill {
+        RECT m_kRect;
+        std::uint32_t m_uiColour;
+    };
+    const Fill fills[] = {
+        {{0, 0, static_cast<std::int32_t>(kSize), static_cast<std::int32_t>(kSize)}, 0xFFFF0000},
+        {{8, 8, 24, 24}, 0xFF00FF00},
+        {{40, 36, 56, 48}, 0xFF0000FF},
+        {{10, 40, 12, 42}, 0xFFFFFF00},
+    };
+    for (const Fill& fill : fills) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(surface->LockRect(&locked, &fill.m_kRect, 0), D3D_OK);
+        for (std::int32_t y = 0; y < fill.m_kRect.bottom - fill.m_kRect.top; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.pBits) +
+                                                         y * locked.Pitch);
+            std::fill(row, row + (fill.m_kRect.right - fill.m_kRect.left), fill.m_uiColour);
+        }
+        ASSERT_EQ(surface->UnlockRect(), D3D_OK);
+    }
+
+    // The texture drawn over the whole target, texel for pixel.
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    m_pkDevice->SetTexture(0, texture);
+    m_pkDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    m_pkDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    DrawScreenQuad(0, 0, kSize, kSize, 0xFFFFFFFF);
+    m_pkDevice->SetTexture(0, nullptr);
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(CountOff(pixels, kSize, 8, 8, 24, 24, 0xFF00FF00), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 40, 36, 56, 48, 0xFF0000FF), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 10, 40, 12, 42, 0xFFFFFF00), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 0, 0, kSize, 8, 0xFFFF0000), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 24, 8, 40, 36, 0xFFFF0000), 0u);
+    EXPECT_EQ(CountOff(pixels, kSize, 0, 48, kSize, kSize, 0xFFFF0000), 0u);
+
+    // A copy into the texture: the next lock reads what it left.
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060u, 1.0f, 0);
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(m_pkDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    ASSERT_EQ(m_pkDevice->StretchRect(back, nullptr, surface, nullptr, D3DTEXF_POINT), D3D_OK);
+    back->Release();
+    D3DLOCKED_RECT locked{};
+    const RECT corner{0, 0, 4, 4};
+    ASSERT_EQ(surface->LockRect(&locked, &corner, D3DLOCK_READONLY), D3D_OK);
+    std::uint32_t texel = 0;
+    std::memcpy(&texel, locked.pBits, sizeof(texel));
+    EXPECT_TRUE(Near(texel, 0xFF204060u)) << std::hex << texel;
+    surface->UnlockRect();
+    surface->Release();
+    texture->Release();
 }
 
 // What a lock hands out before anything was written is zero, never what the memory held

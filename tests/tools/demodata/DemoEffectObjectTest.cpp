@@ -10,6 +10,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/particlescene/ParticleSceneWriter.h"
 
@@ -20,9 +21,9 @@ namespace {
 TEST(DemoEffectObjectTest, TheEffectObjectCarriesParticlesACueAndAGroundMark) {
     std::vector<std::uint8_t> bytes;
     bool hitSounds = false;
-    for (DemoFile& file : BuildDemoData()) {
+    for (const DemoFile& file : DemoDataFiles()) {
         if (file.m_kPath == "ResEffect/DemoEffectObject.nif") {
-            bytes = std::move(file.m_kBytes);
+            bytes = file.m_kBytes;
         }
         hitSounds = hitSounds || file.m_kPath == "ResSound/DemoHit.wav";
     }

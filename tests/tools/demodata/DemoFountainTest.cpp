@@ -11,6 +11,7 @@
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/particles/NiParticleSystem.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/particlescene/ParticleSceneWriter.h"
 
@@ -23,9 +24,9 @@ namespace {
 
 TEST(DemoFountainTest, TheFountainFileLoadsAndPlays) {
     std::vector<std::uint8_t> bytes;
-    for (DemoFile& file : BuildDemoData()) {
+    for (const DemoFile& file : DemoDataFiles()) {
         if (file.m_kPath == "ResEffect/DemoFountain.nif") {
-            bytes = std::move(file.m_kBytes);
+            bytes = file.m_kBytes;
         }
     }
     ASSERT_FALSE(bytes.empty());

@@ -4,6 +4,7 @@
 #include "engine/core/NiPixelData.h"
 #include "engine/devices/NiTGAReader.h"
 #include "platform/FontRegistry.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/TgaWriter.h"
@@ -34,8 +35,8 @@ std::array<std::uint8_t, 4> Pixel(const NiPixelData& image, std::uint32_t x, std
 const std::map<std::string, Bytes>& DemoFiles() {
     static const std::map<std::string, Bytes> files = [] {
         std::map<std::string, Bytes> byPath;
-        for (DemoFile& file : BuildDemoData()) {
-            byPath[file.m_kPath] = std::move(file.m_kBytes);
+        for (const DemoFile& file : DemoDataFiles()) {
+            byPath[file.m_kPath] = file.m_kBytes;
         }
         return byPath;
     }();

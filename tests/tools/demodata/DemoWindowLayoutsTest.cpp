@@ -2,6 +2,7 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
 #include "engine/geometry/NiGeometryLibrary.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/layout/LayoutWriter.h"
 
@@ -108,7 +109,7 @@ DemoLayoutNames ReadDemoLayoutNames() {
     NiGeometryInit();
     NiCollisionInit();
     DemoLayoutNames names;
-    for (const DemoFile& file : BuildDemoData()) {
+    for (const DemoFile& file : DemoDataFiles()) {
         // The class models (also the select screen's copies), the damage shake, the
         // effects, the maps' models and the dropped items' models have their own tests.
         if (file.m_kPath.size() < 4 ||
