@@ -770,13 +770,6 @@ std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
         }
         return 0;
     }
-    // A charged effect added or removed: the list's page again.
-    if (auto* chargedList = dynamic_cast<ChargedItemListWin*>(pkWin)) {
-        if (kUpdate.m_eKind == SocialWinKind::Refresh) {
-            chargedList->RefreshPage();
-        }
-        return 0;
-    }
     if (std::int64_t iAnswer = 0; RunCommunityWinUpdate(pkWin, kUpdate, iAnswer)) {
         return iAnswer;
     }
@@ -1029,11 +1022,6 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::ItemWinCall:
         return RunItemWinCall(pkWin, *reinterpret_cast<const ItemWinCall*>(iValue));
-    case GameWinStep::RefreshInventoryIcons:
-        if (auto* inventory = dynamic_cast<InventoryWin*>(pkWin)) {
-            inventory->InitSlotView();
-        }
-        return 0;
     case GameWinStep::LoadNpcFaceCut:
         if (auto* dialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
             dialog->LoadFaceCut(static_cast<std::int32_t>(iValue & 0xFFFFFFFF),

@@ -11,16 +11,9 @@
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/guild/GuildWarStateWin.h"
-#include "windows/items/InventoryWin.h"
-#include "windows/items/ItemShopWin.h"
-#include "windows/items/NPCItemWin.h"
-#include "windows/items/RandomOptionWin.h"
-#include "windows/items/StorageWin.h"
-#include "windows/minihouse/ItemRepairWin.h"
 #include "windows/quest/AnnounceWin.h"
 #include "windows/quest/CQuestWin2.h"
 #include "windows/quest/NpcDialogWin.h"
-#include "windows/items/ChargedItemListWin.h"
 #include "windows/quest/RoarWin.h"
 #include "windows/social/RollingDiceWin.h"
 #include "windows/system/FullMapWin.h"
@@ -80,100 +73,11 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         RunMiniMapWorldLink(*pkMiniMap, kCall);
         return 0;
     }
-    if (auto* pkInventory = dynamic_cast<InventoryWin*>(pkWin)) {
-        switch (kCall.m_eOp) {
-        case ItemWinOp::SetSlotItem:
-            pkInventory->SetItemAt(value(0), kCall.m_pkItem, value(1));
-            return 0;
-        case ItemWinOp::MarkCellBusy:
-            pkInventory->MarkCellBusy(value(0));
-            return 0;
-        case ItemWinOp::ClearToolSelect:
-            pkInventory->ClearToolSelect();
-            return 0;
-        case ItemWinOp::CancelItemUse:
-            pkInventory->CancelItemUse();
-            return 0;
-        case ItemWinOp::CancelItemSelect:
-            pkInventory->CancelItemSelect();
-            return 0;
-        case ItemWinOp::DimAllSlots:
-            pkInventory->DimAllSlots();
-            return 0;
-        case ItemWinOp::UndimAllSlots:
-            pkInventory->UndimAllSlots();
-            return 0;
-        case ItemWinOp::ShowChargedTab:
-            pkInventory->ShowChargedTab();
-            return 0;
-        case ItemWinOp::ShowPageTab:
-            pkInventory->ShowCompensationTab();
-            return 0;
-        case ItemWinOp::LowerChargedPage:
-            pkInventory->LowerChargedPage();
-            return 0;
-        case ItemWinOp::CountByToolKind:
-            return pkInventory->CountByToolKind(value(0));
-        case ItemWinOp::GetItemUsePick:
-            return pkInventory->GetItemUsePick();
-        case ItemWinOp::GetItemSelectPick:
-            return pkInventory->GetItemSelectPick();
-        case ItemWinOp::SelectSlot:
-            pkInventory->SetEffectSlot(value(0));
-            return 0;
-        case ItemWinOp::ClickBagSlot:
-            pkInventory->HandleSlotClick(value(0), value(1) != 0);
-            return 0;
-        case ItemWinOp::UnequipSlot:
-            pkInventory->UnequipToBag(value(0));
-            return 0;
-        case ItemWinOp::UseEquipAction:
-            pkInventory->UseEquippedAction(value(0));
-            return 0;
-        case ItemWinOp::SetMinimonFlags:
-            pkInventory->SetMiniMonViewAllowed(value(0) != 0);
-            pkInventory->SetMiniMonAutoUseAllowed(value(1) != 0);
-            pkInventory->UpdateViewButtons();
-            pkInventory->UpdateAutoUseButtons();
-            return 0;
-        default:
-            return 0;
-        }
-    }
     if (auto* pkBar = dynamic_cast<ShortCutWin*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::LockInvPosIcons) {
             pkBar->LockInvPosIcons();
         } else if (kCall.m_eOp == ItemWinOp::UnlockInvPosIcons) {
             pkBar->UnlockInvPosIcons();
-        }
-        return 0;
-    }
-    if (auto* pkCharged = dynamic_cast<ChargedItemListWin*>(pkWin)) {
-        if (kCall.m_eOp == ItemWinOp::Refresh) {
-            pkCharged->RefreshPage();
-        }
-        return 0;
-    }
-    if (auto* pkStorage = dynamic_cast<StorageWin*>(pkWin)) {
-        if (kCall.m_eOp == ItemWinOp::Refresh) {
-            pkStorage->Refresh();
-        } else if (kCall.m_eOp == ItemWinOp::SelectPage) {
-            pkStorage->OnStorageData(value(0));
-        }
-        return 0;
-    }
-    if (auto* pkShop = dynamic_cast<ItemShopWin*>(pkWin)) {
-        if (kCall.m_eOp == ItemWinOp::Refresh) {
-            // The shop opens on its first tab and page.
-            pkShop->Reset();
-        } else if (kCall.m_eOp == ItemWinOp::TakeRecord && kCall.m_pvData) {
-            // 12/93 hands over the 2-byte key alone, 12/92 the key and an item record.
-            const auto* pucRecord = static_cast<const std::uint8_t*>(kCall.m_pvData);
-            if (kCall.m_uiSize == 2) {
-                pkShop->RemoveRepurchaseEntry(static_cast<std::uint16_t>(pucRecord[0] | pucRecord[1] << 8));
-            } else {
-                pkShop->AddRepurchaseEntry(pucRecord, kCall.m_uiSize);
-            }
         }
         return 0;
     }
@@ -184,17 +88,6 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
             pkQuests->SelectQuest(value(0));
         }
         return 0;
-    }
-    if (auto* pkShop = dynamic_cast<NPCItemWin*>(pkWin)) {
-        if (kCall.m_eOp == ItemWinOp::SetShopKind) {
-            pkShop->SetShopKind(value(0));
-        } else if (kCall.m_eOp == ItemWinOp::ShowTabGroup) {
-            pkShop->ShowTabGroup(value(0), value(1) != 0);
-        }
-        return 0;
-    }
-    if (auto* pkOption = dynamic_cast<RandomOptionWin*>(pkWin)) {
-        return kCall.m_eOp == ItemWinOp::IsCloseRefused && pkOption->IsCloseRefused() ? 1 : 0;
     }
     if (auto* pkMenu = dynamic_cast<GuildNpcMenuWin*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::Reset) {
@@ -229,15 +122,6 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
                             static_cast<std::uint32_t>(kCall.m_aiValues[1]), value(2));
         } else if (kCall.m_eOp == ItemWinOp::ResetGather) {
             pkGather->Stop();
-        }
-        return 0;
-    }
-    if (auto* pkRepair = dynamic_cast<ItemRepairWin*>(pkWin)) {
-        if (kCall.m_eOp == ItemWinOp::GetRepairPickMode) {
-            return pkRepair->GetPickMode();
-        }
-        if (kCall.m_eOp == ItemWinOp::CancelRepairPick) {
-            pkRepair->CancelPick();
         }
         return 0;
     }

@@ -2,9 +2,6 @@
 
 #include "game/StoreWinCall.h"
 #include "windows/guild/GuildWarInformWin.h"
-#include "game/GameFrameWork.h"
-#include "windows/items/MarketSearchWin.h"
-#include "windows/items/PrivateStoreWin.h"
 #include "windows/quest/NpcDialogWin.h"
 #include "windows/system/KeyRemappingWin.h"
 #include "windows/system/OptionSystemWin.h"
@@ -28,16 +25,6 @@ std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
             pkDialog->OpenWithFace(pcText, reinterpret_cast<const char*>(kCall.m_aiValues[0]), true);
         }
         return 0;
-    case StoreWinOp::ApplyOpenState:
-        if (auto* pkStore = dynamic_cast<PrivateStoreWin*>(pkWin)) {
-            pkStore->ApplyOpenState(kCall.m_aiValues[0] != 0);
-        }
-        return 0;
-    case StoreWinOp::RedrawStore:
-        if (auto* pkStore = dynamic_cast<PrivateStoreWin*>(pkWin)) {
-            pkStore->Redraw();
-        }
-        return 0;
     case StoreWinOp::ApplyKeyTable:
         if (auto* pkKeys = dynamic_cast<KeyRemappingWin*>(pkWin)) {
             pkKeys->TakeServerDefaults(static_cast<const std::uint8_t*>(kCall.m_pvData), kCall.m_uiSize);
@@ -46,16 +33,6 @@ std::int64_t RunStoreWinCall(RkWin* pkWin, const StoreWinCall& kCall) {
     case StoreWinOp::ApplyGameOptions:
         if (auto* pkOptions = dynamic_cast<OptionSystemWin*>(pkWin)) {
             pkOptions->ServerDefaultsArrived();
-        }
-        return 0;
-    case StoreWinOp::RedrawResults:
-        if (auto* pkSearch = dynamic_cast<MarketSearchWin*>(pkWin)) {
-            pkSearch->RebuildList();
-        }
-        return 0;
-    case StoreWinOp::ShowNotice:
-        if (auto* pkSearch = dynamic_cast<MarketSearchWin*>(pkWin); pkSearch && pkSearch->Game() && pcText) {
-            pkSearch->Game()->ShowSystemMessage(pcText);
         }
         return 0;
     default:

@@ -27,6 +27,7 @@
 #include "game/ChatInputHistory.h"
 #include "game/FeatureWinUpdate.h"
 #include "game/GameTrade.h"
+#include "game/GameWinView.h"
 #include "game/GameWindowSet.h"
 #include "game/MainCharCollision.h"
 #include "game/MarketSearchList.h"
@@ -61,6 +62,7 @@ class Item;
 class MsgBox;
 enum class ItemWinOp : std::uint16_t;
 struct ItemWinCall;
+class IInventoryView;
 struct StoreWinCall;
 class KeyMap;
 class Net;
@@ -469,6 +471,20 @@ public:
     // The window of a member (m_pk<member>), index i of a member of several; null when
     // its factory made nothing or the set is not made.
     RkWin* GetWin(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
+    // The view V (game/*WinViews.h) of a member's window; null while that window is not
+    // made or does not speak V. The game goes on without the call then.
+    template <class V> V* GetView(GameWinSlot eSlot, std::size_t uiIndex = 0) const {
+        return ViewOf<V>(GetWin(eSlot, uiIndex));
+    }
+    // The inventory's view, which many steps tell (null without the window).
+    IInventoryView* GetInventoryView() const;
+    // The class the member's window was asked of (Count while none was asked).
+    GameWinClass GetWinClass(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
+    // A member's window opened or closed by the window manager (nothing without it).
+    void OpenSlot(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
+    // Opened if need be and shown (a window kept open but hidden shows too).
+    void ShowSlot(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
+    void CloseSlot(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
     // The four tooltip windows the whole program shares (tooltip, item, skill and
     // soul-stone information), made by the first game entry and kept after it.
     static constexpr std::size_t kSharedTipCount = 4;
@@ -1222,6 +1238,13 @@ private:
     std::unique_ptr<ResultBannerSet> m_pkResultBanners;
 
     RkWin* MakeWin(GameWinSlot eSlot, std::size_t uiIndex, const GameWinRequest& kRequest);
+    // A member's window that the set holds without the factory (a child, a panel).
+    void SetWin(GameWinSlot eSlot, RkWin* pkWin, GameWinClass eClass);
+    static std::array<GameWinClass, kGameWinSlotCount> MakeNoWinClasses() {
+        std::array<GameWinClass, kGameWinSlotCount> aeClasses;
+        aeClasses.fill(GameWinClass::Count);
+        return aeClasses;
+    }
     void FillHudWins();
     // Every window member destroyed and cleared (the expedition party windows stay).
     void DestroyWindowSet();
@@ -1231,6 +1254,7 @@ private:
     bool CreateWindowsLastPart();
 
     std::array<RkWin*, kGameWinSlotCount> m_apWins{};
+    std::array<GameWinClass, kGameWinSlotCount> m_aeWinClasses = MakeNoWinClasses();
     std::array<char, 2048> m_acRecentChat{};
     std::array<bool, 4> m_abShortCutSubVertical{};
     std::int32_t m_iGuideHitCount = 0;

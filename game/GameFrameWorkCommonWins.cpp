@@ -15,6 +15,7 @@
 #include "game/FeatureWinUpdate.h"
 #include "game/GameLookups.h"
 #include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "game/QuestUiTriggers.h"
 #include "script/Tutorial.h"
 #include "ui/RkWin.h"
@@ -92,15 +93,21 @@ void GameFrameWork::CloseCharInfoWin() {
 }
 
 void GameFrameWork::RefreshInventoryWin() {
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Refresh);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->Refresh(0);
+    }
 }
 
 void GameFrameWork::DimInventory(bool bDim) {
-    CallItemWin(GameWinSlot::InventoryWin, bDim ? ItemWinOp::DimAllSlots : ItemWinOp::UndimAllSlots);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        bDim ? pkInventory->DimAllSlots() : pkInventory->UndimAllSlots();
+    }
 }
 
 void GameFrameWork::SelectInventorySlot(std::int32_t iIndex) {
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::SelectSlot, iIndex);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->SetEffectSlot(iIndex);
+    }
 }
 
 void GameFrameWork::ToggleSkillWin() {
@@ -146,7 +153,9 @@ void GameFrameWork::ToggleShopWin() {
     }
     if (IsOnScreen(pkWin)) {
         // The page window of the browser lives outside the window tree: it goes first.
-        CallItemWin(GameWinSlot::ShopWin, ItemWinOp::DestroyBrowser);
+        if (IShopView* pkShop = GetView<IShopView>(GameWinSlot::ShopWin)) {
+            pkShop->DestroyBrowser();
+        }
         CloseOnScreen(pkWin);
     } else {
         ShowOnScreen(pkWin);
@@ -464,15 +473,15 @@ void GameFrameWork::UseItemFromShortcut(const Item* pkItem, std::int32_t iArg) {
         return;
     }
     if (const std::int32_t iEquip = EquipSlotOf(pkItem); iEquip >= 0) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UnequipSlot, iEquip);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->UnequipToBag(iEquip);
+        }
         return;
     }
     if (const std::int32_t iBag = BagSlotOf(pkItem); iBag >= 0) {
-        ItemWinCall kCall;
-        kCall.m_eOp = ItemWinOp::ClickBagSlot;
-        kCall.m_aiValues[0] = iBag;
-        kCall.m_aiValues[1] = iArg;
-        CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->HandleSlotClick(iBag, iArg != 0);
+        }
     }
 }
 
@@ -481,11 +490,9 @@ void GameFrameWork::UseBagItemFromShortcut(std::uint32_t uiSlot, std::int32_t iA
         !ItemContainer::Instance().GetBagItem(uiSlot)) {
         return;
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::ClickBagSlot;
-    kCall.m_aiValues[0] = uiSlot;
-    kCall.m_aiValues[1] = iArg;
-    CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->HandleSlotClick(static_cast<std::int32_t>(uiSlot), iArg != 0);
+    }
 }
 
 void GameFrameWork::UseActionItemFromShortcut(const Item* pkItem) {
@@ -506,7 +513,9 @@ void GameFrameWork::UseActionItemFromShortcut(const Item* pkItem) {
         ShowSystemMessage(TextData::GetText(kActionCoolingText));
         return;
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UseEquipAction, iEquip);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->UseEquippedAction(iEquip);
+    }
 }
 
 // ---- the mini house's share of the Escape key ---------------------------------------------

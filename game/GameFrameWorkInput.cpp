@@ -362,8 +362,7 @@ void GameFrameWork::ShowEnchantGemToolTip(Item* pkItem) {
         return;
     }
     if (pkItem->GetItemId() != m_usEnchantGemTipItem) {
-        RunGameWinStep(GameWinStep::FillEnchantGemToolTip, tip, nullptr,
-                       static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(pkItem)));
+        SetGemTipItem(pkItem);
         m_usEnchantGemTipItem = pkItem->GetItemId();
     }
     tip->Show(true);
@@ -372,7 +371,7 @@ void GameFrameWork::ShowEnchantGemToolTip(Item* pkItem) {
 void GameFrameWork::HideEnchantGemToolTip() {
     RkWin* tip = GetWin(GameWinSlot::EnchantGemToolTipWin);
     if (tip && tip->IsShown()) {
-        RunGameWinStep(GameWinStep::FillEnchantGemToolTip, tip, nullptr, 0);
+        SetGemTipItem(nullptr);
         m_usEnchantGemTipItem = 0xFFFF;
         tip->Show(false);
     }

@@ -14,6 +14,7 @@
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "game/QuestUiTriggers.h"
 #include "game/RequestFrame.h"
 #include "game/StoreWinCall.h"
@@ -197,7 +198,9 @@ void GameFrameWork::OpenWithInventory(RkWin* pkWin) {
 void GameFrameWork::OpenNPCSkillWin() {
     OpenNpcTradeWin(GameWinSlot::NPCSkillWin);
     // Its list is the own class's skills.
-    CallItemWin(GameWinSlot::NPCSkillWin, ItemWinOp::Refresh);
+    if (INpcSkillView* pkSkills = GetView<INpcSkillView>(GameWinSlot::NPCSkillWin)) {
+        pkSkills->Refresh();
+    }
 }
 
 void GameFrameWork::CloseNPCSkillWin() {
@@ -237,7 +240,9 @@ void GameFrameWork::OpenItemShopPage() {
     SetInventoryMode(kModeNormal);
     OpenWithInventory(pkWin);
     SetInventoryMode(kModeNpcTrade);
-    CallItemWin(GameWinSlot::ItemShopWin, ItemWinOp::Refresh);
+    if (IItemShopView* pkShop = GetView<IItemShopView>(GameWinSlot::ItemShopWin)) {
+        pkShop->Reset();
+    }
 }
 
 void GameFrameWork::OpenStorageWin(std::int32_t iPage) {
@@ -245,7 +250,9 @@ void GameFrameWork::OpenStorageWin(std::int32_t iPage) {
     if (!pkWin) {
         return;
     }
-    CallItemWin(GameWinSlot::StorageWin, ItemWinOp::SelectPage, iPage);
+    if (IStorageView* pkStorage = GetView<IStorageView>(GameWinSlot::StorageWin)) {
+        pkStorage->OnStorageData(iPage);
+    }
     if (!WinShown(pkWin)) {
         SetInventoryMode(kModeStorage);
     }
@@ -285,8 +292,8 @@ void GameFrameWork::OpenNPCItemWin(std::uint16_t usHandle) {
     if (WinShown(pkWin)) {
         return;
     }
-    if (pkView && *pkView) {
-        CallItemWin(GameWinSlot::NPCItemWin, ItemWinOp::SetShopKind, pkView->GetViewKind());
+    if (INpcItemView* pkShop = ViewOf<INpcItemView>(pkWin); pkShop && pkView && *pkView) {
+        pkShop->SetShopKind(static_cast<std::int32_t>(pkView->GetViewKind()));
     }
     WinOpen(pkWin);
     if (!bTournament) {
@@ -302,8 +309,10 @@ void GameFrameWork::CloseNPCItemWin() {
     SendNpcMenuClose();
     WinClose(pkWin);
     // Both tab groups (the title shop's and the general shop's) are hidden.
-    CallWinOp(pkWin, ItemWinOp::ShowTabGroup, 0);
-    CallWinOp(pkWin, ItemWinOp::ShowTabGroup, 1);
+    if (INpcItemView* pkShop = ViewOf<INpcItemView>(pkWin)) {
+        pkShop->ShowTabGroup(0, false);
+        pkShop->ShowTabGroup(1, false);
+    }
     SetInventoryMode(kModeNormal);
 }
 
@@ -365,7 +374,9 @@ void GameFrameWork::OpenBesideShop(GameWinSlot eSlot) {
     }
     WinClose(GetWin(GameWinSlot::ItemShopWin));
     SetInventoryMode(kModeNormal);
-    CallItemWin(eSlot, ItemWinOp::Reset);
+    if (IItemWorkView* pkWork = ViewOf<IItemWorkView>(pkWin)) {
+        pkWork->Reset();
+    }
     WinOpen(pkWin);
 }
 
@@ -453,11 +464,9 @@ bool GameFrameWork::OpenEnchantGemWin(const std::uint8_t* pucRecord, std::size_t
         return false;
     }
     WinOpen(pkWin);
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::TakeRecord;
-    kCall.m_pvData = pucRecord;
-    kCall.m_uiSize = uiSize;
-    CallItemWin(eSlot, static_cast<std::size_t>(iIndex), kCall);
+    if (IEnchantGemView* pkGems = ViewOf<IEnchantGemView>(pkWin)) {
+        pkGems->TakeRecord(pucRecord, uiSize);
+    }
     return true;
 }
 
@@ -489,7 +498,9 @@ void GameFrameWork::OpenPrivateStore(std::uint8_t ucMode) {
     m_kPrivateStore.SetOpen(false);
     m_kPrivateStore.SetMode(ucMode);
     m_ucStoreKind = ucMode == PrivateStore::OwnSell ? 1 : 0;
-    CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::RedrawStore});
+    if (IPrivateStoreView* pkStore = ViewOf<IPrivateStoreView>(pkWin)) {
+        pkStore->Redraw();
+    }
 }
 
 void GameFrameWork::OpenPrivateStoreSell() {
@@ -541,7 +552,7 @@ void GameFrameWork::CloseEscapeWin(RkWin* pkWin) {
         ResetMHJoinWin();
     } else if (is(RandomOptionWin)) {
         // Its own cancel: refused while a roll waits for the player's answer.
-        if (CallItemWin(RandomOptionWin, ItemWinOp::IsCloseRefused) != 0) {
+        if (const auto* pkOption = ViewOf<IRandomOptionView>(pkWin); pkOption && pkOption->IsCloseRefused()) {
             ShowSystemMessage(TextData3::GetText(kOptionRollRunningText3));
         } else {
             WinClose(pkWin);
@@ -588,16 +599,18 @@ bool GameFrameWork::IsCardWin(const RkWin* pkWin) const {
 
 // An item pick of the repair window or the inventory ends first.
 bool GameFrameWork::CancelEscapePick() {
-    if (CallItemWin(GameWinSlot::ItemRepairWin, ItemWinOp::GetRepairPickMode) == kPicking) {
-        CallItemWin(GameWinSlot::ItemRepairWin, ItemWinOp::CancelRepairPick);
+    if (IItemRepairView* pkRepair = GetView<IItemRepairView>(GameWinSlot::ItemRepairWin);
+        pkRepair && pkRepair->GetPickMode() == kPicking) {
+        pkRepair->CancelPick();
         return true;
     }
-    if (CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::GetItemUsePick) == kPicking) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CancelItemUse, 0);
+    IInventoryView* pkInventory = GetInventoryView();
+    if (pkInventory && pkInventory->GetItemUsePick() == kPicking) {
+        pkInventory->CancelItemUse(false);
         return true;
     }
-    if (CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::GetItemSelectPick) == kPicking) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CancelItemSelect);
+    if (pkInventory && pkInventory->GetItemSelectPick() == kPicking) {
+        pkInventory->CancelItemSelect();
         return true;
     }
     return false;
@@ -693,5 +706,27 @@ bool GameFrameWork::HandleItemWinMessage(std::int32_t iKind) {
         return true;
     default:
         return false;
+    }
+}
+
+IInventoryView* GameFrameWork::GetInventoryView() const {
+    return GetView<IInventoryView>(GameWinSlot::InventoryWin);
+}
+
+void GameFrameWork::RefreshChargedItemList() const {
+    if (auto* pkList = GetView<IChargedItemListView>(GameWinSlot::ChargedItemListWin)) {
+        pkList->RefreshPage();
+    }
+}
+
+void GameFrameWork::SetGemTipItem(Item* pkItem) const {
+    if (auto* pkTip = GetView<IEnchantGemToolTipView>(GameWinSlot::EnchantGemToolTipWin)) {
+        pkTip->SetGemTipItem(pkItem);
+    }
+}
+
+void GameFrameWork::RedrawPrivateStoreWin() const {
+    if (auto* pkStore = GetView<IPrivateStoreView>(GameWinSlot::PrivateStoreWin)) {
+        pkStore->Redraw();
     }
 }

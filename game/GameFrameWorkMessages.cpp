@@ -13,6 +13,7 @@
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "game/SocialWinUpdate.h"
 #include "game/StoreWinCall.h"
 #include "game/MapNavigator.h"
@@ -278,7 +279,9 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
     case kInventoryUnlockMessage: {
         const bool bLock = iKind == kInventoryLockMessage;
         if (GetWin(GameWinSlot::InventoryWin)) {
-            CallItemWin(GameWinSlot::InventoryWin, bLock ? ItemWinOp::DimAllSlots : ItemWinOp::UndimAllSlots);
+            if (IInventoryView* pkInventory = GetInventoryView()) {
+                bLock ? pkInventory->DimAllSlots() : pkInventory->UndimAllSlots();
+            }
         }
         platform::Log(platform::LogLevel::Debug, bLock ? "RKFM_CHARINV_LOCK" : "RKFM_CHARINV_UNLOCK");
         return;
@@ -509,8 +512,10 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         SocialUpdate(GuildAcademyWin, SocialWinKind::Refresh);
         return;
     case 72:
-        CallItemWin(ItemRepairWin, ItemWinOp::Open);
-        CallItemWin(ItemRepairWin, ItemWinOp::TakeRepairSlot, iValue & 0xFFFF);
+        OpenSlot(ItemRepairWin);
+        if (auto* pkRepair = GetView<IItemRepairView>(ItemRepairWin)) {
+            pkRepair->TakeRepairSlot(static_cast<std::int32_t>(iValue & 0xFFFF));
+        }
         return;
     case 73: {
         CloseByManager(GetWin(GuildWarInformWin));

@@ -12,6 +12,7 @@
 #include "data/MiniHouseTables.h"
 #include "data/TextData.h"
 #include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "game/MHDiceGameTask.h"
 #include "minihouse/mhObject.h"
 #include "ui/PopupMenuItems.h"
@@ -219,7 +220,9 @@ void GameFrameWork::ShowEditItemMenu(bool bPlaced, std::int32_t iArg) {
 void GameFrameWork::ShowMHRepairObjWin(bool bShow, bool bKeep) {
     RkWin* pkRepair = GetWin(GameWinSlot::MHRepairObjWin);
     if (bShow) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::DimAllSlots);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->DimAllSlots();
+        }
         ShowOnScreen(pkRepair);
         return;
     }
@@ -228,7 +231,9 @@ void GameFrameWork::ShowMHRepairObjWin(bool bShow, bool bKeep) {
     if (!bKeep && ms_iMiniHouseState == kMiniHouseEditing) {
         LeaveRepairPick();
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->UndimAllSlots();
+    }
 }
 
 void GameFrameWork::LeaveRepairPick() {
@@ -248,7 +253,9 @@ void GameFrameWork::SendMHRepair() {
     SendMHRepair(static_cast<std::uint8_t>(iRequest >> 16), static_cast<std::uint16_t>(iRequest));
     CloseOnScreen(pkRepair);
     LeaveRepairPick();
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->UndimAllSlots();
+    }
 }
 
 // ---- the dice table ------------------------------------------------------------------------------

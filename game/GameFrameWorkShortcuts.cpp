@@ -11,6 +11,7 @@
 #include "data/AccountCharData.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
+#include "game/ItemWinViews.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 
@@ -214,8 +215,9 @@ void GameFrameWork::MoveGemWindows(std::int32_t x, std::int32_t y, bool bItem) {
 }
 
 void GameFrameWork::MarkQuestItems(std::uint32_t uiKey, std::uint32_t uiValue) {
-    RunGameWinStep(GameWinStep::MarkQuestItems, GetWin(GameWinSlot::InventoryWin), nullptr,
-                   static_cast<std::int64_t>(static_cast<std::uint64_t>(uiKey) << 32 | uiValue));
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->MarkQuestItems(uiKey, uiValue);
+    }
 }
 
 bool GameFrameWork::IsFriend(const char* pcName) const {

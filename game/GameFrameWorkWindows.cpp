@@ -11,6 +11,7 @@
 #include "data/GameInfoTables.h"
 #include "engine/core/NiSystem.h"
 #include "game/GameServices.h"
+#include "game/ItemWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinFrame.h"
@@ -168,6 +169,32 @@ RkWin* GameFrameWork::GetSharedTipWin(std::size_t uiIndex) {
     return g_apSharedTipWins[uiIndex];
 }
 
+GameWinClass GameFrameWork::GetWinClass(GameWinSlot eSlot, std::size_t uiIndex) const {
+    const std::size_t i = static_cast<std::size_t>(eSlot) + uiIndex;
+    if (uiIndex >= std::max<std::size_t>(GameWinSlotSize(eSlot), 1) || i >= kGameWinSlotCount) {
+        return GameWinClass::Count;
+    }
+    return m_aeWinClasses[i];
+}
+
+void GameFrameWork::OpenSlot(GameWinSlot eSlot, std::size_t uiIndex) const {
+    OpenWin(GetWin(eSlot, uiIndex));
+}
+
+void GameFrameWork::ShowSlot(GameWinSlot eSlot, std::size_t uiIndex) const {
+    if (RkWin* pkWin = GetWin(eSlot, uiIndex)) {
+        OpenWin(pkWin);
+        pkWin->Show(true);
+    }
+}
+
+void GameFrameWork::CloseSlot(GameWinSlot eSlot, std::size_t uiIndex) const {
+    RkWinMgr* manager = RkWinMgr::GetInstance();
+    if (RkWin* pkWin = GetWin(eSlot, uiIndex); pkWin && manager) {
+        manager->Close(pkWin);
+    }
+}
+
 RkWin* GameFrameWork::MakeWin(GameWinSlot eSlot, std::size_t uiIndex,
                               const GameWinRequest& kRequest) {
     const auto& make = GetGameServices().m_kMakeWindow;
@@ -175,8 +202,15 @@ RkWin* GameFrameWork::MakeWin(GameWinSlot eSlot, std::size_t uiIndex,
     const std::size_t i = static_cast<std::size_t>(eSlot) + uiIndex;
     if (i < kGameWinSlotCount) {
         m_apWins[i] = window;
+        m_aeWinClasses[i] = kRequest.m_eClass;
     }
     return window;
+}
+
+void GameFrameWork::SetWin(GameWinSlot eSlot, RkWin* pkWin, GameWinClass eClass) {
+    const auto i = static_cast<std::size_t>(eSlot);
+    m_apWins[i] = pkWin;
+    m_aeWinClasses[i] = eClass;
 }
 
 bool GameFrameWork::CreateWindows() {
@@ -226,8 +260,7 @@ void GameFrameWork::CreateWindowsFirstPart() {
     MakeMovable(status);
     OpenWin(status);
     RkWin* upgrade = MakeWin(ItemUpgradeWin, 0, Request(C::ItemUpgradeWin, this));
-    m_apWins[static_cast<std::size_t>(ItemUpgradeMsgWin)] =
-        Child(GameWinChild::ItemUpgradeMsg, upgrade);
+    SetWin(ItemUpgradeMsgWin, Child(GameWinChild::ItemUpgradeMsg, upgrade), C::ItemUpgradeMsgWin);
     MakeWin(MoverUpgradeWin, 0, Request(C::MoverUpgradeWin, this));
     MakeWin(ItemMixWin, 0, Request(C::ItemMixWin, this));
     // The target frame stays open: it shows and hides itself by the main character's target.
@@ -295,7 +328,9 @@ void GameFrameWork::CreateWindowsFirstPart() {
     ShowLoadingProgress(30);
 
     MakeWin(MiniHouseInventoryWin, 0, Request(C::MiniHouseInventoryWin, this));
-    RunGameWinStep(GameWinStep::RefreshInventoryIcons, GetWin(InventoryWin));
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->InitSlotView();
+    }
     MakeWin(SkillWin, 0, Request(C::SkillWin, this));
     MakeWin(SystemWin, 0, Request(C::SystemWin, this));
     MakeWin(MiniHouseMenuWin, 0, Request(C::MiniHouseMenuWin, this));
@@ -532,10 +567,10 @@ bool GameFrameWork::CreateWindowsLastPart() {
     MakeWin(EventTimeWin, 0, Request(C::EventTimeWin, this));
     MakeWin(VoteWin, 0, Request(C::VoteWin, this));
     RkWin* kingdom = GetWin(KingdomQuestWin);
-    m_apWins[static_cast<std::size_t>(KingdomQuestPlayerList)] =
-        Child(GameWinChild::KingdomQuestPlayerList, kingdom);
-    m_apWins[static_cast<std::size_t>(KingdomQuestTeamList)] =
-        Child(GameWinChild::KingdomQuestTeamList, kingdom);
+    SetWin(KingdomQuestPlayerList, Child(GameWinChild::KingdomQuestPlayerList, kingdom),
+           C::KingdomQuestPlayerList);
+    SetWin(KingdomQuestTeamList, Child(GameWinChild::KingdomQuestTeamList, kingdom),
+           C::KingdomQuestTeamList);
     MakeWin(IndunLevelSelectWin, 0, Request(C::IndunLevelSelectWin, this));
     MakeWin(IndunLevelMsgWin, 0, Request(C::IndunLevelMsgWin, this));
     MakeWin(KQScoreWin, 0, Request(C::KQScoreWin, this));

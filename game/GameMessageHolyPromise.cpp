@@ -83,7 +83,7 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_ADD_CMD(std::int32_t iLengt
         return iLength;
     }
     AddChargedEffect(pucPayload, kChargedRecordSize);
-    SocialUpdate(GameWinSlot::ChargedItemListWin, SocialWinKind::Refresh);
+    RefreshChargedItemList();
     if (RkWin* pkList = GetWin(GameWinSlot::ChargedItemListWin); pkList && RkWinMgr::GetInstance()) {
         RkWinMgr::GetInstance()->Open(pkList);
     }
@@ -101,7 +101,7 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_REMOVE_CMD(std::int32_t iLe
     }
     const std::uint32_t uiKey = GetU32(pucPayload);
     RemoveChargedEffect(uiKey);
-    SocialUpdate(GameWinSlot::ChargedItemListWin, SocialWinKind::Refresh);
+    RefreshChargedItemList();
     RestartChargedBuffTimer();
     return iLength;
 }
@@ -137,7 +137,7 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_COOLTIME_CMD(std::int32_t iLength,
 std::int32_t GameFrameWork::On_NC_CHARGEDITEM_STORESLOT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, 1)) {
         if (ZoneCharMessages::SetPrivateStoreSlotCount(pucPayload[0])) {
-            CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::RedrawStore});
+            RedrawPrivateStoreWin();
         }
     }
     return iLength;

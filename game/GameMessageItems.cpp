@@ -25,6 +25,7 @@
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
 #include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "game/FeatureWinUpdate.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
@@ -229,14 +230,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
     const std::uint8_t ucKind = ItemLocation::GetKind(usNew);
     const std::uint16_t usCell = ItemLocation::GetSlot(usNew);
     const std::uint16_t usOldCell = ItemLocation::GetSlot(usOld);
-    const auto setSlot = [&](GameWinSlot eSlot, ItemWinOp eOp) {
-        ItemWinCall kCall;
-        kCall.m_eOp = eOp;
-        kCall.m_aiValues[0] = ucKind;
-        kCall.m_aiValues[1] = usCell;
-        kCall.m_pkItem = pkItem;
-        CallItemWin(eSlot, 0, kCall);
-    };
+    IInventoryView* pkInventory = GetInventoryView();
     const auto& questCount = GetItemServices().m_kNoteQuestItemCount;
     switch (ucKind) {
     case ItemLocation::kBag:
@@ -254,7 +248,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
             pkOldCell = bBag ? kBag.GetBagItem(usOldCell) : kBag.GetSecondArrayItem(usOldCell);
         }
         TrackInvSwap(usOld, usNew, pkOldCell, pkNewCell);
-        setSlot(GameWinSlot::InventoryWin, ItemWinOp::SetSlotItem);
+        if (pkInventory) {
+            pkInventory->SetItemAt(ucKind, pkItem, usCell);
+        }
         if (bBag) {
             kBag.StoreItem(ucKind, pkItem, usCell);
         } else {
@@ -267,12 +263,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
             questCount(pkItem->GetItemId(), kBag.CountItemsById(pkItem->GetItemId()));
         }
         if (RkWin* pkRevive = GetWin(GameWinSlot::ReviveMenuWin); pkRevive && pkRevive->IsShown()) {
-            const std::int64_t iCount =
-                CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CountByToolKind, 3);
+            const std::int64_t iCount = pkInventory ? pkInventory->CountByToolKind(3) : 0;
             CallItemWin(GameWinSlot::ReviveMenuWin, ItemWinOp::SetReviveItemCount, iCount);
         }
         CallItemWin(GameWinSlot::StatusBuffWin, ItemWinOp::ClearUpdateFlag);
-        CallItemWin(GameWinSlot::ChargedItemListWin, ItemWinOp::Refresh);
+        RefreshChargedItemList();
         if (const auto& refresh = GetItemServices().m_kRefreshProductionSelection) {
             refresh();
         }
@@ -286,12 +281,16 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
     }
     case ItemLocation::kStorage:
         ItemStorage::Instance().SetItem(pkItem, usCell);
-        CallItemWin(GameWinSlot::StorageWin, ItemWinOp::Refresh);
+        if (IStorageView* pkStorage = GetView<IStorageView>(GameWinSlot::StorageWin)) {
+            pkStorage->Refresh();
+        }
         break;
     case ItemLocation::kMiniHouse:
-        setSlot(GameWinSlot::MiniHouseInventoryWin, ItemWinOp::SetSlotItem);
+        if (auto* pkHouseBag = GetView<IMiniHouseInventoryView>(GameWinSlot::MiniHouseInventoryWin)) {
+            pkHouseBag->SetSlotItem(ucKind, pkItem, usCell);
+        }
         kBag.StoreItem(ucKind, pkItem, usCell);
-        CallItemWin(GameWinSlot::ChargedItemListWin, ItemWinOp::Refresh);
+        RefreshChargedItemList();
         break;
     case ItemLocation::kFurnitureRoom:
     case ItemLocation::kFurnitureRoom13:
@@ -308,7 +307,12 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
         Item* pkOldCell = ItemLocation::GetKind(usOld) == ucKind ? kBag.GetKind15Item(usOldCell)
                                                                   : nullptr;
         TrackInvSwap(usOld, usNew, pkOldCell, pkNewCell);
-        setSlot(GameWinSlot::ActionWin, ItemWinOp::SetPremiumSlot);
+        ItemWinCall kPremium;
+        kPremium.m_eOp = ItemWinOp::SetPremiumSlot;
+        kPremium.m_aiValues[0] = ucKind;
+        kPremium.m_aiValues[1] = usCell;
+        kPremium.m_pkItem = pkItem;
+        CallItemWin(GameWinSlot::ActionWin, 0, kPremium);
         kBag.StoreItem(ucKind, pkItem, usCell);
         CallShortCutBars(ItemWinOp::RefreshSlots);
         break;
@@ -349,14 +353,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
             pkSounds->PlayItemEquipSound(pkRemoved->GetItemId());
         }
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::SetSlotItem;
-    kCall.m_aiValues[0] = ItemLocation::kEquipment;
-    kCall.m_aiValues[1] = ucCell;
-    kCall.m_pkItem = pkItem;
-    CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->SetItemAt(ItemLocation::kEquipment, pkItem, ucCell);
+    }
     kBag.StoreEquipment(pkItem, ucCell);
-    CallItemWin(GameWinSlot::ChargedItemListWin, ItemWinOp::Refresh);
+    RefreshChargedItemList();
     MainChar* pkMain = g_pkMainChar;
     if (pkItem) {
         if (const auto& deferred = GetItemServices().m_kRunDeferredEquipAction) {
@@ -429,11 +430,12 @@ void GameFrameWork::RefreshMinimonButtons(const Item* pkItem) {
             ShowSystemMessage(TextData2::GetText(kNoMinimonText));
         }
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::SetMinimonFlags;
-    kCall.m_aiValues[0] = bView ? 1 : 0;
-    kCall.m_aiValues[1] = bAutoUse ? 1 : 0;
-    CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->SetMiniMonViewAllowed(bView);
+        pkInventory->SetMiniMonAutoUseAllowed(bAutoUse);
+        pkInventory->UpdateViewButtons();
+        pkInventory->UpdateAutoUseButtons();
+    }
 }
 
 // ---- result texts ------------------------------------------------------------------------------
@@ -684,7 +686,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_PAGELIST_CMD(std::int32_t iLength,
     kBag.ClearItemPage();
     const std::uint8_t ucCount = pucPayload[0];
     if (ucCount > 0) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::ShowPageTab);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->ShowCompensationTab();
+        }
         CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 1);
         std::size_t uiOffset = 1;
         const std::size_t uiSize = static_cast<std::size_t>(iLength);
@@ -703,7 +707,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_PAGELIST_CMD(std::int32_t iLength,
             }
         }
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::RedrawPage);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->RedrawPage();
+    }
     return iLength;
 }
 
@@ -720,10 +726,14 @@ std::int32_t GameFrameWork::On_NC_ITEM_CHARGEDLIST_CMD(std::int32_t iLength,
         return iLength;
     }
     if (usCount == 0) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::LowerChargedPage);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->LowerChargedPage();
+        }
         return iLength;
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::ShowChargedTab);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->ShowChargedTab();
+    }
     CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 1);
     // Only the records the message holds.
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 5) / 16;
@@ -731,7 +741,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_CHARGEDLIST_CMD(std::int32_t iLength,
     if (const auto& list = GetItemServices().m_kSetChargedItems) {
         list(pucPayload + 5, uiTaken, (ucFlags & 1) != 0);
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::RedrawPage);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->RedrawPage();
+    }
     return iLength;
 }
 
@@ -793,7 +805,9 @@ void GameFrameWork::ApplyItemToSlot(std::int32_t iTargetCell) {
     const std::uint8_t body[2] = {static_cast<std::uint8_t>(m_iToolCell),
                                   static_cast<std::uint8_t>(iTargetCell)};
     SendZoneMessage(12, 72, body, sizeof(body));
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::MarkCellBusy, iTargetCell);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->MarkCellBusy(iTargetCell);
+    }
     m_iInvPendingState = 8;
 }
 
@@ -813,7 +827,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_TOOLUSE_ACK(std::int32_t iLength,
                              : nullptr;
     const std::string kName(pkTool ? pkTool->GetInfo().GetName() : std::string_view());
     ShowSystemMessage(FormatChecked(TextData2::GetText(kToolDoneText), {kName.c_str()}).c_str());
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::ClearToolSelect);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->ClearToolSelect();
+    }
     m_iToolCell = -1;
     PlayInterfaceSound(kToolUseSound);
     return iLength;

@@ -16,6 +16,7 @@
 #include "game/GameFrameWork.h"
 #include "game/ItemServices.h"
 #include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "login/ZoneCharMessages.h"
 #include "platform/Log.h"
 
@@ -123,8 +124,8 @@ std::int32_t GameFrameWork::On_NC_MENU_OPENSHOP_CMD(std::int32_t iLength, const 
 }
 
 std::int32_t GameFrameWork::On_NC_MENU_OPENSKILLSHOP_CMD(std::int32_t iLength, const std::uint8_t*) {
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-    CallItemWin(GameWinSlot::NPCSkillWin, ItemWinOp::Open);
+    OpenSlot(GameWinSlot::InventoryWin);
+    OpenSlot(GameWinSlot::NPCSkillWin);
     return iLength;
 }
 
@@ -136,8 +137,8 @@ std::int32_t GameFrameWork::On_NC_MENU_OPENSOULSHOP_CMD(std::int32_t iLength,
     if (const auto& prices = GetItemServices().m_kSetSoulShopPrices) {
         prices(pucPayload);
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-    CallItemWin(GameWinSlot::NPCSoulWin, ItemWinOp::Open);
+    OpenSlot(GameWinSlot::InventoryWin);
+    OpenSlot(GameWinSlot::NPCSoulWin);
     return iLength;
 }
 
@@ -166,8 +167,8 @@ std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENSKILL_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
         FillShop(SHOP_SKILLS, iLength, pucPayload);
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-        CallItemWin(GameWinSlot::NPCSkillWin, ItemWinOp::Open);
+        OpenSlot(GameWinSlot::InventoryWin);
+        OpenSlot(GameWinSlot::NPCSkillWin);
     }
     return iLength;
 }
@@ -188,7 +189,7 @@ std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENITEM_CMD(std::int32_t iLength,
 }
 
 std::int32_t GameFrameWork::On_NC_MENU_RANDOMOPTION_CMD(std::int32_t iLength, const std::uint8_t*) {
-    CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::Open);
+    OpenSlot(GameWinSlot::RandomOptionWin);
     return iLength;
 }
 
@@ -273,7 +274,9 @@ std::int32_t GameFrameWork::On_NC_QUEST_SCRIPT_CMD(std::int32_t iLength,
         if (tracker) {
             tracker(usQuest, true);
         }
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Refresh, 0);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->Refresh(0);
+        }
         MenuSound(kQuestStartSound);
         break;
     case 7:
@@ -340,7 +343,9 @@ std::int32_t GameFrameWork::On_NC_QUEST_FINISH_ACK(std::int32_t iLength,
     if (const auto& tracker = GetItemServices().m_kTrackQuest) {
         tracker(usQuest, false);
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Refresh, 1);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->Refresh(1);
+    }
     if (pkQuest) {
         QuestRecord kKnown;
         kKnown.SetQuestId(usQuest);

@@ -22,6 +22,7 @@
 #include "game/GameWindowSet.h"
 #include "game/ItemServices.h"
 #include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "ui/MsgBox.h"
 #include "world/FieldScene.h"
 
@@ -164,7 +165,9 @@ void ItemUseTask::OnStart() {
     if (kRow.GetUseClass() == kUseClassRepairKit && MiniHouseRole() == MiniHouseRoom::kRoleOwner &&
         pkGame->GetWin(GameWinSlot::MHRepairObjWin)) {
         pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, m_iSlot);
-        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::DimAllSlots);
+        if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
+            pkInventory->DimAllSlots();
+        }
     }
     if (IsSelectionName(kInfoName)) {
         m_iUseKind = USE_CONFIRM;
@@ -383,9 +386,11 @@ void ItemUseTask::AnswerYes(Item* pkItem) {
         std::uint16_t usLocation = 0;
         if (pkGame && ItemContainer::Instance().FindEnchantSocketReloadItem(&usLocation) &&
             pkGame->GetWin(GameWinSlot::EnchantGemDeleteWin)) {
-            pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-            pkGame->CallItemWin(GameWinSlot::EnchantGemDeleteWin, ItemWinOp::SetTargetItem, usLocation);
-            pkGame->CallItemWin(GameWinSlot::EnchantGemDeleteWin, ItemWinOp::Open);
+            pkGame->OpenSlot(GameWinSlot::InventoryWin);
+            if (auto* pkGems = pkGame->GetView<IEnchantGemView>(GameWinSlot::EnchantGemDeleteWin)) {
+                pkGems->SetTargetItem(usLocation, nullptr);
+            }
+            pkGame->OpenSlot(GameWinSlot::EnchantGemDeleteWin);
         }
     } else if (kInfoName == "RandomOption_Recover") {
         StartOptionRecoverySelection(m_iSlot, ItemLocation::Make(ItemLocation::kBag, static_cast<std::uint16_t>(m_iSlot)));
@@ -415,7 +420,9 @@ bool ItemUseTask::UseRepairKit() {
     GameFrameWork* pkGame = Game();
     if (pkGame && pkGame->GetWin(GameWinSlot::MHRepairObjWin) && pkGame->GetWin(GameWinSlot::InventoryWin)) {
         pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, m_iSlot);
-        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::DimAllSlots);
+        if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
+            pkInventory->DimAllSlots();
+        }
     }
     return true;
 }
@@ -473,7 +480,9 @@ void ItemUseTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*)
         if (pkItem && pkItem->GetInfo().GetUseClass() == kUseClassRepairKit) {
             if (GameFrameWork* pkGame = Game()) {
                 pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, 0);
-                pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
+                if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
+                    pkInventory->UndimAllSlots();
+                }
             }
         }
         SetState(STATE_DONE);
@@ -499,14 +508,18 @@ bool ItemUseTask::StartRepairSelection(std::int32_t iSlot) {
     if (pkGame) {
         RkWin* pkInventory = pkGame->GetWin(GameWinSlot::InventoryWin);
         if (pkInventory && pkInventory->IsShown()) {
-            pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Close);
+            pkGame->CloseSlot(GameWinSlot::InventoryWin);
         }
-        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::MarkCellBusy, iSlot);
+        if (IInventoryView* pkView = pkGame->GetInventoryView()) {
+            pkView->MarkCellBusy(iSlot);
+        }
     }
     SetInventoryState(INV_REPAIR);
     if (pkGame) {
-        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-        pkGame->CallItemWin(GameWinSlot::ItemRepairWin, ItemWinOp::TakeRepairSlot, iSlot);
+        pkGame->OpenSlot(GameWinSlot::InventoryWin);
+        if (auto* pkRepair = pkGame->GetView<IItemRepairView>(GameWinSlot::ItemRepairWin)) {
+            pkRepair->TakeRepairSlot(iSlot);
+        }
     }
     ms_bRepairSelecting = true;
     return true;
@@ -521,7 +534,9 @@ bool ItemUseTask::StartItemSelection(std::int32_t iSlot, std::uint16_t) {
         Refuse(TextData::GetText(kBusyText));
         return false;
     }
-    pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::MarkCellBusy, iSlot);
+    if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
+        pkInventory->MarkCellBusy(iSlot);
+    }
     SetInventoryState(INV_ITEM_SELECT);
     ms_bItemSelecting = true;
     return true;
@@ -536,7 +551,9 @@ bool ItemUseTask::StartOptionRecoverySelection(std::int32_t iSlot, std::uint16_t
         Refuse(TextData::GetText(kBusyText));
         return false;
     }
-    pkGame->CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::TakeRepairSlot, iSlot);
+    if (auto* pkOption = pkGame->GetView<IRandomOptionView>(GameWinSlot::RandomOptionWin)) {
+        pkOption->TakeRepairSlot(iSlot);
+    }
     SetInventoryState(INV_OPTION);
     ms_bOptionSelecting = true;
     return true;
@@ -550,7 +567,9 @@ bool ItemUseTask::StartItemOnItemUse(std::int32_t iSlot) {
         return false;
     }
     SetInventoryState(INV_ITEM_ON_ITEM);
-    pkGame->CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::TakeRepairSlot, iSlot);
+    if (auto* pkOption = pkGame->GetView<IRandomOptionView>(GameWinSlot::RandomOptionWin)) {
+        pkOption->TakeRepairSlot(iSlot);
+    }
     pkGame->SetToolCell(iSlot);
     return true;
 }

@@ -94,6 +94,12 @@ protected:
         AttendRewardTab::ReleaseInstance();
         GameItemTest::TearDown();
     }
+    // The windows' calls are recorded; a question answers per call.
+    std::int64_t OnViewCall(const RecordedViewCall& call) override {
+        GameItemTest::OnViewCall(call);
+        const auto answer = m_kAnswers.find(call.m_kCall);
+        return answer != m_kAnswers.end() ? answer->second : 0;
+    }
     RkWin* Win(GameWinSlot slot, std::size_t index = 0) { return m_kGame.GetWin(slot, index); }
     bool Shown(GameWinSlot slot, std::size_t index = 0) {
         return Win(slot, index) && m_kMgr.IsOpen(Win(slot, index)) && Win(slot, index)->IsShown();

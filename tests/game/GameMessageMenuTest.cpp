@@ -24,25 +24,23 @@ TEST_F(GameMessageMenuTest, GemResultsGoToTheWindowOfTheGemKind) {
     // Attribute byte 1, flag byte 0: kind 2, the second window of each family.
     ItemContainer::Instance().GetBagItem(0)->GetRecord().m_aucBytes[2] = 1;
     // The three windows of a family share their class name: the index is told apart here.
-    const auto recorder = GetGameServices().m_kWindowStep;
-    GetGameServices().m_kWindowStep = [&](GameWinStep step, RkWin* pkWin, RkWin* pkOther, std::int64_t value) {
+    m_kCallWatcher = [&](const RecordedViewCall& call) {
         for (std::size_t i = 0; i < 3; ++i) {
-            if (pkWin == m_kGame.GetWin(GameWinSlot::EnchantGemWin, i)) {
+            if (call.m_pkWin == m_kGame.GetWin(GameWinSlot::EnchantGemWin, i)) {
                 m_kWinCalls.push_back("gem window " + std::to_string(i));
             }
         }
-        return recorder(step, pkWin, pkOther, value);
     };
     TakeWinCalls();
     Send(12, 65, ItemJoin({ItemU16(8329), ItemU16(ItemLocation::Make(9, 0))}));
     EXPECT_EQ(LastMessage(), "1:gem failed");
-    EXPECT_EQ(TakeWinCalls(), (Calls{"gem window 1", "EnchantGemWin ClearSlotOfLocation 9216 item 110"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"gem window 1", "EnchantGemWin ClearSlotOfLocation 9216"}));
     // 12/70 changes the gem state: flag byte set, kind 1, the first window.
     Send(12, 70, ItemJoin({ItemU16(ItemLocation::Make(9, 0)), {1, 1}}));
     EXPECT_EQ(ItemContainer::Instance().GetBagItem(0)->GetRecord().m_aucBytes[3], 1);
     TakeWinCalls();
     Send(12, 65, ItemJoin({ItemU16(8329), ItemU16(ItemLocation::Make(9, 0))}));
-    EXPECT_EQ(TakeWinCalls(), (Calls{"gem window 0", "EnchantGemWin ClearSlotOfLocation 9216 item 110"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"gem window 0", "EnchantGemWin ClearSlotOfLocation 9216"}));
     // A location outside the bag and equipment selects no window; the text still shows.
     TakeWinCalls();
     Send(12, 65, ItemJoin({ItemU16(8321), ItemU16(ItemLocation::Make(6, 0))}));
@@ -94,7 +92,7 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
         {82, ItemJoin({ItemU16(12840), {1}, {0}, {3}}), {"MoverUpgradeWin Reset 0", "MoverUpgradeWin OnResult 3 1"}},
         {82, ItemJoin({ItemU16(12840), {0}, {0}, {2}}), {"MoverUpgradeWin Reset 0", "MoverUpgradeWin OnResult 2"}},
         {82, ItemJoin({ItemU16(12841), {1}, {1}, {3}}), {}},
-        {84, ItemJoin({ItemU16(12872), SightBytes(6, 0)}), {"RandomOptionWin TakeRecord 0"}},
+        {84, ItemJoin({ItemU16(12872), SightBytes(6, 0)}), {"RandomOptionWin TakeRecord 6"}},
         {84, ItemU16(12873), {}},
         {104, ItemJoin({ItemU16(14152), {0}}), {"MiniMapWin CloseWorldMap 0"}},
         {104, ItemJoin({ItemU16(14153), {2}}), {"MiniMapWin OnResult 14153 2"}},
@@ -216,10 +214,10 @@ TEST_F(GameMessageMenuTest, ShopRecordsGoToTheShownShopWindow) {
     EXPECT_TRUE(TakeWinCalls().empty());
     npc->Show(true);
     Send(12, 93, ItemU16(7));
-    EXPECT_EQ(TakeWinCalls(), (Calls{"NPCItemWin TakeRecord 0"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"NPCItemWin TakeRecord 2"}));
     shop->Show(true);
     Send(12, 92, SightBytes(8, 1));
-    EXPECT_EQ(TakeWinCalls(), (Calls{"ItemShopWin TakeRecord 0"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"ItemShopWin TakeRecord 8"}));
     Send(12, 93, {7});
     EXPECT_TRUE(TakeWinCalls().empty()) << "a short 12/93";
 }

@@ -329,11 +329,12 @@ TEST_F(GameMessageStoresTest, MarketSearchKeepsMatchingRowsAndANewSearchStartsOv
     // Without a new search the rows stay; with one, no match empties them with a notice.
     Send(26, 20, ItemJoin({ItemU16(12744), {1}, SearchEntry(4, kSeller, 5, kItemPotion)}));
     EXPECT_EQ(search.GetRows().size(), 2u);
-    TakeStoreCalls();
+    TakeWinCalls();
     search.StartNewSearch();
     Send(26, 20, ItemJoin({ItemU16(12744), {1}, SearchEntry(4, kSeller, 5, kItemPotion)}));
     EXPECT_TRUE(search.GetRows().empty());
-    EXPECT_EQ(TakeStoreCalls(), (Steps{"MarketSearchWin ShowNotice 0", "MarketSearchWin RedrawResults 0"}));
+    EXPECT_EQ(TakeWinCalls(), (Steps{"MarketSearchWin RedrawResults 0"}));
+    EXPECT_EQ(LastMessage(), "3:none") << "the search window's notice line";
 
     // A count past the body reads what is there.
     Send(26, 20, ItemJoin({ItemU16(12744), {200}, SearchEntry(5, kSeller, 5, kItemBlade)}));
@@ -345,13 +346,13 @@ TEST_F(GameMessageStoresTest, MarketSearchDropsAnAnswerNamingAnUnknownItem) {
     Send(26, 20, ItemJoin({ItemU16(12744), {1}, SearchEntry(1, kSeller, 50, kItemBlade)}));
     ASSERT_EQ(search.GetRows().size(), 1u);
     search.StartNewSearch();
-    TakeStoreCalls();
+    TakeWinCalls();
     Send(26, 20,
          ItemJoin({ItemU16(12744), {2}, SearchEntry(2, kSeller, 10, kItemPotion), SearchEntry(3, kSeller, 10, 999)}));
     ASSERT_EQ(search.GetRows().size(), 1u) << "the whole answer dropped";
     EXPECT_EQ(search.GetRows()[0].m_uiRecordId, 1u);
     EXPECT_TRUE(search.IsNewSearch()) << "still waiting for the search's answer";
-    EXPECT_EQ(TakeStoreCalls(), Steps{});
+    EXPECT_EQ(TakeWinCalls(), Steps{});
 }
 
 TEST_F(GameMessageStoresTest, MarketSearchRowsSortByEachHeaderBothWays) {

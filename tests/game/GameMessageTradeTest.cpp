@@ -81,6 +81,7 @@ protected:
             m_kUpdates.push_back(kEntry);
             return 0;
         };
+        m_kUpdates.clear();
         GetAppServices().m_kPlayStaticSound = [this](int iKey, int) {
             m_kUpdates.push_back("static sound " + std::to_string(iKey));
         };
@@ -101,6 +102,15 @@ protected:
         AccountCharData::Instance().SetCharName(m_kOldName);
         AccountCharData::Instance().SetHPStoneCount(0);
         GameItemTest::TearDown();
+    }
+    // The windows' calls, as "<window> <call> [value]".
+    std::int64_t OnViewCall(const RecordedViewCall& kCall) override {
+        std::string kEntry = std::string(kCall.m_pkWin->GetName()) + " " + kCall.m_kCall;
+        if (kCall.Value(0)) {
+            kEntry += " " + std::to_string(kCall.Value(0));
+        }
+        m_kUpdates.push_back(kEntry);
+        return 0;
     }
     static void SetRefuseTrade(bool bOn) {
         if (std::uint8_t* pucFlag = GetGameOptions().FlagAt(GetServerGameOptionOffset(GameFrameWork::kRefuseTradeOption))) {
@@ -210,8 +220,9 @@ TEST_F(GameMessageTradeTest, TradeSlotsTakeOnlyValidSlotsAndTheEndGivesBagSlotsB
     EXPECT_EQ(LastMessage(), "1:done");
     EXPECT_FALSE(m_kGame.GetTradeSlots().m_bTrading);
     EXPECT_EQ(m_kGame.GetTradeSlots().GetOwn(0).m_spItem, nullptr);
-    EXPECT_EQ(TakeUpdates(),
-              (std::vector<std::string>{"InventoryWin UndimBagSlot 3", "UserTradeWin Close", "InventoryWin Close"}));
+    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"InventoryWin UndimBagSlot 3"}));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::UserTradeWin)));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::InventoryWin)));
 }
 
 // ---- soul stones ------------------------------------------------------------------------------------

@@ -1,0 +1,123 @@
+#pragma once
+// The game tests' stand-in for every window of the set: a plain window that speaks every
+// view the game declares (game/*WinViews.h) and hands each call to the test as a record
+// (the call's name, its numbers, its text, its item), so a test sees what the game told
+// which window. The answer of a question is the test's (0 when it has none).
+
+#include "game/ItemWinViews.h"
+#include "ui/RkWin.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class Item;
+
+struct RecordedViewCall {
+    RkWin* m_pkWin = nullptr;
+    std::string m_kCall;
+    std::vector<std::int64_t> m_aiValues;
+    std::string m_kText;
+    const Item* m_pkItem = nullptr;
+
+    // The value at i (0 past the end).
+    std::int64_t Value(std::size_t i) const { return i < m_aiValues.size() ? m_aiValues[i] : 0; }
+};
+
+class RecordingGameWin : public RkWin,
+                         public IInventoryView,
+                         public IMiniHouseInventoryView,
+                         public ITradeView,
+                         public IStorageView,
+                         public IItemShopView,
+                         public INpcItemView,
+                         public INpcSkillView,
+                         public IChargedItemListView,
+                         public IShopView,
+                         public IPrivateStoreView,
+                         public IMarketSearchView,
+                         public IRandomOptionView,
+                         public IItemRepairView,
+                         public IItemUpgradeView,
+                         public IMoverUpgradeView,
+                         public IItemMixView,
+                         public IMakeKarisView,
+                         public IEnchantGemView,
+                         public IEnchantGemToolTipView,
+                         public ITermExtendView {
+public:
+    using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
+
+    // Registered with the window manager like a window of the set, named `pcName`; every
+    // call goes to the hook (none: nothing is recorded).
+    static RecordingGameWin* New(const char* pcName, Hook kHook);
+
+    // ---- items ----
+    bool SetItemAt(std::int32_t iKind, Item* pkItem, std::int32_t iIndex) override;
+    void InitSlotView() override;
+    void RedrawPage() override;
+    void Refresh(std::int32_t iValue) override;
+    void ShowCompensationTab() override;
+    void ShowChargedTab() override;
+    void LowerChargedPage() override;
+    std::int32_t CountByToolKind(std::int32_t iKind) const override;
+    void DimAllSlots() override;
+    void UndimAllSlots() override;
+    void SetBagSlotDimmed(std::int32_t iSlot, bool bDimmed) override;
+    void MarkCellBusy(std::int32_t iSlot) override;
+    void SetEffectSlot(std::int32_t iSlot) override;
+    void ClearToolSelect() override;
+    void CancelItemUse(bool bSucceeded) override;
+    void CancelItemSelect() override;
+    std::int32_t GetItemUsePick() const override;
+    std::int32_t GetItemSelectPick() const override;
+    void HighlightMarkers() override;
+    void SetOptionCountResult(bool bSucceeded) override;
+    void MarkQuestItems(std::uint32_t uiKey, std::uint32_t uiValue) override;
+    void HandleSlotClick(std::int32_t iSlot, bool bForceUse) override;
+    void UnequipToBag(std::int32_t iEquip) override;
+    void UseEquippedAction(std::int32_t iEquip) override;
+    void SetMiniMonViewAllowed(bool bAllowed) override;
+    void SetMiniMonAutoUseAllowed(bool bAllowed) override;
+    void UpdateViewButtons() override;
+    void UpdateAutoUseButtons() override;
+    void SetSlotItem(std::int32_t iKind, Item* pkItem, std::int32_t iIndex) override;
+    void SetNames(const char* pcOwn, const char* pcPartner) override;
+    void SetPartnerMoney(std::uint64_t ulMoney) override;
+    void Unlock() override;
+    void RefreshSlots() override;
+    void Refresh() override;
+    void OnStorageData(std::int32_t iTabKey) override;
+    void Reset() override;
+    void AddRepurchaseEntry(const std::uint8_t* pucRecord, std::size_t uiSize) override;
+    void RemoveRepurchaseEntry(std::uint16_t usKey) override;
+    void SetShopKind(std::int32_t iKind) override;
+    void ShowTabGroup(std::int32_t iGroup, bool bShown) override;
+    void TakeShopRecord(const std::uint8_t* pucRecord, std::size_t uiSize) override;
+    void RefreshPage() override;
+    void DestroyBrowser() override;
+    void ApplyOpenState(bool bOpen) override;
+    void Redraw() override;
+    void RebuildList() override;
+    void CloseLocateBox() override;
+    void TakeRepairSlot(std::int32_t iSlot) override;
+    void TakeRecord(const std::uint8_t* pucRecord, std::size_t uiSize) override;
+    bool IsCloseRefused() const override;
+    std::int32_t GetPickMode() const override;
+    void CancelPick() override;
+    void OnResult(std::uint16_t usCode) override;
+    void OnResult(std::uint8_t ucGrade, bool bFirst, bool bSecond) override;
+    void OnResult(bool bSucceeded) override;
+    void ClearBusy() override;
+    void SetTargetItem(std::uint16_t usLocation, Item* pkItem) override;
+    void ClearSlotOfLocation(std::uint16_t usLocation) override;
+    void SetGemTipItem(Item* pkItem) override;
+
+private:
+    std::int64_t Record(const char* pcCall, std::initializer_list<std::int64_t> aiValues = {},
+                        const Item* pkItem = nullptr, const char* pcText = nullptr) const;
+
+    Hook m_kHook;
+};
