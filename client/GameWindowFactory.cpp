@@ -6,7 +6,6 @@
 #include "app/RkFrameWork.h"
 #include "client/FeatureWinUpdates.h"
 #include "client/DialogWinCalls.h"
-#include "client/CommunityWinUpdates.h"
 #include "client/ItemWinCalls.h"
 #include "client/StoreWinCalls.h"
 #include "data/RowScanTables.h"
@@ -616,143 +615,9 @@ RkWin* GameWindowChild(GameWinChild eChild, RkWin* pkWin) {
 
 namespace {
 
-// A received line to the tabbed chat window's operation of its channel.
-void AddChatLineOfKind(ChatDisplayWin2& kChat, const GameChatLine& kLine) {
-    const char* text = kLine.m_pcText ? kLine.m_pcText : "";
-    switch (kLine.m_uiMask) {
-    case CHAT_OWN_AREA:
-        kChat.AddOwnAreaLine(text, kLine.m_ucStyle);
-        break;
-    case CHAT_AREA:
-        if (kLine.m_bStyled) {
-            kChat.AddAreaLine(text, kLine.m_ucStyle);
-        } else {
-            kChat.AddNpcLine(text);
-        }
-        break;
-    case CHAT_AREA_MARKED:
-        if (kLine.m_bOwn) {
-            kChat.AddOwnMarkedAreaLine(text);
-        } else {
-            kChat.AddMarkedAreaLine(text);
-        }
-        break;
-    case CHAT_NORMAL:
-        kChat.AddChatLine(text);
-        break;
-    case CHAT_NORMAL_MARKED:
-        kChat.AddMarkedChatLine(text);
-        break;
-    case CHAT_WHISPER:
-        kChat.AddWhisperLine(text);
-        break;
-    case CHAT_WHISPER_MARKED:
-        kChat.AddMarkedWhisperLine(text);
-        break;
-    case CHAT_PARTY:
-        kChat.AddPartyLine(text);
-        break;
-    case CHAT_GUILD:
-        kChat.AddGuildLine(text);
-        break;
-    case CHAT_ACADEMY:
-        kChat.AddAcademyLine(text);
-        break;
-    case CHAT_EXPEDITION:
-        kChat.AddExpeditionLine(text);
-        break;
-    case CHAT_NOTICE:
-        kChat.AddNoticeLine(text);
-        break;
-    case CHAT_SYSTEM:
-        kChat.AddSystemText(text);
-        break;
-    default:
-        break;
-    }
-}
-
-// The minimap's party and expedition marks, by the member's name.
-void RunMiniMapSocialUpdate(MiniMapWin& kMiniMap, const SocialWinUpdate& kUpdate) {
-    const CharName kName = kUpdate.m_pkName ? *kUpdate.m_pkName : CharName{};
-    switch (kUpdate.m_eKind) {
-    case SocialWinKind::AddPartyMark:
-        kMiniMap.AddPartyMark(kName);
-        break;
-    case SocialWinKind::RemovePartyMark:
-        kMiniMap.RemovePartyMark(kName);
-        break;
-    case SocialWinKind::ClearPartyMarks:
-        kMiniMap.RemoveAllPartyMarks();
-        break;
-    case SocialWinKind::AddRaidMark:
-        kMiniMap.AddRaidMark(kName);
-        break;
-    case SocialWinKind::RemoveRaidMark:
-        kMiniMap.RemoveRaidMark(kName);
-        break;
-    case SocialWinKind::ClearRaidMarks:
-        kMiniMap.RemoveAllRaidMarks();
-        break;
-    default:
-        break;
-    }
-}
-
-// The party windows' updates: the member panels (through their set), the invitation
-// prompt's start and the loot rules. False for any other window.
-bool RunPartySocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
-    if (dynamic_cast<PartyMemberPanel*>(pkWin)) {
-        PartyWinSet& kSet = PartyWinSet::Instance();
-        switch (kUpdate.m_eKind) {
-        case SocialWinKind::RefreshParty:
-            kSet.Refresh();
-            break;
-        case SocialWinKind::ToggleStyle:
-            kSet.Toggle();
-            break;
-        case SocialWinKind::MarkMember:
-            if (kUpdate.m_pkName) {
-                kSet.OpenOptionsMenu(std::string(CharNameText(*kUpdate.m_pkName)).c_str());
-            }
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-    if (auto* pkPropose = dynamic_cast<PartyJoinProposeWin*>(pkWin)) {
-        if (kUpdate.m_eKind == SocialWinKind::SetValue) {
-            pkPropose->Start(static_cast<float>(kUpdate.m_iA) / 1000.0f);
-        }
-        return true;
-    }
-    if (auto* pkExpedition = dynamic_cast<ExpeditionWin*>(pkWin)) {
-        if (kUpdate.m_eKind == SocialWinKind::ShowLootRules) {
-            pkExpedition->ShowGainMethod(static_cast<std::uint32_t>(kUpdate.m_iA));
-            pkExpedition->ShowItemGrade(static_cast<std::uint32_t>(kUpdate.m_iB));
-        }
-        return true;
-    }
-    if (auto* pkLoot = dynamic_cast<PartyLootSetupWin*>(pkWin)) {
-        if (kUpdate.m_eKind == SocialWinKind::ShowLootRules) {
-            pkLoot->SetItemGrade(static_cast<std::uint32_t>(kUpdate.m_iB));
-            pkLoot->SetGainMethod(static_cast<std::uint32_t>(kUpdate.m_iA));
-        } else if (kUpdate.m_eKind == SocialWinKind::ShowLootMaster && kUpdate.m_pkName) {
-            pkLoot->SetLootMasterText(kUpdate.m_pkName->data());
-        }
-        return true;
-    }
-    return false;
-}
-
 // The social windows' updates: the central information window shows the expedition
 // notice; the party, community and expedition windows answer once their classes are built.
 std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
-    if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
-        RunMiniMapSocialUpdate(*miniMap, kUpdate);
-        return 0;
-    }
     if (auto* guild = dynamic_cast<GuildWin*>(pkWin)) {
         if (kUpdate.m_eKind == SocialWinKind::Refresh) {
             guild->Refresh();
@@ -768,12 +633,6 @@ std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
             const std::string action(reinterpret_cast<const char*>(kUpdate.m_pucData), kUpdate.m_uiSize);
             dialog->AddPendingButton(action.c_str(), kUpdate.m_pcText);
         }
-        return 0;
-    }
-    if (std::int64_t iAnswer = 0; RunCommunityWinUpdate(pkWin, kUpdate, iAnswer)) {
-        return iAnswer;
-    }
-    if (RunPartySocialUpdate(pkWin, kUpdate)) {
         return 0;
     }
     switch (kUpdate.m_eKind) {
@@ -824,41 +683,6 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
     case GameWinStep::RefreshShortCutSlots:
     case GameWinStep::RefreshShortCutKeys:
         return RunShortCutBarStep(eStep, pkWin, iValue);
-    case GameWinStep::SetChatTabMask:
-        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
-            chat->SetTabFilter(static_cast<std::uint32_t>(iValue), static_cast<int>(iValue >> 32));
-        }
-        return 0;
-    case GameWinStep::IsChatInputActive:
-        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
-            return chat->IsInputShown() ? 1 : 0;
-        }
-        return 0;
-    case GameWinStep::OpenChatInput:
-        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
-            chat->OpenInput(reinterpret_cast<const char*>(iValue));
-        }
-        return 0;
-    case GameWinStep::AddChatLine:
-        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
-            chat->AddChatLine(reinterpret_cast<const char*>(iValue));
-        }
-        return 0;
-    case GameWinStep::AddSystemLine:
-        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
-            chat->AddSystemText(reinterpret_cast<const char*>(iValue));
-        }
-        return 0;
-    case GameWinStep::AddChatLineOfKind:
-        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
-            AddChatLineOfKind(*chat, *reinterpret_cast<const GameChatLine*>(iValue));
-        }
-        return 0;
-    case GameWinStep::NoteWhisperSender:
-        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin); chat && !chat->IsInputShown()) {
-            chat->SetWhisperName(reinterpret_cast<const char*>(iValue));
-        }
-        return 0;
     case GameWinStep::FillStatusBars:
         if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
             status->RefreshBars();
@@ -917,26 +741,6 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             quests->UpdateForLevel(static_cast<std::uint8_t>(iValue));
         }
         return 0;
-    case GameWinStep::StopMiniMapRoute:
-        if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
-            miniMap->StopRoute();
-        }
-        return 0;
-    case GameWinStep::EnterMiniMapMap:
-        if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
-            miniMap->EnterMap();
-        }
-        return 0;
-    case GameWinStep::ToggleFullMap:
-        if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
-            miniMap->ToggleFullMap();
-        }
-        return 0;
-    case GameWinStep::ToggleWorldMap:
-        if (auto* miniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
-            miniMap->ForwardFullMapCommand();
-        }
-        return 0;
     case GameWinStep::UseSoulStone:
         if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
             return (iValue ? status->UseHPStone() : status->UseSPStone()) ? 1 : 0;
@@ -947,31 +751,8 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             inform->ShowInform(TextData::GetText(static_cast<std::uint32_t>(iValue)));
         }
         return 0;
-    case GameWinStep::GetChatInputText:
-        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin); chat && iValue) {
-            const char* pcText = chat->GetInputText();
-            *reinterpret_cast<std::string*>(iValue) = pcText ? pcText : "";
-        }
-        return 0;
-    case GameWinStep::SetChatInputText:
-        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin); chat && chat->GetInput()) {
-            chat->GetInput()->SetTextAtEnd(reinterpret_cast<const char*>(iValue));
-        }
-        return 0;
-    case GameWinStep::NextChatTab:
-        if (auto* chat = dynamic_cast<ChatDisplayWin2*>(pkWin)) {
-            chat->SelectTab(ChatDisplayWin2::CMD_FIRST_TAB +
-                                (chat->GetTab() + 1) % ChatDisplayWin2::kTabCount,
-                            true);
-        }
-        return 0;
     case GameWinStep::SocialUpdate:
         return RunSocialUpdate(pkWin, *reinterpret_cast<const SocialWinUpdate*>(iValue));
-    case GameWinStep::CloseExpeditionList:
-        if (auto* pkExpedition = dynamic_cast<ExpeditionWin*>(pkWin)) {
-            pkExpedition->CancelPick();
-        }
-        return 0;
     case GameWinStep::RefreshSkillList:
         if (auto* skills = dynamic_cast<SkillWin*>(pkWin)) {
             skills->RefreshSkillList();
@@ -1108,10 +889,6 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             return quests->GetPlayerList()->HasPlayer(reinterpret_cast<const char*>(iValue)) ? 1 : 0;
         }
         return 0;
-    case GameWinStep::IsChatNameBlocked:
-        return CommunityBlocksChatOf(pkWin, reinterpret_cast<const char*>(iValue)) ? 1 : 0;
-    case GameWinStep::IsFriend:
-        return CommunityListsFriend(pkWin, reinterpret_cast<const char*>(iValue)) ? 1 : 0;
     default:
         // The steps of the classes still to be built do nothing.
         return 0;

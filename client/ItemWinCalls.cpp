@@ -15,25 +15,6 @@
 #include "windows/quest/CQuestWin2.h"
 #include "windows/quest/NpcDialogWin.h"
 #include "windows/quest/RoarWin.h"
-#include "windows/social/RollingDiceWin.h"
-#include "windows/system/FullMapWin.h"
-#include "windows/system/MiniMapWin.h"
-#include "windows/system/WorldMapWin.h"
-
-// The world-link reply reaches the world map the minimap keeps: the closing code closes
-// it when shown, every other code is its result.
-static void RunMiniMapWorldLink(MiniMapWin& kMiniMap, const ItemWinCall& kCall) {
-    if (kCall.m_eOp == ItemWinOp::CloseWorldMap) {
-        if (FullMapWin* pkFull = kMiniMap.GetFullMapWin()) {
-            pkFull->CloseWorldMapWin();
-        }
-    } else if (kCall.m_eOp == ItemWinOp::OnResult) {
-        if (WorldMapWin* pkWorld = kMiniMap.GetWorldMapWin()) {
-            pkWorld->OnLinkResult(static_cast<std::uint16_t>(kCall.m_aiValues[0]),
-                                  static_cast<std::uint8_t>(kCall.m_aiValues[1]));
-        }
-    }
-}
 
 std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     if (!pkWin) {
@@ -68,10 +49,6 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     }
     if (std::int64_t iAnswer = 0; RunCharacterWinCall(pkWin, kCall, iAnswer)) {
         return iAnswer;
-    }
-    if (auto* pkMiniMap = dynamic_cast<MiniMapWin*>(pkWin)) {
-        RunMiniMapWorldLink(*pkMiniMap, kCall);
-        return 0;
     }
     if (auto* pkBar = dynamic_cast<ShortCutWin*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::LockInvPosIcons) {
@@ -122,13 +99,6 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
                             static_cast<std::uint32_t>(kCall.m_aiValues[1]), value(2));
         } else if (kCall.m_eOp == ItemWinOp::ResetGather) {
             pkGather->Stop();
-        }
-        return 0;
-    }
-    if (auto* pkRoll = dynamic_cast<RollingDiceWin*>(pkWin)) {
-        if (kCall.m_eOp == ItemWinOp::SetRoll) {
-            pkRoll->Start(static_cast<std::uint16_t>(kCall.m_aiValues[0]),
-                          static_cast<std::uint32_t>(kCall.m_aiValues[1]));
         }
         return 0;
     }

@@ -63,6 +63,7 @@ class MsgBox;
 enum class ItemWinOp : std::uint16_t;
 struct ItemWinCall;
 class IInventoryView;
+class IMiniMapView;
 struct StoreWinCall;
 class KeyMap;
 class Net;
@@ -651,8 +652,9 @@ public:
     // tabbed chat window's input opens with the text (none for null).
     void TypeIntoChat(const char* pcText);
     bool IsChatInputActive() const;
-    // "[name] : text" as a line of the tabbed chat window.
+    // "[name] : text" as a line of the tabbed chat window; a chat line as it stands.
     void AddBracketChatLine(const char* pcName, const char* pcText);
+    void AddChatWinLine(const char* pcText) const;
     // The mouse wheel over the chat panel scrolls the board.
     void ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard);
     void ToggleChatBlockListWin();

@@ -15,6 +15,7 @@
 #include "game/ChatCommandText.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
+#include "game/SocialWinViews.h"
 #include "platform/Cp949.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
@@ -159,15 +160,15 @@ bool IsModalOpen() {
 // ---- the chat input ---------------------------------------------------------------------------
 
 std::string GameFrameWork::GetChatInputText() const {
-    std::string kText;
-    RunGameWinStep(GameWinStep::GetChatInputText, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(&kText));
-    return kText;
+    const IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2);
+    const char* pcText = pkChat ? pkChat->GetInputText() : nullptr;
+    return pcText ? pcText : "";
 }
 
 void GameFrameWork::SetChatInputText(const char* pcText) {
-    RunGameWinStep(GameWinStep::SetChatInputText, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(pcText ? pcText : ""));
+    if (IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2)) {
+        pkChat->SetInputText(pcText ? pcText : "");
+    }
 }
 
 // ---- a submitted line --------------------------------------------------------------------------
@@ -418,9 +419,8 @@ bool GameFrameWork::RunChatCommand(const char* pcText) {
     }
     if (kText.starts_with("Ignore")) {
         const std::string kName(WordArgument(kText));
-        if (kName.empty() || !IsBlockableName(kName) ||
-            RunGameWinStep(GameWinStep::IsChatBlocked, GetWin(GameWinSlot::ChatBlockListWin),
-                           nullptr, reinterpret_cast<std::intptr_t>(kName.c_str())) != 0) {
+        // A name the block list holds already is not asked for again.
+        if (kName.empty() || !IsBlockableName(kName) || m_kSocial.m_kChatBlocks.Find(name(kName))) {
             return true;
         }
         SendChatBlock3(name(kName));
@@ -552,7 +552,9 @@ void GameFrameWork::UpdateChatHistoryKeys() {
     } else if (ChatKeyReleased(KEY_DOWN)) {
         kEntry = m_kChatHistory.Next();
     } else if (ChatKeyReleased(KEY_TAB)) {
-        RunGameWinStep(GameWinStep::NextChatTab, GetWin(GameWinSlot::ChatDisplayWin2));
+        if (IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2)) {
+            pkChat->SelectNextTab();
+        }
     }
     if (kEntry) {
         SetChatInputText(kEntry->c_str());

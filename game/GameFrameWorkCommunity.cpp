@@ -13,6 +13,7 @@
 #include "game/NameMenu.h"
 #include "game/Party.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
 #include "platform/KeyboardFocus.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -67,7 +68,7 @@ bool GameFrameWork::IsInDiceGame() const {
     return kFacts.m_bInDiceGame;
 }
 
-void GameFrameWork::OpenPartyJoinPropose(const CharName& kInviter) {
+void GameFrameWork::OpenPartyJoinPropose() {
     const auto& make = GetGameServices().m_kMakeWindow;
     GameWinRequest kRequest;
     kRequest.m_eClass = GameWinClass::PartyJoinProposeWin;
@@ -77,11 +78,9 @@ void GameFrameWork::OpenPartyJoinPropose(const CharName& kInviter) {
         return;
     }
     ShowOnScreen(pkWin);
-    SocialWinUpdate kTimer;
-    kTimer.m_eKind = SocialWinKind::SetValue;
-    kTimer.m_pkName = &kInviter;
-    kTimer.m_iA = static_cast<std::int64_t>(kPartyProposeSeconds * 1000.0f);
-    RunGameWinStep(GameWinStep::SocialUpdate, pkWin, nullptr, reinterpret_cast<std::intptr_t>(&kTimer));
+    if (IPartyJoinProposeView* pkPropose = ViewOf<IPartyJoinProposeView>(pkWin)) {
+        pkPropose->Start(kPartyProposeSeconds);
+    }
 }
 
 // ---- guarded requests -----------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "game/GameServices.h"
 #include "game/Party.h"
 #include "game/QuestUiTriggers.h"
+#include "game/SystemWinViews.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
@@ -204,7 +205,9 @@ void GameFrameWork::OnMapReady() {
 }
 
 void GameFrameWork::OnMapEntered() {
-    RunGameWinStep(GameWinStep::EnterMiniMapMap, GetWin(GameWinSlot::MiniMapWin));
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->EnterMap();
+    }
     LoadFriendPartyList(AccountCharData::Instance().GetCharName());
     SendWorldMessage(kEntryKingdomQuestDepartment, kEntryKingdomQuestListCommand, nullptr, 0);
     OnMapReady();

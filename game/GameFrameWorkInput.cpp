@@ -16,6 +16,8 @@
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
 #include "game/GameServices.h"
+#include "game/ItemWinViews.h"
+#include "game/SocialWinViews.h"
 #include "ui/CursorMgr.h"
 #include "ui/KeyMap.h"
 #include "ui/RkWin.h"
@@ -331,7 +333,9 @@ void GameFrameWork::ProcessGameInput() {
 void GameFrameWork::CloseExpeditionList() {
     RkWin* expedition = GetWin(GameWinSlot::ExpeditionWin);
     if (expedition && expedition->IsShown()) {
-        RunGameWinStep(GameWinStep::CloseExpeditionList, expedition);
+        if (IExpeditionView* pkRaid = ViewOf<IExpeditionView>(expedition)) {
+            pkRaid->CancelPick();
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/ItemWinViews.h"
 #include "game/SocialWinUpdate.h"
 #include "game/StoreWinCall.h"
+#include "game/SystemWinViews.h"
 #include "game/MapNavigator.h"
 #include "platform/Log.h"
 #include "script/LuaScriptMgr.h"
@@ -205,10 +206,14 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         UseSPSoulStone();
         return;
     case kFullMapMessage:
-        RunGameWinStep(GameWinStep::ToggleFullMap, GetWin(GameWinSlot::MiniMapWin));
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->ToggleFullMap();
+        }
         return;
     case kWorldMapMessage:
-        RunGameWinStep(GameWinStep::ToggleWorldMap, GetWin(GameWinSlot::MiniMapWin));
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->ForwardFullMapCommand();
+        }
         return;
     case kRenderUiMessage:
         m_bRenderUi = !m_bRenderUi;

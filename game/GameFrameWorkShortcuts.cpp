@@ -221,8 +221,8 @@ void GameFrameWork::MarkQuestItems(std::uint32_t uiKey, std::uint32_t uiValue) {
 }
 
 bool GameFrameWork::IsFriend(const char* pcName) const {
-    return pcName && RunGameWinStep(GameWinStep::IsFriend, GetWin(GameWinSlot::FriendWin), nullptr,
-                                    reinterpret_cast<std::intptr_t>(pcName)) != 0;
+    // The friend window shows the list: without it no one counts as a friend.
+    return pcName && GetWin(GameWinSlot::FriendWin) && m_kSocial.m_kFriends.Find(MakeCharName(pcName));
 }
 
 bool GameFrameWork::ClampToMaxHp(std::uint16_t usHandle, std::uint32_t& uiValue) {

@@ -12,6 +12,7 @@
 #include "data/RowScanTables.h"
 #include "data/TextData.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
 #include "ui/RkWin.h"
@@ -83,7 +84,9 @@ void GameFrameWork::OpenNamedAddWin(GameWinSlot eSlot) {
     if (const Char* pkTarget = g_pkMainChar ? g_pkMainChar->GetTargetChar() : nullptr;
         pkTarget && pkTarget->IsPlayerType()) {
         const CharName kName = MakeCharName(pkTarget->GetName());
-        SocialUpdate(eSlot, SocialWinKind::SetName, &kName);
+        if (INameRequestView* pkRequest = ViewOf<INameRequestView>(pkWin)) {
+            pkRequest->SetRequestName(std::string(CharNameText(kName)).c_str());
+        }
     }
     ShowOnScreen(pkWin);
 }
@@ -120,15 +123,18 @@ void GameFrameWork::StartWhisper(std::string_view kName) {
     const CharName kTarget = MakeCharName(kName); // at most 20 bytes
     AddWhisperTarget(kTarget);
     const std::string kInput = "/w " + std::string(CharNameText(kTarget)) + " ";
-    RunGameWinStep(GameWinStep::OpenChatInput, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(kInput.c_str()));
+    if (IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2)) {
+        pkChat->OpenInput(kInput.c_str());
+    }
 }
 
 // ---- party and expedition windows ---------------------------------------------------------------
 
 void GameFrameWork::TogglePartyWinStyle() {
     // The party member windows switch between the large and the mini style together.
-    SocialUpdate(GameWinSlot::PartyWin, SocialWinKind::ToggleStyle);
+    if (IPartyView* pkParty = GetView<IPartyView>(GameWinSlot::PartyWin)) {
+        pkParty->ToggleStyle();
+    }
 }
 
 void GameFrameWork::TogglePartyWinStyleKey() {

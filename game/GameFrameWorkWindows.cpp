@@ -12,6 +12,7 @@
 #include "engine/core/NiSystem.h"
 #include "game/GameServices.h"
 #include "game/ItemWinViews.h"
+#include "game/SocialWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinFrame.h"
@@ -296,15 +297,18 @@ void GameFrameWork::CreateWindowsFirstPart() {
     for (std::int64_t tab = 0; tab < 5; ++tab) {
         const std::uint32_t mask =
             options.m_auiChatFilterMasks[static_cast<std::size_t>(tab)] & ~kChatMaskKeep;
-        RunGameWinStep(GameWinStep::SetChatTabMask, chat, nullptr, (tab << 32) | mask);
+        if (IChatView* pkChat = ViewOf<IChatView>(chat)) {
+            pkChat->SetTabFilter(mask, static_cast<int>(tab));
+        }
     }
     if (chat) {
         chat->OnCommand(kChatOpenCommand, 1);
     }
     OpenWin(chat);
     RkWin* system = MakeWin(SysMsgDisplayWin, 0, Request(C::SysMsgDisplayWin, this));
-    RunGameWinStep(GameWinStep::SetSysMsgMask, system, nullptr,
-                   options.m_auiChatFilterMasks[5] | kChatMaskKeep);
+    if (ISysMsgView* pkSystem = ViewOf<ISysMsgView>(system)) {
+        pkSystem->SetChannelMask(options.m_auiChatFilterMasks[5] | kChatMaskKeep);
+    }
     if (system) {
         system->OnCommand(kSysMsgOpenCommand, 1);
     }

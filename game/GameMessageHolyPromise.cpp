@@ -18,6 +18,7 @@
 #include "game/ItemWinCall.h"
 #include "game/Party.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
 #include "game/StorageItems.h"
 #include "game/StoreWinCall.h"
 #include "login/ZoneCharMessages.h"
@@ -146,7 +147,9 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_STORESLOT_CMD(std::int32_t iLength
 // ---- department 37 ------------------------------------------------------------------------------
 
 void GameFrameWork::RefreshHolyPromiseWin() const {
-    SocialUpdate(GameWinSlot::HolyPromiseWin, SocialWinKind::Refresh);
+    if (IHolyPromiseView* pkHoly = GetView<IHolyPromiseView>(GameWinSlot::HolyPromiseWin)) {
+        pkHoly->RebuildLists();
+    }
 }
 
 std::string GameFrameWork::HolyDateText(const std::uint8_t* pucTime) {
@@ -224,12 +227,9 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_INVITE_CMD(std::int32_t iLength, c
     // (b: 0 yes, 1 no).
     const CharName kRequester = CharNameAt(pucPayload);
     const CharName kTarget = CharNameAt(pucPayload + kHolyName);
-    SocialWinUpdate kRequest;
-    kRequest.m_eKind = SocialWinKind::AddHolyRequest;
-    kRequest.m_pkName = &kRequester;
-    kRequest.m_pkOther = &kTarget;
-    kRequest.m_iA = m_uiMsgBoxCounter;
-    SocialUpdate(GameWinSlot::HolyPromiseWin, kRequest);
+    if (IHolyPromiseView* pkHoly = GetView<IHolyPromiseView>(GameWinSlot::HolyPromiseWin)) {
+        pkHoly->AddRequest(kRequester, kTarget, m_uiMsgBoxCounter);
+    }
     if (MsgBox* pkBox = ShowMsgBox(kHolyInviteBoxStyle, "%s",
                                    {FormatChecked(TextData::GetText(0x37490F2E), {kShown.c_str()}).c_str()})) {
         const MsgBoxEvent kYes{kHolyInviteAnswerMessage, static_cast<std::int32_t>(m_uiMsgBoxCounter), 0};

@@ -22,6 +22,8 @@
 #include "game/ItemServices.h"
 #include "game/ItemWinCall.h"
 #include "game/ItemWinViews.h"
+#include "game/SocialWinViews.h"
+#include "game/SystemWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 
@@ -173,12 +175,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_DICE_CMD(std::int32_t iLength,
     if (!MessageBodyHolds(__func__, iLength, pucPayload, 6)) {
         return iLength;
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::SetRoll;
-    kCall.m_aiValues[0] = BodyU16(pucPayload);
-    kCall.m_aiValues[1] = BodyU32(pucPayload + 2);
-    CallItemWin(GameWinSlot::RollingDiceWin, 0, kCall);
-    CallItemWin(GameWinSlot::RollingDiceWin, ItemWinOp::Open);
+    if (auto* pkRoll = GetView<IRollingDiceView>(GameWinSlot::RollingDiceWin)) {
+        pkRoll->Start(BodyU16(pucPayload), BodyU32(pucPayload + 2));
+    }
+    OpenSlot(GameWinSlot::RollingDiceWin);
     return iLength;
 }
 
@@ -529,13 +529,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_MAPWIN_ACK(std::int32_t iLength,
     const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 14152) {
         // The world map the minimap keeps closes; the minimap itself stays.
-        CallItemWin(GameWinSlot::MiniMapWin, ItemWinOp::CloseWorldMap);
-    } else if (usCode != 0) {
-        ItemWinCall kCall;
-        kCall.m_eOp = ItemWinOp::OnResult;
-        kCall.m_aiValues[0] = usCode;
-        kCall.m_aiValues[1] = pucPayload[2];
-        CallItemWin(GameWinSlot::MiniMapWin, 0, kCall);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->CloseWorldMap();
+        }
+    } else if (IMiniMapView* pkMap = GetMiniMapView(); pkMap && usCode != 0) {
+        pkMap->OnWorldLinkResult(usCode, pucPayload[2]);
     }
     return iLength;
 }

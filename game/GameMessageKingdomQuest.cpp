@@ -18,6 +18,7 @@
 #include "effects/SoundMgr.h"
 #include "game/GameLookups.h"
 #include "game/GameMessageBody.h"
+#include "game/SystemWinViews.h"
 #include "ui/RkWinMgr.h"
 
 #include <algorithm>
@@ -221,7 +222,9 @@ void GameFrameWork::RebuildKQList() {
 void GameFrameWork::SetKQMarkState() {
     m_kKingdomQuests.m_bMarkQuestRunning = m_kKingdomQuests.IsJoinedQuestRunning();
     m_kKingdomQuests.m_bMarkRedraw = true;
-    FeatureUpdate(GameWinSlot::MiniMapWin, FeatureWinKind::Refresh);
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->RefreshQuestMarks();
+    }
 }
 
 void GameFrameWork::ShowKQBanner(NiNode* pkNode, std::uint32_t uiSound) {
@@ -271,7 +274,9 @@ std::int32_t GameFrameWork::On_NC_KQ_JOIN_ACK(std::int32_t iLength, const std::u
         }
         m_kKingdomQuests.m_bMarkJoined = true;
         m_kKingdomQuests.m_bMarkRedraw = true;
-        FeatureUpdate(GameWinSlot::MiniMapWin, FeatureWinKind::Refresh);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->RefreshQuestMarks();
+        }
         return iLength;
     }
     if (usResult != kJoinForgotten) {
@@ -296,7 +301,9 @@ std::int32_t GameFrameWork::On_NC_KQ_JOIN_CANCEL_ACK(std::int32_t iLength, const
         PrintSystemMessage("%s", Text1(0xC8D2CB46));
         m_kKingdomQuests.m_bMarkJoined = false;
         m_kKingdomQuests.m_bMarkRedraw = true;
-        FeatureUpdate(GameWinSlot::MiniMapWin, FeatureWinKind::Refresh);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->RefreshQuestMarks();
+        }
         break;
     case 2466:
         PrintSystemMessage("%s", Text1(0x7697DCC5));

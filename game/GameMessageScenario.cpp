@@ -22,6 +22,7 @@
 #include "engine/core/NiNode.h"
 #include "game/GameMessageBody.h"
 #include "game/StoreWinCall.h"
+#include "game/SystemWinViews.h"
 #include "platform/Log.h"
 #include "script/LuaHostFunctions.h"
 #include "ui/RkWin.h"
@@ -433,10 +434,9 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_MAPMARK_CMD(std::int32_t iLength,
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 2) / ScenarioMapMarks::kEntrySize;
     const std::size_t uiCount = std::min<std::size_t>(BodyU16(pucPayload), uiHeld);
     m_kScenarioMarks.Take(pucPayload + 2, uiCount, g_fAppTime);
-    CallStoreWin(GameWinSlot::MiniMapWin, {StoreWinOp::TakeMapMarks,
-                                           {static_cast<std::int64_t>(uiCount)},
-                                           pucPayload + 2,
-                                           uiCount * ScenarioMapMarks::kEntrySize});
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->TakeMapMarks(pucPayload + 2, uiCount, uiCount * ScenarioMapMarks::kEntrySize);
+    }
     return iLength;
 }
 

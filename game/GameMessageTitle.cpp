@@ -236,7 +236,6 @@ std::int32_t GameFrameWork::On_NC_SERVERMSG_CMD(std::int32_t iLength, const std:
         return iLength;
     }
     const std::string kLine = "[" + kName + "] : " + kMessage;
-    RunGameWinStep(GameWinStep::AddChatLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(kLine.c_str()));
+    AddChatWinLine(kLine.c_str());
     return iLength;
 }

@@ -257,17 +257,6 @@ struct GameNpcFace {
     bool m_bPlaced = false;
 };
 
-// A line for AddChatLineOfKind: its channel mask (ChatChannelMask), whether it goes
-// through the tabbed window's repeat check with the style byte (the say lines), and the
-// text (at most 255 bytes are shown).
-struct GameChatLine {
-    std::uint32_t m_uiMask = 0;
-    bool m_bStyled = false;
-    // The main character's own line (a marked say line of its own goes on every tab).
-    bool m_bOwn = false;
-    std::uint8_t m_ucStyle = 0;
-    const char* m_pcText = nullptr;
-};
 
 // Runs the step through the installed window services; 0 without a window or services.
 std::int64_t RunGameWinStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther = nullptr,

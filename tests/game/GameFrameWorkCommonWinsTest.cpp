@@ -455,7 +455,7 @@ TEST_F(GameFrameWorkCommonWinsTest, EscapeEndsAPickOrTheMiniHouseStepBeforeClosi
         Steps m_kCalls; // the window calls of the picks and the repair window
     };
     const Case cases[] = {
-        {"repair pick", [this] { m_kAnswers["GetRepairPickMode"] = 2; }, {"ItemRepairWin CancelRepairPick 0"}},
+        {"repair pick", [this] { m_kAnswers["GetRepairPickMode"] = 2; }, {"ItemRepairWin CancelPick 0"}},
         {"socket item pick", [this] { m_kAnswers["GetItemUsePick"] = 2; }, {"InventoryWin CancelItemUse 0"}},
         {"option item pick", [this] { m_kAnswers["GetItemSelectPick"] = 2; }, {"InventoryWin CancelItemSelect 0"}},
         {"a picked room object", [&room] { room.PickObject(12, 3); }, {}},

@@ -64,12 +64,8 @@ protected:
                 m_kWinCalls.push_back(std::string(pkWin->GetName()) + " vote " + names[0] + " " + names[1]);
                 return 0;
             }
-            if (step == GameWinStep::UseSoulStone || step == GameWinStep::ToggleFullMap ||
-                step == GameWinStep::ToggleWorldMap) {
-                const char* names[] = {"soul stone", "full map", "world map"};
-                const int which = step == GameWinStep::UseSoulStone ? 0 : step == GameWinStep::ToggleFullMap ? 1 : 2;
-                m_kWinCalls.push_back(std::string(pkWin->GetName()) + " " + names[which] + " " +
-                                      std::to_string(value));
+            if (step == GameWinStep::UseSoulStone) {
+                m_kWinCalls.push_back(std::string(pkWin->GetName()) + " soul stone " + std::to_string(value));
                 return 0;
             }
             if (step == GameWinStep::SetTargetMarks) {
@@ -130,8 +126,7 @@ TEST_F(GameFrameWorkPopupCommandsTest, ChoicesThatActOnTheScreen) {
     // The holy promise invitation takes the name and opens.
     TakeWinCalls();
     Choose(1005, "Talker");
-    EXPECT_EQ(TakeWinCalls(), (Calls{"HolyPromiseAddWin social " +
-                                     std::to_string(static_cast<int>(SocialWinKind::SetName)) + " Talker"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"HolyPromiseAddWin SetName 0 Talker"}));
     EXPECT_TRUE(m_kGame.GetWin(GameWinSlot::HolyPromiseAddWin)->IsShown());
     // The vote takes the own name and the chosen one (then asks the world manager).
     Choose(1037, "Talker");
@@ -257,7 +252,7 @@ TEST_F(GameFrameWorkPopupCommandsTest, HudMapAndEpicQuestKinds) {
     m_kGame.HandleMessage(175, 0, 0);
     m_kGame.HandleMessage(176, 0, 0);
     EXPECT_EQ(TakeWinCalls(), (Calls{"StatusWin soul stone 1", "StatusWin soul stone 1", "StatusWin soul stone 0",
-                                     "MiniMapWin full map 0", "MiniMapWin world map 0"}));
+                                     "MiniMapWin ToggleFullMap 0", "MiniMapWin ForwardFullMapCommand 0"}));
     m_kGame.HandleMessage(255, 0, 0x0102);
     EXPECT_EQ(TakeSent(), (Messages{PopupJoin(PopupOp(17, 20), {0x02, 0x01})}));
     triggers.Reset();

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "script/ScriptServices.h"
 #include "script/Tutorial.h"
+#include "tests/game/GameViewRecorder.h"
 #include "tests/game/SightTestSupport.h"
 #include "ui/RkWinMgr.h"
 
@@ -380,8 +381,13 @@ TEST_F(GameBattleTest, TargetHpAndLevelMessagesReachTheirWindows) {
     std::vector<std::string> steps;
     std::int64_t targetOfTargetShown = 1;
     GameServices& services = GetGameServices();
-    services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
-        return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+    services.m_kMakeWindow = [&](const GameWinRequest& request) -> RkWin* {
+        return RecordingGameWin::New(GameWinClassName(request.m_eClass), [&](const RecordedViewCall& call) {
+            if (call.m_kCall == "StopRoute") {
+                steps.push_back("route off " + std::string(call.m_pkWin->GetName()) + " ");
+            }
+            return std::int64_t{0};
+        });
     };
     services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
     services.m_kWindowStep = [&](GameWinStep step, RkWin* win, RkWin*,
@@ -408,9 +414,6 @@ TEST_F(GameBattleTest, TargetHpAndLevelMessagesReachTheirWindows) {
         case GameWinStep::RecomputeQuestNews:
         case GameWinStep::UpdateQuestListLevel:
             steps.push_back("level " + at + number);
-            return 0;
-        case GameWinStep::StopMiniMapRoute:
-            steps.push_back("route off " + at);
             return 0;
         case GameWinStep::ShowGuildWarInform:
             steps.push_back("inform " + at);

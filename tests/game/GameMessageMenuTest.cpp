@@ -77,7 +77,7 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
         {112, ItemU16(7), {"ItemUpgradeWin OnResult 7"}},
         {43, ItemU16(5760), {"MakeKarisWin Reset 0", "MakeKarisWin ClearBusy 0"}},
         {43, ItemU16(5761), {"MakeKarisWin ClearBusy 0"}},
-        {59, ItemJoin({ItemU16(3), ItemU32(9)}), {"RollingDiceWin SetRoll 3 9", "RollingDiceWin Open 0"}},
+        {59, ItemJoin({ItemU16(3), ItemU32(9)}), {"RollingDiceWin SetRoll 3 9"}},
         {88, ItemU16(13848), {"TermExtendWin Refresh 0"}},
         {95, ItemU16(13952), {"ClassChangeWin OnResult 13952"}},
         {96, ItemJoin({{2}, ItemU32(5), ItemU32(6)}), {"ClassChangeWin TakeClassChange 2 5", "ClassChangeWin Open 0"}},
@@ -116,12 +116,10 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirTargets) {
                 {0x20611375, "r3"}, {0x2F2F8D8C, "repaired"}});
     ASSERT_NE(g_pkMainChar, nullptr);
     g_pkMainChar->SetName("Hero");
-    const auto recorder = GetGameServices().m_kWindowStep;
-    GetGameServices().m_kWindowStep = [&](GameWinStep step, RkWin* pkWin, RkWin* pkOther, std::int64_t value) {
-        if (step == GameWinStep::AddSystemLine) {
-            m_kWinCalls.push_back(std::string("text ") + reinterpret_cast<const char*>(value));
+    m_kCallWatcher = [&](const RecordedViewCall& call) {
+        if (call.m_kCall == "AddSystemText") {
+            m_kWinCalls.push_back("text " + call.m_kText);
         }
-        return recorder(step, pkWin, pkOther, value);
     };
     ItemServices& items = GetItemServices();
     items.m_kPlayEffectAtActor = [&](const char* name, Char* actor) {

@@ -333,7 +333,7 @@ TEST_F(GameMessageStoresTest, MarketSearchKeepsMatchingRowsAndANewSearchStartsOv
     search.StartNewSearch();
     Send(26, 20, ItemJoin({ItemU16(12744), {1}, SearchEntry(4, kSeller, 5, kItemPotion)}));
     EXPECT_TRUE(search.GetRows().empty());
-    EXPECT_EQ(TakeWinCalls(), (Steps{"MarketSearchWin RedrawResults 0"}));
+    EXPECT_EQ(TakeWinCalls(), (Steps{"MarketSearchWin RebuildList 0"}));
     EXPECT_EQ(LastMessage(), "3:none") << "the search window's notice line";
 
     // A count past the body reads what is there.
@@ -547,11 +547,10 @@ TEST_F(GameMessageStoresTest, OptionListsOutsideOneToTwentyEightChangeNothing) {
 
 TEST_F(GameMessageStoresTest, GuildChatLongerThan128IsCut) {
     std::vector<std::string> lines;
-    GetGameServices().m_kWindowStep = [&lines](GameWinStep step, RkWin*, RkWin*, std::int64_t value) -> std::int64_t {
-        if (step == GameWinStep::AddChatLineOfKind) {
-            lines.emplace_back(reinterpret_cast<const GameChatLine*>(value)->m_pcText);
+    m_kCallWatcher = [&lines](const RecordedViewCall& call) {
+        if (call.m_kCall == "AddLineOfKind") {
+            lines.emplace_back(call.m_kText);
         }
-        return 0;
     };
     SightBytes body = ItemJoin({ItemU32(g_pkMainChar->GetGuildId()), SightBytes(20, 0), {200}});
     body[4] = 'A';

@@ -1,8 +1,20 @@
 #include "tests/game/GameViewRecorder.h"
 
+#include "data/ChatBlockList.h"
+#include "game/GameFrameWork.h"
 #include "ui/RkWinFactory.h"
 
+#include <algorithm>
+#include <array>
+
 #include <utility>
+
+void BlockChatLinesOf(GameFrameWork& kGame, const std::string& kName) {
+    std::array<std::uint8_t, ChatBlockEntry::kSize> aucEntry{};
+    std::copy_n(kName.begin(), std::min(kName.size(), ChatBlockEntry::kNameSize), aucEntry.begin());
+    aucEntry[ChatBlockEntry::kNameSize] = 2; // a kind other than 1 hides the lines
+    kGame.GetSocialLists().m_kChatBlocks.AddOrUpdate(aucEntry.data());
+}
 
 RecordingGameWin* RecordingGameWin::New(const char* pcName, Hook kHook) {
     RecordingGameWin* pkWin = NewRegisteredWindow<RecordingGameWin>(
@@ -14,7 +26,7 @@ RecordingGameWin* RecordingGameWin::New(const char* pcName, Hook kHook) {
 }
 
 std::int64_t RecordingGameWin::Record(const char* pcCall, std::initializer_list<std::int64_t> aiValues,
-                                      const Item* pkItem, const char* pcText) const {
+                                      const Item* pkItem, const char* pcText, std::string* pkAnswerText) const {
     if (!m_kHook) {
         return 0;
     }
@@ -24,6 +36,7 @@ std::int64_t RecordingGameWin::Record(const char* pcCall, std::initializer_list<
     kCall.m_aiValues = aiValues;
     kCall.m_pkItem = pkItem;
     kCall.m_kText = pcText ? pcText : "";
+    kCall.m_pkAnswerText = pkAnswerText;
     return m_kHook(kCall);
 }
 
@@ -104,7 +117,7 @@ void RecordingGameWin::RefreshPage() { Record("Refresh"); }
 void RecordingGameWin::DestroyBrowser() { Record("DestroyBrowser"); }
 void RecordingGameWin::ApplyOpenState(bool bOpen) { Record("ApplyOpenState", {bOpen ? 1 : 0}); }
 void RecordingGameWin::Redraw() { Record("RedrawStore"); }
-void RecordingGameWin::RebuildList() { Record("RedrawResults"); }
+void RecordingGameWin::RebuildList() { Record("RebuildList"); }
 void RecordingGameWin::CloseLocateBox() { Record("CloseLocateBox"); }
 void RecordingGameWin::TakeRepairSlot(std::int32_t iSlot) { Record("TakeRepairSlot", {iSlot}); }
 void RecordingGameWin::TakeRecord(const std::uint8_t*, std::size_t uiSize) {
@@ -114,7 +127,7 @@ bool RecordingGameWin::IsCloseRefused() const { return Record("IsCloseRefused") 
 std::int32_t RecordingGameWin::GetPickMode() const {
     return static_cast<std::int32_t>(Record("GetRepairPickMode"));
 }
-void RecordingGameWin::CancelPick() { Record("CancelRepairPick"); }
+void RecordingGameWin::CancelPick() { Record("CancelPick"); }
 void RecordingGameWin::OnResult(std::uint16_t usCode) { Record("OnResult", {usCode}); }
 void RecordingGameWin::OnResult(std::uint8_t ucGrade, bool bFirst, bool bSecond) {
     Record("OnResult", {ucGrade, bFirst ? 1 : 0, bSecond ? 1 : 0});
@@ -128,3 +141,106 @@ void RecordingGameWin::ClearSlotOfLocation(std::uint16_t usLocation) {
     Record("ClearSlotOfLocation", {usLocation});
 }
 void RecordingGameWin::SetGemTipItem(Item* pkItem) { Record("SetGemTipItem", {}, pkItem); }
+
+// ---- chat, community, party, expedition ----
+
+void RecordingGameWin::SetTabFilter(std::uint32_t uiMask, int iTab) { Record("SetTabFilter", {uiMask, iTab}); }
+bool RecordingGameWin::IsInputShown() const { return Record("IsInputShown") != 0; }
+void RecordingGameWin::OpenInput(const char* pcText) { Record("OpenInput", {}, nullptr, pcText); }
+const char* RecordingGameWin::GetInputText() const {
+    Record("GetInputText", {}, nullptr, nullptr, &m_kInputText);
+    return m_kInputText.c_str();
+}
+void RecordingGameWin::SetInputText(const char* pcText) {
+    m_kInputText = pcText ? pcText : "";
+    Record("SetInputText", {}, nullptr, pcText);
+}
+void RecordingGameWin::SelectNextTab() { Record("SelectNextTab"); }
+void RecordingGameWin::SetWhisperName(const char* pcName) { Record("SetWhisperName", {}, nullptr, pcName); }
+void RecordingGameWin::AddChatLine(const char* pcText) { Record("AddChatLine", {}, nullptr, pcText); }
+void RecordingGameWin::AddSystemText(const char* pcText) { Record("AddSystemText", {}, nullptr, pcText); }
+void RecordingGameWin::AddLineOfKind(const GameChatLine& kLine) {
+    Record("AddLineOfKind", {kLine.m_uiMask, kLine.m_bStyled ? 1 : 0, kLine.m_bOwn ? 1 : 0, kLine.m_ucStyle}, nullptr,
+           kLine.m_pcText);
+}
+void RecordingGameWin::SetChannelMask(std::uint32_t uiMask) { Record("SetChannelMask", {uiMask}); }
+std::int32_t RecordingGameWin::GetPage() const { return static_cast<std::int32_t>(Record("GetPage")); }
+void RecordingGameWin::ShowFinderPage() { Record("ShowFinderPage"); }
+void RecordingGameWin::RebuildFinder() { Record("RebuildFinder"); }
+void RecordingGameWin::SetPoints(std::int32_t iPoints) { Record("SetPoints", {iPoints}); }
+bool RecordingGameWin::IsAcceptingRequests() { return Record("IsAcceptingRequests") != 0; }
+void RecordingGameWin::RebuildLists() { Record("RebuildLists"); }
+void RecordingGameWin::AddRequest(const CharName& kRequester, const CharName& kTarget, std::uint32_t uiNumber) {
+    Record("AddRequest", {uiNumber}, nullptr,
+           (std::string(CharNameText(kRequester)) + "/" + std::string(CharNameText(kTarget))).c_str());
+}
+void RecordingGameWin::Refresh(bool bFromTop) { Record("Refresh", {bFromTop ? 1 : 0}); }
+void RecordingGameWin::SetRequestName(const char* pcText) { Record("SetName", {}, nullptr, pcText); }
+void RecordingGameWin::RefreshParty() { Record("RefreshParty"); }
+void RecordingGameWin::ToggleStyle() { Record("ToggleStyle"); }
+void RecordingGameWin::MarkMember(const char* pcName) { Record("MarkMember", {}, nullptr, pcName); }
+void RecordingGameWin::Start(float fSeconds) {
+    Record("Start", {static_cast<std::int64_t>(fSeconds * 1000.0f)});
+}
+void RecordingGameWin::SetGainMethod(std::uint32_t uiValue) { Record("SetGainMethod", {uiValue}); }
+void RecordingGameWin::SetItemGrade(std::uint32_t uiValue) { Record("SetItemGrade", {uiValue}); }
+void RecordingGameWin::SetLootMasterText(const std::uint8_t* pucName) {
+    CharName kName{};
+    if (pucName) {
+        std::copy(pucName, pucName + kName.size(), kName.begin());
+    }
+    Record("SetLootMasterText", {}, nullptr, std::string(CharNameText(kName)).c_str());
+}
+void RecordingGameWin::ShowGainMethod(std::uint32_t uiValue) { Record("ShowGainMethod", {uiValue}); }
+void RecordingGameWin::ShowItemGrade(std::uint32_t uiValue) { Record("ShowItemGrade", {uiValue}); }
+void RecordingGameWin::SetRaidSlot(std::uint8_t ucSlot, std::int32_t iValue) { Record("SetRaidSlot", {ucSlot, iValue}); }
+void RecordingGameWin::ClearRaidSlots() { Record("ClearRaidSlots"); }
+void RecordingGameWin::RefreshRaidParty() { Record("RefreshRaidParty"); }
+void RecordingGameWin::SwapRaidSlot(std::uint8_t ucSlot, std::uint8_t ucOtherSlot, IExpeditionPartyView* pkOther) {
+    Record("SwapRaidSlot", {ucSlot, ucOtherSlot, pkOther ? 1 : 0});
+}
+std::uint16_t RecordingGameWin::GetMatchPage() const { return static_cast<std::uint16_t>(Record("GetMatchPage")); }
+void RecordingGameWin::SetMatchPages(std::uint16_t usPage, std::uint16_t usPages, bool bRegistered,
+                                     const char* pcButtonText) {
+    Record("SetMatchPages", {usPage, usPages, bRegistered ? 1 : 0}, nullptr, pcButtonText);
+}
+void RecordingGameWin::AddMatchEntry(const std::uint8_t*, std::size_t uiSize) {
+    Record("AddMatchEntry", {static_cast<std::int64_t>(uiSize)});
+}
+void RecordingGameWin::FinishMatchList() { Record("FinishMatchList"); }
+void RecordingGameWin::RemoveMatchEntry(const CharName& kName) {
+    Record("RemoveMatchEntry", {}, nullptr, std::string(CharNameText(kName)).c_str());
+}
+void RecordingGameWin::ClearMatchList() { Record("ClearMatchList"); }
+void RecordingGameWin::Start(std::uint16_t usHandle, std::uint32_t uiSeconds) {
+    Record("SetRoll", {usHandle, uiSeconds});
+}
+
+// ---- the minimap ----
+
+void RecordingGameWin::AddPartyMark(const CharName& kName) {
+    Record("AddPartyMark", {}, nullptr, std::string(CharNameText(kName)).c_str());
+}
+void RecordingGameWin::RemovePartyMark(const CharName& kName) {
+    Record("RemovePartyMark", {}, nullptr, std::string(CharNameText(kName)).c_str());
+}
+void RecordingGameWin::RemoveAllPartyMarks() { Record("RemoveAllPartyMarks"); }
+void RecordingGameWin::AddRaidMark(const CharName& kName) {
+    Record("AddRaidMark", {}, nullptr, std::string(CharNameText(kName)).c_str());
+}
+void RecordingGameWin::RemoveRaidMark(const CharName& kName) {
+    Record("RemoveRaidMark", {}, nullptr, std::string(CharNameText(kName)).c_str());
+}
+void RecordingGameWin::RemoveAllRaidMarks() { Record("RemoveAllRaidMarks"); }
+void RecordingGameWin::TakeMapMarks(const std::uint8_t*, std::size_t uiCount, std::size_t uiSize) {
+    Record("TakeMapMarks", {static_cast<std::int64_t>(uiCount), static_cast<std::int64_t>(uiSize)});
+}
+void RecordingGameWin::RefreshQuestMarks() { Record("RefreshQuestMarks"); }
+void RecordingGameWin::StopRoute() { Record("StopRoute"); }
+void RecordingGameWin::EnterMap() { Record("EnterMap"); }
+void RecordingGameWin::ToggleFullMap() { Record("ToggleFullMap"); }
+void RecordingGameWin::ForwardFullMapCommand() { Record("ForwardFullMapCommand"); }
+void RecordingGameWin::CloseWorldMap() { Record("CloseWorldMap"); }
+void RecordingGameWin::OnWorldLinkResult(std::uint16_t usCode, std::uint8_t ucDetail) {
+    Record("OnResult", {usCode, ucDetail});
+}

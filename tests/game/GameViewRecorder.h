@@ -5,6 +5,8 @@
 // which window. The answer of a question is the test's (0 when it has none).
 
 #include "game/ItemWinViews.h"
+#include "game/SocialWinViews.h"
+#include "game/SystemWinViews.h"
 #include "ui/RkWin.h"
 
 #include <cstdint>
@@ -13,7 +15,12 @@
 #include <string>
 #include <vector>
 
+class GameFrameWork;
 class Item;
+
+// The game keeps the chat block list the windows show: a test blocks the lines of a name
+// there (an entry of a kind that hides them).
+void BlockChatLinesOf(GameFrameWork& kGame, const std::string& kName);
 
 struct RecordedViewCall {
     RkWin* m_pkWin = nullptr;
@@ -21,6 +28,8 @@ struct RecordedViewCall {
     std::vector<std::int64_t> m_aiValues;
     std::string m_kText;
     const Item* m_pkItem = nullptr;
+    // The answer of a question for a text (the hook may set it).
+    std::string* m_pkAnswerText = nullptr;
 
     // The value at i (0 past the end).
     std::int64_t Value(std::size_t i) const { return i < m_aiValues.size() ? m_aiValues[i] : 0; }
@@ -46,7 +55,22 @@ class RecordingGameWin : public RkWin,
                          public IMakeKarisView,
                          public IEnchantGemView,
                          public IEnchantGemToolTipView,
-                         public ITermExtendView {
+                         public ITermExtendView,
+                         public IChatView,
+                         public ISysMsgView,
+                         public IFriendView,
+                         public IFriendCallView,
+                         public IHolyPromiseView,
+                         public IChatBlockListView,
+                         public INameRequestView,
+                         public IPartyView,
+                         public IPartyJoinProposeView,
+                         public IPartyLootSetupView,
+                         public IExpeditionView,
+                         public IExpeditionPartyView,
+                         public IPartyMatchView,
+                         public IRollingDiceView,
+                         public IMiniMapView {
 public:
     using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
 
@@ -115,9 +139,70 @@ public:
     void ClearSlotOfLocation(std::uint16_t usLocation) override;
     void SetGemTipItem(Item* pkItem) override;
 
+    // ---- chat, community, party, expedition ----
+    void SetTabFilter(std::uint32_t uiMask, int iTab) override;
+    bool IsInputShown() const override;
+    void OpenInput(const char* pcText) override;
+    const char* GetInputText() const override;
+    void SetInputText(const char* pcText) override;
+    void SelectNextTab() override;
+    void SetWhisperName(const char* pcName) override;
+    void AddChatLine(const char* pcText) override;
+    void AddSystemText(const char* pcText) override;
+    void AddLineOfKind(const GameChatLine& kLine) override;
+    void SetChannelMask(std::uint32_t uiMask) override;
+    std::int32_t GetPage() const override;
+    void ShowFinderPage() override;
+    void RebuildFinder() override;
+    void SetPoints(std::int32_t iPoints) override;
+    bool IsAcceptingRequests() override;
+    void RebuildLists() override;
+    void AddRequest(const CharName& kRequester, const CharName& kTarget, std::uint32_t uiNumber) override;
+    void Refresh(bool bFromTop) override;
+    void SetRequestName(const char* pcText) override;
+    void RefreshParty() override;
+    void ToggleStyle() override;
+    void MarkMember(const char* pcName) override;
+    void Start(float fSeconds) override;
+    void SetGainMethod(std::uint32_t uiValue) override;
+    void SetItemGrade(std::uint32_t uiValue) override;
+    void SetLootMasterText(const std::uint8_t* pucName) override;
+    void ShowGainMethod(std::uint32_t uiValue) override;
+    void ShowItemGrade(std::uint32_t uiValue) override;
+    void SetRaidSlot(std::uint8_t ucSlot, std::int32_t iValue) override;
+    void ClearRaidSlots() override;
+    void RefreshRaidParty() override;
+    void SwapRaidSlot(std::uint8_t ucSlot, std::uint8_t ucOtherSlot, IExpeditionPartyView* pkOther) override;
+    std::uint16_t GetMatchPage() const override;
+    void SetMatchPages(std::uint16_t usPage, std::uint16_t usPages, bool bRegistered,
+                       const char* pcButtonText) override;
+    void AddMatchEntry(const std::uint8_t* pucEntry, std::size_t uiSize) override;
+    void FinishMatchList() override;
+    void RemoveMatchEntry(const CharName& kName) override;
+    void ClearMatchList() override;
+    void Start(std::uint16_t usHandle, std::uint32_t uiSeconds) override;
+
+    // ---- the minimap ----
+    void AddPartyMark(const CharName& kName) override;
+    void RemovePartyMark(const CharName& kName) override;
+    void RemoveAllPartyMarks() override;
+    void AddRaidMark(const CharName& kName) override;
+    void RemoveRaidMark(const CharName& kName) override;
+    void RemoveAllRaidMarks() override;
+    void TakeMapMarks(const std::uint8_t* pucEntries, std::size_t uiCount, std::size_t uiSize) override;
+    void RefreshQuestMarks() override;
+    void StopRoute() override;
+    void EnterMap() override;
+    void ToggleFullMap() override;
+    void ForwardFullMapCommand() override;
+    void CloseWorldMap() override;
+    void OnWorldLinkResult(std::uint16_t usCode, std::uint8_t ucDetail) override;
+
 private:
     std::int64_t Record(const char* pcCall, std::initializer_list<std::int64_t> aiValues = {},
-                        const Item* pkItem = nullptr, const char* pcText = nullptr) const;
+                        const Item* pkItem = nullptr, const char* pcText = nullptr,
+                        std::string* pkAnswerText = nullptr) const;
 
     Hook m_kHook;
+    mutable std::string m_kInputText;
 };

@@ -166,6 +166,11 @@ protected:
         if (m_kCallWatcher) {
             m_kCallWatcher(call);
         }
+        // The chat windows' lines are the system messages, which LastMessage reads.
+        const std::string_view window = call.m_pkWin->GetName();
+        if (window == "ChatDisplayWin2" || window == "SysMsgDisplayWin") {
+            return m_iWinAnswer;
+        }
         std::string entry = std::string(call.m_pkWin->GetName()) + " " + call.m_kCall;
         if (call.m_kCall != "RefreshSlots") {
             entry += " " + std::to_string(call.Value(0));
@@ -175,6 +180,9 @@ protected:
         }
         if (call.m_pkItem) {
             entry += " item " + std::to_string(call.m_pkItem->GetItemId());
+        }
+        if (!call.m_kText.empty()) {
+            entry += " " + call.m_kText;
         }
         m_kWinCalls.push_back(entry);
         return m_iWinAnswer;

@@ -9,9 +9,7 @@
 #include "windows/system/MiniMapWin.h"
 #include "windows/system/WorldMapWin.h"
 
-#include "client/ItemWinCalls.h"
 #include "game/GameFrameWork.h"
-#include "game/ItemWinCall.h"
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/DialogTestSupport.h"
 #include "tools/demodata/DemoWindowLayouts.h"
@@ -134,16 +132,13 @@ TEST_F(MapWindowsTest, WorldLinkCloseCodeClosesTheWorldMapNotTheMiniMap) {
     ASSERT_NE(pkWorld, nullptr);
     m_kMgr.Open(pkMiniMap);
     m_kMgr.Open(pkWorld);
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::CloseWorldMap;
-    RunItemWinCall(pkMiniMap, kCall);
+    IMiniMapView* pkView = pkMiniMap; // as the game tells it
+    pkView->CloseWorldMap();
     EXPECT_FALSE(m_kMgr.IsOpen(pkWorld));
     EXPECT_TRUE(m_kMgr.IsOpen(pkMiniMap));
     // Any other code is the world map's result: the region stays selected.
     pkWorld->OnCommand(5, 0);
-    kCall.m_eOp = ItemWinOp::OnResult;
-    kCall.m_aiValues[0] = 14153;
-    RunItemWinCall(pkMiniMap, kCall);
+    pkView->OnWorldLinkResult(14153, 0);
     EXPECT_EQ(pkWorld->GetSelectedRegion(), 5);
     EXPECT_TRUE(m_kMgr.IsOpen(pkMiniMap));
     m_kMgr.Destroy(pkMiniMap);

@@ -1,0 +1,36 @@
+#pragma once
+// What the game tells the system windows (the minimap with its full and world maps, the
+// options, the key bindings, the reports and the game master's windows) and asks of them.
+// A window whose class is not built yet has no view (game/GameWinView.h).
+
+#include "data/CharName.h"
+#include "game/GameWinView.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// MiniMapWin.
+class IMiniMapView : public virtual IGameWinView {
+public:
+    // The party's and the expedition's marks, by the member's name.
+    virtual void AddPartyMark(const CharName& kName) = 0;
+    virtual void RemovePartyMark(const CharName& kName) = 0;
+    virtual void RemoveAllPartyMarks() = 0;
+    virtual void AddRaidMark(const CharName& kName) = 0;
+    virtual void RemoveRaidMark(const CharName& kName) = 0;
+    virtual void RemoveAllRaidMarks() = 0;
+    // The scenario's map marks (`uiCount` entries of 15 bytes in `uiSize` bytes); the
+    // kingdom quest's marks redrawn from the game's state.
+    virtual void TakeMapMarks(const std::uint8_t* pucEntries, std::size_t uiCount, std::size_t uiSize) = 0;
+    virtual void RefreshQuestMarks() = 0;
+    // The navigator's route switched off; the entered map taken (its view record, picture
+    // and name); the full map and the world map opened when closed, else closed.
+    virtual void StopRoute() = 0;
+    virtual void EnterMap() = 0;
+    virtual void ToggleFullMap() = 0;
+    virtual void ForwardFullMapCommand() = 0;
+    // The world-link reply for the world map the minimap keeps: closed when shown (the
+    // closing code), or the reply's code and byte.
+    virtual void CloseWorldMap() = 0;
+    virtual void OnWorldLinkResult(std::uint16_t usCode, std::uint8_t ucDetail) = 0;
+};
