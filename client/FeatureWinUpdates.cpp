@@ -1,9 +1,7 @@
 #include "client/FeatureWinUpdates.h"
 
-#include "client/CharacterWinHooks.h"
 #include "game/FeatureWinUpdate.h"
 #include "ui/RkWinMgr.h"
-#include "windows/character/StatusWin.h"
 #include "windows/quest/KDTeamScoreWin.h"
 #include "windows/quest/KQuestTimeWin.h"
 #include "windows/quest/KingdomQuestPlayerListWin.h"
@@ -175,9 +173,6 @@ std::int64_t RunFeatureUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate) {
     default:
         break;
     }
-    if (std::int64_t iAnswer = 0; RunCharacterWinUpdate(pkWin, kUpdate, iAnswer)) {
-        return iAnswer;
-    }
     if (auto* pkVote = dynamic_cast<VoteWin*>(pkWin)) {
         return RunVoteUpdate(*pkVote, kUpdate);
     }
@@ -201,13 +196,6 @@ std::int64_t RunFeatureUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate) {
             pkTime->SetLives(static_cast<int>(kUpdate.m_iA));
         } else if (kUpdate.m_eKind == FeatureWinKind::SetRemaining) {
             pkTime->SetRemaining(static_cast<int>(kUpdate.m_iA), kUpdate.m_iB != 0, kUpdate.m_pcText);
-        }
-        return 0;
-    }
-    if (auto* pkStatus = dynamic_cast<StatusWin*>(pkWin)) {
-        // A stone was used (0 HP, 1 SP): its recovery circle starts.
-        if (kUpdate.m_eKind == FeatureWinKind::RefreshStones) {
-            kUpdate.m_iA == 0 ? pkStatus->StartHPStoneCooldown() : pkStatus->StartSPStoneCooldown();
         }
         return 0;
     }

@@ -649,88 +649,12 @@ std::int64_t RunSocialUpdate(RkWin* pkWin, const SocialWinUpdate& kUpdate) {
     }
 }
 
-std::int64_t RunShortCutBarStep(GameWinStep eStep, RkWin* pkWin, std::int64_t iValue) {
-    auto* pkBar = dynamic_cast<ShortCutWin*>(pkWin);
-    if (!pkBar) {
-        return 0;
-    }
-    switch (eStep) {
-    case GameWinStep::SetShortCutPage:
-        pkBar->SetPage(static_cast<std::uint32_t>(std::clamp<std::int64_t>(iValue, 0, ShortCutWin::kPages - 1)));
-        return 0;
-    case GameWinStep::GetShortCutPage:
-        return pkBar->GetPage();
-    case GameWinStep::RefreshShortCutSlots:
-        pkBar->PlaceHandle();
-        pkBar->Refresh();
-        return 0;
-    case GameWinStep::RefreshShortCutKeys:
-        pkBar->RefreshKeyLabels();
-        return 0;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
                                std::int64_t iValue) {
     (void)pkOther;
     switch (eStep) {
-    case GameWinStep::SetShortCutPage:
-    case GameWinStep::GetShortCutPage:
-    case GameWinStep::RefreshShortCutSlots:
-    case GameWinStep::RefreshShortCutKeys:
-        return RunShortCutBarStep(eStep, pkWin, iValue);
-    case GameWinStep::FillStatusBars:
-        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
-            status->RefreshBars();
-            status->RefreshPortrait();
-        }
-        return 0;
-    case GameWinStep::RefreshStatus:
-        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
-            status->RefreshBars();
-        }
-        return 0;
-    case GameWinStep::BlinkStatus:
-        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
-            status->SetBlinkEnabled(true);
-        }
-        return 0;
-    case GameWinStep::SetTargetGrade:
-        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
-            target->SetTargetLevel(static_cast<std::uint8_t>(iValue));
-        }
-        return 0;
-    case GameWinStep::IsTargetOfTargetShown:
-        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
-            return target->IsTargetOfTargetExpanded() ? 1 : 0;
-        }
-        return 0;
-    case GameWinStep::SetTargetMarks:
-        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
-            target->SetSoulCount(static_cast<std::uint8_t>(iValue), true, true);
-        }
-        return 0;
-    case GameWinStep::SetTargetHpNumbers:
-        if (auto* target = dynamic_cast<TargetWin*>(pkWin)) {
-            target->SetNumbersShown(iValue != 0);
-        }
-        return 0;
-    case GameWinStep::SetTargetOfTargetGrade:
-        if (auto* targetOfTarget = dynamic_cast<TargetOfTheTargetWin*>(pkWin)) {
-            targetOfTarget->SetLevel(static_cast<std::uint8_t>(iValue));
-        }
-        return 0;
-    case GameWinStep::ShowTargetOfTarget:
-        if (auto* targetOfTarget = dynamic_cast<TargetOfTheTargetWin*>(pkWin)) {
-            if (RkWinMgr* manager = RkWinMgr::GetInstance()) {
-                iValue != 0 ? manager->Open(targetOfTarget) : manager->Close(targetOfTarget);
-            }
-        }
-        return 0;
     case GameWinStep::RecomputeQuestNews:
         if (auto* news = dynamic_cast<QuestNewsWin*>(pkWin)) {
             return news->RecomputeForLevel(static_cast<std::uint8_t>(iValue)) ? 1 : 0;
@@ -741,11 +665,6 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             quests->UpdateForLevel(static_cast<std::uint8_t>(iValue));
         }
         return 0;
-    case GameWinStep::UseSoulStone:
-        if (auto* status = dynamic_cast<StatusWin*>(pkWin)) {
-            return (iValue ? status->UseHPStone() : status->UseSPStone()) ? 1 : 0;
-        }
-        return 0;
     case GameWinStep::ShowGuildWarInform:
         if (auto* inform = dynamic_cast<GuildWarInformWin*>(pkWin)) {
             inform->ShowInform(TextData::GetText(static_cast<std::uint32_t>(iValue)));
@@ -753,26 +672,6 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
         return 0;
     case GameWinStep::SocialUpdate:
         return RunSocialUpdate(pkWin, *reinterpret_cast<const SocialWinUpdate*>(iValue));
-    case GameWinStep::RefreshSkillList:
-        if (auto* skills = dynamic_cast<SkillWin*>(pkWin)) {
-            skills->RefreshSkillList();
-        }
-        return 0;
-    case GameWinStep::RefreshSkillEmpowerPage:
-        if (auto* skills = dynamic_cast<SkillWin*>(pkWin)) {
-            skills->RefreshEmpowerPage();
-        }
-        return 0;
-    case GameWinStep::RemoveSummonSkill:
-        if (auto* skills = dynamic_cast<SkillWin*>(pkWin)) {
-            skills->RemoveSummonSkill(static_cast<std::uint16_t>(iValue));
-        }
-        return 0;
-    case GameWinStep::EnableReviveOption:
-        if (auto* revive = dynamic_cast<ReviveMenuWin*>(pkWin)) {
-            revive->SetButtonEnabled(static_cast<int>(iValue), true);
-        }
-        return 0;
     case GameWinStep::SetOptionBase:
         if (auto* page = dynamic_cast<OptionPageWin*>(pkWin)) {
             if (auto* frame = dynamic_cast<OptionBaseWin*>(pkOther)) {

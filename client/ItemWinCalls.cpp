@@ -1,13 +1,7 @@
 #include "client/ItemWinCalls.h"
 
-#include "client/CharacterWinHooks.h"
 #include "game/ItemWinCall.h"
 #include "ui/RkWinMgr.h"
-#include "windows/character/ActionWin.h"
-#include "windows/character/CastingProgressWin.h"
-#include "windows/character/GatheringWin.h"
-#include "windows/character/MainMenuWin.h"
-#include "windows/character/ShortCutWin.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/guild/GuildWarStateWin.h"
@@ -47,17 +41,6 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         }
         return 0;
     }
-    if (std::int64_t iAnswer = 0; RunCharacterWinCall(pkWin, kCall, iAnswer)) {
-        return iAnswer;
-    }
-    if (auto* pkBar = dynamic_cast<ShortCutWin*>(pkWin)) {
-        if (kCall.m_eOp == ItemWinOp::LockInvPosIcons) {
-            pkBar->LockInvPosIcons();
-        } else if (kCall.m_eOp == ItemWinOp::UnlockInvPosIcons) {
-            pkBar->UnlockInvPosIcons();
-        }
-        return 0;
-    }
     if (auto* pkQuests = dynamic_cast<CQuestWin2*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::SelectPage) {
             pkQuests->ShowTab(value(0));
@@ -78,30 +61,6 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
         }
         return 0;
     }
-    if (auto* pkCast = dynamic_cast<CastingProgressWin*>(pkWin)) {
-        switch (kCall.m_eOp) {
-        case ItemWinOp::StartBar:
-            pkCast->Start(static_cast<std::uint32_t>(kCall.m_aiValues[0]));
-            return 0;
-        case ItemWinOp::FinishBar:
-            pkCast->Finish();
-            return 0;
-        case ItemWinOp::ClearTimer:
-            pkCast->ClearTimer();
-            return 0;
-        default:
-            return 0;
-        }
-    }
-    if (auto* pkGather = dynamic_cast<GatheringWin*>(pkWin)) {
-        if (kCall.m_eOp == ItemWinOp::StartGatherBar) {
-            pkGather->Start(static_cast<std::uint32_t>(kCall.m_aiValues[0]),
-                            static_cast<std::uint32_t>(kCall.m_aiValues[1]), value(2));
-        } else if (kCall.m_eOp == ItemWinOp::ResetGather) {
-            pkGather->Stop();
-        }
-        return 0;
-    }
     if (auto* pkRoar = dynamic_cast<RoarWin*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::TakeValue) {
             pkRoar->TakeItemValue(value(0));
@@ -117,18 +76,6 @@ std::int64_t RunItemWinCall(RkWin* pkWin, const ItemWinCall& kCall) {
     if (auto* pkWarState = dynamic_cast<GuildWarStateWin*>(pkWin)) {
         if (kCall.m_eOp == ItemWinOp::Refresh) {
             pkWarState->RefreshList(value(0));
-        }
-        return 0;
-    }
-    if (auto* pkMenu = dynamic_cast<MainMenuWin*>(pkWin)) {
-        if (kCall.m_eOp == ItemWinOp::ShowNewItemMark) {
-            pkMenu->ShowNewItemMark(value(0) != 0);
-        }
-        return 0;
-    }
-    if (auto* pkActions = dynamic_cast<ActionWin*>(pkWin)) {
-        if (kCall.m_eOp == ItemWinOp::SetPremiumSlot) {
-            return pkActions->SetPremiumSlot(value(0), kCall.m_pkItem, value(1)) ? 1 : 0;
         }
         return 0;
     }

@@ -63,6 +63,7 @@ class MsgBox;
 enum class ItemWinOp : std::uint16_t;
 struct ItemWinCall;
 class IInventoryView;
+class IShortCutBarView;
 class IMiniMapView;
 struct StoreWinCall;
 class KeyMap;
@@ -368,8 +369,17 @@ public:
     // The actor of a handle the character manager holds; null for 0xFFFF and unknown ones
     // (the battle messages look actors up without asking the server for them).
     static Char* FindBattleActor(std::uint16_t usHandle);
-    // The status window shows the main character's values anew.
+    // The status window shows the main character's values anew; the skill book its list.
     void RefreshStatusWin();
+    void RefreshSkillWin() const;
+    // Each quick-slot bar's view in turn (the bars not made are passed over).
+    template <class Call, class View = IShortCutBarView> void ForEachShortCutBar(Call&& kCall) const {
+        for (RkWin* pkBar : GetShortCutBars()) {
+            if (View* pkView = ViewOf<View>(pkBar)) {
+                kCall(*pkView);
+            }
+        }
+    }
     // The main character was attacked: a running logout wait ends (the server is told)
     // and the status window blinks.
     void NoteAttacked();
@@ -1094,12 +1104,14 @@ public:
     void SendPrivateStore7(std::uint16_t usHandle);
     void SendGuildNpcClick(std::uint16_t usHandle);
     // ---- Items (game/GameMessageItems*.cpp, game/GameItemRequests.cpp) ----
-    // One operation of the item windows on the member's window (skipped without it), and
-    // on every shown quick-slot bar.
+    // One operation of the item windows on the member's window (skipped without it).
     std::int64_t CallItemWin(GameWinSlot eSlot, std::size_t uiIndex, const ItemWinCall& kCall);
     std::int64_t CallItemWin(GameWinSlot eSlot, ItemWinOp eOp, std::int64_t iValue = 0,
                              Item* pkItem = nullptr);
-    void CallShortCutBars(ItemWinOp eOp);
+    // The first buff window's update flag cleared (the bag changed); the main menu's
+    // new-item mark.
+    void ClearBuffUpdateFlag() const;
+    void ShowNewItemMark(bool bOn) const;
     // The inventory's two mini-monster flags (view switch, automatic use) from the mini
     // monsters worn in equipment cells 25 and 28.
     void RefreshMinimonButtons(const Item* pkItem);

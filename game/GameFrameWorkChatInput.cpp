@@ -12,6 +12,7 @@
 #include "data/TextFilterTable.h"
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
+#include "game/CharacterWinViews.h"
 #include "game/ChatCommandText.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
@@ -411,8 +412,9 @@ bool GameFrameWork::RunChatCommand(const char* pcText) {
         if (!IsModalOpen()) {
             // The soul-stone quest trigger waits for its id in the quest interface
             // triggers; the status window shows the counts again.
-            if (RkWin* pkStatus = GetWin(GameWinSlot::StatusWin)) {
-                RunGameWinStep(GameWinStep::FillStatusBars, pkStatus);
+            if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
+                pkStatus->RefreshBars();
+                pkStatus->RefreshPortrait();
             }
         }
         return true;

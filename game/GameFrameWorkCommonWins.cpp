@@ -14,6 +14,7 @@
 #include "data/TextData.h"
 #include "game/FeatureWinUpdate.h"
 #include "game/GameLookups.h"
+#include "game/CharacterWinViews.h"
 #include "game/ItemWinCall.h"
 #include "game/ItemWinViews.h"
 #include "game/QuestUiTriggers.h"
@@ -119,7 +120,9 @@ void GameFrameWork::ToggleSkillWin() {
         CloseOnScreen(pkWin);
         return;
     }
-    RunGameWinStep(GameWinStep::RefreshSkillList, pkWin);
+    if (ISkillView* pkSkills = ViewOf<ISkillView>(pkWin)) {
+        pkSkills->RefreshSkillList();
+    }
     ShowOnScreen(pkWin);
     Tutorial::GetInstance()->m_bSkillWinOpened = true;
 }

@@ -9,6 +9,7 @@
 #include "app/ServerOptions.h"
 #include "data/ByteFields.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
 #include "game/NameMenu.h"
 #include "game/Party.h"
@@ -408,7 +409,9 @@ void GameFrameWork::ShowRidePetWin(std::uint16_t usValue) {
     if (!pkWin) {
         return;
     }
-    SocialUpdate(GameWinSlot::RidePetWin, SocialWinKind::SetValue, nullptr, usValue);
+    if (IRidePetView* pkRide = GetView<IRidePetView>(GameWinSlot::RidePetWin)) {
+        pkRide->SetRideValue(usValue);
+    }
     ShowOnScreen(pkWin);
     // Once in the HUD list however often it is shown.
     m_kHudWins.RemoveValue(pkWin);

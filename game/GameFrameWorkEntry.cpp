@@ -12,6 +12,7 @@
 #include "data/GameInfoTables.h"
 #include "data/TextData.h"
 #include "data/RowScanTables.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
@@ -283,12 +284,16 @@ void GameFrameWork::ToggleSit() {
 
 void GameFrameWork::UseHPSoulStone() {
     GetQuestUiTriggers().FireArmed(kHPSoulStoneTrigger);
-    RunGameWinStep(GameWinStep::UseSoulStone, GetWin(GameWinSlot::StatusWin), nullptr, 1);
+    if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
+        pkStatus->UseHPStone();
+    }
 }
 
 void GameFrameWork::UseSPSoulStone() {
     GetQuestUiTriggers().FireArmed(kSPSoulStoneTrigger);
-    RunGameWinStep(GameWinStep::UseSoulStone, GetWin(GameWinSlot::StatusWin), nullptr, 0);
+    if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
+        pkStatus->UseSPStone();
+    }
 }
 
 void GameFrameWork::ToggleHideOthers() {

@@ -91,7 +91,7 @@ void GameFrameWork::OpenInventoryWin() {
     GetQuestUiTriggers().FireArmed(kInventoryTrigger);
     WinOpen(pkWin);
     Tutorial::GetInstance()->m_bInvenWinOpened = true;
-    CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 0);
+    ShowNewItemMark(false);
 }
 
 void GameFrameWork::CloseInventoryWin() {

@@ -10,6 +10,7 @@
 #include "data/ByteFields.h"
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/ItemWinCall.h"
@@ -472,8 +473,10 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         SetWingStoneSlot(iValue);
         return;
     case 55:
-        CallItemWin(SkillWin, ItemWinOp::Open);
-        CallItemWin(SkillWin, ItemWinOp::SelectPage, iValue);
+        OpenSlot(SkillWin);
+        if (ISkillView* pkSkills = GetView<ISkillView>(SkillWin)) {
+            pkSkills->SelectPage(iValue);
+        }
         return;
     case 57:
         CallItemWin(MHAnnounceWin, ItemWinOp::ClearLines);
@@ -511,7 +514,9 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         CloseByManager(GetWin(MHEmotionWin));
         return;
     case 67:
-        CallItemWin(SkillWin, ItemWinOp::SelectPage, iValue & 0xFF);
+        if (ISkillView* pkSkills = GetView<ISkillView>(SkillWin)) {
+            pkSkills->SelectPage(iValue & 0xFF);
+        }
         return;
     case 71:
         SocialUpdate(GuildAcademyWin, SocialWinKind::Refresh);
@@ -540,8 +545,10 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         return;
     }
     case 76:
-        RunGameWinStep(GameWinStep::SetTargetMarks, GetWin(TargetWin), nullptr, 0);
-        RunGameWinStep(GameWinStep::SetTargetMarks, GetWin(TargetWin), nullptr, iValue & 0xFF);
+        if (ITargetView* pkTarget = GetView<ITargetView>(TargetWin)) {
+            pkTarget->SetSoulCount(0, true, true);
+            pkTarget->SetSoulCount(static_cast<std::uint8_t>(iValue & 0xFF), true, true);
+        }
         return;
     default:
         return;

@@ -11,6 +11,7 @@
 #include "data/AccountCharData.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/ItemWinViews.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -161,22 +162,18 @@ void GameFrameWork::CloseNpcWindow(RkWin* pkWin) {
 }
 
 void GameFrameWork::SetShortCutMarks() {
-    for (RkWin* bar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::SetShortCutMarks, bar, nullptr, 1);
-    }
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.SetSlotMarks(true); });
 }
 
 void GameFrameWork::ClearShortCutMarks() {
-    for (RkWin* bar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::SetShortCutMarks, bar, nullptr, 0);
-    }
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.SetSlotMarks(false); });
 }
 
 void GameFrameWork::UpdateShortcutIcons(std::uint32_t uiId) {
-    RunGameWinStep(GameWinStep::RefreshIcons, GetWin(GameWinSlot::ActionWin), nullptr, uiId);
-    for (RkWin* bar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::RefreshIcons, bar, nullptr, uiId);
+    if (IActionView* pkActions = GetView<IActionView>(GameWinSlot::ActionWin)) {
+        pkActions->RefreshIcons(uiId);
     }
+    ForEachShortCutBar([uiId](IShortCutBarView& kBar) { kBar.RefreshIcons(uiId); });
 }
 
 void GameFrameWork::SwapGambleWin(bool bCloseBoth) {

@@ -11,6 +11,7 @@
 #include "data/CheckedFormat.h"
 #include "data/RowScanTables.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/SocialWinUpdate.h"
 #include "game/SocialWinViews.h"
 #include "platform/KeyboardFocus.h"
@@ -187,10 +188,11 @@ bool GameFrameWork::ShowFeedMoverWin(std::uint16_t usHandle, std::int64_t iValue
         return false;
     }
     const auto* pkMover = pkActor->IsMover() ? static_cast<const Mover*>(pkActor) : nullptr;
-    SocialUpdate(GameWinSlot::FeedMoverWin, SocialWinKind::SetValue, nullptr,
-                 pkMover ? pkMover->GetMoverId() : 0xFFFFFFFFu);
-    // The feed value, and the window redraws.
-    RunGameWinStep(GameWinStep::SetMoverFeed, pkWin, nullptr, iValue);
+    // The mover and its feed value, and the window redraws.
+    if (IFeedMoverView* pkFeed = ViewOf<IFeedMoverView>(pkWin)) {
+        pkFeed->SetMover(pkMover ? pkMover->GetMoverId() : 0xFFFFFFFFu);
+        pkFeed->SetMoverFeed(static_cast<std::int32_t>(iValue));
+    }
     ShowOnScreen(pkWin);
     m_kHudWins.RemoveValue(pkWin);
     m_kHudWins.AddTail(pkWin);

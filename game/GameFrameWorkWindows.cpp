@@ -10,6 +10,7 @@
 #include "data/AccountCharData.h"
 #include "data/GameInfoTables.h"
 #include "engine/core/NiSystem.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
 #include "game/ItemWinViews.h"
 #include "game/SocialWinViews.h"
@@ -190,10 +191,7 @@ void GameFrameWork::ShowSlot(GameWinSlot eSlot, std::size_t uiIndex) const {
 }
 
 void GameFrameWork::CloseSlot(GameWinSlot eSlot, std::size_t uiIndex) const {
-    RkWinMgr* manager = RkWinMgr::GetInstance();
-    if (RkWin* pkWin = GetWin(eSlot, uiIndex); pkWin && manager) {
-        manager->Close(pkWin);
-    }
+    CloseGameWin(GetWin(eSlot, uiIndex));
 }
 
 RkWin* GameFrameWork::MakeWin(GameWinSlot eSlot, std::size_t uiIndex,
@@ -257,7 +255,10 @@ void GameFrameWork::CreateWindowsFirstPart() {
         rank->Show(false);
     }
     RkWin* status = MakeWin(StatusWin, 0, Request(C::StatusWin, this));
-    RunGameWinStep(GameWinStep::FillStatusBars, status);
+    if (IStatusView* pkStatus = ViewOf<IStatusView>(status)) {
+        pkStatus->RefreshBars();
+        pkStatus->RefreshPortrait();
+    }
     MakeMovable(status);
     OpenWin(status);
     RkWin* upgrade = MakeWin(ItemUpgradeWin, 0, Request(C::ItemUpgradeWin, this));
@@ -671,4 +672,15 @@ void GameFrameWork::DestroyWindowSet() {
     }
     SetMarketSearchWin(nullptr);
     m_pkCommunityTabWin = nullptr;
+}
+
+void OpenGameWin(RkWin* pkWin) {
+    OpenWin(pkWin);
+}
+
+void CloseGameWin(RkWin* pkWin) {
+    RkWinMgr* manager = RkWinMgr::GetInstance();
+    if (pkWin && manager) {
+        manager->Close(pkWin);
+    }
 }

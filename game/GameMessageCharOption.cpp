@@ -11,6 +11,7 @@
 #include "data/ByteFields.h"
 #include "data/CharName.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameMessageBody.h"
 #include "game/GameServices.h"
 #include "game/GuildIdMap.h"
@@ -245,7 +246,9 @@ void GameFrameWork::SetPrisonSeconds(std::uint32_t uiSeconds) {
     m_uiPrisonSeconds = uiSeconds;
     m_kPrisonSecond.m_fInterval = kPrisonSecond;
     m_kPrisonSecond.Restart(g_fAppTime);
-    RunGameWinStep(GameWinStep::SetPrisonTime, GetWin(GameWinSlot::PrisonTimeWin), nullptr, uiSeconds);
+    if (IPrisonTimeView* pkClock = GetView<IPrisonTimeView>(GameWinSlot::PrisonTimeWin)) {
+        pkClock->SetPrisonTime(uiSeconds);
+    }
 }
 
 void GameFrameWork::FollowPrisonTime(float fTime) {

@@ -14,6 +14,7 @@
 #include "data/Money.h"
 #include "data/SkillCooldown.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
 #include "game/ItemWinCall.h"
 #include "game/Party.h"
@@ -74,9 +75,9 @@ std::string HolyMoneyText(std::uint64_t ulMoney) {
 
 void GameFrameWork::RestartChargedBuffTimer() {
     // The third buff window lists the charged effects: it redraws at its next frame.
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::ClearTimer;
-    CallItemWin(GameWinSlot::StatusBuffWin, kChargedBuffWin, kCall);
+    if (auto* pkBuffs = GetView<IStatusBuffView>(GameWinSlot::StatusBuffWin, kChargedBuffWin)) {
+        pkBuffs->ClearTimer();
+    }
 }
 
 std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_ADD_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
@@ -111,7 +112,9 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_TITLEDELETE_CMD(std::int32_t iLeng
     if (!SocialBodyHolds(__func__, iLength, 2)) {
         return iLength;
     }
-    SocialUpdate(GameWinSlot::WeaponTitleDeleteWin, SocialWinKind::SetValue, nullptr, GetU16(pucPayload));
+    if (IWeaponTitleView* pkDelete = GetView<IWeaponTitleView>(GameWinSlot::WeaponTitleDeleteWin)) {
+        pkDelete->SetDeleteValue(GetU16(pucPayload));
+    }
     if (RkWin* pkWin = GetWin(GameWinSlot::WeaponTitleDeleteWin); pkWin && RkWinMgr::GetInstance()) {
         RkWinMgr::GetInstance()->Open(pkWin);
     }

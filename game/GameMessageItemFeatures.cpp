@@ -17,6 +17,7 @@
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "app/AppServices.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameMessageBody.h"
 #include "game/GameFrameWork.h"
 #include "game/ItemServices.h"
@@ -478,7 +479,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_CLASSCHANGE_ACK(std::int32_t iLength,
     }
     switch (const std::uint16_t usCode = BodyU16(pucPayload)) {
     case 13952:
-        CallItemWin(GameWinSlot::ClassChangeWin, ItemWinOp::OnResult, usCode);
+        if (IClassChangeView* pkChange = GetView<IClassChangeView>(GameWinSlot::ClassChangeWin)) {
+            pkChange->OnResult(usCode);
+        }
         break;
     case 13954:
         ShowSystemMessage(TextData3::GetText(0x54A4445F));
@@ -501,13 +504,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_CLASSCHANGE_CMD(std::int32_t iLength,
     if (!MessageBodyHolds(__func__, iLength, pucPayload, 9) || !GetWin(GameWinSlot::ClassChangeWin)) {
         return iLength;
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::TakeClassChange;
-    kCall.m_aiValues[0] = pucPayload[0];
-    kCall.m_aiValues[1] = BodyU32(pucPayload + 1);
-    kCall.m_aiValues[2] = BodyU32(pucPayload + 5);
-    CallItemWin(GameWinSlot::ClassChangeWin, 0, kCall);
-    CallItemWin(GameWinSlot::ClassChangeWin, ItemWinOp::Open);
+    if (IClassChangeView* pkChange = GetView<IClassChangeView>(GameWinSlot::ClassChangeWin)) {
+        pkChange->TakeClassChange(pucPayload[0], BodyU32(pucPayload + 1), BodyU32(pucPayload + 5));
+    }
+    OpenSlot(GameWinSlot::ClassChangeWin);
     return iLength;
 }
 

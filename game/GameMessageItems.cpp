@@ -21,6 +21,7 @@
 #include "engine/core/NiPointer.h"
 #include "game/GameMessageBody.h"
 #include "game/ActServices.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
@@ -165,15 +166,6 @@ std::int64_t GameFrameWork::CallItemWin(GameWinSlot eSlot, ItemWinOp eOp, std::i
     return CallItemWin(eSlot, 0, kCall);
 }
 
-void GameFrameWork::CallShortCutBars(ItemWinOp eOp) {
-    ItemWinCall kCall;
-    kCall.m_eOp = eOp;
-    for (RkWin* pkBar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::ItemWinCall, pkBar, nullptr,
-                       reinterpret_cast<std::int64_t>(&kCall));
-    }
-}
-
 // ---- 12/1 cell change ------------------------------------------------------------------------
 
 void GameFrameWork::TrackInvSwap(std::uint16_t usOld, std::uint16_t usNew, Item* pkOldCell,
@@ -187,7 +179,7 @@ void GameFrameWork::TrackInvSwap(std::uint16_t usOld, std::uint16_t usNew, Item*
     };
     if (usOld == usNew) {
         m_iInvSwapState = 0;
-        CallShortCutBars(ItemWinOp::UnlockInvPosIcons);
+        ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.UnlockInvPosIcons(); });
         return;
     }
     if (m_iInvSwapState != 0) {
@@ -196,7 +188,7 @@ void GameFrameWork::TrackInvSwap(std::uint16_t usOld, std::uint16_t usNew, Item*
             moveShortcuts(true);
         }
         m_iInvSwapState = 0;
-        CallShortCutBars(ItemWinOp::UnlockInvPosIcons);
+        ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.UnlockInvPosIcons(); });
         return;
     }
     if (!pkNewCell) {
@@ -214,7 +206,7 @@ void GameFrameWork::TrackInvSwap(std::uint16_t usOld, std::uint16_t usNew, Item*
     } else {
         m_iInvSwapState = 3;
     }
-    CallShortCutBars(ItemWinOp::LockInvPosIcons);
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.LockInvPosIcons(); });
 }
 
 std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
@@ -263,10 +255,12 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
             questCount(pkItem->GetItemId(), kBag.CountItemsById(pkItem->GetItemId()));
         }
         if (RkWin* pkRevive = GetWin(GameWinSlot::ReviveMenuWin); pkRevive && pkRevive->IsShown()) {
-            const std::int64_t iCount = pkInventory ? pkInventory->CountByToolKind(3) : 0;
-            CallItemWin(GameWinSlot::ReviveMenuWin, ItemWinOp::SetReviveItemCount, iCount);
+            const std::int32_t iCount = pkInventory ? pkInventory->CountByToolKind(3) : 0;
+            if (auto* pkMenu = ViewOf<IReviveMenuView>(pkRevive)) {
+                pkMenu->SetRevivalItemCount(iCount);
+            }
         }
-        CallItemWin(GameWinSlot::StatusBuffWin, ItemWinOp::ClearUpdateFlag);
+        ClearBuffUpdateFlag();
         RefreshChargedItemList();
         if (const auto& refresh = GetItemServices().m_kRefreshProductionSelection) {
             refresh();
@@ -307,14 +301,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
         Item* pkOldCell = ItemLocation::GetKind(usOld) == ucKind ? kBag.GetKind15Item(usOldCell)
                                                                   : nullptr;
         TrackInvSwap(usOld, usNew, pkOldCell, pkNewCell);
-        ItemWinCall kPremium;
-        kPremium.m_eOp = ItemWinOp::SetPremiumSlot;
-        kPremium.m_aiValues[0] = ucKind;
-        kPremium.m_aiValues[1] = usCell;
-        kPremium.m_pkItem = pkItem;
-        CallItemWin(GameWinSlot::ActionWin, 0, kPremium);
+        if (IActionView* pkActions = GetView<IActionView>(GameWinSlot::ActionWin)) {
+            pkActions->SetPremiumSlot(ucKind, pkItem, usCell);
+        }
         kBag.StoreItem(ucKind, pkItem, usCell);
-        CallShortCutBars(ItemWinOp::RefreshSlots);
+        ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RedrawSlots(); });
         break;
     }
     default:
@@ -325,8 +316,8 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
         }
         break;
     }
-    CallShortCutBars(ItemWinOp::RefreshSlots);
-    CallItemWin(GameWinSlot::StatusBuffWin, ItemWinOp::ClearUpdateFlag);
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RedrawSlots(); });
+    ClearBuffUpdateFlag();
     return iLength;
 }
 
@@ -344,7 +335,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
     const NiPointer<Item> spItem = PackedItem(pucPayload + 3, static_cast<std::size_t>(iLength) - 3);
     Item* pkItem = spItem;
     ItemContainer& kBag = ItemContainer::Instance();
-    CallShortCutBars(ItemWinOp::RefreshSlots);
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RedrawSlots(); });
     if (SoundMgr* pkSounds = SoundMgr::GetInstance()) {
         Item* pkRemoved = kBag.GetEquipItem(ucCell);
         if (pkItem) {
@@ -391,9 +382,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
     } else if (pkMain) {
         pkMain->Unequip(ucCell);
     }
-    CallItemWin(GameWinSlot::CharInfoWin, ItemWinOp::ShowTitle);
     // The title window (with the character information window) lists the titles again.
-    FeatureUpdate(GameWinSlot::CharInfoWin, FeatureWinKind::RefreshTitles);
+    if (ICharInfoView* pkInfo = GetView<ICharInfoView>(GameWinSlot::CharInfoWin)) {
+        pkInfo->ShowTitle();
+        pkInfo->RefreshTitles();
+    }
     if (IsMinimonCell(ucCell)) {
         RefreshMinimonButtons(pkItem);
     }
@@ -643,7 +636,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_USE_ACK(std::int32_t iLength,
             if (services.m_kRefreshRidePet) {
                 services.m_kRefreshRidePet();
             }
-            CallItemWin(GameWinSlot::FeedMoverWin, ItemWinOp::Refresh);
+            if (IFeedMoverView* pkFeed = GetView<IFeedMoverView>(GameWinSlot::FeedMoverWin)) {
+                pkFeed->Refresh();
+            }
         }
         if (usItemId == 30072) {
             showOr(0x8AA39ED1, "Unknown Text");
@@ -689,7 +684,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_PAGELIST_CMD(std::int32_t iLength,
         if (IInventoryView* pkInventory = GetInventoryView()) {
             pkInventory->ShowCompensationTab();
         }
-        CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 1);
+        ShowNewItemMark(true);
         std::size_t uiOffset = 1;
         const std::size_t uiSize = static_cast<std::size_t>(iLength);
         for (std::uint32_t i = 0; i < ucCount && uiOffset < uiSize; ++i) {
@@ -734,7 +729,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_CHARGEDLIST_CMD(std::int32_t iLength,
     if (IInventoryView* pkInventory = GetInventoryView()) {
         pkInventory->ShowChargedTab();
     }
-    CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 1);
+    ShowNewItemMark(true);
     // Only the records the message holds.
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 5) / 16;
     const std::size_t uiTaken = std::min<std::size_t>(usCount, uiHeld);
@@ -856,4 +851,16 @@ std::int32_t GameFrameWork::On_NC_ITEM_USEAT_ACK(std::int32_t iLength,
         pkMain->SetItemSkill(false, 0);
     }
     return iLength;
+}
+
+void GameFrameWork::ClearBuffUpdateFlag() const {
+    if (IStatusBuffView* pkBuffs = GetView<IStatusBuffView>(GameWinSlot::StatusBuffWin)) {
+        pkBuffs->ClearUpdateFlag();
+    }
+}
+
+void GameFrameWork::ShowNewItemMark(bool bOn) const {
+    if (IMainMenuView* pkMenu = GetView<IMainMenuView>(GameWinSlot::MainMenuWin)) {
+        pkMenu->ShowNewItemMark(bOn);
+    }
 }

@@ -16,6 +16,7 @@
 #include "data/TextFilterTable.h"
 #include "data/UseClassType.h"
 #include "effects/SoundMgr.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameMessageBody.h"
 #include "game/SystemWinViews.h"
@@ -429,19 +430,18 @@ std::int32_t GameFrameWork::On_NC_KQ_REALTIME_RANK_CMD(std::int32_t iLength, con
     if (!MessageBodyHolds(__func__, iLength, pucPayload, 1)) {
         return iLength;
     }
+    IRealTimeRankView* pkRanks = GetView<IRealTimeRankView>(GameWinSlot::PkRealTiemRankWin);
     const std::size_t uiCount = EntriesHeld(iLength, 18, kRealTimeEntry, pucPayload[0]);
     for (std::size_t i = 0; i < uiCount; ++i) {
         const std::uint8_t* pucEntry = pucPayload + 18 + i * kRealTimeEntry;
         const CharName kName = CharNameAt(pucEntry);
-        FeatureWinUpdate kRank;
-        kRank.m_eKind = FeatureWinKind::PutRealTimeRank;
-        kRank.m_pkName = &kName;
-        kRank.m_iA = GetI32(pucEntry + 20);
-        kRank.m_iB = GetI32(pucEntry + 24);
-        kRank.m_iC = GetI32(pucEntry + 28);
-        FeatureUpdate(GameWinSlot::PkRealTiemRankWin, kRank);
+        if (pkRanks) {
+            pkRanks->PutRank(kName, GetI32(pucEntry + 20), GetI32(pucEntry + 24), GetI32(pucEntry + 28));
+        }
     }
-    FeatureUpdate(GameWinSlot::PkRealTiemRankWin, FeatureWinKind::SortRealTimeRanks);
+    if (pkRanks) {
+        pkRanks->SortRanks();
+    }
     return iLength;
 }
 

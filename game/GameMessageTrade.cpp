@@ -19,6 +19,7 @@
 #include "data/TextData.h"
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameMessageBody.h"
 #include "game/ItemWinViews.h"
 #include "game/ItemWinCall.h"
@@ -303,7 +304,7 @@ std::int32_t GameFrameWork::On_NC_TRADE_ITEM_ADDED_ACK(std::int32_t iLength, con
     }
     DimTradedBagSlot(ucBagSlot, true);
     RefreshTradeWin();
-    CallShortCutBars(ItemWinOp::RefreshSlots);
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RedrawSlots(); });
     return iLength;
 }
 
@@ -386,16 +387,15 @@ std::int32_t GameFrameWork::On_NC_TRADE_PARTNER_CONFIRM_CMD(std::int32_t iLength
 // ---- department 20 -------------------------------------------------------------------------------
 
 void GameFrameWork::RefreshStoneWins(std::int64_t iStone) {
-    FeatureUpdate(GameWinSlot::StatusWin, FeatureWinKind::RefreshStones, iStone);
-    for (RkWin* pkBar : GetShortCutBars()) {
-        FeatureWinUpdate kIcons;
-        kIcons.m_eKind = FeatureWinKind::RefreshStoneIcons;
-        kIcons.m_iA = iStone;
-        if (pkBar) {
-            RunGameWinStep(GameWinStep::FeatureUpdate, pkBar, nullptr, reinterpret_cast<std::intptr_t>(&kIcons));
-        }
+    // A stone was used (0 HP, 1 SP): its recovery circle starts.
+    if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
+        iStone == 0 ? pkStatus->StartHPStoneCooldown() : pkStatus->StartSPStoneCooldown();
     }
-    FeatureUpdate(GameWinSlot::ActionWin, FeatureWinKind::RefreshStoneIcons, iStone);
+    const auto iIcons = static_cast<std::int32_t>(iStone);
+    ForEachShortCutBar([iIcons](IShortCutBarView& kBar) { kBar.RefreshStoneIcons(iIcons); });
+    if (IActionView* pkActions = GetView<IActionView>(GameWinSlot::ActionWin)) {
+        pkActions->RefreshStoneIcons(iIcons);
+    }
 }
 
 std::int32_t GameFrameWork::On_NC_SOULSTONE_HP_COUNT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {

@@ -6,6 +6,7 @@
 // is not made: a window class not built yet makes no window, so its slot has no view.
 
 class RkWin;
+template <class T> class NiPointer;
 
 // The common base of every view interface (virtual, so a window may speak several).
 class IGameWinView {
@@ -22,4 +23,7 @@ protected:
 // (The window type is a parameter so that this header needs no window class.)
 template <class V, class W> V* ViewOf(W* pkWin) {
     return dynamic_cast<V*>(pkWin);
+}
+template <class V, class W> V* ViewOf(const NiPointer<W>& spWin) {
+    return dynamic_cast<V*>(spWin.Get());
 }

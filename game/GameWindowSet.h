@@ -257,6 +257,13 @@ struct GameNpcFace {
     bool m_bPlaced = false;
 };
 
+// A window of the class made through the installed factory for a task (null while the
+// class makes nothing).
+RkWin* MakeTaskWindow(GameWinClass eClass, IDirectMessenger* pkOwner, std::int32_t iValue = 0);
+// A window opened or closed by the window manager (nothing without the window or the
+// manager).
+void OpenGameWin(RkWin* pkWin);
+void CloseGameWin(RkWin* pkWin);
 
 // Runs the step through the installed window services; 0 without a window or services.
 std::int64_t RunGameWinStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther = nullptr,

@@ -18,6 +18,7 @@
 #include "effects/SoundMgr.h"
 #include "game/ActServices.h"
 #include "app/NetMgr.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
 #include "game/ItemServices.h"
@@ -195,7 +196,7 @@ void ItemUseTask::OnStart() {
             Refuse(FormatChecked(TextData2::GetText(kVaultLpText), {uiNeed}));
             return;
         }
-        pkGame->CallItemWin(GameWinSlot::MysteryVaultWin, ItemWinOp::Close);
+        pkGame->CloseSlot(GameWinSlot::MysteryVaultWin);
         pkGame->SendMysteryVaultAnswer();
     }
     const std::string_view kSkillName = kRow.GetUseSkillName();
@@ -237,11 +238,13 @@ void ItemUseTask::OnStart() {
             if (!m_spCastBar) {
                 m_spCastBar = MakeTaskWindow(GameWinClass::CastingProgressWin, this, 1);
             }
-            CallWin(m_spCastBar, ItemWinOp::Open);
+            OpenGameWin(m_spCastBar);
             if (m_spCastBar) {
                 m_spCastBar->Show(false);
             }
-            CallWin(m_spCastBar, ItemWinOp::StartBar, uiCast);
+            if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spCastBar)) {
+                pkBar->StartBar(uiCast);
+            }
         }
     } else {
         m_iUseKind = USE_PLAIN;
@@ -328,7 +331,9 @@ void ItemUseTask::Update(float) {
     }
     if (g_pkMainChar && g_pkMainChar->IsMoving()) {
         // Walking breaks the cast.
-        CallWin(m_spCastBar, ItemWinOp::ClearTimer);
+        if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spCastBar)) {
+            pkBar->ClearTimer();
+        }
         NetMgr::Instance().SendToZone(12, 25, nullptr, 0);
         SetState(STATE_DONE);
     }
@@ -350,7 +355,9 @@ bool ItemUseTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std:
                 StartSkillCooldown(m_usSkill, g_fAppTime, 0.0f, 0.0f);
             }
             if (m_iUseKind == USE_CAST_SKILL) {
-                CallWin(m_spCastBar, ItemWinOp::FinishBar);
+                if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spCastBar)) {
+                    pkBar->Finish();
+                }
             }
         }
         return true;
@@ -489,7 +496,9 @@ void ItemUseTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*)
         return;
     }
     if (uiId == kCastCancelMessage && m_iUseKind == USE_CAST_SKILL) {
-        CallWin(m_spCastBar, ItemWinOp::ClearTimer);
+        if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spCastBar)) {
+            pkBar->ClearTimer();
+        }
         NetMgr::Instance().SendToZone(12, 25, nullptr, 0);
         SetState(STATE_DONE);
     }

@@ -133,8 +133,6 @@ class IDirectMessenger;
 class RkWin;
 enum class GameWinClass : std::uint16_t;
 
-// A window of the class made through the installed factory for a task (null while the
-// class makes nothing), and one operation on a window (skipped without it).
-RkWin* MakeTaskWindow(GameWinClass eClass, IDirectMessenger* pkOwner, std::int32_t iValue = 0);
+// One operation on a window (skipped without it).
 std::int64_t CallWin(RkWin* pkWin, const ItemWinCall& kCall);
 std::int64_t CallWin(RkWin* pkWin, ItemWinOp eOp, std::int64_t iValue = 0);

@@ -202,6 +202,17 @@ public:
     virtual void SetGemTipItem(Item* pkItem) = 0;
 };
 
+// ProductionWin: ready (its caption the TextData text, its buttons enabled); a recipe
+// chosen; its selection redrawn; a product made (true while more repeats remain, the
+// window going on with the next).
+class IProductionView : public virtual IGameWinView {
+public:
+    virtual void SetReady(std::uint32_t uiCaptionText) = 0;
+    virtual void SelectRecipe(std::uint16_t usRecipe) = 0;
+    virtual void RefreshSelection() = 0;
+    virtual bool OnProduced() = 0;
+};
+
 // TermExtendWin: its item's term drawn again.
 class ITermExtendView : public virtual IGameWinView {
 public:

@@ -161,19 +161,17 @@ protected:
             ++m_iExpeditionListCloses;
         } else if (kCall.m_kCall == "OpenInput") {
             m_kOpenedWith = kCall.m_kText;
+        } else if (kCall.m_kCall == "RefreshPortrait") {
+            ++m_iStatusFills;
+        } else if (kCall.m_kCall == "SetNumbersShown") {
+            m_kWindowSteps.push_back("hp numbers " + std::to_string(kCall.Value(0)));
         }
         return 0;
     }
     std::int64_t Step(GameWinStep eStep, std::int64_t iValue) {
         switch (eStep) {
-        case GameWinStep::FillStatusBars:
-            ++m_iStatusFills;
-            return 0;
         case GameWinStep::ReloadGraphicOptions:
             m_kWindowSteps.push_back("graphics reloaded");
-            return 0;
-        case GameWinStep::SetTargetHpNumbers:
-            m_kWindowSteps.push_back("hp numbers " + std::to_string(iValue));
             return 0;
         case GameWinStep::KingdomQuestAllowsVote:
             return m_bVotesAllowed ? 1 : 0;

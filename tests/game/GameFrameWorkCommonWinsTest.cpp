@@ -56,9 +56,6 @@ protected:
                 return 0;
             case GameWinStep::IsCardBusy:
                 return m_kBusyCards.count(pkWin) ? 1 : 0;
-            case GameWinStep::RefreshSkillList:
-                m_kSteps.push_back("refresh skills");
-                return 0;
             case GameWinStep::FeatureUpdate:
                 m_kSteps.push_back(std::string("update ") + pkWin->GetName());
                 return 0;
@@ -96,6 +93,10 @@ protected:
     }
     // The windows' calls are recorded; a question answers per call.
     std::int64_t OnViewCall(const RecordedViewCall& call) override {
+        if (call.m_kCall == "RefreshSkillList") {
+            m_kSteps.push_back("refresh skills");
+            return 0;
+        }
         GameItemTest::OnViewCall(call);
         const auto answer = m_kAnswers.find(call.m_kCall);
         return answer != m_kAnswers.end() ? answer->second : 0;

@@ -64,20 +64,25 @@ protected:
                 m_kWinCalls.push_back(std::string(pkWin->GetName()) + " vote " + names[0] + " " + names[1]);
                 return 0;
             }
-            if (step == GameWinStep::UseSoulStone) {
-                m_kWinCalls.push_back(std::string(pkWin->GetName()) + " soul stone " + std::to_string(value));
-                return 0;
-            }
-            if (step == GameWinStep::SetTargetMarks) {
-                m_kWinCalls.push_back(std::string(pkWin->GetName()) + " marks " + std::to_string(value));
-                return 0;
-            }
             return recorder(step, pkWin, pkOther, value);
         };
         m_pkOther = Manager().CreatePlayer(CharTestPlayerRecord(40, "Talker"));
         ASSERT_NE(m_pkOther, nullptr);
         m_pkOther->SetPositionAndHeading(NiPoint3(30, 0, 0), NiPoint3::UNIT_X);
         AccountCharData::Instance().SetCharName("Hero");
+    }
+    // The soul stones and the target's marks read as the steps did.
+    std::int64_t OnViewCall(const RecordedViewCall& call) override {
+        const std::string name = call.m_pkWin->GetName();
+        if (call.m_kCall == "UseHPStone" || call.m_kCall == "UseSPStone") {
+            m_kWinCalls.push_back(name + " soul stone " + (call.m_kCall == "UseHPStone" ? "1" : "0"));
+            return 0;
+        }
+        if (call.m_kCall == "SetSoulCount") {
+            m_kWinCalls.push_back(name + " marks " + std::to_string(call.Value(0)));
+            return 0;
+        }
+        return GameItemTest::OnViewCall(call);
     }
     // Chooses a popup entry as the menu window would report it: message 15 with {command,
     // 0, the name's buffer}.
@@ -175,7 +180,7 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
         {51, 0, {"GuildWarStateWin Refresh 1"}},
         {52, 77, {"RoarWin Open 0", "RoarWin TakeValue 77"}},
         {53, 3, {"WingStoneWin Refresh 0", "WingStoneWin Open 0", "WingStoneWin SetWingStoneValue 3"}},
-        {55, 2, {"SkillWin Open 0", "SkillWin SelectPage 2"}},
+        {55, 2, {"SkillWin SelectPage 2"}},
         {57, 0, {"AnnounceWin ClearLines 0"}},
         {61, 0, {"mhInfoWin Reset 0", "mhPortalListWin Reset 0"}},
         {67, 0x105, {"SkillWin SelectPage 5"}},
@@ -192,6 +197,10 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
         std::int32_t value = c.m_iValue;
         m_kGame.OnMessage(c.m_uiId, &value, nullptr);
         EXPECT_EQ(TakeWinCalls(), c.m_kCalls);
+        if (c.m_uiId == 55) {
+            // The skill book opens at the page.
+            EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::SkillWin)));
+        }
     }
     // Message 64 queues the mini-house restore; the texts of 26 and 46 are shown.
     TakeWinCalls();

@@ -476,10 +476,10 @@ TEST_F(GameWindowSetTest, OptionsPrisonAndMissingMiniHouseWindowsShapeTheSet) {
     EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::BasicInfoTipWin)));
     EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::PrisonTimeWin)));
     bool prison = false;
-    for (const StepCall& call : m_kSteps) {
-        if (call.m_eStep == GameWinStep::SetPrisonTime) {
+    for (const RecordedViewCall& call : m_kViewCalls) {
+        if (call.m_kCall == "SetPrisonTime") {
             prison = true;
-            EXPECT_EQ(call.m_iValue, 7 * 60);
+            EXPECT_EQ(call.Value(0), 7 * 60);
         }
     }
     EXPECT_TRUE(prison);
@@ -802,7 +802,7 @@ TEST_F(GameLayoutTest, BarLayoutOpensEachBarsVariantAndClosesTheExtraBarsNotShow
     std::span<std::uint8_t> block = CharOptionStore::Instance().GetBarLayout();
     const std::uint8_t bars[] = {5, 2, 12, 3, 1, 12, 4, 0, 12, 5, 1, 12, 6, 0, 12, 7, 1};
     std::copy(std::begin(bars), std::end(bars), block.begin() + 6);
-    m_kSteps.clear();
+    m_kViewCalls.clear();
     m_kGame.ApplyShortcutBarLayout();
     using enum GameWinSlot;
     for (std::size_t i = 0; i < 2; ++i) {
@@ -813,9 +813,9 @@ TEST_F(GameLayoutTest, BarLayoutOpensEachBarsVariantAndClosesTheExtraBarsNotShow
         EXPECT_EQ(IsOpen(ShortCutSubWinV, i), i == 1) << i;
     }
     std::vector<std::int64_t> pages;
-    for (const StepCall& call : m_kSteps) {
-        if (call.m_eStep == GameWinStep::SetShortCutPage) {
-            pages.push_back(call.m_iValue);
+    for (const RecordedViewCall& call : m_kViewCalls) {
+        if (call.m_kCall == "SetPage") {
+            pages.push_back(call.Value(0));
         }
     }
     EXPECT_EQ(pages, (std::vector<std::int64_t>{3, 4, 5, 6, 7}));

@@ -133,20 +133,11 @@ TEST_F(GameMessageItemsTest, EquipmentChangeWearsTheItemAndSetsTheWeaponTitle) {
     EXPECT_EQ(g_pkMainChar->GetWeaponTitle(), 55);
     EXPECT_EQ(WinCallsOf("SetSlotItem"), (Calls{"InventoryWin SetSlotItem 8 10 item 110"}));
     // Every change shows the title text and lists the titles again.
-    Calls titles;
-    const auto recorder = GetGameServices().m_kWindowStep;
-    GetGameServices().m_kWindowStep = [&](GameWinStep step, RkWin* pkWin, RkWin* pkOther, std::int64_t value) {
-        if (step == GameWinStep::FeatureUpdate) {
-            titles.push_back(std::string(pkWin->GetName()) + " " +
-                             FeatureWinKindName(reinterpret_cast<const FeatureWinUpdate*>(value)->m_eKind));
-        }
-        return recorder(step, pkWin, pkOther, value);
-    };
     TakeWinCalls();
     // No matching licence: no title.
     Send(12, 2, EquipChange(10, kItemBlade));
     EXPECT_EQ(WinCallsOf("ShowTitle"), (Calls{"CharInfoWin ShowTitle 0"}));
-    EXPECT_EQ(titles, (Calls{"CharInfoWin RefreshTitles"}));
+    EXPECT_EQ(WinCallsOf("RefreshTitles"), (Calls{"CharInfoWin RefreshTitles 0"}));
     EXPECT_EQ(g_pkMainChar->GetWeaponTitle(), 0xFFFF);
     // Cell 17 shows its effect while filled.
     Send(12, 2, EquipChange(17, kItemBlade2));

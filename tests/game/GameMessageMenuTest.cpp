@@ -80,7 +80,7 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
         {59, ItemJoin({ItemU16(3), ItemU32(9)}), {"RollingDiceWin SetRoll 3 9"}},
         {88, ItemU16(13848), {"TermExtendWin Refresh 0"}},
         {95, ItemU16(13952), {"ClassChangeWin OnResult 13952"}},
-        {96, ItemJoin({{2}, ItemU32(5), ItemU32(6)}), {"ClassChangeWin TakeClassChange 2 5", "ClassChangeWin Open 0"}},
+        {96, ItemJoin({{2}, ItemU32(5), ItemU32(6)}), {"ClassChangeWin TakeClassChange 2 5"}},
         {98, ItemU16(12872), {"RandomOptionWin Reset 0"}},
         {98, ItemU16(12873), {}},
         {106, ItemU16(14272), {"ItemMixWin OnResult 1"}},
@@ -103,6 +103,10 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
         TakeWinCalls();
         Send(12, c.m_usCommand, c.m_kBody);
         EXPECT_EQ(TakeWinCalls(), c.m_kCalls);
+        if (c.m_usCommand == 96) {
+            // The class change window opens with the choice.
+            EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::ClassChangeWin)));
+        }
     }
 }
 

@@ -931,12 +931,20 @@ TEST_F(GameMessageSocialTest, TheRidePetWindowIsInTheHudListOncePerShow) {
 TEST_F(GameMessageSocialTest, ChargedEffectsRestartTheThirdBuffWindowsTimer) {
     RkWin* pkThird = m_kGame.GetWin(GameWinSlot::StatusBuffWin, 2);
     ASSERT_NE(pkThird, nullptr);
-    const std::pair<RkWin*, ItemWinOp> kRestart{pkThird, ItemWinOp::ClearTimer};
+    using Calls = std::vector<std::pair<RkWin*, std::string>>;
+    Calls kCalls;
+    m_kViewHook = [&](const RecordedViewCall& kCall) -> std::int64_t {
+        if (kCall.m_kCall == "ClearTimer") {
+            kCalls.emplace_back(kCall.m_pkWin, kCall.m_kCall);
+        }
+        return 0;
+    };
     for (const auto& [uiCommand, kBody] : {std::pair<std::uint32_t, Bytes>{3, Bytes(14, 0)}, {4, U32(7)}}) {
-        m_kItemCalls.clear();
+        kCalls.clear();
         Route(36, uiCommand, kBody);
-        EXPECT_EQ(m_kItemCalls, (std::vector<std::pair<RkWin*, ItemWinOp>>{kRestart})) << uiCommand;
+        EXPECT_EQ(kCalls, (Calls{{pkThird, "ClearTimer"}})) << uiCommand;
     }
+    m_kViewHook = nullptr;
     Route(36, 13, {5});
     EXPECT_EQ(m_kGame.GetChargedCoolTimeByte(), 5);
 }

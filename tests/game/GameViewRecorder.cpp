@@ -244,3 +244,87 @@ void RecordingGameWin::CloseWorldMap() { Record("CloseWorldMap"); }
 void RecordingGameWin::OnWorldLinkResult(std::uint16_t usCode, std::uint8_t ucDetail) {
     Record("OnResult", {usCode, ucDetail});
 }
+
+// ---- the character windows ----
+
+void RecordingGameWin::RefreshBars() { Record("RefreshBars"); }
+void RecordingGameWin::RefreshPortrait() { Record("RefreshPortrait"); }
+void RecordingGameWin::SetBlinkEnabled(bool bEnabled) { Record("SetBlinkEnabled", {bEnabled ? 1 : 0}); }
+bool RecordingGameWin::UseHPStone() { return Record("UseHPStone") != 0; }
+bool RecordingGameWin::UseSPStone() { return Record("UseSPStone") != 0; }
+void RecordingGameWin::StartHPStoneCooldown() { Record("RefreshStones", {0}); }
+void RecordingGameWin::StartSPStoneCooldown() { Record("RefreshStones", {1}); }
+void RecordingGameWin::SetTargetLevel(std::uint8_t ucLevel) { Record("SetTargetLevel", {ucLevel}); }
+bool RecordingGameWin::IsTargetOfTargetExpanded() const { return Record("IsTargetOfTargetExpanded") != 0; }
+void RecordingGameWin::SetSoulCount(std::uint8_t ucCount, bool bShown, bool bAnimate) {
+    Record("SetSoulCount", {ucCount, bShown ? 1 : 0, bAnimate ? 1 : 0});
+}
+void RecordingGameWin::SetNumbersShown(bool bShown) { Record("SetNumbersShown", {bShown ? 1 : 0}); }
+void RecordingGameWin::SetLevel(std::int32_t iLevel) { Record("SetLevel", {iLevel}); }
+void RecordingGameWin::SetPage(std::uint32_t uiPage) { Record("SetPage", {uiPage}); }
+std::uint32_t RecordingGameWin::GetPageShown() const { return static_cast<std::uint32_t>(Record("GetPageShown")); }
+void RecordingGameWin::PlaceHandle() { Record("PlaceHandle"); }
+void RecordingGameWin::RefreshKeyLabels() { Record("RefreshKeyLabels"); }
+void RecordingGameWin::LockInvPosIcons() { Record("LockInvPosIcons"); }
+void RecordingGameWin::UnlockInvPosIcons() { Record("UnlockInvPosIcons"); }
+void RecordingGameWin::RedrawSlots() { Record("RefreshSlots"); }
+void RecordingGameWin::SetSlotMarks(bool bOn) { Record("SetSlotMarks", {bOn ? 1 : 0}); }
+void RecordingGameWin::RefreshIcons(std::uint32_t uiId) { Record("RefreshIcons", {uiId}); }
+void RecordingGameWin::RefreshStoneIcons(std::int32_t iStone) { Record("RefreshStoneIcons", {iStone}); }
+bool RecordingGameWin::SetPremiumSlot(std::int32_t iKind, Item* pkItem, std::int32_t iSlot) {
+    return Record("SetPremiumSlot", {iKind, iSlot}, pkItem) != 0;
+}
+void RecordingGameWin::RefreshSkillList() { Record("RefreshSkillList"); }
+void RecordingGameWin::RefreshEmpowerPage() { Record("RefreshEmpowerPage"); }
+void RecordingGameWin::RemoveSummonSkill(std::uint16_t usSkill) { Record("RemoveSummonSkill", {usSkill}); }
+void RecordingGameWin::SelectPage(std::int32_t iPage) { Record("SelectPage", {iPage}); }
+void RecordingGameWin::SetCountdownSeconds(std::uint8_t ucSeconds) { Record("SetCountdownSeconds", {ucSeconds}); }
+void RecordingGameWin::SetStartTime(float fTime) { Record("SetStartTime", {static_cast<std::int64_t>(fTime)}); }
+void RecordingGameWin::SetMenuPriority(std::uint8_t ucPriority) { Record("SetMenuPriority", {ucPriority}); }
+void RecordingGameWin::SetButtonEnabled(int iIndex, bool bEnabled) {
+    Record("SetButtonEnabled", {iIndex, bEnabled ? 1 : 0});
+}
+void RecordingGameWin::SetRevivalItemCount(std::int32_t iCount) { Record("SetReviveItemCount", {iCount}); }
+void RecordingGameWin::SetItemReviveAllowed(std::uint8_t ucAllowed) { Record("SetItemReviveAllowed", {ucAllowed}); }
+void RecordingGameWin::SetCountdownSeconds(float fSeconds) {
+    Record("SetCountdownSeconds", {static_cast<std::int64_t>(fSeconds)});
+}
+void RecordingGameWin::SetCurrentTitle(std::uint8_t ucId, std::uint8_t ucLevel, std::uint16_t usValue) {
+    Record("SetTitleEntry", {ucId, ucLevel, usValue});
+}
+void RecordingGameWin::SetTitleLabel(const char* pcText) { Record("SetTitleLabel", {}, nullptr, pcText); }
+void RecordingGameWin::RefreshTitles() { Record("RefreshTitles"); }
+void RecordingGameWin::ShowTitle() { Record("ShowTitle"); }
+void RecordingGameWin::AddPassiveBonus(std::uint16_t usSkill, std::uint16_t usStepWidth, const std::uint8_t*,
+                                       std::size_t count) {
+    Record("AddPassiveBonus", {usSkill, usStepWidth, static_cast<std::int64_t>(count)});
+}
+void RecordingGameWin::StartBar(std::uint32_t uiMs) { Record("StartBar", {uiMs}); }
+void RecordingGameWin::Finish() { Record("FinishBar"); }
+void RecordingGameWin::ClearTimer() { Record("ClearTimer"); }
+void RecordingGameWin::Start(std::uint32_t uiPeriodMs, std::uint32_t uiCount, std::int32_t iGrade) {
+    Record("StartGatherBar", {uiPeriodMs, uiCount, iGrade});
+}
+void RecordingGameWin::Stop() { Record("ResetGather"); }
+void RecordingGameWin::ClearUpdateFlag() { Record("ClearUpdateFlag"); }
+void RecordingGameWin::ShowNewItemMark(bool bOn) { Record("ShowNewItemMark", {bOn ? 1 : 0}); }
+void RecordingGameWin::TakeClassChange(std::uint8_t ucKind, std::uint32_t uiFirst, std::uint32_t uiSecond) {
+    Record("TakeClassChange", {ucKind, uiFirst, uiSecond});
+}
+void RecordingGameWin::SetMover(std::uint32_t uiMoverId) { Record("SetMover", {uiMoverId}); }
+void RecordingGameWin::SetMoverFeed(std::int32_t iValue) { Record("SetMoverFeed", {iValue}); }
+bool RecordingGameWin::IsMoverWalking() const { return Record("IsMoverWalking") != 0; }
+void RecordingGameWin::SetPetValue(std::int32_t iValue) { Record("SetPetValue", {iValue}); }
+void RecordingGameWin::SetRideValue(std::uint16_t usValue) { Record("SetRideValue", {usValue}); }
+void RecordingGameWin::SetPrisonTime(std::uint32_t uiSeconds) { Record("SetPrisonTime", {uiSeconds}); }
+void RecordingGameWin::ShowWeapon(Item* pkItem) { Record("ShowWeapon", {}, pkItem); }
+void RecordingGameWin::ClearLicenceSlots(std::uint16_t usLocation) { Record("ClearLicenceSlots", {usLocation}); }
+void RecordingGameWin::SetDeleteValue(std::uint16_t usValue) { Record("SetDeleteValue", {usValue}); }
+void RecordingGameWin::PutRank(const CharName& kName, std::int32_t iA, std::int32_t iB, std::int32_t iC) {
+    Record("PutRealTimeRank", {iA, iB, iC}, nullptr, std::string(CharNameText(kName)).c_str());
+}
+void RecordingGameWin::SortRanks() { Record("SortRealTimeRanks"); }
+void RecordingGameWin::SetReady(std::uint32_t uiCaptionText) { Record("SetReady", {uiCaptionText}); }
+void RecordingGameWin::SelectRecipe(std::uint16_t usRecipe) { Record("SelectRecipe", {usRecipe}); }
+void RecordingGameWin::RefreshSelection() { Record("RefreshSelection"); }
+bool RecordingGameWin::OnProduced() { return Record("OnResult", {1}) != 0; }

@@ -4,6 +4,7 @@
 // (the call's name, its numbers, its text, its item), so a test sees what the game told
 // which window. The answer of a question is the test's (0 when it has none).
 
+#include "game/CharacterWinViews.h"
 #include "game/ItemWinViews.h"
 #include "game/SocialWinViews.h"
 #include "game/SystemWinViews.h"
@@ -70,7 +71,28 @@ class RecordingGameWin : public RkWin,
                          public IExpeditionPartyView,
                          public IPartyMatchView,
                          public IRollingDiceView,
-                         public IMiniMapView {
+                         public IMiniMapView,
+                         public IStatusView,
+                         public ITargetView,
+                         public ITargetOfTargetView,
+                         public IShortCutBarView,
+                         public IActionView,
+                         public ISkillView,
+                         public IReviveMenuView,
+                         public IRebirthMenuView,
+                         public ICharInfoView,
+                         public ICastingBarView,
+                         public IGatheringView,
+                         public IStatusBuffView,
+                         public IMainMenuView,
+                         public IClassChangeView,
+                         public IFeedMoverView,
+                         public IPetNameEditView,
+                         public IRidePetView,
+                         public IPrisonTimeView,
+                         public IWeaponTitleView,
+                         public IRealTimeRankView,
+                         public IProductionView {
 public:
     using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
 
@@ -197,6 +219,71 @@ public:
     void ForwardFullMapCommand() override;
     void CloseWorldMap() override;
     void OnWorldLinkResult(std::uint16_t usCode, std::uint8_t ucDetail) override;
+
+    // ---- the character windows ----
+    void RefreshBars() override;
+    void RefreshPortrait() override;
+    void SetBlinkEnabled(bool bEnabled) override;
+    bool UseHPStone() override;
+    bool UseSPStone() override;
+    void StartHPStoneCooldown() override;
+    void StartSPStoneCooldown() override;
+    void SetTargetLevel(std::uint8_t ucLevel) override;
+    bool IsTargetOfTargetExpanded() const override;
+    void SetSoulCount(std::uint8_t ucCount, bool bShown, bool bAnimate) override;
+    void SetNumbersShown(bool bShown) override;
+    void SetLevel(std::int32_t iLevel) override;
+    void SetPage(std::uint32_t uiPage) override;
+    std::uint32_t GetPageShown() const override;
+    void PlaceHandle() override;
+    void RefreshKeyLabels() override;
+    void LockInvPosIcons() override;
+    void UnlockInvPosIcons() override;
+    void RedrawSlots() override;
+    void SetSlotMarks(bool bOn) override;
+    void RefreshIcons(std::uint32_t uiId) override;
+    void RefreshStoneIcons(std::int32_t iStone) override;
+    bool SetPremiumSlot(std::int32_t iKind, Item* pkItem, std::int32_t iSlot) override;
+    void RefreshSkillList() override;
+    void RefreshEmpowerPage() override;
+    void RemoveSummonSkill(std::uint16_t usSkill) override;
+    void SelectPage(std::int32_t iPage) override;
+    void SetCountdownSeconds(std::uint8_t ucSeconds) override;
+    void SetStartTime(float fTime) override;
+    void SetMenuPriority(std::uint8_t ucPriority) override;
+    void SetButtonEnabled(int iIndex, bool bEnabled) override;
+    void SetRevivalItemCount(std::int32_t iCount) override;
+    void SetItemReviveAllowed(std::uint8_t ucAllowed) override;
+    void SetCountdownSeconds(float fSeconds) override;
+    void SetCurrentTitle(std::uint8_t ucId, std::uint8_t ucLevel, std::uint16_t usValue) override;
+    void SetTitleLabel(const char* pcText) override;
+    void RefreshTitles() override;
+    void ShowTitle() override;
+    void AddPassiveBonus(std::uint16_t usSkill, std::uint16_t usStepWidth, const std::uint8_t* pucEntries,
+                         std::size_t count) override;
+    void StartBar(std::uint32_t uiMs) override;
+    void Finish() override;
+    void ClearTimer() override;
+    void Start(std::uint32_t uiPeriodMs, std::uint32_t uiCount, std::int32_t iGrade) override;
+    void Stop() override;
+    void ClearUpdateFlag() override;
+    void ShowNewItemMark(bool bOn) override;
+    void TakeClassChange(std::uint8_t ucKind, std::uint32_t uiFirst, std::uint32_t uiSecond) override;
+    void SetMover(std::uint32_t uiMoverId) override;
+    void SetMoverFeed(std::int32_t iValue) override;
+    bool IsMoverWalking() const override;
+    void SetPetValue(std::int32_t iValue) override;
+    void SetRideValue(std::uint16_t usValue) override;
+    void SetPrisonTime(std::uint32_t uiSeconds) override;
+    void ShowWeapon(Item* pkItem) override;
+    void ClearLicenceSlots(std::uint16_t usLocation) override;
+    void SetDeleteValue(std::uint16_t usValue) override;
+    void PutRank(const CharName& kName, std::int32_t iA, std::int32_t iB, std::int32_t iC) override;
+    void SortRanks() override;
+    void SetReady(std::uint32_t uiCaptionText) override;
+    void SelectRecipe(std::uint16_t usRecipe) override;
+    void RefreshSelection() override;
+    bool OnProduced() override;
 
 private:
     std::int64_t Record(const char* pcCall, std::initializer_list<std::int64_t> aiValues = {},
