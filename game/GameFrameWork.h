@@ -65,7 +65,6 @@ struct ItemWinCall;
 class IInventoryView;
 class IShortCutBarView;
 class IMiniMapView;
-struct StoreWinCall;
 class KeyMap;
 class Net;
 class NiAVObject;

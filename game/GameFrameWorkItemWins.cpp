@@ -17,7 +17,6 @@
 #include "game/ItemWinViews.h"
 #include "game/QuestUiTriggers.h"
 #include "game/RequestFrame.h"
-#include "game/StoreWinCall.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
 #include "ui/RkWin.h"

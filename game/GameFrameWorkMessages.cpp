@@ -16,7 +16,7 @@
 #include "game/ItemWinCall.h"
 #include "game/ItemWinViews.h"
 #include "game/SocialWinUpdate.h"
-#include "game/StoreWinCall.h"
+#include "game/GuildWinViews.h"
 #include "game/SystemWinViews.h"
 #include "game/MapNavigator.h"
 #include "platform/Log.h"
@@ -456,7 +456,9 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         CallItemWin(GuildWarInformWin, ItemWinOp::Close);
         CallItemWin(GuildWarInformWin, ItemWinOp::Open);
         if (pvData) {
-            CallStoreWin(GuildWarInformWin, {StoreWinOp::ShowInform, {}, pvData});
+            if (auto* pkInform = GetView<IGuildWarInformView>(GuildWarInformWin)) {
+                pkInform->ShowInform(static_cast<const char*>(pvData));
+            }
         }
         return;
     case 50:

@@ -21,7 +21,6 @@
 #include "game/SocialWinUpdate.h"
 #include "game/SocialWinViews.h"
 #include "game/StorageItems.h"
-#include "game/StoreWinCall.h"
 #include "login/ZoneCharMessages.h"
 #include "script/TimeUtil.h"
 #include "ui/MsgBox.h"

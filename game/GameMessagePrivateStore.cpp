@@ -18,7 +18,6 @@
 #include "game/GameMessageBody.h"
 #include "game/GameServices.h"
 #include "game/ItemWinViews.h"
-#include "game/StoreWinCall.h"
 #include "login/ZoneCharMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
@@ -139,10 +138,6 @@ NiPoint3 GroundPoint(std::uint32_t uiX, std::uint32_t uiY) {
 }
 
 } // namespace
-
-std::int64_t GameFrameWork::CallStoreWin(GameWinSlot eSlot, const StoreWinCall& kCall) {
-    return ::CallStoreWin(GetWin(eSlot), kCall);
-}
 
 // ---- requests ------------------------------------------------------------------------------
 

@@ -34,3 +34,26 @@ public:
     virtual void CloseWorldMap() = 0;
     virtual void OnWorldLinkResult(std::uint16_t usCode, std::uint8_t ucDetail) = 0;
 };
+
+// KeyRemappingWin: the server's default bindings (a 16-bit count, then the entries) go into
+// its edits; false when the list does not fit.
+class IKeyRemappingView : public virtual IGameWinView {
+public:
+    virtual bool TakeServerDefaults(const std::uint8_t* pucData, std::size_t uiSize) = 0;
+};
+
+// OptionSystemWin: the game options came from the server.
+class IOptionSystemView : public virtual IGameWinView {
+public:
+    virtual void ServerDefaultsArrived() = 0;
+};
+
+// ReportWin: the report number shown; reset; the registered mode (the state and the
+// 128-byte report text); the writing mode.
+class IReportView : public virtual IGameWinView {
+public:
+    virtual void ShowReportNumber(std::uint32_t uiNumber) = 0;
+    virtual void ResetReport() = 0;
+    virtual void ShowReportRegistered(std::uint8_t ucState, const std::uint8_t* pucText, std::size_t uiSize) = 0;
+    virtual void ShowReportWriting() = 0;
+};

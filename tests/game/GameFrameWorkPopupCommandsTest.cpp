@@ -205,7 +205,7 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
     // Message 64 queues the mini-house restore; the texts of 26 and 46 are shown.
     TakeWinCalls();
     m_kGame.OnMessage(46, const_cast<char*>("war"), nullptr);
-    EXPECT_EQ(TakeWinCalls(), (Calls{"GuildWarInformWin Close 0", "GuildWarInformWin Open 0"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"GuildWarInformWin Close 0", "GuildWarInformWin Open 0", "GuildWarInformWin ShowInform 0 war"}));
     // Null data never reads: the ids that take a value act with 0, the texts do nothing.
     for (const std::uint32_t id : {15u, 23u, 24u, 26u, 37u, 40u, 46u, 52u, 62u, 72u, 73u, 76u}) {
         SCOPED_TRACE(testing::Message() << "id " << id << " without data");

@@ -11,13 +11,13 @@
 #include "data/ScenarioAreaTriggers.h"
 #include "effects/EffectMgr.h"
 #include "game/GuildIdMap.h"
-#include "game/StoreWinCall.h"
 #include "tests/effects/EffectSceneFiles.h"
 #include "tests/game/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,22 +74,6 @@ protected:
                     {0x82A9E4E5, "bought"},
                     {0x7D9CEEE9, "jailed alone"},
                     {0x3A5A878D, "jailed %d %s %s"}});
-        // The store, scenario and report windows' operations, recorded with the item ones.
-        GameServices& services = GetGameServices();
-        auto itemStep = services.m_kWindowStep;
-        services.m_kWindowStep = [this, itemStep](GameWinStep step, RkWin* pkWin, RkWin* pkOther,
-                                                  std::int64_t value) -> std::int64_t {
-            if (step == GameWinStep::StoreWinCall) {
-                const auto& call = *reinterpret_cast<const StoreWinCall*>(value);
-                m_kStoreCalls.push_back(std::string(pkWin->GetName()) + " " + StoreWinOpName(call.m_eOp) + " " +
-                                        std::to_string(call.m_aiValues[0]));
-                return 0;
-            }
-            if (step == GameWinStep::SetPrisonTime) {
-                m_kStoreCalls.push_back("prison " + std::to_string(value));
-            }
-            return itemStep(step, pkWin, pkOther, value);
-        };
         for (std::size_t i = 0; i < kGameWinSlotCount; ++i) {
             CloseWin(static_cast<GameWinSlot>(i));
         }
@@ -112,6 +96,18 @@ protected:
     }
     bool Shown(GameWinSlot slot) { return Win(slot) && m_kMgr.IsOpen(Win(slot)) && Win(slot)->IsShown(); }
     Steps TakeStoreCalls() { return std::exchange(m_kStoreCalls, {}); }
+    // The report, option and scenario windows' calls are kept apart from the item windows'.
+    std::int64_t OnViewCall(const RecordedViewCall& call) override {
+        static const std::set<std::string> kStoreWindows = {"ReportWin", "OptionSystemWin", "KeyRemappingWin",
+                                                            "GuildWarInformWin", "IDTimeWin", "PuzzleTimeWin",
+                                                            "EventRankWin", "EventTimeWin"};
+        if (kStoreWindows.count(call.m_pkWin->GetName())) {
+            m_kStoreCalls.push_back(std::string(call.m_pkWin->GetName()) + " " + call.m_kCall + " " +
+                                    std::to_string(call.Value(0)));
+            return 0;
+        }
+        return GameItemTest::OnViewCall(call);
+    }
     // The commands (department/command) of what was sent since the last look.
     Steps SentCommands() {
         Steps commands;

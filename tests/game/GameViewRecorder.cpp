@@ -328,3 +328,47 @@ void RecordingGameWin::SetReady(std::uint32_t uiCaptionText) { Record("SetReady"
 void RecordingGameWin::SelectRecipe(std::uint16_t usRecipe) { Record("SelectRecipe", {usRecipe}); }
 void RecordingGameWin::RefreshSelection() { Record("RefreshSelection"); }
 bool RecordingGameWin::OnProduced() { return Record("OnResult", {1}) != 0; }
+
+// ---- dialogs, options, reports, scenario and guild windows ----
+
+void RecordingGameWin::SetRequesterFlag(std::int32_t iFlag) { Record("SetRequesterFlag", {iFlag}); }
+void RecordingGameWin::Open(RkWin*, std::int32_t iKind, std::uint32_t uiBound, const char* pcCaption) {
+    Record("OpenDivide", {iKind, uiBound}, nullptr, pcCaption);
+}
+void RecordingGameWin::Open(RkWin*, std::int32_t iOkCommand, std::int32_t iCancelCommand, const char* pcCaption) {
+    Record("OpenMoney", {iOkCommand, iCancelCommand}, nullptr, pcCaption);
+}
+void RecordingGameWin::SetMessage(const char* pcText) { Record("SetMessage", {}, nullptr, pcText); }
+void RecordingGameWin::Open(std::int32_t iValue1, std::int32_t iValue2, const char* pcText1, const char*) {
+    Record("OpenHolyReward", {iValue1, iValue2}, nullptr, pcText1);
+}
+void RecordingGameWin::SetAmount(std::uint64_t uiAmount) {
+    Record("SetHolyRewardAmount", {static_cast<std::int64_t>(uiAmount)});
+}
+bool RecordingGameWin::TakeServerDefaults(const std::uint8_t*, std::size_t uiSize) {
+    return Record("ApplyKeyTable", {static_cast<std::int64_t>(uiSize)}) != 0;
+}
+void RecordingGameWin::ServerDefaultsArrived() { Record("ApplyGameOptions"); }
+void RecordingGameWin::ShowReportNumber(std::uint32_t uiNumber) { Record("ShowReportNumber", {uiNumber}); }
+void RecordingGameWin::ResetReport() { Record("ResetReport"); }
+void RecordingGameWin::ShowReportRegistered(std::uint8_t ucState, const std::uint8_t*, std::size_t uiSize) {
+    Record("ShowReportRegistered", {ucState, static_cast<std::int64_t>(uiSize)});
+}
+void RecordingGameWin::ShowReportWriting() { Record("ShowReportWriting"); }
+void RecordingGameWin::OpenForNpc(std::int32_t iNpcId, const char* pcText, bool bCloseButton) {
+    Record("OpenForNpc", {iNpcId, bCloseButton ? 1 : 0}, nullptr, pcText);
+}
+void RecordingGameWin::OpenWithFace(const char* pcFace, const char* pcText, bool) {
+    Record("OpenWithFace", {}, nullptr, (std::string(pcFace) + " " + pcText).c_str());
+}
+void RecordingGameWin::StartCountDown(std::uint32_t uiSeconds) { Record("StartCountDown", {uiSeconds}); }
+void RecordingGameWin::AddRank(std::int32_t iList, std::uint8_t ucRank, std::uint32_t uiScore, const std::uint8_t*,
+                               std::size_t) {
+    Record("AddRank", {iList, ucRank, uiScore});
+}
+void RecordingGameWin::StartEventTimer(std::int64_t iNowMs) { Record("StartEventTimer", {iNowMs}); }
+void RecordingGameWin::StartEventCountDown(std::int64_t iNowMs, std::uint32_t uiSeconds) {
+    Record("StartEventCountDown", {iNowMs, uiSeconds});
+}
+void RecordingGameWin::ShowInform(const char* pcText) { Record("ShowInform", {}, nullptr, pcText); }
+void RecordingGameWin::RedrawGuildStorage() { Record("RedrawGuildStorage"); }

@@ -5,7 +5,10 @@
 // which window. The answer of a question is the test's (0 when it has none).
 
 #include "game/CharacterWinViews.h"
+#include "game/DialogWinViews.h"
+#include "game/GuildWinViews.h"
 #include "game/ItemWinViews.h"
+#include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
 #include "game/SystemWinViews.h"
 #include "ui/RkWin.h"
@@ -92,7 +95,19 @@ class RecordingGameWin : public RkWin,
                          public IPrisonTimeView,
                          public IWeaponTitleView,
                          public IRealTimeRankView,
-                         public IProductionView {
+                         public IProductionView,
+                         public IDivideView,
+                         public IMoneyView,
+                         public IHolyRewardMoneyView,
+                         public IKeyRemappingView,
+                         public IOptionSystemView,
+                         public IReportView,
+                         public INpcDialogView,
+                         public ITimeCountView,
+                         public IEventRankView,
+                         public IEventTimeView,
+                         public IGuildWarInformView,
+                         public IGuildStorageView {
 public:
     using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
 
@@ -284,6 +299,29 @@ public:
     void SelectRecipe(std::uint16_t usRecipe) override;
     void RefreshSelection() override;
     bool OnProduced() override;
+
+    // ---- dialogs, options, reports, scenario and guild windows ----
+    void SetRequesterFlag(std::int32_t iFlag) override;
+    void Open(RkWin* pkRequester, std::int32_t iKind, std::uint32_t uiBound, const char* pcCaption) override;
+    void Open(RkWin* pkOwner, std::int32_t iOkCommand, std::int32_t iCancelCommand, const char* pcCaption) override;
+    void SetMessage(const char* pcText) override;
+    void Open(std::int32_t iValue1, std::int32_t iValue2, const char* pcText1, const char* pcText2) override;
+    void SetAmount(std::uint64_t uiAmount) override;
+    bool TakeServerDefaults(const std::uint8_t* pucData, std::size_t uiSize) override;
+    void ServerDefaultsArrived() override;
+    void ShowReportNumber(std::uint32_t uiNumber) override;
+    void ResetReport() override;
+    void ShowReportRegistered(std::uint8_t ucState, const std::uint8_t* pucText, std::size_t uiSize) override;
+    void ShowReportWriting() override;
+    void OpenForNpc(std::int32_t iNpcId, const char* pcText, bool bCloseButton) override;
+    void OpenWithFace(const char* pcFace, const char* pcText, bool bCloseButton) override;
+    void StartCountDown(std::uint32_t uiSeconds) override;
+    void AddRank(std::int32_t iList, std::uint8_t ucRank, std::uint32_t uiScore, const std::uint8_t* pucName,
+                 std::size_t uiNameSize) override;
+    void StartEventTimer(std::int64_t iNowMs) override;
+    void StartEventCountDown(std::int64_t iNowMs, std::uint32_t uiSeconds) override;
+    void ShowInform(const char* pcText) override;
+    void RedrawGuildStorage() override;
 
 private:
     std::int64_t Record(const char* pcCall, std::initializer_list<std::int64_t> aiValues = {},
