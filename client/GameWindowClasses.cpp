@@ -6,7 +6,6 @@
 
 #include "client/GameWindowClassIncludes.h"
 #include "game/GameWinView.h"
-#include "game/ItemWinCall.h"
 
 #include <type_traits>
 

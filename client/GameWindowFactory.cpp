@@ -6,7 +6,6 @@
 #include "app/RkFrameWork.h"
 #include "client/GameWindowClassIncludes.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
 #include "gameapp/MainApp.h"
 #include "ui/InterfaceTexture.h"
 

@@ -5,11 +5,9 @@
 
 #include "client/FeatureWinUpdates.h"
 #include "client/GameWindowClassIncludes.h"
-#include "client/ItemWinCalls.h"
 #include "data/RowScanTables.h"
 #include "data/TextData.h"
 #include "game/FeatureWinUpdate.h"
-#include "game/ItemWinCall.h"
 #include "game/SocialWinUpdate.h"
 #include "ui/RkWinMgr.h"
 
@@ -104,8 +102,6 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             prison->SetTargetName(reinterpret_cast<const char*>(iValue));
         }
         return 0;
-    case GameWinStep::ItemWinCall:
-        return RunItemWinCall(pkWin, *reinterpret_cast<const ItemWinCall*>(iValue));
     case GameWinStep::LoadNpcFaceCut:
         if (auto* dialog = dynamic_cast<NpcDialogWin*>(pkWin)) {
             dialog->LoadFaceCut(static_cast<std::int32_t>(iValue & 0xFFFFFFFF),

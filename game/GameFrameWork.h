@@ -60,8 +60,6 @@ class Effect;
 class EffectMgr;
 class Item;
 class MsgBox;
-enum class ItemWinOp : std::uint16_t;
-struct ItemWinCall;
 class IInventoryView;
 class IShortCutBarView;
 class IMiniMapView;
@@ -1103,10 +1101,12 @@ public:
     void SendPrivateStore7(std::uint16_t usHandle);
     void SendGuildNpcClick(std::uint16_t usHandle);
     // ---- Items (game/GameMessageItems*.cpp, game/GameItemRequests.cpp) ----
-    // One operation of the item windows on the member's window (skipped without it).
-    std::int64_t CallItemWin(GameWinSlot eSlot, std::size_t uiIndex, const ItemWinCall& kCall);
-    std::int64_t CallItemWin(GameWinSlot eSlot, ItemWinOp eOp, std::int64_t iValue = 0,
-                             Item* pkItem = nullptr);
+    // The quest finish window looks for the quests that can be finished again; the
+    // mini-house repair window goes back to its first state, or shows the repair kit's bag
+    // slot (0: none). Nothing without the window.
+    void UpdateFinishableQuests() const;
+    void ResetRepairObjWin() const;
+    void ShowRepairKitSlot(std::int32_t iSlot) const;
     // The first buff window's update flag cleared (the bag changed); the main menu's
     // new-item mark.
     void ClearBuffUpdateFlag() const;

@@ -15,9 +15,9 @@
 #include "game/FeatureWinUpdate.h"
 #include "game/GameLookups.h"
 #include "game/CharacterWinViews.h"
-#include "game/ItemWinCall.h"
 #include "game/ItemWinViews.h"
 #include "game/QuestUiTriggers.h"
+#include "game/QuestWinViews.h"
 #include "script/Tutorial.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -238,7 +238,9 @@ void GameFrameWork::CancelTradeProposal() {
 
 void GameFrameWork::ShowQuestNewsWin() {
     if (GetWin(GameWinSlot::QuestNewsWin)) {
-        CallItemWin(GameWinSlot::QuestNewsWin, ItemWinOp::SelectPage, kQuestNewsPage);
+        if (auto* pkNews = GetView<IQuestNewsView>(GameWinSlot::QuestNewsWin)) {
+            pkNews->SelectPage(kQuestNewsPage);
+        }
         ShowOnScreen(GetWin(GameWinSlot::QuestNewsWin));
     }
 }
@@ -255,9 +257,14 @@ void GameFrameWork::ShowQuestPage(std::int32_t iPage, const std::int32_t* piQues
         return;
     }
     Tutorial* pkTutorial = Tutorial::GetInstance();
-    CallItemWin(GameWinSlot::CQuestWin2, ItemWinOp::SelectPage, pkTutorial->m_bEnabled ? kQuestTutorialPage : iPage);
+    IQuestBookView* pkBook = GetView<IQuestBookView>(GameWinSlot::CQuestWin2);
+    if (pkBook) {
+        pkBook->ShowTab(pkTutorial->m_bEnabled ? kQuestTutorialPage : iPage);
+    }
     if (piQuest) {
-        CallItemWin(GameWinSlot::CQuestWin2, ItemWinOp::SelectQuest, *piQuest);
+        if (pkBook) {
+            pkBook->SelectQuest(*piQuest);
+        }
     }
     ShowOnScreen(pkWin);
     if (pkTutorial->m_bEnabled) {
@@ -315,13 +322,17 @@ void GameFrameWork::CloseWingStoneMapWin() {
 
 void GameFrameWork::CloseWingStoneWin() {
     if (RkWin* pkWin = GetWin(GameWinSlot::WingStoneWin)) {
-        CallItemWin(GameWinSlot::WingStoneWin, ItemWinOp::Reset);
+        if (auto* pkWingStone = GetView<IWingStoneView>(GameWinSlot::WingStoneWin)) {
+            pkWingStone->Reset();
+        }
         CloseOnScreen(pkWin);
     }
 }
 
 void GameFrameWork::SetWingStoneSlot(std::int32_t iValue) {
-    CallItemWin(GameWinSlot::WingStoneWin, ItemWinOp::SetWingStoneValue, iValue);
+    if (auto* pkWingStone = GetView<IWingStoneView>(GameWinSlot::WingStoneWin)) {
+        pkWingStone->SetWingStoneValue(iValue);
+    }
 }
 
 // ---- the collection and its cards ----------------------------------------------------------
@@ -424,7 +435,8 @@ void GameFrameWork::ToggleAttendCheckWin() {
         return;
     }
     ShowOnScreen(pkWin);
-    const auto iDay = static_cast<std::int32_t>(CallItemWin(GameWinSlot::AttendCheckWin, ItemWinOp::GetPendingDay));
+    const IAttendCheckView* pkAttend = GetView<IAttendCheckView>(GameWinSlot::AttendCheckWin);
+    const std::int32_t iDay = pkAttend ? pkAttend->GetPendingDay() : 0;
     if (iDay != kNoPendingDay) {
         SendChar241(iDay, kAttendClaimKind);
     }

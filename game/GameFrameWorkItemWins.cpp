@@ -13,7 +13,7 @@
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
+#include "game/GuildWinViews.h"
 #include "game/ItemWinViews.h"
 #include "game/QuestUiTriggers.h"
 #include "game/RequestFrame.h"
@@ -322,13 +322,6 @@ RkWin* GameFrameWork::GetTaskWin(TaskWin eWin) const {
     return kTaskWin ? kTaskWin(eWin) : nullptr;
 }
 
-std::int64_t GameFrameWork::CallWinOp(RkWin* pkWin, ItemWinOp eOp, std::int64_t iValue) {
-    ItemWinCall kCall;
-    kCall.m_eOp = eOp;
-    kCall.m_aiValues[0] = iValue;
-    return RunGameWinStep(GameWinStep::ItemWinCall, pkWin, nullptr, reinterpret_cast<std::int64_t>(&kCall));
-}
-
 void GameFrameWork::OpenGTStorageWin() {
     RkWin* pkWin = GetTaskWin(TaskWin::TournamentStorage);
     if (!pkWin) {
@@ -338,7 +331,9 @@ void GameFrameWork::OpenGTStorageWin() {
     if (!WinShown(GetWin(GameWinSlot::InventoryWin))) {
         OpenInventoryWin();
     }
-    CallWinOp(pkWin, ItemWinOp::Refresh);
+    if (auto* pkStorage = ViewOf<IGuildTournamentStorageView>(pkWin)) {
+        pkStorage->RefreshItems();
+    }
     WinOpen(pkWin);
 }
 
@@ -571,7 +566,9 @@ void GameFrameWork::CloseEscapeWin(RkWin* pkWin) {
 bool GameFrameWork::CloseTaskEscapeWin(RkWin* pkWin) {
     if (pkWin == GetTaskWin(TaskWin::GuildNpcMenu)) {
         // The menu forgets a pending question; closing it ends the conversation (8/11).
-        CallWinOp(pkWin, ItemWinOp::Reset);
+        if (auto* pkMenu = ViewOf<IGuildNpcMenuView>(pkWin)) {
+            pkMenu->Reset();
+        }
         WinClose(pkWin);
     } else if (pkWin == GetTaskWin(TaskWin::TournamentSkill)) {
         // The team skills fold back into their small form.

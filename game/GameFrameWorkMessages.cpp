@@ -13,8 +13,9 @@
 #include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
 #include "game/ItemWinViews.h"
+#include "game/MiniHouseWinViews.h"
+#include "game/QuestWinViews.h"
 #include "game/SocialWinUpdate.h"
 #include "game/GuildWinViews.h"
 #include "game/SystemWinViews.h"
@@ -450,11 +451,11 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         SocialUpdate(GuildWin, SocialWinKind::Refresh);
         return;
     case 45:
-        CallItemWin(GuildWarStateWin, ItemWinOp::Open);
+        OpenSlot(GuildWarStateWin);
         return;
     case 46:
-        CallItemWin(GuildWarInformWin, ItemWinOp::Close);
-        CallItemWin(GuildWarInformWin, ItemWinOp::Open);
+        CloseSlot(GuildWarInformWin);
+        OpenSlot(GuildWarInformWin);
         if (pvData) {
             if (auto* pkInform = GetView<IGuildWarInformView>(GuildWarInformWin)) {
                 pkInform->ShowInform(static_cast<const char*>(pvData));
@@ -463,15 +464,21 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         return;
     case 50:
     case 51:
-        CallItemWin(GuildWarStateWin, ItemWinOp::Refresh, uiId - 50);
+        if (auto* pkState = GetView<IGuildWarStateView>(GuildWarStateWin)) {
+            pkState->RefreshList(static_cast<std::int32_t>(uiId - 50));
+        }
         return;
     case 52:
-        CallItemWin(RoarWin, ItemWinOp::Open);
-        CallItemWin(RoarWin, ItemWinOp::TakeValue, iValue);
+        OpenSlot(RoarWin);
+        if (auto* pkRoar = GetView<IRoarView>(RoarWin)) {
+            pkRoar->TakeItemValue(iValue);
+        }
         return;
     case 53:
-        CallItemWin(WingStoneWin, ItemWinOp::Refresh);
-        CallItemWin(WingStoneWin, ItemWinOp::Open);
+        if (auto* pkWingStone = GetView<IWingStoneView>(WingStoneWin)) {
+            pkWingStone->Refresh();
+        }
+        OpenSlot(WingStoneWin);
         SetWingStoneSlot(iValue);
         return;
     case 55:
@@ -481,7 +488,9 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         }
         return;
     case 57:
-        CallItemWin(MHAnnounceWin, ItemWinOp::ClearLines);
+        if (auto* pkAnnounce = GetView<IAnnounceView>(MHAnnounceWin)) {
+            pkAnnounce->ClearLines();
+        }
         return;
     case 58:
         ResetMHJoinWin();
@@ -491,8 +500,11 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         return;
     case 61:
         CloseByManager(GetWin(PopupMenuWin));
-        CallItemWin(MHInfoWin, ItemWinOp::Reset);
-        CallItemWin(MHPortalListWin, ItemWinOp::Reset);
+        for (const GameWinSlot eSlot : {MHInfoWin, MHPortalListWin}) {
+            if (auto* pkPanel = GetView<IMiniHouseResetView>(eSlot)) {
+                pkPanel->Reset();
+            }
+        }
         return;
     case 62:
         SelectMHPanel(iValue);
@@ -532,7 +544,7 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
     case 73: {
         CloseByManager(GetWin(GuildWarInformWin));
         CloseByManager(GetWin(GTInformWin));
-        CallItemWin(GTInformWin, ItemWinOp::Open);
+        OpenSlot(GTInformWin);
         if (!pvData) {
             return;
         }

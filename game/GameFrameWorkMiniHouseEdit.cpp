@@ -11,9 +11,9 @@
 #include "data/ItemInfoTab.h"
 #include "data/MiniHouseTables.h"
 #include "data/TextData.h"
-#include "game/ItemWinCall.h"
 #include "game/ItemWinViews.h"
 #include "game/MHDiceGameTask.h"
+#include "game/MiniHouseWinViews.h"
 #include "minihouse/mhObject.h"
 #include "ui/PopupMenuItems.h"
 #include "ui/PopupMenuWin.h"
@@ -227,7 +227,7 @@ void GameFrameWork::ShowMHRepairObjWin(bool bShow, bool bKeep) {
         return;
     }
     CloseOnScreen(pkRepair);
-    CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::Reset);
+    ResetRepairObjWin();
     if (!bKeep && ms_iMiniHouseState == kMiniHouseEditing) {
         LeaveRepairPick();
     }
@@ -347,4 +347,16 @@ void GameFrameWork::UseMHFurniture() {
         return;
     }
     room.GetObjectController().UseObject(m_usLastAniObject, m_usLastAniRow);
+}
+
+void GameFrameWork::ResetRepairObjWin() const {
+    if (auto* pkRepair = GetView<IRepairObjView>(GameWinSlot::MHRepairObjWin)) {
+        pkRepair->Reset();
+    }
+}
+
+void GameFrameWork::ShowRepairKitSlot(std::int32_t iSlot) const {
+    if (auto* pkRepair = GetView<IRepairObjView>(GameWinSlot::MHRepairObjWin)) {
+        pkRepair->TakeRepairSlot(iSlot);
+    }
 }

@@ -16,7 +16,6 @@
 #include "data/TextData.h"
 #include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
 #include "game/Party.h"
 #include "game/SocialWinUpdate.h"
 #include "game/SocialWinViews.h"

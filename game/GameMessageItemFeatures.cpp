@@ -21,7 +21,6 @@
 #include "game/GameMessageBody.h"
 #include "game/GameFrameWork.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
 #include "game/ItemWinViews.h"
 #include "game/SocialWinViews.h"
 #include "game/SystemWinViews.h"
@@ -167,7 +166,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_HOUSEREPAIR_ACK(std::int32_t iLength,
     } else {
         ShowSystemMessage(GetErrorCodeText(usCode));
     }
-    CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::Reset);
+    ResetRepairObjWin();
     return iLength;
 }
 
@@ -388,7 +387,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_CHATCOLOR_ACK(std::int32_t iLength,
     }
     const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 13824) {
-        CallItemWin(GameWinSlot::ChatColorSpinWin, ItemWinOp::TakeColour, pucPayload[2]);
+        if (auto* pkSpin = GetView<IChatColorSpinView>(GameWinSlot::ChatColorSpinWin)) {
+            pkSpin->TakeColour(pucPayload[2]);
+        }
     } else if (usCode >= 13825 && usCode <= 13831) {
         ShowSystemMessage(FormatChecked("Error ChatColorSystem[ %d ]", {static_cast<int>(usCode)}).c_str());
     }

@@ -25,9 +25,9 @@
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
 #include "game/ItemWinViews.h"
 #include "game/FeatureWinUpdate.h"
+#include "game/QuestWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 #include "world/DropItemManager.h"
@@ -151,19 +151,10 @@ std::int32_t ArrivalGuideEntry(const ItemInfo& kRow) {
 
 // ---- window calls ----------------------------------------------------------------------------
 
-std::int64_t GameFrameWork::CallItemWin(GameWinSlot eSlot, std::size_t uiIndex,
-                                        const ItemWinCall& kCall) {
-    return RunGameWinStep(GameWinStep::ItemWinCall, GetWin(eSlot, uiIndex), nullptr,
-                          reinterpret_cast<std::int64_t>(&kCall));
-}
-
-std::int64_t GameFrameWork::CallItemWin(GameWinSlot eSlot, ItemWinOp eOp, std::int64_t iValue,
-                                        Item* pkItem) {
-    ItemWinCall kCall;
-    kCall.m_eOp = eOp;
-    kCall.m_aiValues[0] = iValue;
-    kCall.m_pkItem = pkItem;
-    return CallItemWin(eSlot, 0, kCall);
+void GameFrameWork::UpdateFinishableQuests() const {
+    if (auto* pkFinish = GetView<IQuestFinishView>(GameWinSlot::QuestFinishWin)) {
+        pkFinish->UpdateFinishableQuests();
+    }
 }
 
 // ---- 12/1 cell change ------------------------------------------------------------------------
@@ -509,7 +500,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_PICK_ACK(std::int32_t iLength,
                     ? FormatChecked(TextData::GetText(0xC10BE2ED), {kName.c_str()}).c_str()
                     : FormatChecked(TextData::GetText(0xC20BE2ED), {kName.c_str(), uiCount})
                           .c_str());
-            CallItemWin(GameWinSlot::QuestFinishWin, ItemWinOp::UpdateFinishableQuests);
+            UpdateFinishableQuests();
             if (kRow.GetItemClass() == 30) {
                 ShowPlayGuideStep(147);
             }

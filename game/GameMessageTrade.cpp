@@ -22,7 +22,6 @@
 #include "game/CharacterWinViews.h"
 #include "game/GameMessageBody.h"
 #include "game/ItemWinViews.h"
-#include "game/ItemWinCall.h"
 #include "script/Tutorial.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"

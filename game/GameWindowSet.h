@@ -120,9 +120,6 @@ enum class GameWinStep : std::uint16_t {
     OpenNpcDialogWithFace,
     // The GM prison window takes the name `value` points at as its target's name.
     SetPrisonTargetName,
-    // One operation of an item, NPC-menu or quest window: `value` points at an ItemWinCall
-    // (game/ItemWinCall.h); the answer is the operation's.
-    ItemWinCall,
     // The NPC dialogue loads the face picture of `value` = second << 32 | first (an NPC's
     // own face: the NPC id, second 0).
     LoadNpcFaceCut,

@@ -15,3 +15,21 @@ class IGuildStorageView : public virtual IGameWinView {
 public:
     virtual void RedrawGuildStorage() = 0;
 };
+
+// GuildWarStateWin: the first (0) or second (1) list drawn again.
+class IGuildWarStateView : public virtual IGameWinView {
+public:
+    virtual void RefreshList(std::int32_t iList) = 0;
+};
+
+// GuildNpcMenuWin: a pending question forgotten.
+class IGuildNpcMenuView : public virtual IGameWinView {
+public:
+    virtual void Reset() = 0;
+};
+
+// GuildTournamentStorageWin: its items drawn again.
+class IGuildTournamentStorageView : public virtual IGameWinView {
+public:
+    virtual void RefreshItems() = 0;
+};

@@ -22,7 +22,6 @@
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
 #include "game/ItemWinViews.h"
 #include "ui/MsgBox.h"
 #include "world/FieldScene.h"
@@ -165,7 +164,7 @@ void ItemUseTask::OnStart() {
     // inventory shows that the kit is in hand.
     if (kRow.GetUseClass() == kUseClassRepairKit && MiniHouseRole() == MiniHouseRoom::kRoleOwner &&
         pkGame->GetWin(GameWinSlot::MHRepairObjWin)) {
-        pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, m_iSlot);
+        pkGame->ShowRepairKitSlot(m_iSlot);
         if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
             pkInventory->DimAllSlots();
         }
@@ -426,7 +425,7 @@ bool ItemUseTask::UseRepairKit() {
     }
     GameFrameWork* pkGame = Game();
     if (pkGame && pkGame->GetWin(GameWinSlot::MHRepairObjWin) && pkGame->GetWin(GameWinSlot::InventoryWin)) {
-        pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, m_iSlot);
+        pkGame->ShowRepairKitSlot(m_iSlot);
         if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
             pkInventory->DimAllSlots();
         }
@@ -486,7 +485,7 @@ void ItemUseTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*)
         }
         if (pkItem && pkItem->GetInfo().GetUseClass() == kUseClassRepairKit) {
             if (GameFrameWork* pkGame = Game()) {
-                pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, 0);
+                pkGame->ShowRepairKitSlot(0);
                 if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
                     pkInventory->UndimAllSlots();
                 }

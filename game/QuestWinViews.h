@@ -14,6 +14,11 @@ class INpcDialogView : public virtual IGameWinView {
 public:
     virtual void OpenForNpc(std::int32_t iNpcId, const char* pcText, bool bCloseButton) = 0;
     virtual void OpenWithFace(const char* pcFace, const char* pcText, bool bCloseButton) = 0;
+    // A quest's dialogue page with the NPC's face (false without a dialogue row), or the
+    // page without a face; the value byte is the quest command's low byte.
+    virtual bool OpenQuestDialog(std::uint32_t uiNpcId, std::uint32_t uiDialogId, std::int32_t iQuestId,
+                                 std::uint8_t ucValue, bool bMenu) = 0;
+    virtual void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue) = 0;
 };
 
 // IDTimeWin and PuzzleTimeWin: count down the seconds on a 1-second timer.
@@ -35,4 +40,49 @@ class IEventTimeView : public virtual IGameWinView {
 public:
     virtual void StartEventTimer(std::int64_t iNowMs) = 0;
     virtual void StartEventCountDown(std::int64_t iNowMs, std::uint32_t uiSeconds) = 0;
+};
+
+// CQuestWin2: a tab of the quest book shown; a quest selected.
+class IQuestBookView : public virtual IGameWinView {
+public:
+    virtual void ShowTab(std::int32_t iKind) = 0;
+    virtual void SelectQuest(std::int32_t iQuest) = 0;
+};
+
+// QuestNewsWin: a page shown.
+class IQuestNewsView : public virtual IGameWinView {
+public:
+    virtual void SelectPage(std::int32_t iPage) = 0;
+};
+
+// QuestFinishWin: the quests that can be finished are looked for again.
+class IQuestFinishView : public virtual IGameWinView {
+public:
+    virtual void UpdateFinishableQuests() = 0;
+};
+
+// AttendCheckWin: the day whose attendance is pending (0 for none).
+class IAttendCheckView : public virtual IGameWinView {
+public:
+    virtual std::int32_t GetPendingDay() const = 0;
+};
+
+// RoarWin: the item the roar is sent with.
+class IRoarView : public virtual IGameWinView {
+public:
+    virtual void TakeItemValue(std::int32_t iValue) = 0;
+};
+
+// AnnounceWin (the mini-house announcement): every line goes.
+class IAnnounceView : public virtual IGameWinView {
+public:
+    virtual void ClearLines() = 0;
+};
+
+// WingStoneWin: redrawn; reset; the slot value shown.
+class IWingStoneView : public virtual IGameWinView {
+public:
+    virtual void Refresh() = 0;
+    virtual void Reset() = 0;
+    virtual void SetWingStoneValue(std::int32_t iValue) = 0;
 };

@@ -57,3 +57,15 @@ public:
     virtual void ShowReportRegistered(std::uint8_t ucState, const std::uint8_t* pucText, std::size_t uiSize) = 0;
     virtual void ShowReportWriting() = 0;
 };
+
+// ServerMenuWin: the server's menu (the answers held, the message body).
+class IServerMenuView : public virtual IGameWinView {
+public:
+    virtual void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) = 0;
+};
+
+// ChatColorSpinWin: the chat colour the server set.
+class IChatColorSpinView : public virtual IGameWinView {
+public:
+    virtual void TakeColour(std::uint8_t ucColour) = 0;
+};

@@ -59,12 +59,6 @@ protected:
             case GameWinStep::FeatureUpdate:
                 m_kSteps.push_back(std::string("update ") + pkWin->GetName());
                 return 0;
-            case GameWinStep::ItemWinCall: {
-                const auto& call = *reinterpret_cast<const ItemWinCall*>(value);
-                const auto answer = m_kAnswers.find(ItemWinOpName(call.m_eOp));
-                itemStep(step, pkWin, pkOther, value);
-                return answer != m_kAnswers.end() ? answer->second : 0;
-            }
             default:
                 return itemStep(step, pkWin, pkOther, value);
             }

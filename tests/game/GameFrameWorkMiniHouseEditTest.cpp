@@ -10,7 +10,6 @@
 #include "data/Item.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
 #include "game/MHDiceGameTask.h"
 #include "game/SocialWinUpdate.h"
 #include "tests/data/MiniHouseTestTables.h"
@@ -92,11 +91,6 @@ protected:
     static MiniHouseRoom& Room() { return FieldScene::Instance().GetMiniHouse(); }
 
     std::int64_t Step(GameWinStep step, RkWin* win, std::int64_t value) {
-        if (step == GameWinStep::ItemWinCall) {
-            m_kUpdates.push_back(std::string(win ? win->GetName() : "-") + " item " +
-                                 std::to_string(static_cast<int>(reinterpret_cast<const ItemWinCall*>(value)->m_eOp)));
-            return 0;
-        }
         if (step != GameWinStep::SocialUpdate || !win) {
             return 0;
         }

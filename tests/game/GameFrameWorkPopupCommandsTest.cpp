@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -175,11 +176,11 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
     const std::string refresh = std::to_string(static_cast<int>(SocialWinKind::Refresh));
     const Case kCases[] = {
         {41, 0, {"GuildWin social " + refresh}},
-        {45, 0, {"GuildWarStateWin Open 0"}},
+        {45, 0, {}},
         {50, 0, {"GuildWarStateWin Refresh 0"}},
         {51, 0, {"GuildWarStateWin Refresh 1"}},
-        {52, 77, {"RoarWin Open 0", "RoarWin TakeValue 77"}},
-        {53, 3, {"WingStoneWin Refresh 0", "WingStoneWin Open 0", "WingStoneWin SetWingStoneValue 3"}},
+        {52, 77, {"RoarWin TakeValue 77"}},
+        {53, 3, {"WingStoneWin Refresh 0", "WingStoneWin SetWingStoneValue 3"}},
         {55, 2, {"SkillWin SelectPage 2"}},
         {57, 0, {"AnnounceWin ClearLines 0"}},
         {61, 0, {"mhInfoWin Reset 0", "mhPortalListWin Reset 0"}},
@@ -197,15 +198,19 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
         std::int32_t value = c.m_iValue;
         m_kGame.OnMessage(c.m_uiId, &value, nullptr);
         EXPECT_EQ(TakeWinCalls(), c.m_kCalls);
-        if (c.m_uiId == 55) {
-            // The skill book opens at the page.
-            EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::SkillWin)));
+        // The skill book, the war state, roar and wing stone windows open with their message.
+        const std::map<std::uint32_t, GameWinSlot> kOpens = {{45, GameWinSlot::GuildWarStateWin},
+                                                             {52, GameWinSlot::RoarWin},
+                                                             {53, GameWinSlot::WingStoneWin},
+                                                             {55, GameWinSlot::SkillWin}};
+        if (const auto it = kOpens.find(c.m_uiId); it != kOpens.end()) {
+            EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(it->second)));
         }
     }
     // Message 64 queues the mini-house restore; the texts of 26 and 46 are shown.
     TakeWinCalls();
     m_kGame.OnMessage(46, const_cast<char*>("war"), nullptr);
-    EXPECT_EQ(TakeWinCalls(), (Calls{"GuildWarInformWin Close 0", "GuildWarInformWin Open 0", "GuildWarInformWin ShowInform 0 war"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"GuildWarInformWin ShowInform 0 war"}));
     // Null data never reads: the ids that take a value act with 0, the texts do nothing.
     for (const std::uint32_t id : {15u, 23u, 24u, 26u, 37u, 40u, 46u, 52u, 62u, 72u, 73u, 76u}) {
         SCOPED_TRACE(testing::Message() << "id " << id << " without data");

@@ -307,16 +307,18 @@ SightBytes ScriptAction(std::uint16_t quest, std::uint32_t action, const SightBy
 
 TEST_F(GameMessageQuestTest, RefusedActionsCloseTheDialogueWithTheirText) {
     WriteTexts({{0x6C7C4F96, "refused %s"}});
-    TakeWinCalls();
+    RkWin* pkDialog = m_kGame.GetWin(GameWinSlot::NpcDialogWin);
+    ASSERT_NE(pkDialog, nullptr);
     // 3073 has a text; 3074 has none: the dialogue closes silently.
+    m_kMgr.Open(pkDialog);
     Send(17, 1, ScriptAction(1, 0, ItemJoin({SightBytes(9, 0), ItemU16(3073)})));
     EXPECT_EQ(LastMessage(), "1:refused ");
-    EXPECT_EQ(WinCallsOf("Close"), (Calls{"NpcDialogWin Close 0"}));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkDialog));
     const std::string before = LastMessage();
-    TakeWinCalls();
+    m_kMgr.Open(pkDialog);
     Send(17, 1, ScriptAction(1, 0, ItemJoin({SightBytes(9, 0), ItemU16(3074)})));
     EXPECT_EQ(LastMessage(), before);
-    EXPECT_EQ(WinCallsOf("Close"), (Calls{"NpcDialogWin Close 0"}));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkDialog));
 }
 
 TEST_F(GameMessageQuestTest, QuestStateFollowsTheActionsAndKills) {

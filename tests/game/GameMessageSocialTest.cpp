@@ -16,7 +16,6 @@
 #include "data/TextData.h"
 #include "game/GameMessageTable.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
 #include "game/NameMenu.h"
 #include "game/Party.h"
 #include "game/RaidInfo.h"
@@ -194,10 +193,6 @@ protected:
         }
     }
     std::int64_t Step(GameWinStep eStep, RkWin* pkWin, std::int64_t iValue) {
-        if (eStep == GameWinStep::ItemWinCall) {
-            m_kItemCalls.emplace_back(pkWin, reinterpret_cast<const ItemWinCall*>(iValue)->m_eOp);
-            return 0;
-        }
         if (eStep != GameWinStep::SocialUpdate) {
             return 0;
         }
@@ -283,7 +278,6 @@ protected:
     RaidInfo m_kRaid;
     GameFrameWork m_kGame;
     std::vector<std::string> m_kUpdates;
-    std::vector<std::pair<RkWin*, ItemWinOp>> m_kItemCalls;
     std::string m_kChatInput;
     std::function<std::int64_t(const RecordedViewCall&)> m_kViewHook;
     RkWin* m_pkProposeWin = nullptr;

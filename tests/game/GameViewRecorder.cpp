@@ -372,3 +372,27 @@ void RecordingGameWin::StartEventCountDown(std::int64_t iNowMs, std::uint32_t ui
 }
 void RecordingGameWin::ShowInform(const char* pcText) { Record("ShowInform", {}, nullptr, pcText); }
 void RecordingGameWin::RedrawGuildStorage() { Record("RedrawGuildStorage"); }
+
+// ---- quest, guild, system and mini-house windows (the names are the operations' names in
+// the tests' expectations) ----
+
+bool RecordingGameWin::OpenQuestDialog(std::uint32_t uiNpcId, std::uint32_t uiDialogId, std::int32_t iQuestId,
+                                       std::uint8_t ucValue, bool bMenu) {
+    return Record("ShowQuestDialog", {iQuestId, uiDialogId, uiNpcId, ucValue, bMenu ? 1 : 0}) != 0;
+}
+void RecordingGameWin::OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t) {
+    Record("ShowDialogStep", {iQuestId, uiDialogId});
+}
+void RecordingGameWin::ShowTab(std::int32_t iKind) { Record("SelectPage", {iKind}); }
+void RecordingGameWin::SelectQuest(std::int32_t iQuest) { Record("SelectQuest", {iQuest}); }
+void RecordingGameWin::UpdateFinishableQuests() { Record("UpdateFinishableQuests"); }
+std::int32_t RecordingGameWin::GetPendingDay() const { return static_cast<std::int32_t>(Record("GetPendingDay")); }
+void RecordingGameWin::TakeItemValue(std::int32_t iValue) { Record("TakeValue", {iValue}); }
+void RecordingGameWin::ClearLines() { Record("ClearLines"); }
+void RecordingGameWin::SetWingStoneValue(std::int32_t iValue) { Record("SetWingStoneValue", {iValue}); }
+void RecordingGameWin::RefreshList(std::int32_t iList) { Record("Refresh", {iList}); }
+void RecordingGameWin::RefreshItems() { Record("Refresh"); }
+void RecordingGameWin::FillServerMenu(std::int32_t iAnswers, const std::uint8_t*, std::size_t) {
+    Record("FillServerMenu", {iAnswers});
+}
+void RecordingGameWin::TakeColour(std::uint8_t ucColour) { Record("TakeColour", {ucColour}); }

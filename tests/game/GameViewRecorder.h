@@ -8,6 +8,7 @@
 #include "game/DialogWinViews.h"
 #include "game/GuildWinViews.h"
 #include "game/ItemWinViews.h"
+#include "game/MiniHouseWinViews.h"
 #include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
 #include "game/SystemWinViews.h"
@@ -107,7 +108,21 @@ class RecordingGameWin : public RkWin,
                          public IEventRankView,
                          public IEventTimeView,
                          public IGuildWarInformView,
-                         public IGuildStorageView {
+                         public IGuildStorageView,
+                         public IQuestBookView,
+                         public IQuestNewsView,
+                         public IQuestFinishView,
+                         public IAttendCheckView,
+                         public IRoarView,
+                         public IAnnounceView,
+                         public IWingStoneView,
+                         public IGuildWarStateView,
+                         public IGuildNpcMenuView,
+                         public IGuildTournamentStorageView,
+                         public IServerMenuView,
+                         public IChatColorSpinView,
+                         public IMiniHouseResetView,
+                         public IRepairObjView {
 public:
     using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
 
@@ -322,6 +337,20 @@ public:
     void StartEventCountDown(std::int64_t iNowMs, std::uint32_t uiSeconds) override;
     void ShowInform(const char* pcText) override;
     void RedrawGuildStorage() override;
+    bool OpenQuestDialog(std::uint32_t uiNpcId, std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue,
+                         bool bMenu) override;
+    void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue) override;
+    void ShowTab(std::int32_t iKind) override;
+    void SelectQuest(std::int32_t iQuest) override;
+    void UpdateFinishableQuests() override;
+    std::int32_t GetPendingDay() const override;
+    void TakeItemValue(std::int32_t iValue) override;
+    void ClearLines() override;
+    void SetWingStoneValue(std::int32_t iValue) override;
+    void RefreshList(std::int32_t iList) override;
+    void RefreshItems() override;
+    void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) override;
+    void TakeColour(std::uint8_t ucColour) override;
 
 private:
     std::int64_t Record(const char* pcCall, std::initializer_list<std::int64_t> aiValues = {},

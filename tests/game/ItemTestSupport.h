@@ -8,7 +8,6 @@
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameViewRecorder.h"
 #include "tests/game/SightTestSupport.h"
@@ -83,26 +82,8 @@ protected:
                                          [this](const RecordedViewCall& call) { return OnViewCall(call); });
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
-        services.m_kWindowStep = [this](GameWinStep step, RkWin* pkWin, RkWin*,
-                                        std::int64_t value) -> std::int64_t {
-            if (step != GameWinStep::ItemWinCall) {
-                return 0;
-            }
-            const auto& call = *reinterpret_cast<const ItemWinCall*>(value);
-            std::string entry = std::string(pkWin->GetName()) + " " + ItemWinOpName(call.m_eOp);
-            if (call.m_eOp != ItemWinOp::LockInvPosIcons && call.m_eOp != ItemWinOp::UnlockInvPosIcons &&
-                call.m_eOp != ItemWinOp::RefreshSlots) {
-                entry += " " + std::to_string(call.m_aiValues[0]);
-                if (call.m_aiValues[1]) {
-                    entry += " " + std::to_string(call.m_aiValues[1]);
-                }
-            }
-            if (call.m_pkItem) {
-                entry += " item " + std::to_string(call.m_pkItem->GetItemId());
-            }
-            m_kWinCalls.push_back(entry);
-            return m_iWinAnswer;
-        };
+        // The steps of the classes without a view: none answers (a test chains its own).
+        services.m_kWindowStep = [](GameWinStep, RkWin*, RkWin*, std::int64_t) -> std::int64_t { return 0; };
         ASSERT_TRUE(m_kGame.CreateWindows());
         m_kWinCalls.clear();
         ItemServices& items = GetItemServices();

@@ -40,8 +40,8 @@ public:
     void OpenWithButtons(const char* pcFace, const char* pcText,
                          const std::vector<SpeechBubbleDlgWin::MenuButton>& kButtons);
     bool OpenQuestDialog(std::uint32_t uiNpcId, std::uint32_t uiDialogId, std::int32_t iQuestId,
-                         std::uint8_t ucValue, bool bMenu);
-    void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue);
+                         std::uint8_t ucValue, bool bMenu) override;
+    void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue) override;
     // Sends 8/11, hides the face, closes the window and the quest list.
     void CloseDialog();
     // The dialogue script's first DELAY arms the automatic close; none clears it.
