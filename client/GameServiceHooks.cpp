@@ -190,77 +190,6 @@ void HookClearDividePending() {
     }
 }
 
-// The overhead boards: their frame pass, the store signs the store messages drop, the
-// click on a store sign or a guild emblem and the guild box it opens; and the inventory
-// slot under the mouse.
-// The windows the guild task and the academy task hold.
-RkWin* FindTaskWin(TaskWin win) {
-    const GuildTask* guild = GuildTask::GetInstance();
-    switch (win) {
-    case TaskWin::GuildNpcMenu:
-        return guild ? guild->GetNpcMenuWin() : nullptr;
-    case TaskWin::TournamentSkill:
-        return guild ? guild->GetTournamentSkillWin() : nullptr;
-    case TaskWin::TournamentMiniSkill:
-        return guild ? guild->GetTournamentMiniSkillWin() : nullptr;
-    case TaskWin::TournamentStorage:
-        return guild ? guild->GetTournamentStorageWin() : nullptr;
-    case TaskWin::AcademyStorage: {
-        const GuildAcademyTask* academy = GuildAcademyTask::GetInstance();
-        return academy ? academy->GetStorageWin() : nullptr;
-    }
-    }
-    return nullptr;
-}
-
-void InstallBoardHooks(GameServices& game) {
-    game.m_kUpdateBoards = [](float time, const NiCamera* camera) {
-        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
-            boards->Update(time, camera);
-        }
-    };
-    game.m_kRemoveStoreSign = [](std::uint16_t handle) {
-        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
-            boards->RemovePrivateStoreBoard(boards->FindPrivateStoreBoard(handle));
-        }
-    };
-    game.m_kTakeNameBoardClick = [] {
-        GameServices::NameBoardClick click;
-        if (const ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
-            const ScreenBoardManager::BoardClick hit =
-                boards->GetClickedBoard(RkWin::ms_iMouseX, RkWin::ms_iMouseY);
-            click.m_bClicked = hit.m_bClicked;
-            click.m_usHandle = hit.m_usHandle;
-            click.m_bGuildMark = hit.m_bGuildMark;
-        }
-        return click;
-    };
-    game.m_kOpenGuildMarkBox = [](std::uint16_t handle) {
-        if (GuildTask* guild = GuildTask::GetInstance()) {
-            guild->OpenGuildMarkBox(handle, GameFrameWork::Find());
-        }
-    };
-    game.m_kHoveredSlotItem = &InvWin::FindHoveredItem;
-    game.m_kTaskWin = &FindTaskWin;
-    game.m_kApplyBoardStyle = [] {
-        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
-            boards->ApplyStyleOption();
-        }
-    };
-    game.m_kStartGuildTasks = [](GameFrameWork* frame) {
-        if (ITask::GetRootTask()) {
-            GuildTask::New(frame);
-            GuildListTask::New(frame);
-        }
-        GuildAcademyTask::New(frame);
-    };
-    game.m_kStopGuildTasks = [] {
-        GuildTask::Release();
-        GuildListTask::Release();
-        GuildAcademyTask::Release();
-    };
-    game.m_kLinkQuests = &HookLinkQuests;
-}
 
 // The question before picking up an item that binds: the game screen's window takes the
 // item and the ground item and opens.
@@ -341,6 +270,7 @@ void InstallGameServiceHooks() {
         platform::SetCursorClientPosition(x, y);
     };
     InstallBoardHooks(game);
+    game.m_kLinkQuests = &HookLinkQuests;
     // The logout countdown's overlay opens for an exit and closes when it ends.
     game.m_kOpenLogoutWait = &WaitingForLogoutWin::OpenFor;
     game.m_kCloseLogoutWait = &WaitingForLogoutWin::CloseAll;

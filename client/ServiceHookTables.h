@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class RkWin;
+struct GameServices;
 
 void InstallAppServices();
 void InstallDataServices();
@@ -19,6 +20,8 @@ void InstallSightServiceHooks();
 void InstallActServiceHooks();
 void InstallMapNavigatorHooks();
 void InstallSkillServiceHooks();
+// The boards' and the task windows' slots of the game services.
+void InstallBoardHooks(GameServices& game);
 
 // The screen aspect class of a size from the game screen (0 outside it).
 std::int32_t HookScreenAspectKind(std::uint32_t uiWidth, std::uint32_t uiHeight);
