@@ -1,14 +1,9 @@
 #pragma once
-// The hooks that the character-data and death messages hand to the character information,
-// buff and death-prompt windows of the game screen.
-
-#include <cstdint>
+// The hooks that the character-data and death messages hand to the character information
+// and death-prompt windows of the game screen (through the windows' views).
 
 class GameFrameWork;
-class RkWin;
 struct DeathMenu;
-struct FeatureWinUpdate;
-struct ItemWinCall;
 
 // Installs the sight-service slots these windows answer (InstallServiceHooks runs it).
 void InstallCharacterWinHooks();
@@ -16,7 +11,3 @@ void InstallCharacterWinHooks();
 // save-point and item-mall buttons and the revival item count; the inventory is dimmed and
 // the rebirth prompt or the revive menu opens.
 void OpenDeathPrompt(GameFrameWork& kGame, const DeathMenu& kMenu);
-// One item-window call on one of these windows; false when the window is none of them.
-bool RunCharacterWinCall(RkWin* pkWin, const ItemWinCall& kCall, std::int64_t& iAnswer);
-// One feature-window update on one of these windows; false when the window is none of them.
-bool RunCharacterWinUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate, std::int64_t& iAnswer);

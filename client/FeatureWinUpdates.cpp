@@ -1,11 +1,7 @@
 #include "client/FeatureWinUpdates.h"
 
-#include "client/CharacterWinHooks.h"
 #include "game/FeatureWinUpdate.h"
 #include "ui/RkWinMgr.h"
-#include "windows/character/StatusWin.h"
-#include "windows/items/InventoryWin.h"
-#include "windows/items/UserTradeWin.h"
 #include "windows/quest/KDTeamScoreWin.h"
 #include "windows/quest/KQuestTimeWin.h"
 #include "windows/quest/KingdomQuestPlayerListWin.h"
@@ -18,25 +14,6 @@
 #include <string>
 
 namespace {
-
-std::int64_t RunTradeUpdate(UserTradeWin& kTrade, const FeatureWinUpdate& kUpdate) {
-    switch (kUpdate.m_eKind) {
-    case FeatureWinKind::SetTradeNames:
-        kTrade.SetNames(kUpdate.m_pcText, kUpdate.m_pcOther);
-        return 0;
-    case FeatureWinKind::SetPartnerMoney:
-        kTrade.SetPartnerMoney(static_cast<std::uint64_t>(kUpdate.m_iA));
-        return 0;
-    case FeatureWinKind::UnlockTrade:
-        kTrade.Unlock();
-        return 0;
-    case FeatureWinKind::Refresh:
-        kTrade.RefreshSlots();
-        return 0;
-    default:
-        return 0;
-    }
-}
 
 std::int64_t RunVoteUpdate(VoteWin& kVote, const FeatureWinUpdate& kUpdate) {
     switch (kUpdate.m_eKind) {
@@ -196,22 +173,8 @@ std::int64_t RunFeatureUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate) {
     default:
         break;
     }
-    if (std::int64_t iAnswer = 0; RunCharacterWinUpdate(pkWin, kUpdate, iAnswer)) {
-        return iAnswer;
-    }
-    if (auto* pkTrade = dynamic_cast<UserTradeWin*>(pkWin)) {
-        return RunTradeUpdate(*pkTrade, kUpdate);
-    }
     if (auto* pkVote = dynamic_cast<VoteWin*>(pkWin)) {
         return RunVoteUpdate(*pkVote, kUpdate);
-    }
-    if (auto* pkInventory = dynamic_cast<InventoryWin*>(pkWin)) {
-        // A bag item offered in a trade stays dimmed until the trade lets it go.
-        if (kUpdate.m_eKind == FeatureWinKind::DimBagSlot || kUpdate.m_eKind == FeatureWinKind::UndimBagSlot) {
-            pkInventory->SetBagSlotDimmed(static_cast<std::int32_t>(kUpdate.m_iA),
-                                          kUpdate.m_eKind == FeatureWinKind::DimBagSlot);
-        }
-        return 0;
     }
     if (auto* pkQuests = dynamic_cast<KingdomQuestWin*>(pkWin)) {
         return RunKingdomQuestUpdate(*pkQuests, kUpdate);
@@ -233,13 +196,6 @@ std::int64_t RunFeatureUpdate(RkWin* pkWin, const FeatureWinUpdate& kUpdate) {
             pkTime->SetLives(static_cast<int>(kUpdate.m_iA));
         } else if (kUpdate.m_eKind == FeatureWinKind::SetRemaining) {
             pkTime->SetRemaining(static_cast<int>(kUpdate.m_iA), kUpdate.m_iB != 0, kUpdate.m_pcText);
-        }
-        return 0;
-    }
-    if (auto* pkStatus = dynamic_cast<StatusWin*>(pkWin)) {
-        // A stone was used (0 HP, 1 SP): its recovery circle starts.
-        if (kUpdate.m_eKind == FeatureWinKind::RefreshStones) {
-            kUpdate.m_iA == 0 ? pkStatus->StartHPStoneCooldown() : pkStatus->StartSPStoneCooldown();
         }
         return 0;
     }

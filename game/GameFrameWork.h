@@ -28,6 +28,7 @@
 #include "game/ChatInputHistory.h"
 #include "game/FeatureWinUpdate.h"
 #include "game/GameTrade.h"
+#include "game/GameWinView.h"
 #include "game/GameWindowSet.h"
 #include "game/MainCharCollision.h"
 #include "game/MarketSearchList.h"
@@ -60,9 +61,9 @@ class Effect;
 class EffectMgr;
 class Item;
 class MsgBox;
-enum class ItemWinOp : std::uint16_t;
-struct ItemWinCall;
-struct StoreWinCall;
+class IInventoryView;
+class IShortCutBarView;
+class IMiniMapView;
 class KeyMap;
 class Net;
 class NiAVObject;
@@ -366,8 +367,17 @@ public:
     // The actor of a handle the character manager holds; null for 0xFFFF and unknown ones
     // (the battle messages look actors up without asking the server for them).
     static Char* FindBattleActor(std::uint16_t usHandle);
-    // The status window shows the main character's values anew.
+    // The status window shows the main character's values anew; the skill book its list.
     void RefreshStatusWin();
+    void RefreshSkillWin() const;
+    // Each quick-slot bar's view in turn (the bars not made are passed over).
+    template <class Call, class View = IShortCutBarView> void ForEachShortCutBar(Call&& kCall) const {
+        for (RkWin* pkBar : GetShortCutBars()) {
+            if (View* pkView = ViewOf<View>(pkBar)) {
+                kCall(*pkView);
+            }
+        }
+    }
     // The main character was attacked: a running logout wait ends (the server is told)
     // and the status window blinks.
     void NoteAttacked();
@@ -471,6 +481,20 @@ public:
     // The window of a member (m_pk<member>), index i of a member of several; null when
     // its factory made nothing or the set is not made.
     RkWin* GetWin(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
+    // The view V (game/*WinViews.h) of a member's window; null while that window is not
+    // made or does not speak V. The game goes on without the call then.
+    template <class V> V* GetView(GameWinSlot eSlot, std::size_t uiIndex = 0) const {
+        return ViewOf<V>(GetWin(eSlot, uiIndex));
+    }
+    // The inventory's view, which many steps tell (null without the window).
+    IInventoryView* GetInventoryView() const;
+    // The class the member's window was asked of (Count while none was asked).
+    GameWinClass GetWinClass(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
+    // A member's window opened or closed by the window manager (nothing without it).
+    void OpenSlot(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
+    // Opened if need be and shown (a window kept open but hidden shows too).
+    void ShowSlot(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
+    void CloseSlot(GameWinSlot eSlot, std::size_t uiIndex = 0) const;
     // The four tooltip windows the whole program shares (tooltip, item, skill and
     // soul-stone information), made by the first game entry and kept after it.
     static constexpr std::size_t kSharedTipCount = 4;
@@ -637,8 +661,9 @@ public:
     // tabbed chat window's input opens with the text (none for null).
     void TypeIntoChat(const char* pcText);
     bool IsChatInputActive() const;
-    // "[name] : text" as a line of the tabbed chat window.
+    // "[name] : text" as a line of the tabbed chat window; a chat line as it stands.
     void AddBracketChatLine(const char* pcName, const char* pcText);
+    void AddChatWinLine(const char* pcText) const;
     // The mouse wheel over the chat panel scrolls the board.
     void ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard);
     void ToggleChatBlockListWin();
@@ -1078,12 +1103,16 @@ public:
     void SendPrivateStore7(std::uint16_t usHandle);
     void SendGuildNpcClick(std::uint16_t usHandle);
     // ---- Items (game/GameMessageItems*.cpp, game/GameItemRequests.cpp) ----
-    // One operation of the item windows on the member's window (skipped without it), and
-    // on every shown quick-slot bar.
-    std::int64_t CallItemWin(GameWinSlot eSlot, std::size_t uiIndex, const ItemWinCall& kCall);
-    std::int64_t CallItemWin(GameWinSlot eSlot, ItemWinOp eOp, std::int64_t iValue = 0,
-                             Item* pkItem = nullptr);
-    void CallShortCutBars(ItemWinOp eOp);
+    // The quest finish window looks for the quests that can be finished again; the
+    // mini-house repair window goes back to its first state, or shows the repair kit's bag
+    // slot (0: none). Nothing without the window.
+    void UpdateFinishableQuests() const;
+    void ResetRepairObjWin() const;
+    void ShowRepairKitSlot(std::int32_t iSlot) const;
+    // The first buff window's update flag cleared (the bag changed); the main menu's
+    // new-item mark.
+    void ClearBuffUpdateFlag() const;
+    void ShowNewItemMark(bool bOn) const;
     // The inventory's two mini-monster flags (view switch, automatic use) from the mini
     // monsters worn in equipment cells 25 and 28.
     void RefreshMinimonButtons(const Item* pkItem);
@@ -1224,6 +1253,13 @@ private:
     std::unique_ptr<ResultBannerSet> m_pkResultBanners;
 
     RkWin* MakeWin(GameWinSlot eSlot, std::size_t uiIndex, const GameWinRequest& kRequest);
+    // A member's window that the set holds without the factory (a child, a panel).
+    void SetWin(GameWinSlot eSlot, RkWin* pkWin, GameWinClass eClass);
+    static std::array<GameWinClass, kGameWinSlotCount> MakeNoWinClasses() {
+        std::array<GameWinClass, kGameWinSlotCount> aeClasses;
+        aeClasses.fill(GameWinClass::Count);
+        return aeClasses;
+    }
     void FillHudWins();
     // Every window member destroyed and cleared (the expedition party windows stay).
     void DestroyWindowSet();
@@ -1233,6 +1269,7 @@ private:
     bool CreateWindowsLastPart();
 
     std::array<RkWin*, kGameWinSlotCount> m_apWins{};
+    std::array<GameWinClass, kGameWinSlotCount> m_aeWinClasses = MakeNoWinClasses();
     std::array<char, 2048> m_acRecentChat{};
     std::array<bool, 4> m_abShortCutSubVertical{};
     std::int32_t m_iGuideHitCount = 0;

@@ -4,6 +4,7 @@
 #include "game/ChatCommandText.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
+#include "game/SocialWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -50,19 +51,26 @@ void GameFrameWork::TypeIntoChat(const char* pcText) {
         return;
     }
     const char* text = pcText ? pcText : "";
-    RunGameWinStep(GameWinStep::OpenChatInput, GetWin(ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(text));
+    if (IChatView* pkChat = GetView<IChatView>(ChatDisplayWin2)) {
+        pkChat->OpenInput(text);
+    }
 }
 
 bool GameFrameWork::IsChatInputActive() const {
-    return RunGameWinStep(GameWinStep::IsChatInputActive, GetWin(GameWinSlot::ChatDisplayWin2)) != 0;
+    const IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2);
+    return pkChat && pkChat->IsInputShown();
 }
 
 void GameFrameWork::AddBracketChatLine(const char* pcName, const char* pcText) {
     std::string line = "[";
     line.append(pcName ? pcName : "").append("] : ").append(pcText ? pcText : "");
-    RunGameWinStep(GameWinStep::AddChatLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(line.c_str()));
+    AddChatWinLine(line.c_str());
+}
+
+void GameFrameWork::AddChatWinLine(const char* pcText) const {
+    if (IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2)) {
+        pkChat->AddChatLine(pcText);
+    }
 }
 
 void GameFrameWork::SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName) {

@@ -12,9 +12,11 @@
 #include "data/TextFilterTable.h"
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
+#include "game/CharacterWinViews.h"
 #include "game/ChatCommandText.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
+#include "game/SocialWinViews.h"
 #include "platform/Cp949.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
@@ -159,15 +161,15 @@ bool IsModalOpen() {
 // ---- the chat input ---------------------------------------------------------------------------
 
 std::string GameFrameWork::GetChatInputText() const {
-    std::string kText;
-    RunGameWinStep(GameWinStep::GetChatInputText, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(&kText));
-    return kText;
+    const IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2);
+    const char* pcText = pkChat ? pkChat->GetInputText() : nullptr;
+    return pcText ? pcText : "";
 }
 
 void GameFrameWork::SetChatInputText(const char* pcText) {
-    RunGameWinStep(GameWinStep::SetChatInputText, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(pcText ? pcText : ""));
+    if (IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2)) {
+        pkChat->SetInputText(pcText ? pcText : "");
+    }
 }
 
 // ---- a submitted line --------------------------------------------------------------------------
@@ -410,17 +412,17 @@ bool GameFrameWork::RunChatCommand(const char* pcText) {
         if (!IsModalOpen()) {
             // The soul-stone quest trigger waits for its id in the quest interface
             // triggers; the status window shows the counts again.
-            if (RkWin* pkStatus = GetWin(GameWinSlot::StatusWin)) {
-                RunGameWinStep(GameWinStep::FillStatusBars, pkStatus);
+            if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
+                pkStatus->RefreshBars();
+                pkStatus->RefreshPortrait();
             }
         }
         return true;
     }
     if (kText.starts_with("Ignore")) {
         const std::string kName(WordArgument(kText));
-        if (kName.empty() || !IsBlockableName(kName) ||
-            RunGameWinStep(GameWinStep::IsChatBlocked, GetWin(GameWinSlot::ChatBlockListWin),
-                           nullptr, reinterpret_cast<std::intptr_t>(kName.c_str())) != 0) {
+        // A name the block list holds already is not asked for again.
+        if (kName.empty() || !IsBlockableName(kName) || m_kSocial.m_kChatBlocks.Find(name(kName))) {
             return true;
         }
         SendChatBlock3(name(kName));
@@ -552,7 +554,9 @@ void GameFrameWork::UpdateChatHistoryKeys() {
     } else if (ChatKeyReleased(KEY_DOWN)) {
         kEntry = m_kChatHistory.Next();
     } else if (ChatKeyReleased(KEY_TAB)) {
-        RunGameWinStep(GameWinStep::NextChatTab, GetWin(GameWinSlot::ChatDisplayWin2));
+        if (IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2)) {
+            pkChat->SelectNextTab();
+        }
     }
     if (kEntry) {
         SetChatInputText(kEntry->c_str());

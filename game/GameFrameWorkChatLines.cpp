@@ -7,6 +7,7 @@
 #include "app/ServerOptions.h"
 #include "data/AccountCharData.h"
 #include "game/GameFrameWork.h"
+#include "game/SocialWinViews.h"
 #include "platform/Cp949.h"
 #include "platform/Log.h"
 #include "ui/ColorMarkup.h"
@@ -98,12 +99,7 @@ bool GameFrameWork::IsRefusingWhispers() {
 }
 
 bool GameFrameWork::IsChatNameBlocked(const CharName& kName) const {
-    if (m_kSocial.m_kChatBlocks.HidesLinesOf(kName)) {
-        return true;
-    }
-    const std::string kText(CharNameText(kName));
-    return RunGameWinStep(GameWinStep::IsChatNameBlocked, GetWin(GameWinSlot::ChatBlockListWin),
-                          nullptr, reinterpret_cast<std::intptr_t>(kText.c_str())) != 0;
+    return m_kSocial.m_kChatBlocks.HidesLinesOf(kName);
 }
 
 namespace {
@@ -113,14 +109,12 @@ void AddChatLineTo(const GameFrameWork& kGame, std::uint32_t uiMask, std::string
     CutToCharacters(kText, GameFrameWork::kChatLineMax);
     platform::Log(platform::LogLevel::Info, "chat line %u: %s", uiMask, kText.c_str());
     const GameChatLine kLine{uiMask, bStyled, bOwn, ucStyle, kText.c_str()};
-    const auto iValue = reinterpret_cast<std::intptr_t>(&kLine);
-    if (eTo != ChatLineTo::SysMsgOnly) {
-        RunGameWinStep(GameWinStep::AddChatLineOfKind, kGame.GetWin(GameWinSlot::ChatDisplayWin2),
-                       nullptr, iValue);
+    if (IChatView* pkChat = kGame.GetView<IChatView>(GameWinSlot::ChatDisplayWin2); pkChat && eTo != ChatLineTo::SysMsgOnly) {
+        pkChat->AddLineOfKind(kLine);
     }
-    if (eTo != ChatLineTo::ChatOnly) {
-        RunGameWinStep(GameWinStep::AddChatLineOfKind, kGame.GetWin(GameWinSlot::SysMsgDisplayWin),
-                       nullptr, iValue);
+    if (ISysMsgView* pkSystem = kGame.GetView<ISysMsgView>(GameWinSlot::SysMsgDisplayWin);
+        pkSystem && eTo != ChatLineTo::ChatOnly) {
+        pkSystem->AddLineOfKind(kLine);
     }
 }
 
@@ -227,8 +221,9 @@ void GameFrameWork::ShowSystemMessage(const char* pcText) {
     // window shows it. The last one is kept and logged as well.
     m_kLastSystemMessage = pcText ? pcText : "";
     platform::Log(platform::LogLevel::Info, "game: %s", m_kLastSystemMessage.c_str());
-    RunGameWinStep(GameWinStep::AddSystemLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(m_kLastSystemMessage.c_str()));
+    if (IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2)) {
+        pkChat->AddSystemText(m_kLastSystemMessage.c_str());
+    }
     if (GetWin(GameWinSlot::SysMsgDisplayWin)) {
         AddChatLineTo(*this, kSystemMask, m_kLastSystemMessage, ChatLineTo::SysMsgOnly);
     }

@@ -14,8 +14,10 @@
 #include "data/TextData.h"
 #include "game/FeatureWinUpdate.h"
 #include "game/GameLookups.h"
-#include "game/ItemWinCall.h"
+#include "game/CharacterWinViews.h"
+#include "game/ItemWinViews.h"
 #include "game/QuestUiTriggers.h"
+#include "game/QuestWinViews.h"
 #include "script/Tutorial.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -92,15 +94,21 @@ void GameFrameWork::CloseCharInfoWin() {
 }
 
 void GameFrameWork::RefreshInventoryWin() {
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Refresh);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->Refresh(0);
+    }
 }
 
 void GameFrameWork::DimInventory(bool bDim) {
-    CallItemWin(GameWinSlot::InventoryWin, bDim ? ItemWinOp::DimAllSlots : ItemWinOp::UndimAllSlots);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        bDim ? pkInventory->DimAllSlots() : pkInventory->UndimAllSlots();
+    }
 }
 
 void GameFrameWork::SelectInventorySlot(std::int32_t iIndex) {
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::SelectSlot, iIndex);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->SetEffectSlot(iIndex);
+    }
 }
 
 void GameFrameWork::ToggleSkillWin() {
@@ -112,7 +120,9 @@ void GameFrameWork::ToggleSkillWin() {
         CloseOnScreen(pkWin);
         return;
     }
-    RunGameWinStep(GameWinStep::RefreshSkillList, pkWin);
+    if (ISkillView* pkSkills = ViewOf<ISkillView>(pkWin)) {
+        pkSkills->RefreshSkillList();
+    }
     ShowOnScreen(pkWin);
     Tutorial::GetInstance()->m_bSkillWinOpened = true;
 }
@@ -146,7 +156,9 @@ void GameFrameWork::ToggleShopWin() {
     }
     if (IsOnScreen(pkWin)) {
         // The page window of the browser lives outside the window tree: it goes first.
-        CallItemWin(GameWinSlot::ShopWin, ItemWinOp::DestroyBrowser);
+        if (IShopView* pkShop = GetView<IShopView>(GameWinSlot::ShopWin)) {
+            pkShop->DestroyBrowser();
+        }
         CloseOnScreen(pkWin);
     } else {
         ShowOnScreen(pkWin);
@@ -226,7 +238,9 @@ void GameFrameWork::CancelTradeProposal() {
 
 void GameFrameWork::ShowQuestNewsWin() {
     if (GetWin(GameWinSlot::QuestNewsWin)) {
-        CallItemWin(GameWinSlot::QuestNewsWin, ItemWinOp::SelectPage, kQuestNewsPage);
+        if (auto* pkNews = GetView<IQuestNewsView>(GameWinSlot::QuestNewsWin)) {
+            pkNews->SelectPage(kQuestNewsPage);
+        }
         ShowOnScreen(GetWin(GameWinSlot::QuestNewsWin));
     }
 }
@@ -243,9 +257,14 @@ void GameFrameWork::ShowQuestPage(std::int32_t iPage, const std::int32_t* piQues
         return;
     }
     Tutorial* pkTutorial = Tutorial::GetInstance();
-    CallItemWin(GameWinSlot::CQuestWin2, ItemWinOp::SelectPage, pkTutorial->m_bEnabled ? kQuestTutorialPage : iPage);
+    IQuestBookView* pkBook = GetView<IQuestBookView>(GameWinSlot::CQuestWin2);
+    if (pkBook) {
+        pkBook->ShowTab(pkTutorial->m_bEnabled ? kQuestTutorialPage : iPage);
+    }
     if (piQuest) {
-        CallItemWin(GameWinSlot::CQuestWin2, ItemWinOp::SelectQuest, *piQuest);
+        if (pkBook) {
+            pkBook->SelectQuest(*piQuest);
+        }
     }
     ShowOnScreen(pkWin);
     if (pkTutorial->m_bEnabled) {
@@ -303,13 +322,17 @@ void GameFrameWork::CloseWingStoneMapWin() {
 
 void GameFrameWork::CloseWingStoneWin() {
     if (RkWin* pkWin = GetWin(GameWinSlot::WingStoneWin)) {
-        CallItemWin(GameWinSlot::WingStoneWin, ItemWinOp::Reset);
+        if (auto* pkWingStone = GetView<IWingStoneView>(GameWinSlot::WingStoneWin)) {
+            pkWingStone->Reset();
+        }
         CloseOnScreen(pkWin);
     }
 }
 
 void GameFrameWork::SetWingStoneSlot(std::int32_t iValue) {
-    CallItemWin(GameWinSlot::WingStoneWin, ItemWinOp::SetWingStoneValue, iValue);
+    if (auto* pkWingStone = GetView<IWingStoneView>(GameWinSlot::WingStoneWin)) {
+        pkWingStone->SetWingStoneValue(iValue);
+    }
 }
 
 // ---- the collection and its cards ----------------------------------------------------------
@@ -412,7 +435,8 @@ void GameFrameWork::ToggleAttendCheckWin() {
         return;
     }
     ShowOnScreen(pkWin);
-    const auto iDay = static_cast<std::int32_t>(CallItemWin(GameWinSlot::AttendCheckWin, ItemWinOp::GetPendingDay));
+    const IAttendCheckView* pkAttend = GetView<IAttendCheckView>(GameWinSlot::AttendCheckWin);
+    const std::int32_t iDay = pkAttend ? pkAttend->GetPendingDay() : 0;
     if (iDay != kNoPendingDay) {
         SendChar241(iDay, kAttendClaimKind);
     }
@@ -464,15 +488,15 @@ void GameFrameWork::UseItemFromShortcut(const Item* pkItem, std::int32_t iArg) {
         return;
     }
     if (const std::int32_t iEquip = EquipSlotOf(pkItem); iEquip >= 0) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UnequipSlot, iEquip);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->UnequipToBag(iEquip);
+        }
         return;
     }
     if (const std::int32_t iBag = BagSlotOf(pkItem); iBag >= 0) {
-        ItemWinCall kCall;
-        kCall.m_eOp = ItemWinOp::ClickBagSlot;
-        kCall.m_aiValues[0] = iBag;
-        kCall.m_aiValues[1] = iArg;
-        CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->HandleSlotClick(iBag, iArg != 0);
+        }
     }
 }
 
@@ -481,11 +505,9 @@ void GameFrameWork::UseBagItemFromShortcut(std::uint32_t uiSlot, std::int32_t iA
         !ItemContainer::Instance().GetBagItem(uiSlot)) {
         return;
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::ClickBagSlot;
-    kCall.m_aiValues[0] = uiSlot;
-    kCall.m_aiValues[1] = iArg;
-    CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->HandleSlotClick(static_cast<std::int32_t>(uiSlot), iArg != 0);
+    }
 }
 
 void GameFrameWork::UseActionItemFromShortcut(const Item* pkItem) {
@@ -506,7 +528,9 @@ void GameFrameWork::UseActionItemFromShortcut(const Item* pkItem) {
         ShowSystemMessage(TextData::GetText(kActionCoolingText));
         return;
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UseEquipAction, iEquip);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->UseEquippedAction(iEquip);
+    }
 }
 
 // ---- the mini house's share of the Escape key ---------------------------------------------

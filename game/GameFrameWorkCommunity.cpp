@@ -9,10 +9,12 @@
 #include "app/ServerOptions.h"
 #include "data/ByteFields.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
 #include "game/NameMenu.h"
 #include "game/Party.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
 #include "platform/KeyboardFocus.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -67,7 +69,7 @@ bool GameFrameWork::IsInDiceGame() const {
     return kFacts.m_bInDiceGame;
 }
 
-void GameFrameWork::OpenPartyJoinPropose(const CharName& kInviter) {
+void GameFrameWork::OpenPartyJoinPropose() {
     const auto& make = GetGameServices().m_kMakeWindow;
     GameWinRequest kRequest;
     kRequest.m_eClass = GameWinClass::PartyJoinProposeWin;
@@ -77,11 +79,9 @@ void GameFrameWork::OpenPartyJoinPropose(const CharName& kInviter) {
         return;
     }
     ShowOnScreen(pkWin);
-    SocialWinUpdate kTimer;
-    kTimer.m_eKind = SocialWinKind::SetValue;
-    kTimer.m_pkName = &kInviter;
-    kTimer.m_iA = static_cast<std::int64_t>(kPartyProposeSeconds * 1000.0f);
-    RunGameWinStep(GameWinStep::SocialUpdate, pkWin, nullptr, reinterpret_cast<std::intptr_t>(&kTimer));
+    if (IPartyJoinProposeView* pkPropose = ViewOf<IPartyJoinProposeView>(pkWin)) {
+        pkPropose->Start(kPartyProposeSeconds);
+    }
 }
 
 // ---- guarded requests -----------------------------------------------------------------------------
@@ -409,7 +409,9 @@ void GameFrameWork::ShowRidePetWin(std::uint16_t usValue) {
     if (!pkWin) {
         return;
     }
-    SocialUpdate(GameWinSlot::RidePetWin, SocialWinKind::SetValue, nullptr, usValue);
+    if (IRidePetView* pkRide = GetView<IRidePetView>(GameWinSlot::RidePetWin)) {
+        pkRide->SetRideValue(usValue);
+    }
     ShowOnScreen(pkWin);
     // Once in the HUD list however often it is shown.
     m_kHudWins.RemoveValue(pkWin);

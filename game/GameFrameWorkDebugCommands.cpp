@@ -19,6 +19,7 @@
 #include "effects/SoundMgr.h"
 #include "engine/core/NiFogProperty.h"
 #include "game/ChatCommandText.h"
+#include "game/CharacterWinViews.h"
 #include "game/QuestUiTriggers.h"
 #include "login/LoginInfo.h"
 #include "ui/MsgBox.h"
@@ -245,8 +246,9 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
         return true;
     }
     if (kText.starts_with("showHP") || kText.starts_with("hideHP")) {
-        RunGameWinStep(GameWinStep::SetTargetHpNumbers, GetWin(GameWinSlot::TargetWin), nullptr,
-                       kText.starts_with("showHP") ? 1 : 0);
+        if (ITargetView* pkTarget = GetView<ITargetView>(GameWinSlot::TargetWin)) {
+            pkTarget->SetNumbersShown(kText.starts_with("showHP"));
+        }
         return true;
     }
     if (kText.starts_with("OpenKQ")) {

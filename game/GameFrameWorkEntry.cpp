@@ -12,10 +12,12 @@
 #include "data/GameInfoTables.h"
 #include "data/TextData.h"
 #include "data/RowScanTables.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
 #include "game/QuestUiTriggers.h"
+#include "game/SystemWinViews.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
@@ -204,7 +206,9 @@ void GameFrameWork::OnMapReady() {
 }
 
 void GameFrameWork::OnMapEntered() {
-    RunGameWinStep(GameWinStep::EnterMiniMapMap, GetWin(GameWinSlot::MiniMapWin));
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->EnterMap();
+    }
     LoadFriendPartyList(AccountCharData::Instance().GetCharName());
     SendWorldMessage(kEntryKingdomQuestDepartment, kEntryKingdomQuestListCommand, nullptr, 0);
     OnMapReady();
@@ -280,12 +284,16 @@ void GameFrameWork::ToggleSit() {
 
 void GameFrameWork::UseHPSoulStone() {
     GetQuestUiTriggers().FireArmed(kHPSoulStoneTrigger);
-    RunGameWinStep(GameWinStep::UseSoulStone, GetWin(GameWinSlot::StatusWin), nullptr, 1);
+    if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
+        pkStatus->UseHPStone();
+    }
 }
 
 void GameFrameWork::UseSPSoulStone() {
     GetQuestUiTriggers().FireArmed(kSPSoulStoneTrigger);
-    RunGameWinStep(GameWinStep::UseSoulStone, GetWin(GameWinSlot::StatusWin), nullptr, 0);
+    if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
+        pkStatus->UseSPStone();
+    }
 }
 
 void GameFrameWork::ToggleHideOthers() {

@@ -16,6 +16,8 @@
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
 #include "game/GameServices.h"
+#include "game/ItemWinViews.h"
+#include "game/SocialWinViews.h"
 #include "ui/CursorMgr.h"
 #include "ui/KeyMap.h"
 #include "ui/RkWin.h"
@@ -331,7 +333,9 @@ void GameFrameWork::ProcessGameInput() {
 void GameFrameWork::CloseExpeditionList() {
     RkWin* expedition = GetWin(GameWinSlot::ExpeditionWin);
     if (expedition && expedition->IsShown()) {
-        RunGameWinStep(GameWinStep::CloseExpeditionList, expedition);
+        if (IExpeditionView* pkRaid = ViewOf<IExpeditionView>(expedition)) {
+            pkRaid->CancelPick();
+        }
     }
 }
 
@@ -362,8 +366,7 @@ void GameFrameWork::ShowEnchantGemToolTip(Item* pkItem) {
         return;
     }
     if (pkItem->GetItemId() != m_usEnchantGemTipItem) {
-        RunGameWinStep(GameWinStep::FillEnchantGemToolTip, tip, nullptr,
-                       static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(pkItem)));
+        SetGemTipItem(pkItem);
         m_usEnchantGemTipItem = pkItem->GetItemId();
     }
     tip->Show(true);
@@ -372,7 +375,7 @@ void GameFrameWork::ShowEnchantGemToolTip(Item* pkItem) {
 void GameFrameWork::HideEnchantGemToolTip() {
     RkWin* tip = GetWin(GameWinSlot::EnchantGemToolTipWin);
     if (tip && tip->IsShown()) {
-        RunGameWinStep(GameWinStep::FillEnchantGemToolTip, tip, nullptr, 0);
+        SetGemTipItem(nullptr);
         m_usEnchantGemTipItem = 0xFFFF;
         tip->Show(false);
     }

@@ -13,10 +13,10 @@
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
+#include "game/GuildWinViews.h"
+#include "game/ItemWinViews.h"
 #include "game/QuestUiTriggers.h"
 #include "game/RequestFrame.h"
-#include "game/StoreWinCall.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
 #include "ui/DialogLayout.h"
@@ -91,7 +91,7 @@ void GameFrameWork::OpenInventoryWin() {
     GetQuestUiTriggers().FireArmed(kInventoryTrigger);
     WinOpen(pkWin);
     Tutorial::GetInstance()->m_bInvenWinOpened = true;
-    CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 0);
+    ShowNewItemMark(false);
 }
 
 void GameFrameWork::CloseInventoryWin() {
@@ -200,7 +200,9 @@ void GameFrameWork::OpenWithInventory(RkWin* pkWin) {
 void GameFrameWork::OpenNPCSkillWin() {
     OpenNpcTradeWin(GameWinSlot::NPCSkillWin);
     // Its list is the own class's skills.
-    CallItemWin(GameWinSlot::NPCSkillWin, ItemWinOp::Refresh);
+    if (INpcSkillView* pkSkills = GetView<INpcSkillView>(GameWinSlot::NPCSkillWin)) {
+        pkSkills->Refresh();
+    }
 }
 
 void GameFrameWork::CloseNPCSkillWin() {
@@ -240,7 +242,9 @@ void GameFrameWork::OpenItemShopPage() {
     SetInventoryMode(kModeNormal);
     OpenWithInventory(pkWin);
     SetInventoryMode(kModeNpcTrade);
-    CallItemWin(GameWinSlot::ItemShopWin, ItemWinOp::Refresh);
+    if (IItemShopView* pkShop = GetView<IItemShopView>(GameWinSlot::ItemShopWin)) {
+        pkShop->Reset();
+    }
 }
 
 void GameFrameWork::OpenStorageWin(std::int32_t iPage) {
@@ -248,7 +252,9 @@ void GameFrameWork::OpenStorageWin(std::int32_t iPage) {
     if (!pkWin) {
         return;
     }
-    CallItemWin(GameWinSlot::StorageWin, ItemWinOp::SelectPage, iPage);
+    if (IStorageView* pkStorage = GetView<IStorageView>(GameWinSlot::StorageWin)) {
+        pkStorage->OnStorageData(iPage);
+    }
     if (!WinShown(pkWin)) {
         SetInventoryMode(kModeStorage);
     }
@@ -288,8 +294,8 @@ void GameFrameWork::OpenNPCItemWin(std::uint16_t usHandle) {
     if (WinShown(pkWin)) {
         return;
     }
-    if (pkView && *pkView) {
-        CallItemWin(GameWinSlot::NPCItemWin, ItemWinOp::SetShopKind, pkView->GetViewKind());
+    if (INpcItemView* pkShop = ViewOf<INpcItemView>(pkWin); pkShop && pkView && *pkView) {
+        pkShop->SetShopKind(static_cast<std::int32_t>(pkView->GetViewKind()));
     }
     WinOpen(pkWin);
     if (!bTournament) {
@@ -305,8 +311,10 @@ void GameFrameWork::CloseNPCItemWin() {
     SendNpcMenuClose();
     WinClose(pkWin);
     // Both tab groups (the title shop's and the general shop's) are hidden.
-    CallWinOp(pkWin, ItemWinOp::ShowTabGroup, 0);
-    CallWinOp(pkWin, ItemWinOp::ShowTabGroup, 1);
+    if (INpcItemView* pkShop = ViewOf<INpcItemView>(pkWin)) {
+        pkShop->ShowTabGroup(0, false);
+        pkShop->ShowTabGroup(1, false);
+    }
     SetInventoryMode(kModeNormal);
 }
 
@@ -315,13 +323,6 @@ void GameFrameWork::CloseNPCItemWin() {
 RkWin* GameFrameWork::GetTaskWin(TaskWin eWin) const {
     const auto& kTaskWin = GetGameServices().m_kTaskWin;
     return kTaskWin ? kTaskWin(eWin) : nullptr;
-}
-
-std::int64_t GameFrameWork::CallWinOp(RkWin* pkWin, ItemWinOp eOp, std::int64_t iValue) {
-    ItemWinCall kCall;
-    kCall.m_eOp = eOp;
-    kCall.m_aiValues[0] = iValue;
-    return RunGameWinStep(GameWinStep::ItemWinCall, pkWin, nullptr, reinterpret_cast<std::int64_t>(&kCall));
 }
 
 void GameFrameWork::OpenGTStorageWin() {
@@ -333,7 +334,9 @@ void GameFrameWork::OpenGTStorageWin() {
     if (!WinShown(GetWin(GameWinSlot::InventoryWin))) {
         OpenInventoryWin();
     }
-    CallWinOp(pkWin, ItemWinOp::Refresh);
+    if (auto* pkStorage = ViewOf<IGuildTournamentStorageView>(pkWin)) {
+        pkStorage->RefreshItems();
+    }
     WinOpen(pkWin);
 }
 
@@ -368,7 +371,9 @@ void GameFrameWork::OpenBesideShop(GameWinSlot eSlot) {
     }
     WinClose(GetWin(GameWinSlot::ItemShopWin));
     SetInventoryMode(kModeNormal);
-    CallItemWin(eSlot, ItemWinOp::Reset);
+    if (IItemWorkView* pkWork = ViewOf<IItemWorkView>(pkWin)) {
+        pkWork->Reset();
+    }
     WinOpen(pkWin);
 }
 
@@ -456,11 +461,9 @@ bool GameFrameWork::OpenEnchantGemWin(const std::uint8_t* pucRecord, std::size_t
         return false;
     }
     WinOpen(pkWin);
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::TakeRecord;
-    kCall.m_pvData = pucRecord;
-    kCall.m_uiSize = uiSize;
-    CallItemWin(eSlot, static_cast<std::size_t>(iIndex), kCall);
+    if (IEnchantGemView* pkGems = ViewOf<IEnchantGemView>(pkWin)) {
+        pkGems->TakeRecord(pucRecord, uiSize);
+    }
     return true;
 }
 
@@ -492,7 +495,9 @@ void GameFrameWork::OpenPrivateStore(std::uint8_t ucMode) {
     m_kPrivateStore.SetOpen(false);
     m_kPrivateStore.SetMode(ucMode);
     m_ucStoreKind = ucMode == PrivateStore::OwnSell ? 1 : 0;
-    CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::RedrawStore});
+    if (IPrivateStoreView* pkStore = ViewOf<IPrivateStoreView>(pkWin)) {
+        pkStore->Redraw();
+    }
 }
 
 void GameFrameWork::OpenPrivateStoreSell() {
@@ -544,7 +549,7 @@ void GameFrameWork::CloseEscapeWin(RkWin* pkWin) {
         ResetMHJoinWin();
     } else if (is(RandomOptionWin)) {
         // Its own cancel: refused while a roll waits for the player's answer.
-        if (CallItemWin(RandomOptionWin, ItemWinOp::IsCloseRefused) != 0) {
+        if (const auto* pkOption = ViewOf<IRandomOptionView>(pkWin); pkOption && pkOption->IsCloseRefused()) {
             ShowSystemMessage(TextData3::GetText(kOptionRollRunningText3));
         } else {
             WinClose(pkWin);
@@ -564,7 +569,9 @@ void GameFrameWork::CloseEscapeWin(RkWin* pkWin) {
 bool GameFrameWork::CloseTaskEscapeWin(RkWin* pkWin) {
     if (pkWin == GetTaskWin(TaskWin::GuildNpcMenu)) {
         // The menu forgets a pending question; closing it ends the conversation (8/11).
-        CallWinOp(pkWin, ItemWinOp::Reset);
+        if (auto* pkMenu = ViewOf<IGuildNpcMenuView>(pkWin)) {
+            pkMenu->Reset();
+        }
         WinClose(pkWin);
     } else if (pkWin == GetTaskWin(TaskWin::TournamentSkill)) {
         // The team skills fold back into their small form.
@@ -591,16 +598,18 @@ bool GameFrameWork::IsCardWin(const RkWin* pkWin) const {
 
 // An item pick of the repair window or the inventory ends first.
 bool GameFrameWork::CancelEscapePick() {
-    if (CallItemWin(GameWinSlot::ItemRepairWin, ItemWinOp::GetRepairPickMode) == kPicking) {
-        CallItemWin(GameWinSlot::ItemRepairWin, ItemWinOp::CancelRepairPick);
+    if (IItemRepairView* pkRepair = GetView<IItemRepairView>(GameWinSlot::ItemRepairWin);
+        pkRepair && pkRepair->GetPickMode() == kPicking) {
+        pkRepair->CancelPick();
         return true;
     }
-    if (CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::GetItemUsePick) == kPicking) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CancelItemUse, 0);
+    IInventoryView* pkInventory = GetInventoryView();
+    if (pkInventory && pkInventory->GetItemUsePick() == kPicking) {
+        pkInventory->CancelItemUse(false);
         return true;
     }
-    if (CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::GetItemSelectPick) == kPicking) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CancelItemSelect);
+    if (pkInventory && pkInventory->GetItemSelectPick() == kPicking) {
+        pkInventory->CancelItemSelect();
         return true;
     }
     return false;
@@ -700,5 +709,27 @@ bool GameFrameWork::HandleItemWinMessage(std::int32_t iKind) {
         return true;
     default:
         return false;
+    }
+}
+
+IInventoryView* GameFrameWork::GetInventoryView() const {
+    return GetView<IInventoryView>(GameWinSlot::InventoryWin);
+}
+
+void GameFrameWork::RefreshChargedItemList() const {
+    if (auto* pkList = GetView<IChargedItemListView>(GameWinSlot::ChargedItemListWin)) {
+        pkList->RefreshPage();
+    }
+}
+
+void GameFrameWork::SetGemTipItem(Item* pkItem) const {
+    if (auto* pkTip = GetView<IEnchantGemToolTipView>(GameWinSlot::EnchantGemToolTipWin)) {
+        pkTip->SetGemTipItem(pkItem);
+    }
+}
+
+void GameFrameWork::RedrawPrivateStoreWin() const {
+    if (auto* pkStore = GetView<IPrivateStoreView>(GameWinSlot::PrivateStoreWin)) {
+        pkStore->Redraw();
     }
 }

@@ -10,6 +10,7 @@
 #include "app/OptionRecords.h"
 #include "app/WindowPositions.h"
 #include "data/DataRow.h"
+#include "game/CharacterWinViews.h"
 #include "login/CharOptionStore.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -367,8 +368,11 @@ void GameFrameWork::ApplyShortcutBarLayout() {
         RkWin* shown = vertical ? verticalBar : horizontalBar;
         OpenOrCloseWindow(vertical ? horizontalBar : verticalBar, false);
         OpenOrCloseWindow(shown, true);
-        RunGameWinStep(GameWinStep::SetShortCutPage, shown, nullptr, page);
-        RunGameWinStep(GameWinStep::RefreshShortCutSlots, shown);
+        if (IShortCutBarView* pkBar = ViewOf<IShortCutBarView>(shown)) {
+            pkBar->SetPage(static_cast<std::uint32_t>(page));
+            pkBar->PlaceHandle();
+            pkBar->Refresh();
+        }
         if (i > 0) {
             m_abShortCutSubVertical[i - 1] = vertical;
         }
@@ -378,15 +382,14 @@ void GameFrameWork::ApplyShortcutBarLayout() {
         OpenOrCloseWindow(GetWin(ShortCutSubWinV, i), false);
     }
     RefreshShortcutBars();
-    for (RkWin* bar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::RefreshShortCutSlots, bar);
-    }
+    ForEachShortCutBar([](IShortCutBarView& kBar) {
+        kBar.PlaceHandle();
+        kBar.Refresh();
+    });
 }
 
 void GameFrameWork::RefreshShortcutBars() {
-    for (RkWin* bar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::RefreshShortCutKeys, bar);
-    }
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RefreshKeyLabels(); });
 }
 
 std::array<RkWin*, 10> GameFrameWork::GetShortCutBars() const {

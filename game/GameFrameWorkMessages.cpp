@@ -10,11 +10,15 @@
 #include "data/ByteFields.h"
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
+#include "game/MiniHouseWinViews.h"
+#include "game/QuestWinViews.h"
 #include "game/SocialWinUpdate.h"
-#include "game/StoreWinCall.h"
+#include "game/GuildWinViews.h"
+#include "game/SystemWinViews.h"
 #include "game/MapNavigator.h"
 #include "platform/Log.h"
 #include "script/LuaScriptMgr.h"
@@ -204,10 +208,14 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         UseSPSoulStone();
         return;
     case kFullMapMessage:
-        RunGameWinStep(GameWinStep::ToggleFullMap, GetWin(GameWinSlot::MiniMapWin));
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->ToggleFullMap();
+        }
         return;
     case kWorldMapMessage:
-        RunGameWinStep(GameWinStep::ToggleWorldMap, GetWin(GameWinSlot::MiniMapWin));
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->ForwardFullMapCommand();
+        }
         return;
     case kRenderUiMessage:
         m_bRenderUi = !m_bRenderUi;
@@ -278,7 +286,9 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
     case kInventoryUnlockMessage: {
         const bool bLock = iKind == kInventoryLockMessage;
         if (GetWin(GameWinSlot::InventoryWin)) {
-            CallItemWin(GameWinSlot::InventoryWin, bLock ? ItemWinOp::DimAllSlots : ItemWinOp::UndimAllSlots);
+            if (IInventoryView* pkInventory = GetInventoryView()) {
+                bLock ? pkInventory->DimAllSlots() : pkInventory->UndimAllSlots();
+            }
         }
         platform::Log(platform::LogLevel::Debug, bLock ? "RKFM_CHARINV_LOCK" : "RKFM_CHARINV_UNLOCK");
         return;
@@ -441,34 +451,46 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         SocialUpdate(GuildWin, SocialWinKind::Refresh);
         return;
     case 45:
-        CallItemWin(GuildWarStateWin, ItemWinOp::Open);
+        OpenSlot(GuildWarStateWin);
         return;
     case 46:
-        CallItemWin(GuildWarInformWin, ItemWinOp::Close);
-        CallItemWin(GuildWarInformWin, ItemWinOp::Open);
+        CloseSlot(GuildWarInformWin);
+        OpenSlot(GuildWarInformWin);
         if (pvData) {
-            CallStoreWin(GuildWarInformWin, {StoreWinOp::ShowInform, {}, pvData});
+            if (auto* pkInform = GetView<IGuildWarInformView>(GuildWarInformWin)) {
+                pkInform->ShowInform(static_cast<const char*>(pvData));
+            }
         }
         return;
     case 50:
     case 51:
-        CallItemWin(GuildWarStateWin, ItemWinOp::Refresh, uiId - 50);
+        if (auto* pkState = GetView<IGuildWarStateView>(GuildWarStateWin)) {
+            pkState->RefreshList(static_cast<std::int32_t>(uiId - 50));
+        }
         return;
     case 52:
-        CallItemWin(RoarWin, ItemWinOp::Open);
-        CallItemWin(RoarWin, ItemWinOp::TakeValue, iValue);
+        OpenSlot(RoarWin);
+        if (auto* pkRoar = GetView<IRoarView>(RoarWin)) {
+            pkRoar->TakeItemValue(iValue);
+        }
         return;
     case 53:
-        CallItemWin(WingStoneWin, ItemWinOp::Refresh);
-        CallItemWin(WingStoneWin, ItemWinOp::Open);
+        if (auto* pkWingStone = GetView<IWingStoneView>(WingStoneWin)) {
+            pkWingStone->Refresh();
+        }
+        OpenSlot(WingStoneWin);
         SetWingStoneSlot(iValue);
         return;
     case 55:
-        CallItemWin(SkillWin, ItemWinOp::Open);
-        CallItemWin(SkillWin, ItemWinOp::SelectPage, iValue);
+        OpenSlot(SkillWin);
+        if (ISkillView* pkSkills = GetView<ISkillView>(SkillWin)) {
+            pkSkills->SelectPage(iValue);
+        }
         return;
     case 57:
-        CallItemWin(MHAnnounceWin, ItemWinOp::ClearLines);
+        if (auto* pkAnnounce = GetView<IAnnounceView>(MHAnnounceWin)) {
+            pkAnnounce->ClearLines();
+        }
         return;
     case 58:
         ResetMHJoinWin();
@@ -478,8 +500,11 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         return;
     case 61:
         CloseByManager(GetWin(PopupMenuWin));
-        CallItemWin(MHInfoWin, ItemWinOp::Reset);
-        CallItemWin(MHPortalListWin, ItemWinOp::Reset);
+        for (const GameWinSlot eSlot : {MHInfoWin, MHPortalListWin}) {
+            if (auto* pkPanel = GetView<IMiniHouseResetView>(eSlot)) {
+                pkPanel->Reset();
+            }
+        }
         return;
     case 62:
         SelectMHPanel(iValue);
@@ -503,19 +528,23 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         CloseByManager(GetWin(MHEmotionWin));
         return;
     case 67:
-        CallItemWin(SkillWin, ItemWinOp::SelectPage, iValue & 0xFF);
+        if (ISkillView* pkSkills = GetView<ISkillView>(SkillWin)) {
+            pkSkills->SelectPage(iValue & 0xFF);
+        }
         return;
     case 71:
         SocialUpdate(GuildAcademyWin, SocialWinKind::Refresh);
         return;
     case 72:
-        CallItemWin(ItemRepairWin, ItemWinOp::Open);
-        CallItemWin(ItemRepairWin, ItemWinOp::TakeRepairSlot, iValue & 0xFFFF);
+        OpenSlot(ItemRepairWin);
+        if (auto* pkRepair = GetView<IItemRepairView>(ItemRepairWin)) {
+            pkRepair->TakeRepairSlot(static_cast<std::int32_t>(iValue & 0xFFFF));
+        }
         return;
     case 73: {
         CloseByManager(GetWin(GuildWarInformWin));
         CloseByManager(GetWin(GTInformWin));
-        CallItemWin(GTInformWin, ItemWinOp::Open);
+        OpenSlot(GTInformWin);
         if (!pvData) {
             return;
         }
@@ -530,8 +559,10 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         return;
     }
     case 76:
-        RunGameWinStep(GameWinStep::SetTargetMarks, GetWin(TargetWin), nullptr, 0);
-        RunGameWinStep(GameWinStep::SetTargetMarks, GetWin(TargetWin), nullptr, iValue & 0xFF);
+        if (ITargetView* pkTarget = GetView<ITargetView>(TargetWin)) {
+            pkTarget->SetSoulCount(0, true, true);
+            pkTarget->SetSoulCount(static_cast<std::uint8_t>(iValue & 0xFF), true, true);
+        }
         return;
     default:
         return;

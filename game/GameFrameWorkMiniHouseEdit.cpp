@@ -11,8 +11,9 @@
 #include "data/ItemInfoTab.h"
 #include "data/MiniHouseTables.h"
 #include "data/TextData.h"
-#include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "game/MHDiceGameTask.h"
+#include "game/MiniHouseWinViews.h"
 #include "minihouse/mhObject.h"
 #include "ui/PopupMenuItems.h"
 #include "ui/PopupMenuWin.h"
@@ -219,16 +220,20 @@ void GameFrameWork::ShowEditItemMenu(bool bPlaced, std::int32_t iArg) {
 void GameFrameWork::ShowMHRepairObjWin(bool bShow, bool bKeep) {
     RkWin* pkRepair = GetWin(GameWinSlot::MHRepairObjWin);
     if (bShow) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::DimAllSlots);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->DimAllSlots();
+        }
         ShowOnScreen(pkRepair);
         return;
     }
     CloseOnScreen(pkRepair);
-    CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::Reset);
+    ResetRepairObjWin();
     if (!bKeep && ms_iMiniHouseState == kMiniHouseEditing) {
         LeaveRepairPick();
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->UndimAllSlots();
+    }
 }
 
 void GameFrameWork::LeaveRepairPick() {
@@ -248,7 +253,9 @@ void GameFrameWork::SendMHRepair() {
     SendMHRepair(static_cast<std::uint8_t>(iRequest >> 16), static_cast<std::uint16_t>(iRequest));
     CloseOnScreen(pkRepair);
     LeaveRepairPick();
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->UndimAllSlots();
+    }
 }
 
 // ---- the dice table ------------------------------------------------------------------------------
@@ -340,4 +347,16 @@ void GameFrameWork::UseMHFurniture() {
         return;
     }
     room.GetObjectController().UseObject(m_usLastAniObject, m_usLastAniRow);
+}
+
+void GameFrameWork::ResetRepairObjWin() const {
+    if (auto* pkRepair = GetView<IRepairObjView>(GameWinSlot::MHRepairObjWin)) {
+        pkRepair->Reset();
+    }
+}
+
+void GameFrameWork::ShowRepairKitSlot(std::int32_t iSlot) const {
+    if (auto* pkRepair = GetView<IRepairObjView>(GameWinSlot::MHRepairObjWin)) {
+        pkRepair->TakeRepairSlot(iSlot);
+    }
 }

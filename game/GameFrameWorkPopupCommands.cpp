@@ -13,6 +13,7 @@
 #include "game/GuildJoinReqTask.h"
 #include "game/RaidInfo.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
 #include "ui/PopupMenu.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -104,14 +105,21 @@ void GameFrameWork::RunPopupCommand(std::int32_t iCommand, std::intptr_t pArgume
         return;
     case 1005:
         if (RkWin* pkWin = GetWin(GameWinSlot::HolyPromiseAddWin); pkWin && bNamed) {
-            SocialUpdate(GameWinSlot::HolyPromiseAddWin, SocialWinKind::SetName, &kName);
+            if (auto* pkRequest = GetView<INameRequestView>(GameWinSlot::HolyPromiseAddWin)) {
+                pkRequest->SetRequestName(std::string(CharNameText(kName)).c_str());
+            }
             ShowOnScreen(pkWin);
         }
         return;
     case 1014:
         if (const RaidInfo* pkRaid = RaidInfo::GetInstance(); pkRaid && pkRaid->IsActive() && bNamed) {
-            SocialUpdate(GameWinSlot::PartyWin, SocialWinKind::MarkMember, &kName);
-            SocialUpdate(GameWinSlot::ExpeditionWin, SocialWinKind::MarkMember, &kName);
+            const std::string kText(CharNameText(kName));
+            if (IPartyView* pkParty = GetView<IPartyView>(GameWinSlot::PartyWin)) {
+                pkParty->MarkMember(kText.c_str());
+            }
+            if (IExpeditionView* pkRaid = GetView<IExpeditionView>(GameWinSlot::ExpeditionWin)) {
+                pkRaid->MarkMember(kText.c_str());
+            }
         }
         return;
     case 1020:

@@ -6,6 +6,7 @@
 #include "game/GameFrameWork.h"
 
 #include "actors/MainChar.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
 #include "login/CharOptionStore.h"
 #include "ui/RkWinMgr.h"
@@ -118,24 +119,27 @@ void GameFrameWork::SwapShortCutForm(RkWin* pkNew, RkWin* pkOld, std::size_t uiE
     std::span<std::uint8_t> block = CharOptionStore::Instance().GetBarLayout();
     block[kQuickSlotBarEntriesOffset + 3 * uiEntry + 2] = vertical ? 1 : 0;
     // The opened form takes over the page of the closed one.
-    const std::int64_t page = RunGameWinStep(GameWinStep::GetShortCutPage, pkOld);
+    const IShortCutBarView* pkOldBar = ViewOf<IShortCutBarView>(pkOld);
+    const std::uint32_t uiPage = pkOldBar ? pkOldBar->GetPageShown() : 0;
     OpenOrCloseWindow(pkOld, false);
     OpenOrCloseWindow(pkNew, true);
-    RunGameWinStep(GameWinStep::SetShortCutPage, pkNew, nullptr, page);
-    RunGameWinStep(GameWinStep::RefreshShortCutSlots, pkNew);
-    RunGameWinStep(GameWinStep::RefreshShortCutKeys, pkNew);
+    if (IShortCutBarView* pkBar = ViewOf<IShortCutBarView>(pkNew)) {
+        pkBar->SetPage(uiPage);
+        pkBar->PlaceHandle();
+        pkBar->Refresh();
+        pkBar->RefreshKeyLabels();
+    }
 }
 
 void GameFrameWork::RefreshShortCutWins() {
     for (RkWin* bar : GetShortCutBars()) {
-        if (IsWindowOpen(bar)) {
-            RunGameWinStep(GameWinStep::RefreshShortCutSlots, bar);
+        if (IShortCutBarView* pkBar = ViewOf<IShortCutBarView>(bar); pkBar && IsWindowOpen(bar)) {
+            pkBar->PlaceHandle();
+            pkBar->Refresh();
         }
     }
 }
 
 void GameFrameWork::RefreshShortCutLabels() {
-    for (RkWin* bar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::RefreshShortCutKeys, bar);
-    }
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RefreshKeyLabels(); });
 }

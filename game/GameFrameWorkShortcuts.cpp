@@ -11,6 +11,8 @@
 #include "data/AccountCharData.h"
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
+#include "game/ItemWinViews.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 
@@ -163,22 +165,18 @@ void GameFrameWork::CloseNpcWindow(RkWin* pkWin) {
 }
 
 void GameFrameWork::SetShortCutMarks() {
-    for (RkWin* bar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::SetShortCutMarks, bar, nullptr, 1);
-    }
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.SetSlotMarks(true); });
 }
 
 void GameFrameWork::ClearShortCutMarks() {
-    for (RkWin* bar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::SetShortCutMarks, bar, nullptr, 0);
-    }
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.SetSlotMarks(false); });
 }
 
 void GameFrameWork::UpdateShortcutIcons(std::uint32_t uiId) {
-    RunGameWinStep(GameWinStep::RefreshIcons, GetWin(GameWinSlot::ActionWin), nullptr, uiId);
-    for (RkWin* bar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::RefreshIcons, bar, nullptr, uiId);
+    if (IActionView* pkActions = GetView<IActionView>(GameWinSlot::ActionWin)) {
+        pkActions->RefreshIcons(uiId);
     }
+    ForEachShortCutBar([uiId](IShortCutBarView& kBar) { kBar.RefreshIcons(uiId); });
 }
 
 void GameFrameWork::SwapGambleWin(bool bCloseBoth) {
@@ -217,13 +215,14 @@ void GameFrameWork::MoveGemWindows(std::int32_t x, std::int32_t y, bool bItem) {
 }
 
 void GameFrameWork::MarkQuestItems(std::uint32_t uiKey, std::uint32_t uiValue) {
-    RunGameWinStep(GameWinStep::MarkQuestItems, GetWin(GameWinSlot::InventoryWin), nullptr,
-                   static_cast<std::int64_t>(static_cast<std::uint64_t>(uiKey) << 32 | uiValue));
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->MarkQuestItems(uiKey, uiValue);
+    }
 }
 
 bool GameFrameWork::IsFriend(const char* pcName) const {
-    return pcName && RunGameWinStep(GameWinStep::IsFriend, GetWin(GameWinSlot::FriendWin), nullptr,
-                                    reinterpret_cast<std::intptr_t>(pcName)) != 0;
+    // The friend window shows the list: without it no one counts as a friend.
+    return pcName && GetWin(GameWinSlot::FriendWin) && m_kSocial.m_kFriends.Find(MakeCharName(pcName));
 }
 
 bool GameFrameWork::ClampToMaxHp(std::uint16_t usHandle, std::uint32_t& uiValue) {

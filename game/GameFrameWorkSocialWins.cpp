@@ -11,7 +11,9 @@
 #include "data/CheckedFormat.h"
 #include "data/RowScanTables.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
 #include "ui/RkWin.h"
@@ -83,7 +85,9 @@ void GameFrameWork::OpenNamedAddWin(GameWinSlot eSlot) {
     if (const Char* pkTarget = g_pkMainChar ? g_pkMainChar->GetTargetChar() : nullptr;
         pkTarget && pkTarget->IsPlayerType()) {
         const CharName kName = MakeCharName(pkTarget->GetName());
-        SocialUpdate(eSlot, SocialWinKind::SetName, &kName);
+        if (INameRequestView* pkRequest = ViewOf<INameRequestView>(pkWin)) {
+            pkRequest->SetRequestName(std::string(CharNameText(kName)).c_str());
+        }
     }
     ShowOnScreen(pkWin);
 }
@@ -120,15 +124,18 @@ void GameFrameWork::StartWhisper(std::string_view kName) {
     const CharName kTarget = MakeCharName(kName); // at most 20 bytes
     AddWhisperTarget(kTarget);
     const std::string kInput = "/w " + std::string(CharNameText(kTarget)) + " ";
-    RunGameWinStep(GameWinStep::OpenChatInput, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(kInput.c_str()));
+    if (IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2)) {
+        pkChat->OpenInput(kInput.c_str());
+    }
 }
 
 // ---- party and expedition windows ---------------------------------------------------------------
 
 void GameFrameWork::TogglePartyWinStyle() {
     // The party member windows switch between the large and the mini style together.
-    SocialUpdate(GameWinSlot::PartyWin, SocialWinKind::ToggleStyle);
+    if (IPartyView* pkParty = GetView<IPartyView>(GameWinSlot::PartyWin)) {
+        pkParty->ToggleStyle();
+    }
 }
 
 void GameFrameWork::TogglePartyWinStyleKey() {
@@ -181,10 +188,11 @@ bool GameFrameWork::ShowFeedMoverWin(std::uint16_t usHandle, std::int64_t iValue
         return false;
     }
     const auto* pkMover = pkActor->IsMover() ? static_cast<const Mover*>(pkActor) : nullptr;
-    SocialUpdate(GameWinSlot::FeedMoverWin, SocialWinKind::SetValue, nullptr,
-                 pkMover ? pkMover->GetMoverId() : 0xFFFFFFFFu);
-    // The feed value, and the window redraws.
-    RunGameWinStep(GameWinStep::SetMoverFeed, pkWin, nullptr, iValue);
+    // The mover and its feed value, and the window redraws.
+    if (IFeedMoverView* pkFeed = ViewOf<IFeedMoverView>(pkWin)) {
+        pkFeed->SetMover(pkMover ? pkMover->GetMoverId() : 0xFFFFFFFFu);
+        pkFeed->SetMoverFeed(static_cast<std::int32_t>(iValue));
+    }
     ShowOnScreen(pkWin);
     m_kHudWins.RemoveValue(pkWin);
     m_kHudWins.AddTail(pkWin);

@@ -10,7 +10,10 @@
 #include "data/AccountCharData.h"
 #include "data/GameInfoTables.h"
 #include "engine/core/NiSystem.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
+#include "game/ItemWinViews.h"
+#include "game/SocialWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinFrame.h"
@@ -168,6 +171,29 @@ RkWin* GameFrameWork::GetSharedTipWin(std::size_t uiIndex) {
     return g_apSharedTipWins[uiIndex];
 }
 
+GameWinClass GameFrameWork::GetWinClass(GameWinSlot eSlot, std::size_t uiIndex) const {
+    const std::size_t i = static_cast<std::size_t>(eSlot) + uiIndex;
+    if (uiIndex >= std::max<std::size_t>(GameWinSlotSize(eSlot), 1) || i >= kGameWinSlotCount) {
+        return GameWinClass::Count;
+    }
+    return m_aeWinClasses[i];
+}
+
+void GameFrameWork::OpenSlot(GameWinSlot eSlot, std::size_t uiIndex) const {
+    OpenWin(GetWin(eSlot, uiIndex));
+}
+
+void GameFrameWork::ShowSlot(GameWinSlot eSlot, std::size_t uiIndex) const {
+    if (RkWin* pkWin = GetWin(eSlot, uiIndex)) {
+        OpenWin(pkWin);
+        pkWin->Show(true);
+    }
+}
+
+void GameFrameWork::CloseSlot(GameWinSlot eSlot, std::size_t uiIndex) const {
+    CloseGameWin(GetWin(eSlot, uiIndex));
+}
+
 RkWin* GameFrameWork::MakeWin(GameWinSlot eSlot, std::size_t uiIndex,
                               const GameWinRequest& kRequest) {
     const auto& make = GetGameServices().m_kMakeWindow;
@@ -175,8 +201,15 @@ RkWin* GameFrameWork::MakeWin(GameWinSlot eSlot, std::size_t uiIndex,
     const std::size_t i = static_cast<std::size_t>(eSlot) + uiIndex;
     if (i < kGameWinSlotCount) {
         m_apWins[i] = window;
+        m_aeWinClasses[i] = kRequest.m_eClass;
     }
     return window;
+}
+
+void GameFrameWork::SetWin(GameWinSlot eSlot, RkWin* pkWin, GameWinClass eClass) {
+    const auto i = static_cast<std::size_t>(eSlot);
+    m_apWins[i] = pkWin;
+    m_aeWinClasses[i] = eClass;
 }
 
 bool GameFrameWork::CreateWindows() {
@@ -222,12 +255,14 @@ void GameFrameWork::CreateWindowsFirstPart() {
         rank->Show(false);
     }
     RkWin* status = MakeWin(StatusWin, 0, Request(C::StatusWin, this));
-    RunGameWinStep(GameWinStep::FillStatusBars, status);
+    if (IStatusView* pkStatus = ViewOf<IStatusView>(status)) {
+        pkStatus->RefreshBars();
+        pkStatus->RefreshPortrait();
+    }
     MakeMovable(status);
     OpenWin(status);
     RkWin* upgrade = MakeWin(ItemUpgradeWin, 0, Request(C::ItemUpgradeWin, this));
-    m_apWins[static_cast<std::size_t>(ItemUpgradeMsgWin)] =
-        Child(GameWinChild::ItemUpgradeMsg, upgrade);
+    SetWin(ItemUpgradeMsgWin, Child(GameWinChild::ItemUpgradeMsg, upgrade), C::ItemUpgradeMsgWin);
     MakeWin(MoverUpgradeWin, 0, Request(C::MoverUpgradeWin, this));
     MakeWin(ItemMixWin, 0, Request(C::ItemMixWin, this));
     // The target frame stays open: it shows and hides itself by the main character's target.
@@ -263,15 +298,18 @@ void GameFrameWork::CreateWindowsFirstPart() {
     for (std::int64_t tab = 0; tab < 5; ++tab) {
         const std::uint32_t mask =
             options.m_auiChatFilterMasks[static_cast<std::size_t>(tab)] & ~kChatMaskKeep;
-        RunGameWinStep(GameWinStep::SetChatTabMask, chat, nullptr, (tab << 32) | mask);
+        if (IChatView* pkChat = ViewOf<IChatView>(chat)) {
+            pkChat->SetTabFilter(mask, static_cast<int>(tab));
+        }
     }
     if (chat) {
         chat->OnCommand(kChatOpenCommand, 1);
     }
     OpenWin(chat);
     RkWin* system = MakeWin(SysMsgDisplayWin, 0, Request(C::SysMsgDisplayWin, this));
-    RunGameWinStep(GameWinStep::SetSysMsgMask, system, nullptr,
-                   options.m_auiChatFilterMasks[5] | kChatMaskKeep);
+    if (ISysMsgView* pkSystem = ViewOf<ISysMsgView>(system)) {
+        pkSystem->SetChannelMask(options.m_auiChatFilterMasks[5] | kChatMaskKeep);
+    }
     if (system) {
         system->OnCommand(kSysMsgOpenCommand, 1);
     }
@@ -295,7 +333,9 @@ void GameFrameWork::CreateWindowsFirstPart() {
     ShowLoadingProgress(30);
 
     MakeWin(MiniHouseInventoryWin, 0, Request(C::MiniHouseInventoryWin, this));
-    RunGameWinStep(GameWinStep::RefreshInventoryIcons, GetWin(InventoryWin));
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->InitSlotView();
+    }
     MakeWin(SkillWin, 0, Request(C::SkillWin, this));
     MakeWin(SystemWin, 0, Request(C::SystemWin, this));
     MakeWin(MiniHouseMenuWin, 0, Request(C::MiniHouseMenuWin, this));
@@ -532,10 +572,10 @@ bool GameFrameWork::CreateWindowsLastPart() {
     MakeWin(EventTimeWin, 0, Request(C::EventTimeWin, this));
     MakeWin(VoteWin, 0, Request(C::VoteWin, this));
     RkWin* kingdom = GetWin(KingdomQuestWin);
-    m_apWins[static_cast<std::size_t>(KingdomQuestPlayerList)] =
-        Child(GameWinChild::KingdomQuestPlayerList, kingdom);
-    m_apWins[static_cast<std::size_t>(KingdomQuestTeamList)] =
-        Child(GameWinChild::KingdomQuestTeamList, kingdom);
+    SetWin(KingdomQuestPlayerList, Child(GameWinChild::KingdomQuestPlayerList, kingdom),
+           C::KingdomQuestPlayerList);
+    SetWin(KingdomQuestTeamList, Child(GameWinChild::KingdomQuestTeamList, kingdom),
+           C::KingdomQuestTeamList);
     MakeWin(IndunLevelSelectWin, 0, Request(C::IndunLevelSelectWin, this));
     MakeWin(IndunLevelMsgWin, 0, Request(C::IndunLevelMsgWin, this));
     MakeWin(KQScoreWin, 0, Request(C::KQScoreWin, this));
@@ -632,4 +672,15 @@ void GameFrameWork::DestroyWindowSet() {
     }
     SetMarketSearchWin(nullptr);
     m_pkCommunityTabWin = nullptr;
+}
+
+void OpenGameWin(RkWin* pkWin) {
+    OpenWin(pkWin);
+}
+
+void CloseGameWin(RkWin* pkWin) {
+    RkWinMgr* manager = RkWinMgr::GetInstance();
+    if (pkWin && manager) {
+        manager->Close(pkWin);
+    }
 }

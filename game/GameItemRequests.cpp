@@ -6,7 +6,6 @@
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
 #include "script/Tutorial.h"
 
 #include <array>
@@ -37,33 +36,11 @@ bool MainCharRides() {
     return g_pkMainChar && g_pkMainChar->IsRiding();
 }
 
-constexpr const char* kItemWinOpNames[] = {
-    "SetSlotItem", "ShowPageTab", "ShowChargedTab", "LowerChargedPage", "RedrawPage",
-    "CountByToolKind", "MarkCellBusy", "ClearToolSelect", "CancelItemSelect", "CancelItemUse",
-    "DimAllSlots", "UndimAllSlots", "HighlightMarkers", "SetOptionCountResult",
-    "LockInvPosIcons", "UnlockInvPosIcons", "RefreshSlots", "Refresh", "ClearUpdateFlag",
-    "ShowNewItemMark", "SetReviveItemCount", "ShowTitle", "SetPremiumSlot", "OnResult", "Reset",
-    "SetRoll", "TakeColour", "TakeClassChange", "TakeRecord", "ClearBusy", "SetTargetItem",
-    "ClearSlotOfLocation", "SetGemTipItem", "FillServerMenu", "OpenForNpc", "ShowQuestDialog",
-    "ShowDialogStep", "UpdateFinishableQuests", "StartBar", "FinishBar", "ClearTimer",
-    "SelectRecipe", "RefreshSelection", "SetReady", "StartGatherBar", "ResetGather",
-    "TakeRepairSlot", "Open", "Close", "GetItemUsePick", "GetItemSelectPick", "SelectSlot",
-    "ClickBagSlot", "UnequipSlot", "UseEquipAction", "GetRepairPickMode",
-    "CancelRepairPick", "DestroyBrowser", "SelectPage", "SelectQuest", "GetPendingDay",
-    "SetWingStoneValue", "SetMinimonFlags", "SetShopKind", "ShowTabGroup", "IsCloseRefused",
-    "TakeValue", "ClearLines", "CloseWorldMap"};
-static_assert(std::size(kItemWinOpNames) == static_cast<std::size_t>(ItemWinOp::Count));
-
 } // namespace
 
 ItemServices& GetItemServices() {
     static ItemServices services;
     return services;
-}
-
-const char* ItemWinOpName(ItemWinOp eOp) {
-    const auto i = static_cast<std::size_t>(eOp);
-    return i < std::size(kItemWinOpNames) ? kItemWinOpNames[i] : "";
 }
 
 void GameFrameWork::SendNpcShopBuyReq(std::uint16_t usItemId, std::uint32_t uiCount) {
@@ -224,16 +201,4 @@ RkWin* MakeTaskWindow(GameWinClass eClass, IDirectMessenger* pkOwner, std::int32
     kRequest.m_pkOwner = pkOwner;
     kRequest.m_iValue = iValue;
     return make(kRequest);
-}
-
-std::int64_t CallWin(RkWin* pkWin, const ItemWinCall& kCall) {
-    return RunGameWinStep(GameWinStep::ItemWinCall, pkWin, nullptr,
-                          reinterpret_cast<std::int64_t>(&kCall));
-}
-
-std::int64_t CallWin(RkWin* pkWin, ItemWinOp eOp, std::int64_t iValue) {
-    ItemWinCall kCall;
-    kCall.m_eOp = eOp;
-    kCall.m_aiValues[0] = iValue;
-    return CallWin(pkWin, kCall);
 }

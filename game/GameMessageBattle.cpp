@@ -6,6 +6,7 @@
 #include "actors/MainChar.h"
 #include "data/AccountCharData.h"
 #include "data/ByteFields.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
@@ -44,7 +45,9 @@ bool GameFrameWork::BattleBodyHolds(const char* pcOperation, std::int32_t iLengt
 }
 
 void GameFrameWork::RefreshStatusWin() {
-    RunGameWinStep(GameWinStep::RefreshStatus, GetWin(GameWinSlot::StatusWin));
+    if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
+        pkStatus->RefreshBars();
+    }
 }
 
 void GameFrameWork::NoteAttacked() {
@@ -53,7 +56,9 @@ void GameFrameWork::NoteAttacked() {
         // Being hit ends the logout wait: the server is told, the wait window closes and
         // the status window blinks.
         CancelLogoutWait();
-        RunGameWinStep(GameWinStep::BlinkStatus, GetWin(GameWinSlot::StatusWin));
+        if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
+            pkStatus->SetBlinkEnabled(true);
+        }
     }
 }
 
@@ -67,8 +72,7 @@ std::int32_t GameFrameWork::On_NC_BAT_TARGETINFO_CMD(std::int32_t iLength,
     MainChar* pkMain = g_pkMainChar;
     if (usHandle == kBatNoHandle) {
         if (ucKind == 1) {
-            RunGameWinStep(GameWinStep::ShowTargetOfTarget, GetWin(GameWinSlot::TargetOfTheTargetWin),
-                           nullptr, 0);
+            CloseSlot(GameWinSlot::TargetOfTheTargetWin);
             pkMain->SetSelectedHandle(kBatNoHandle);
         }
         return iLength;
@@ -89,7 +93,9 @@ std::int32_t GameFrameWork::On_NC_BAT_TARGETINFO_CMD(std::int32_t iLength,
         pkMain->SetTarget(pkActor);
         pkActor->SetStatusValue(5, GetI32(pucPayload + 19));
         pkActor->SetStatusValue(6, GetI32(pucPayload + 23));
-        RunGameWinStep(GameWinStep::SetTargetGrade, GetWin(GameWinSlot::TargetWin), nullptr, ucGrade);
+        if (ITargetView* pkTarget = GetView<ITargetView>(GameWinSlot::TargetWin)) {
+            pkTarget->SetTargetLevel(ucGrade);
+        }
         if (RkWin* pkPrison = GetWin(GameWinSlot::GMPrisonWin)) {
             RunGameWinStep(GameWinStep::SetPrisonTargetName, pkPrison, nullptr,
                            reinterpret_cast<std::intptr_t>(pkActor->GetName()));
@@ -98,11 +104,16 @@ std::int32_t GameFrameWork::On_NC_BAT_TARGETINFO_CMD(std::int32_t iLength,
         pkActor->SetStatusValue7Synced(usSequence, iHP);
         pkActor->SetStatusValue(8, GetI32(pucPayload + 7));
         pkMain->SetSelectedHandle(usHandle);
-        RkWin* pkTargetOfTarget = GetWin(GameWinSlot::TargetOfTheTargetWin);
-        RunGameWinStep(GameWinStep::SetTargetOfTargetGrade, pkTargetOfTarget, nullptr, ucGrade);
-        const std::int64_t iShown =
-            RunGameWinStep(GameWinStep::IsTargetOfTargetShown, GetWin(GameWinSlot::TargetWin));
-        RunGameWinStep(GameWinStep::ShowTargetOfTarget, pkTargetOfTarget, nullptr, iShown != 0 ? 1 : 0);
+        if (auto* pkTargetOfTarget = GetView<ITargetOfTargetView>(GameWinSlot::TargetOfTheTargetWin)) {
+            pkTargetOfTarget->SetLevel(ucGrade);
+        }
+        // The target window's option says whether the target's target shows.
+        const ITargetView* pkTarget = GetView<ITargetView>(GameWinSlot::TargetWin);
+        if (pkTarget && pkTarget->IsTargetOfTargetExpanded()) {
+            OpenSlot(GameWinSlot::TargetOfTheTargetWin);
+        } else {
+            CloseSlot(GameWinSlot::TargetOfTheTargetWin);
+        }
     }
     return iLength;
 }
@@ -206,8 +217,9 @@ std::int32_t GameFrameWork::On_NC_BAT_TARGETMARK_CMD(std::int32_t iLength,
     const std::uint16_t usHandle = GetU16(pucPayload);
     const Char* pkTarget = g_pkMainChar->GetTargetChar();
     if (usHandle == kBatNoHandle || (pkTarget && pkTarget->GetHandle() == usHandle)) {
-        RunGameWinStep(GameWinStep::SetTargetMarks, GetWin(GameWinSlot::TargetWin), nullptr,
-                       pucPayload[2]);
+        if (ITargetView* pkTargetWin = GetView<ITargetView>(GameWinSlot::TargetWin)) {
+            pkTargetWin->SetSoulCount(pucPayload[2], true, true);
+        }
     }
     return iLength;
 }

@@ -18,6 +18,7 @@
 #include "game/GameLookups.h"
 #include "game/GameWindowSet.h"
 #include "game/SightServices.h"
+#include "game/SystemWinViews.h"
 
 #include <string>
 
@@ -103,7 +104,9 @@ std::int32_t GameFrameWork::On_NC_BAT_LEVELUP_CMD(std::int32_t iLength, const st
         }
     }
     if (ucLevel == kLevelRouteOff && !HasChargedEffect(kLevelRouteCharge)) {
-        RunGameWinStep(GameWinStep::StopMiniMapRoute, GetWin(GameWinSlot::MiniMapWin));
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->StopRoute();
+        }
     }
     RunGameWinStep(GameWinStep::UpdateQuestListLevel, GetWin(GameWinSlot::CQuestWin2), nullptr, ucLevel);
     if (ucLevel == kLevelGuildInform) {
@@ -122,6 +125,5 @@ void GameFrameWork::ShowDeadEventSystemLine(const char* pcText) {
 
 void GameFrameWork::ShowDeadEventChatLine(const char* pcText) {
     m_kLastDeadEventChatLine = pcText ? pcText : "";
-    RunGameWinStep(GameWinStep::AddChatLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(m_kLastDeadEventChatLine.c_str()));
+    AddChatWinLine(m_kLastDeadEventChatLine.c_str());
 }

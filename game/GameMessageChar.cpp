@@ -163,7 +163,7 @@ std::int32_t GameFrameWork::On_NC_CHAR_DEADMENU_CMD(std::int32_t iLength,
     // A trade does not outlive the own character: it is cancelled and its window closes.
     if (m_kTrade.m_bTrading) {
         SendTradeCancelReq();
-        FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Close);
+        CloseSlot(GameWinSlot::UserTradeWin);
     }
     if (GetSightServices().m_kDeathMenu) {
         GetSightServices().m_kDeathMenu(kMenu);

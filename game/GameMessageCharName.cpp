@@ -13,6 +13,7 @@
 #include "game/Party.h"
 #include "game/RaidInfo.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
 
@@ -93,7 +94,7 @@ void GameFrameWork::SendChatBlockClearReq() {
 }
 
 void GameFrameWork::RefreshChatBlockListWin() {
-    SocialUpdate(GameWinSlot::ChatBlockListWin, SocialWinKind::Refresh);
+    RefreshChatBlockList(false);
 }
 
 std::int32_t GameFrameWork::On_NC_CHATBLOCK_LIST_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
@@ -108,7 +109,7 @@ std::int32_t GameFrameWork::On_NC_CHATBLOCK_LIST_CMD(std::int32_t iLength, const
         kList.AddOrUpdate(pucPayload + 2 + i * kBlockEntry);
     }
     // A new list shows from its first row.
-    SocialUpdate(GameWinSlot::ChatBlockListWin, SocialWinKind::Refresh, nullptr, 1);
+    RefreshChatBlockList(true);
     return iLength;
 }
 
@@ -148,7 +149,7 @@ std::int32_t GameFrameWork::On_NC_CHATBLOCK_DELETE_ACK(std::int32_t iLength, con
 std::int32_t GameFrameWork::On_NC_CHATBLOCK_CLEAR_ACK(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, 2) && GetU16(pucPayload) == 7200) {
         m_kSocial.m_kChatBlocks.Clear();
-        SocialUpdate(GameWinSlot::ChatBlockListWin, SocialWinKind::Refresh, nullptr, 1);
+        RefreshChatBlockList(true);
     }
     return iLength;
 }
@@ -249,4 +250,10 @@ std::int32_t GameFrameWork::On_NC_CHARNAME_ITEM_ACK(std::int32_t iLength, const 
         break;
     }
     return iLength;
+}
+
+void GameFrameWork::RefreshChatBlockList(bool bFromTop) const {
+    if (IChatBlockListView* pkBlocks = GetView<IChatBlockListView>(GameWinSlot::ChatBlockListWin)) {
+        pkBlocks->Refresh(bFromTop);
+    }
 }

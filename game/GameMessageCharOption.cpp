@@ -11,12 +11,14 @@
 #include "data/ByteFields.h"
 #include "data/CharName.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameMessageBody.h"
 #include "game/GameServices.h"
+#include "game/GuildWinViews.h"
+#include "game/SystemWinViews.h"
 #include "game/GuildIdMap.h"
 #include "game/Party.h"
 #include "game/StorageItems.h"
-#include "game/StoreWinCall.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -103,10 +105,9 @@ std::int32_t GameFrameWork::On_NC_CHAROPTION_KEYMAP_ACK(std::int32_t iLength,
     }
     // The server's defaults go into the key remapping window's edits, not into the live
     // bindings: the player applies or cancels them as any edit.
-    CallStoreWin(GameWinSlot::KeyRemappingWin, {StoreWinOp::ApplyKeyTable,
-                                                {BodyU16(pucPayload + 2)},
-                                                pucPayload + 2,
-                                                static_cast<std::size_t>(iLength) - 2});
+    if (auto* pkKeys = GetView<IKeyRemappingView>(GameWinSlot::KeyRemappingWin)) {
+        pkKeys->TakeServerDefaults(pucPayload + 2, static_cast<std::size_t>(iLength) - 2);
+    }
     return iLength;
 }
 
@@ -121,7 +122,9 @@ std::int32_t GameFrameWork::On_NC_CHAROPTION_OPTION_ACK(std::int32_t iLength,
         return iLength;
     }
     if (ApplyServerGameOptions(pucPayload + 2, static_cast<std::size_t>(iLength) - 2) != 0) {
-        CallStoreWin(GameWinSlot::OptionSystemWin, {StoreWinOp::ApplyGameOptions});
+        if (auto* pkOptions = GetView<IOptionSystemView>(GameWinSlot::OptionSystemWin)) {
+            pkOptions->ServerDefaultsArrived();
+        }
         if (const auto& kApplyBoardStyle = GetGameServices().m_kApplyBoardStyle) {
             kApplyBoardStyle();
         }
@@ -202,7 +205,9 @@ std::int32_t GameFrameWork::On_NC_GUILD_STORAGE_CMD(std::int32_t iLength,
     }
     // The own guild keeps the third and fourth values (its storage money).
     m_kGuildStorage.m_bValid = true;
-    CallStoreWin(GameWinSlot::GuildWin, {StoreWinOp::RedrawGuildStorage});
+    if (auto* pkGuild = GetView<IGuildStorageView>(GameWinSlot::GuildWin)) {
+        pkGuild->RedrawGuildStorage();
+    }
     return iLength;
 }
 
@@ -245,7 +250,9 @@ void GameFrameWork::SetPrisonSeconds(std::uint32_t uiSeconds) {
     m_uiPrisonSeconds = uiSeconds;
     m_kPrisonSecond.m_fInterval = kPrisonSecond;
     m_kPrisonSecond.Restart(g_fAppTime);
-    RunGameWinStep(GameWinStep::SetPrisonTime, GetWin(GameWinSlot::PrisonTimeWin), nullptr, uiSeconds);
+    if (IPrisonTimeView* pkClock = GetView<IPrisonTimeView>(GameWinSlot::PrisonTimeWin)) {
+        pkClock->SetPrisonTime(uiSeconds);
+    }
 }
 
 void GameFrameWork::FollowPrisonTime(float fTime) {
@@ -322,11 +329,16 @@ std::int32_t GameFrameWork::On_NC_REPORT_ACK(std::int32_t iLength, const std::ui
         return iLength;
     }
     const std::uint16_t usResult = BodyU16(pucPayload + 24);
+    IReportView* pkReport = GetView<IReportView>(GameWinSlot::ReportWin);
     if (usResult == kReportExists) {
         m_uiReportNumber = BodyU32(pucPayload + 20);
-        CallStoreWin(GameWinSlot::ReportWin, {StoreWinOp::ShowReportNumber, {m_uiReportNumber}});
+        if (pkReport) {
+            pkReport->ShowReportNumber(m_uiReportNumber);
+        }
     } else {
-        CallStoreWin(GameWinSlot::ReportWin, {StoreWinOp::ResetReport});
+        if (pkReport) {
+            pkReport->ResetReport();
+        }
         ShowCodeBox(kReportResults, usResult);
     }
     // Whatever the result, the report's state is asked for again.
@@ -341,7 +353,9 @@ std::int32_t GameFrameWork::On_NC_REPORT_CANCEL_ACK(std::int32_t iLength,
     }
     if (BodyU16(pucPayload + 4) == kReportExists) {
         m_uiReportNumber = BodyU32(pucPayload);
-        CallStoreWin(GameWinSlot::ReportWin, {StoreWinOp::ShowReportNumber, {m_uiReportNumber}});
+        if (auto* pkReport = GetView<IReportView>(GameWinSlot::ReportWin)) {
+            pkReport->ShowReportNumber(m_uiReportNumber);
+        }
         ShowTextBox(0x023C3216);
         SendReport5();
     } else {
@@ -356,19 +370,23 @@ std::int32_t GameFrameWork::On_NC_REPORT_STATE_ACK(std::int32_t iLength,
         return iLength;
     }
     RkWin* pkWin = GetWin(GameWinSlot::ReportWin);
+    IReportView* pkReport = ViewOf<IReportView>(pkWin);
     switch (BodyU16(pucPayload)) {
     case kReportExists:
         if (pkWin && MessageBodyHolds(__func__, iLength, pucPayload, 7 + kReportTextSize)) {
             m_uiReportNumber = BodyU32(pucPayload + 2);
-            CallStoreWin(GameWinSlot::ReportWin, {StoreWinOp::ShowReportNumber, {m_uiReportNumber}});
-            CallStoreWin(GameWinSlot::ReportWin,
-                         {StoreWinOp::ShowReportRegistered, {pucPayload[6]}, pucPayload + 7, kReportTextSize});
+            if (pkReport) {
+                pkReport->ShowReportNumber(m_uiReportNumber);
+                pkReport->ShowReportRegistered(pucPayload[6], pucPayload + 7, kReportTextSize);
+            }
             OptionWinOpen(pkWin);
         }
         break;
     case kReportNone:
         if (pkWin) {
-            CallStoreWin(GameWinSlot::ReportWin, {StoreWinOp::ShowReportWriting});
+            if (pkReport) {
+                pkReport->ShowReportWriting();
+            }
             OptionWinOpen(pkWin);
         }
         break;

@@ -16,6 +16,7 @@
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "game/GameLookups.h"
+#include "game/SocialWinViews.h"
 #include "platform/Log.h"
 #include "script/LuaHostFunctions.h"
 #include "ui/RkWinMgr.h"
@@ -154,8 +155,10 @@ std::int32_t GameFrameWork::On_NC_ACT_WHISPER_CMD(std::int32_t iLength,
     AddWhisperTarget(kName);
     const std::string kSender(CharNameText(kName));
     AddWhisperPartner(kSender);
-    RunGameWinStep(GameWinStep::NoteWhisperSender, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(kSender.c_str()));
+    // The sender becomes the whisper addressee unless the player is typing.
+    if (IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2); pkChat && !pkChat->IsInputShown()) {
+        pkChat->SetWhisperName(kSender.c_str());
+    }
     return iLength;
 }
 

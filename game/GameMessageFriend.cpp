@@ -14,6 +14,7 @@
 #include "game/GameLookups.h"
 #include "game/Party.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
 #include "ui/MsgBox.h"
 
 #include <algorithm>
@@ -47,7 +48,6 @@ constexpr std::uint32_t kFriendAddedText = 0xB5ECC6AC;
 constexpr std::uint32_t kFriendAcceptedText = 0x3C4C2240;
 constexpr std::uint32_t kFriendRefusedText = 0x1E211B32;
 constexpr std::uint32_t kFriendRemovedText = 0x7F957CB5;
-constexpr std::uint32_t kFriendPointsText3 = 0x9BE4C2CD;
 constexpr std::uint32_t kFriendExchangedText3 = 0xD8521327;
 constexpr std::uint32_t kFriendAnnounceText3 = 0xB6E5B116;
 constexpr std::uint32_t kFriendNoticeText3 = 0x77B1DDD6;
@@ -140,9 +140,24 @@ void GameFrameWork::AskFriendDelete(const CharName& kName) {
 
 // ---- the lists ----------------------------------------------------------------------------------
 
-void GameFrameWork::RefreshFriendWins() const {
-    SocialUpdate(GameWinSlot::FriendWin, SocialWinKind::Refresh);
-    SocialUpdate(GameWinSlot::FriendCallWin, SocialWinKind::Refresh);
+void GameFrameWork::RefreshFriendWins(bool bProposed) const {
+    // The proposed characters came: the friend window turns to its finder page; else it
+    // rebuilds the page it shows.
+    if (IFriendView* pkFriends = GetView<IFriendView>(GameWinSlot::FriendWin)) {
+        if (bProposed) {
+            pkFriends->ShowFinderPage();
+        } else if (pkFriends->GetPage() == 0) {
+            pkFriends->RebuildList();
+        } else {
+            pkFriends->RebuildFinder();
+        }
+    }
+    if (bProposed) {
+        return;
+    }
+    if (IFriendCallView* pkCall = GetView<IFriendCallView>(GameWinSlot::FriendCallWin)) {
+        pkCall->RebuildList();
+    }
 }
 
 int GameFrameWork::PutFriend(const std::uint8_t* pucRecord) {
@@ -192,10 +207,9 @@ std::int32_t GameFrameWork::On_NC_FRIEND_ADD_ASK_CMD(std::int32_t iLength, const
         return iLength;
     }
     const CharName kAsking = CharNameAt(pucPayload + kFriendName);
-    SocialWinUpdate kAsk;
-    kAsk.m_eKind = SocialWinKind::AcceptsFriendRequests;
     // Without the window (or its setting) requests are taken to the player.
-    const bool bAccepts = !GetWin(GameWinSlot::FriendWin) || SocialUpdate(GameWinSlot::FriendWin, kAsk) != 0;
+    IFriendView* pkFriends = GetView<IFriendView>(GameWinSlot::FriendWin);
+    const bool bAccepts = !pkFriends || pkFriends->IsAcceptingRequests();
     if (!bAccepts) {
         SendFriendAddAnswerReq(kAsking, 0);
         return iLength;
@@ -355,12 +369,9 @@ void GameFrameWork::ShowFriendPoints(std::uint16_t usPoints) {
     if (!GetWin(GameWinSlot::FriendWin)) {
         return;
     }
-    const std::string kText = FormatChecked(TextData3::GetText(kFriendPointsText3), {static_cast<int>(usPoints)});
-    SocialWinUpdate kPoints;
-    kPoints.m_eKind = SocialWinKind::ShowFriendPoints;
-    kPoints.m_iA = usPoints;
-    kPoints.m_pcText = kText.c_str();
-    SocialUpdate(GameWinSlot::FriendWin, kPoints);
+    if (IFriendView* pkFriends = GetView<IFriendView>(GameWinSlot::FriendWin)) {
+        pkFriends->SetPoints(usPoints);
+    }
 }
 
 std::int32_t GameFrameWork::On_NC_FRIEND_POINT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
@@ -383,8 +394,7 @@ std::int32_t GameFrameWork::On_NC_FRIEND_SECONDLIST_ACK(std::int32_t iLength, co
         for (std::size_t i = 0; i < uiCount; ++i) {
             kSecond.AddOrUpdate(FriendRecord::FromBytes(pucPayload + 4 + i * kFriendRecord));
         }
-        // The window turns to its finder page.
-        SocialUpdate(GameWinSlot::FriendWin, SocialWinKind::Refresh, nullptr, 1);
+        RefreshFriendWins(true);
         break;
     }
     case 14017:

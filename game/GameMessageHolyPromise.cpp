@@ -14,12 +14,12 @@
 #include "data/Money.h"
 #include "data/SkillCooldown.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
 #include "game/Party.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
 #include "game/StorageItems.h"
-#include "game/StoreWinCall.h"
 #include "login/ZoneCharMessages.h"
 #include "script/TimeUtil.h"
 #include "ui/MsgBox.h"
@@ -73,9 +73,9 @@ std::string HolyMoneyText(std::uint64_t ulMoney) {
 
 void GameFrameWork::RestartChargedBuffTimer() {
     // The third buff window lists the charged effects: it redraws at its next frame.
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::ClearTimer;
-    CallItemWin(GameWinSlot::StatusBuffWin, kChargedBuffWin, kCall);
+    if (auto* pkBuffs = GetView<IStatusBuffView>(GameWinSlot::StatusBuffWin, kChargedBuffWin)) {
+        pkBuffs->ClearTimer();
+    }
 }
 
 std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_ADD_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
@@ -83,7 +83,7 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_ADD_CMD(std::int32_t iLengt
         return iLength;
     }
     AddChargedEffect(pucPayload, kChargedRecordSize);
-    SocialUpdate(GameWinSlot::ChargedItemListWin, SocialWinKind::Refresh);
+    RefreshChargedItemList();
     if (RkWin* pkList = GetWin(GameWinSlot::ChargedItemListWin); pkList && RkWinMgr::GetInstance()) {
         RkWinMgr::GetInstance()->Open(pkList);
     }
@@ -101,7 +101,7 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_EFFECT_REMOVE_CMD(std::int32_t iLe
     }
     const std::uint32_t uiKey = GetU32(pucPayload);
     RemoveChargedEffect(uiKey);
-    SocialUpdate(GameWinSlot::ChargedItemListWin, SocialWinKind::Refresh);
+    RefreshChargedItemList();
     RestartChargedBuffTimer();
     return iLength;
 }
@@ -110,7 +110,9 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_TITLEDELETE_CMD(std::int32_t iLeng
     if (!SocialBodyHolds(__func__, iLength, 2)) {
         return iLength;
     }
-    SocialUpdate(GameWinSlot::WeaponTitleDeleteWin, SocialWinKind::SetValue, nullptr, GetU16(pucPayload));
+    if (IWeaponTitleView* pkDelete = GetView<IWeaponTitleView>(GameWinSlot::WeaponTitleDeleteWin)) {
+        pkDelete->SetDeleteValue(GetU16(pucPayload));
+    }
     if (RkWin* pkWin = GetWin(GameWinSlot::WeaponTitleDeleteWin); pkWin && RkWinMgr::GetInstance()) {
         RkWinMgr::GetInstance()->Open(pkWin);
     }
@@ -137,7 +139,7 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_COOLTIME_CMD(std::int32_t iLength,
 std::int32_t GameFrameWork::On_NC_CHARGEDITEM_STORESLOT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (SocialBodyHolds(__func__, iLength, 1)) {
         if (ZoneCharMessages::SetPrivateStoreSlotCount(pucPayload[0])) {
-            CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::RedrawStore});
+            RedrawPrivateStoreWin();
         }
     }
     return iLength;
@@ -146,7 +148,9 @@ std::int32_t GameFrameWork::On_NC_CHARGEDITEM_STORESLOT_CMD(std::int32_t iLength
 // ---- department 37 ------------------------------------------------------------------------------
 
 void GameFrameWork::RefreshHolyPromiseWin() const {
-    SocialUpdate(GameWinSlot::HolyPromiseWin, SocialWinKind::Refresh);
+    if (IHolyPromiseView* pkHoly = GetView<IHolyPromiseView>(GameWinSlot::HolyPromiseWin)) {
+        pkHoly->RebuildLists();
+    }
 }
 
 std::string GameFrameWork::HolyDateText(const std::uint8_t* pucTime) {
@@ -224,12 +228,9 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_INVITE_CMD(std::int32_t iLength, c
     // (b: 0 yes, 1 no).
     const CharName kRequester = CharNameAt(pucPayload);
     const CharName kTarget = CharNameAt(pucPayload + kHolyName);
-    SocialWinUpdate kRequest;
-    kRequest.m_eKind = SocialWinKind::AddHolyRequest;
-    kRequest.m_pkName = &kRequester;
-    kRequest.m_pkOther = &kTarget;
-    kRequest.m_iA = m_uiMsgBoxCounter;
-    SocialUpdate(GameWinSlot::HolyPromiseWin, kRequest);
+    if (IHolyPromiseView* pkHoly = GetView<IHolyPromiseView>(GameWinSlot::HolyPromiseWin)) {
+        pkHoly->AddRequest(kRequester, kTarget, m_uiMsgBoxCounter);
+    }
     if (MsgBox* pkBox = ShowMsgBox(kHolyInviteBoxStyle, "%s",
                                    {FormatChecked(TextData::GetText(0x37490F2E), {kShown.c_str()}).c_str()})) {
         const MsgBoxEvent kYes{kHolyInviteAnswerMessage, static_cast<std::int32_t>(m_uiMsgBoxCounter), 0};

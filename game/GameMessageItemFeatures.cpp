@@ -17,10 +17,13 @@
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "app/AppServices.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameMessageBody.h"
 #include "game/GameFrameWork.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
+#include "game/SocialWinViews.h"
+#include "game/SystemWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 
@@ -67,7 +70,9 @@ int GemWindowIndex(const Item* pkItem) {
 std::int32_t GameFrameWork::On_NC_ITEM_UPGRADE_ACK(std::int32_t iLength,
                                                    const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
-        CallItemWin(GameWinSlot::ItemUpgradeWin, ItemWinOp::OnResult, BodyU16(pucPayload));
+        if (auto* pkUpgrade = GetView<IItemUpgradeView>(GameWinSlot::ItemUpgradeWin)) {
+            pkUpgrade->OnResult(BodyU16(pucPayload));
+        }
     }
     return iLength;
 }
@@ -131,13 +136,18 @@ std::int32_t GameFrameWork::On_NC_ITEM_MAKE_ACK(std::int32_t iLength,
         return iLength;
     }
     const std::uint16_t usCode = BodyU16(pucPayload);
+    IMakeKarisView* pkMake = GetView<IMakeKarisView>(GameWinSlot::MakeKarisWin);
     if (usCode == 5760) {
-        CallItemWin(GameWinSlot::MakeKarisWin, ItemWinOp::Reset);
-        CallItemWin(GameWinSlot::MakeKarisWin, ItemWinOp::ClearBusy);
+        if (pkMake) {
+            pkMake->Reset();
+            pkMake->ClearBusy();
+        }
         ShowSystemMessage(TextData::GetText(0x2E988872));
     } else {
         ShowSystemMessage(GetErrorCodeText(usCode));
-        CallItemWin(GameWinSlot::MakeKarisWin, ItemWinOp::ClearBusy);
+        if (pkMake) {
+            pkMake->ClearBusy();
+        }
     }
     return iLength;
 }
@@ -156,7 +166,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_HOUSEREPAIR_ACK(std::int32_t iLength,
     } else {
         ShowSystemMessage(GetErrorCodeText(usCode));
     }
-    CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::Reset);
+    ResetRepairObjWin();
     return iLength;
 }
 
@@ -165,12 +175,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_DICE_CMD(std::int32_t iLength,
     if (!MessageBodyHolds(__func__, iLength, pucPayload, 6)) {
         return iLength;
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::SetRoll;
-    kCall.m_aiValues[0] = BodyU16(pucPayload);
-    kCall.m_aiValues[1] = BodyU32(pucPayload + 2);
-    CallItemWin(GameWinSlot::RollingDiceWin, 0, kCall);
-    CallItemWin(GameWinSlot::RollingDiceWin, ItemWinOp::Open);
+    if (auto* pkRoll = GetView<IRollingDiceView>(GameWinSlot::RollingDiceWin)) {
+        pkRoll->Start(BodyU16(pucPayload), BodyU32(pucPayload + 2));
+    }
+    OpenSlot(GameWinSlot::RollingDiceWin);
     return iLength;
 }
 
@@ -246,23 +254,16 @@ std::int32_t GameFrameWork::AnswerGemResult(std::int32_t iLength, const std::uin
         eFamily = pkRemove && pkRemove->IsShown() ? GameWinSlot::EnchantGemDeleteWin
                                                   : GameWinSlot::EnchantGemWin;
     }
-    const auto callWindow = [&](ItemWinOp eOp, bool bShownOnly) {
-        if (iIndex < 0) {
-            return;
-        }
-        RkWin* pkWin = GetWin(eFamily, static_cast<std::size_t>(iIndex));
-        if (!pkWin || (bShownOnly && !pkWin->IsShown())) {
-            return;
-        }
-        ItemWinCall kCall;
-        kCall.m_eOp = eOp;
-        kCall.m_aiValues[0] = usLocation;
-        kCall.m_pkItem = pkItem;
-        CallItemWin(eFamily, static_cast<std::size_t>(iIndex), kCall);
+    // The gem window of the item's kind (a shown one only, for the success).
+    const auto gemWindow = [&](bool bShownOnly) -> IEnchantGemView* {
+        RkWin* pkWin = iIndex < 0 ? nullptr : GetWin(eFamily, static_cast<std::size_t>(iIndex));
+        return pkWin && (!bShownOnly || pkWin->IsShown()) ? ViewOf<IEnchantGemView>(pkWin) : nullptr;
     };
     if (usCode == kCodes.m_usSuccess) {
-        callWindow(ItemWinOp::SetTargetItem, true);
-        CallItemWin(GameWinSlot::EnchantGemToolTipWin, ItemWinOp::SetGemTipItem, 0, pkItem);
+        if (IEnchantGemView* pkGems = gemWindow(true)) {
+            pkGems->SetTargetItem(usLocation, pkItem);
+        }
+        SetGemTipItem(pkItem);
         if (const auto& play = GetAppServices().m_kPlayStaticSound) {
             play(static_cast<int>(kGemSound), 0);
         }
@@ -270,17 +271,19 @@ std::int32_t GameFrameWork::AnswerGemResult(std::int32_t iLength, const std::uin
             ShowSystemMessage(TextData3::GetText(0x71A8C9F1));
         } else if (iCommand == 67) {
             ShowSystemMessage(TextData3::GetText(0x81B4C4D3));
-        } else {
-            CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CancelItemUse, 1);
+        } else if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->CancelItemUse(true);
         }
         return iLength;
     }
     ShowSystemMessage(usCode >= kCodes.m_usFirstError && usCode <= kCodes.m_usLastError
                           ? GetErrorCodeText(usCode)
                           : TextData::GetText(kGemFallbackText));
-    callWindow(ItemWinOp::ClearSlotOfLocation, false);
-    if (iCommand == 69) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CancelItemUse, 0);
+    if (IEnchantGemView* pkGems = gemWindow(false)) {
+        pkGems->ClearSlotOfLocation(usLocation);
+    }
+    if (IInventoryView* pkInventory = GetInventoryView(); pkInventory && iCommand == 69) {
+        pkInventory->CancelItemUse(false);
     }
     return iLength;
 }
@@ -316,13 +319,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_GEMCHANGE_CMD(std::int32_t iLength,
     const int iIndex = GemWindowIndex(pkItem);
     if (RkWin* pkWin = GetWin(GameWinSlot::EnchantGemWin, static_cast<std::size_t>(iIndex));
         pkWin && pkWin->IsShown()) {
-        ItemWinCall kCall;
-        kCall.m_eOp = ItemWinOp::SetTargetItem;
-        kCall.m_aiValues[0] = usLocation;
-        kCall.m_pkItem = pkItem;
-        CallItemWin(GameWinSlot::EnchantGemWin, static_cast<std::size_t>(iIndex), kCall);
+        if (IEnchantGemView* pkGems = ViewOf<IEnchantGemView>(pkWin)) {
+            pkGems->SetTargetItem(usLocation, pkItem);
+        }
     }
-    CallItemWin(GameWinSlot::EnchantGemToolTipWin, ItemWinOp::SetGemTipItem, 0, pkItem);
+    SetGemTipItem(pkItem);
     return iLength;
 }
 
@@ -335,7 +336,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_RESULT75_ACK(std::int32_t iLength,
     }
     const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 12456) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::HighlightMarkers);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->HighlightMarkers();
+        }
         if (SoundMgr* pkSounds = SoundMgr::GetInstance()) {
             pkSounds->PlayInterfaceSound(kMarkerSound);
         }
@@ -351,13 +354,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_MOVERUPGRADE_ACK(std::int32_t iLength,
     }
     const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 12840) {
-        CallItemWin(GameWinSlot::MoverUpgradeWin, ItemWinOp::Reset);
-        ItemWinCall kCall;
-        kCall.m_eOp = ItemWinOp::OnResult;
-        kCall.m_aiValues[0] = pucPayload[4];
-        kCall.m_aiValues[1] = pucPayload[2] != 0;
-        kCall.m_aiValues[2] = pucPayload[3] != 0;
-        CallItemWin(GameWinSlot::MoverUpgradeWin, 0, kCall);
+        if (auto* pkUpgrade = GetView<IMoverUpgradeView>(GameWinSlot::MoverUpgradeWin)) {
+            pkUpgrade->Reset();
+            pkUpgrade->OnResult(pucPayload[4], pucPayload[2] != 0, pucPayload[3] != 0);
+        }
     } else {
         ShowSystemMessage(GetErrorCodeText(usCode));
     }
@@ -371,11 +371,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_RANDOMOPTION_ACK(std::int32_t iLength,
     }
     const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 12872) {
-        ItemWinCall kCall;
-        kCall.m_eOp = ItemWinOp::TakeRecord;
-        kCall.m_pvData = pucPayload + 2;
-        kCall.m_uiSize = static_cast<std::size_t>(iLength) - 2;
-        CallItemWin(GameWinSlot::RandomOptionWin, 0, kCall);
+        if (auto* pkOption = GetView<IRandomOptionView>(GameWinSlot::RandomOptionWin)) {
+            pkOption->TakeRecord(pucPayload + 2, static_cast<std::size_t>(iLength) - 2);
+        }
     } else if (usCode >= 12873 && usCode <= 12880) {
         ShowSystemMessage(TextData3::GetText(0xE5E9C8C3));
     }
@@ -389,7 +387,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_CHATCOLOR_ACK(std::int32_t iLength,
     }
     const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 13824) {
-        CallItemWin(GameWinSlot::ChatColorSpinWin, ItemWinOp::TakeColour, pucPayload[2]);
+        if (auto* pkSpin = GetView<IChatColorSpinView>(GameWinSlot::ChatColorSpinWin)) {
+            pkSpin->TakeColour(pucPayload[2]);
+        }
     } else if (usCode >= 13825 && usCode <= 13831) {
         ShowSystemMessage(FormatChecked("Error ChatColorSystem[ %d ]", {static_cast<int>(usCode)}).c_str());
     }
@@ -403,7 +403,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_TERMEXTEND_ACK(std::int32_t iLength,
     }
     const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 13848) {
-        CallItemWin(GameWinSlot::TermExtendWin, ItemWinOp::Refresh);
+        if (auto* pkTerm = GetView<ITermExtendView>(GameWinSlot::TermExtendWin)) {
+            pkTerm->Refresh();
+        }
     } else {
         ShowSystemMessage(GetErrorCodeText(usCode));
     }
@@ -444,14 +446,20 @@ std::int32_t GameFrameWork::On_NC_ITEM_SHOPITEMS_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_ITEM_SHOPINFO_CMD(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::TakeRecord;
-    kCall.m_pvData = pucPayload;
-    kCall.m_uiSize = iLength > 0 ? static_cast<std::size_t>(iLength) : 0;
+    const std::size_t uiSize = iLength > 0 ? static_cast<std::size_t>(iLength) : 0;
     if (RkWin* pkShop = GetWin(GameWinSlot::ItemShopWin); pkShop && pkShop->IsShown()) {
-        CallItemWin(GameWinSlot::ItemShopWin, 0, kCall);
+        // 12/93 hands over the 2-byte key alone, 12/92 the key and an item record.
+        if (IItemShopView* pkView = ViewOf<IItemShopView>(pkShop); pkView && pucPayload) {
+            if (uiSize == 2) {
+                pkView->RemoveRepurchaseEntry(BodyU16(pucPayload));
+            } else {
+                pkView->AddRepurchaseEntry(pucPayload, uiSize);
+            }
+        }
     } else if (RkWin* pkNpc = GetWin(GameWinSlot::NPCItemWin); pkNpc && pkNpc->IsShown()) {
-        CallItemWin(GameWinSlot::NPCItemWin, 0, kCall);
+        if (INpcItemView* pkView = ViewOf<INpcItemView>(pkNpc)) {
+            pkView->TakeShopRecord(pucPayload, uiSize);
+        }
     }
     return iLength;
 }
@@ -472,7 +480,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_CLASSCHANGE_ACK(std::int32_t iLength,
     }
     switch (const std::uint16_t usCode = BodyU16(pucPayload)) {
     case 13952:
-        CallItemWin(GameWinSlot::ClassChangeWin, ItemWinOp::OnResult, usCode);
+        if (IClassChangeView* pkChange = GetView<IClassChangeView>(GameWinSlot::ClassChangeWin)) {
+            pkChange->OnResult(usCode);
+        }
         break;
     case 13954:
         ShowSystemMessage(TextData3::GetText(0x54A4445F));
@@ -495,20 +505,19 @@ std::int32_t GameFrameWork::On_NC_ITEM_CLASSCHANGE_CMD(std::int32_t iLength,
     if (!MessageBodyHolds(__func__, iLength, pucPayload, 9) || !GetWin(GameWinSlot::ClassChangeWin)) {
         return iLength;
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::TakeClassChange;
-    kCall.m_aiValues[0] = pucPayload[0];
-    kCall.m_aiValues[1] = BodyU32(pucPayload + 1);
-    kCall.m_aiValues[2] = BodyU32(pucPayload + 5);
-    CallItemWin(GameWinSlot::ClassChangeWin, 0, kCall);
-    CallItemWin(GameWinSlot::ClassChangeWin, ItemWinOp::Open);
+    if (IClassChangeView* pkChange = GetView<IClassChangeView>(GameWinSlot::ClassChangeWin)) {
+        pkChange->TakeClassChange(pucPayload[0], BodyU32(pucPayload + 1), BodyU32(pucPayload + 5));
+    }
+    OpenSlot(GameWinSlot::ClassChangeWin);
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_ITEM_RANDOMOPTION_RESET_ACK(std::int32_t iLength,
                                                               const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 2) && BodyU16(pucPayload) == 12872) {
-        CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::Reset);
+        if (auto* pkOption = GetView<IRandomOptionView>(GameWinSlot::RandomOptionWin)) {
+            pkOption->Reset();
+        }
     }
     return iLength;
 }
@@ -521,13 +530,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_MAPWIN_ACK(std::int32_t iLength,
     const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 14152) {
         // The world map the minimap keeps closes; the minimap itself stays.
-        CallItemWin(GameWinSlot::MiniMapWin, ItemWinOp::CloseWorldMap);
-    } else if (usCode != 0) {
-        ItemWinCall kCall;
-        kCall.m_eOp = ItemWinOp::OnResult;
-        kCall.m_aiValues[0] = usCode;
-        kCall.m_aiValues[1] = pucPayload[2];
-        CallItemWin(GameWinSlot::MiniMapWin, 0, kCall);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->CloseWorldMap();
+        }
+    } else if (IMiniMapView* pkMap = GetMiniMapView(); pkMap && usCode != 0) {
+        pkMap->OnWorldLinkResult(usCode, pucPayload[2]);
     }
     return iLength;
 }
@@ -541,7 +548,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_MIX_ACK(std::int32_t iLength,
     if (usCode != 14272) {
         ShowSystemMessage(GetErrorCodeText(usCode));
     }
-    CallItemWin(GameWinSlot::ItemMixWin, ItemWinOp::OnResult, usCode == 14272 ? 1 : 0);
+    if (auto* pkMix = GetView<IItemMixView>(GameWinSlot::ItemMixWin)) {
+        pkMix->OnResult(usCode == 14272);
+    }
     return iLength;
 }
 
@@ -554,7 +563,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_RANDOMCOUNT_ACK(std::int32_t iLength,
     if (usCode != 12881) {
         ShowSystemMessage(GetErrorCodeText(usCode));
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::SetOptionCountResult, usCode == 12881 ? 1 : 0);
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CancelItemSelect);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->SetOptionCountResult(usCode == 12881);
+        pkInventory->CancelItemSelect();
+    }
     return iLength;
 }

@@ -21,11 +21,13 @@
 #include "engine/core/NiPointer.h"
 #include "game/GameMessageBody.h"
 #include "game/ActServices.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "game/FeatureWinUpdate.h"
+#include "game/QuestWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 #include "world/DropItemManager.h"
@@ -149,27 +151,9 @@ std::int32_t ArrivalGuideEntry(const ItemInfo& kRow) {
 
 // ---- window calls ----------------------------------------------------------------------------
 
-std::int64_t GameFrameWork::CallItemWin(GameWinSlot eSlot, std::size_t uiIndex,
-                                        const ItemWinCall& kCall) {
-    return RunGameWinStep(GameWinStep::ItemWinCall, GetWin(eSlot, uiIndex), nullptr,
-                          reinterpret_cast<std::int64_t>(&kCall));
-}
-
-std::int64_t GameFrameWork::CallItemWin(GameWinSlot eSlot, ItemWinOp eOp, std::int64_t iValue,
-                                        Item* pkItem) {
-    ItemWinCall kCall;
-    kCall.m_eOp = eOp;
-    kCall.m_aiValues[0] = iValue;
-    kCall.m_pkItem = pkItem;
-    return CallItemWin(eSlot, 0, kCall);
-}
-
-void GameFrameWork::CallShortCutBars(ItemWinOp eOp) {
-    ItemWinCall kCall;
-    kCall.m_eOp = eOp;
-    for (RkWin* pkBar : GetShortCutBars()) {
-        RunGameWinStep(GameWinStep::ItemWinCall, pkBar, nullptr,
-                       reinterpret_cast<std::int64_t>(&kCall));
+void GameFrameWork::UpdateFinishableQuests() const {
+    if (auto* pkFinish = GetView<IQuestFinishView>(GameWinSlot::QuestFinishWin)) {
+        pkFinish->UpdateFinishableQuests();
     }
 }
 
@@ -186,7 +170,7 @@ void GameFrameWork::TrackInvSwap(std::uint16_t usOld, std::uint16_t usNew, Item*
     };
     if (usOld == usNew) {
         m_iInvSwapState = 0;
-        CallShortCutBars(ItemWinOp::UnlockInvPosIcons);
+        ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.UnlockInvPosIcons(); });
         return;
     }
     if (m_iInvSwapState != 0) {
@@ -195,7 +179,7 @@ void GameFrameWork::TrackInvSwap(std::uint16_t usOld, std::uint16_t usNew, Item*
             moveShortcuts(true);
         }
         m_iInvSwapState = 0;
-        CallShortCutBars(ItemWinOp::UnlockInvPosIcons);
+        ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.UnlockInvPosIcons(); });
         return;
     }
     if (!pkNewCell) {
@@ -213,7 +197,7 @@ void GameFrameWork::TrackInvSwap(std::uint16_t usOld, std::uint16_t usNew, Item*
     } else {
         m_iInvSwapState = 3;
     }
-    CallShortCutBars(ItemWinOp::LockInvPosIcons);
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.LockInvPosIcons(); });
 }
 
 std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
@@ -229,14 +213,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
     const std::uint8_t ucKind = ItemLocation::GetKind(usNew);
     const std::uint16_t usCell = ItemLocation::GetSlot(usNew);
     const std::uint16_t usOldCell = ItemLocation::GetSlot(usOld);
-    const auto setSlot = [&](GameWinSlot eSlot, ItemWinOp eOp) {
-        ItemWinCall kCall;
-        kCall.m_eOp = eOp;
-        kCall.m_aiValues[0] = ucKind;
-        kCall.m_aiValues[1] = usCell;
-        kCall.m_pkItem = pkItem;
-        CallItemWin(eSlot, 0, kCall);
-    };
+    IInventoryView* pkInventory = GetInventoryView();
     const auto& questCount = GetItemServices().m_kNoteQuestItemCount;
     switch (ucKind) {
     case ItemLocation::kBag:
@@ -254,7 +231,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
             pkOldCell = bBag ? kBag.GetBagItem(usOldCell) : kBag.GetSecondArrayItem(usOldCell);
         }
         TrackInvSwap(usOld, usNew, pkOldCell, pkNewCell);
-        setSlot(GameWinSlot::InventoryWin, ItemWinOp::SetSlotItem);
+        if (pkInventory) {
+            pkInventory->SetItemAt(ucKind, pkItem, usCell);
+        }
         if (bBag) {
             kBag.StoreItem(ucKind, pkItem, usCell);
         } else {
@@ -267,12 +246,13 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
             questCount(pkItem->GetItemId(), kBag.CountItemsById(pkItem->GetItemId()));
         }
         if (RkWin* pkRevive = GetWin(GameWinSlot::ReviveMenuWin); pkRevive && pkRevive->IsShown()) {
-            const std::int64_t iCount =
-                CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::CountByToolKind, 3);
-            CallItemWin(GameWinSlot::ReviveMenuWin, ItemWinOp::SetReviveItemCount, iCount);
+            const std::int32_t iCount = pkInventory ? pkInventory->CountByToolKind(3) : 0;
+            if (auto* pkMenu = ViewOf<IReviveMenuView>(pkRevive)) {
+                pkMenu->SetRevivalItemCount(iCount);
+            }
         }
-        CallItemWin(GameWinSlot::StatusBuffWin, ItemWinOp::ClearUpdateFlag);
-        CallItemWin(GameWinSlot::ChargedItemListWin, ItemWinOp::Refresh);
+        ClearBuffUpdateFlag();
+        RefreshChargedItemList();
         if (const auto& refresh = GetItemServices().m_kRefreshProductionSelection) {
             refresh();
         }
@@ -286,12 +266,16 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
     }
     case ItemLocation::kStorage:
         ItemStorage::Instance().SetItem(pkItem, usCell);
-        CallItemWin(GameWinSlot::StorageWin, ItemWinOp::Refresh);
+        if (IStorageView* pkStorage = GetView<IStorageView>(GameWinSlot::StorageWin)) {
+            pkStorage->Refresh();
+        }
         break;
     case ItemLocation::kMiniHouse:
-        setSlot(GameWinSlot::MiniHouseInventoryWin, ItemWinOp::SetSlotItem);
+        if (auto* pkHouseBag = GetView<IMiniHouseInventoryView>(GameWinSlot::MiniHouseInventoryWin)) {
+            pkHouseBag->SetSlotItem(ucKind, pkItem, usCell);
+        }
         kBag.StoreItem(ucKind, pkItem, usCell);
-        CallItemWin(GameWinSlot::ChargedItemListWin, ItemWinOp::Refresh);
+        RefreshChargedItemList();
         break;
     case ItemLocation::kFurnitureRoom:
     case ItemLocation::kFurnitureRoom13:
@@ -308,9 +292,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
         Item* pkOldCell = ItemLocation::GetKind(usOld) == ucKind ? kBag.GetKind15Item(usOldCell)
                                                                   : nullptr;
         TrackInvSwap(usOld, usNew, pkOldCell, pkNewCell);
-        setSlot(GameWinSlot::ActionWin, ItemWinOp::SetPremiumSlot);
+        if (IActionView* pkActions = GetView<IActionView>(GameWinSlot::ActionWin)) {
+            pkActions->SetPremiumSlot(ucKind, pkItem, usCell);
+        }
         kBag.StoreItem(ucKind, pkItem, usCell);
-        CallShortCutBars(ItemWinOp::RefreshSlots);
+        ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RedrawSlots(); });
         break;
     }
     default:
@@ -321,8 +307,8 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
         }
         break;
     }
-    CallShortCutBars(ItemWinOp::RefreshSlots);
-    CallItemWin(GameWinSlot::StatusBuffWin, ItemWinOp::ClearUpdateFlag);
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RedrawSlots(); });
+    ClearBuffUpdateFlag();
     return iLength;
 }
 
@@ -340,7 +326,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
     const NiPointer<Item> spItem = PackedItem(pucPayload + 3, static_cast<std::size_t>(iLength) - 3);
     Item* pkItem = spItem;
     ItemContainer& kBag = ItemContainer::Instance();
-    CallShortCutBars(ItemWinOp::RefreshSlots);
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RedrawSlots(); });
     if (SoundMgr* pkSounds = SoundMgr::GetInstance()) {
         Item* pkRemoved = kBag.GetEquipItem(ucCell);
         if (pkItem) {
@@ -349,14 +335,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
             pkSounds->PlayItemEquipSound(pkRemoved->GetItemId());
         }
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::SetSlotItem;
-    kCall.m_aiValues[0] = ItemLocation::kEquipment;
-    kCall.m_aiValues[1] = ucCell;
-    kCall.m_pkItem = pkItem;
-    CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->SetItemAt(ItemLocation::kEquipment, pkItem, ucCell);
+    }
     kBag.StoreEquipment(pkItem, ucCell);
-    CallItemWin(GameWinSlot::ChargedItemListWin, ItemWinOp::Refresh);
+    RefreshChargedItemList();
     MainChar* pkMain = g_pkMainChar;
     if (pkItem) {
         if (const auto& deferred = GetItemServices().m_kRunDeferredEquipAction) {
@@ -390,9 +373,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
     } else if (pkMain) {
         pkMain->Unequip(ucCell);
     }
-    CallItemWin(GameWinSlot::CharInfoWin, ItemWinOp::ShowTitle);
     // The title window (with the character information window) lists the titles again.
-    FeatureUpdate(GameWinSlot::CharInfoWin, FeatureWinKind::RefreshTitles);
+    if (ICharInfoView* pkInfo = GetView<ICharInfoView>(GameWinSlot::CharInfoWin)) {
+        pkInfo->ShowTitle();
+        pkInfo->RefreshTitles();
+    }
     if (IsMinimonCell(ucCell)) {
         RefreshMinimonButtons(pkItem);
     }
@@ -429,11 +414,12 @@ void GameFrameWork::RefreshMinimonButtons(const Item* pkItem) {
             ShowSystemMessage(TextData2::GetText(kNoMinimonText));
         }
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::SetMinimonFlags;
-    kCall.m_aiValues[0] = bView ? 1 : 0;
-    kCall.m_aiValues[1] = bAutoUse ? 1 : 0;
-    CallItemWin(GameWinSlot::InventoryWin, 0, kCall);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->SetMiniMonViewAllowed(bView);
+        pkInventory->SetMiniMonAutoUseAllowed(bAutoUse);
+        pkInventory->UpdateViewButtons();
+        pkInventory->UpdateAutoUseButtons();
+    }
 }
 
 // ---- result texts ------------------------------------------------------------------------------
@@ -514,7 +500,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_PICK_ACK(std::int32_t iLength,
                     ? FormatChecked(TextData::GetText(0xC10BE2ED), {kName.c_str()}).c_str()
                     : FormatChecked(TextData::GetText(0xC20BE2ED), {kName.c_str(), uiCount})
                           .c_str());
-            CallItemWin(GameWinSlot::QuestFinishWin, ItemWinOp::UpdateFinishableQuests);
+            UpdateFinishableQuests();
             if (kRow.GetItemClass() == 30) {
                 ShowPlayGuideStep(147);
             }
@@ -641,7 +627,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_USE_ACK(std::int32_t iLength,
             if (services.m_kRefreshRidePet) {
                 services.m_kRefreshRidePet();
             }
-            CallItemWin(GameWinSlot::FeedMoverWin, ItemWinOp::Refresh);
+            if (IFeedMoverView* pkFeed = GetView<IFeedMoverView>(GameWinSlot::FeedMoverWin)) {
+                pkFeed->Refresh();
+            }
         }
         if (usItemId == 30072) {
             showOr(0x8AA39ED1, "Unknown Text");
@@ -684,8 +672,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_PAGELIST_CMD(std::int32_t iLength,
     kBag.ClearItemPage();
     const std::uint8_t ucCount = pucPayload[0];
     if (ucCount > 0) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::ShowPageTab);
-        CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 1);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->ShowCompensationTab();
+        }
+        ShowNewItemMark(true);
         std::size_t uiOffset = 1;
         const std::size_t uiSize = static_cast<std::size_t>(iLength);
         for (std::uint32_t i = 0; i < ucCount && uiOffset < uiSize; ++i) {
@@ -703,7 +693,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_PAGELIST_CMD(std::int32_t iLength,
             }
         }
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::RedrawPage);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->RedrawPage();
+    }
     return iLength;
 }
 
@@ -720,18 +712,24 @@ std::int32_t GameFrameWork::On_NC_ITEM_CHARGEDLIST_CMD(std::int32_t iLength,
         return iLength;
     }
     if (usCount == 0) {
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::LowerChargedPage);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->LowerChargedPage();
+        }
         return iLength;
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::ShowChargedTab);
-    CallItemWin(GameWinSlot::MainMenuWin, ItemWinOp::ShowNewItemMark, 1);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->ShowChargedTab();
+    }
+    ShowNewItemMark(true);
     // Only the records the message holds.
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 5) / 16;
     const std::size_t uiTaken = std::min<std::size_t>(usCount, uiHeld);
     if (const auto& list = GetItemServices().m_kSetChargedItems) {
         list(pucPayload + 5, uiTaken, (ucFlags & 1) != 0);
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::RedrawPage);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->RedrawPage();
+    }
     return iLength;
 }
 
@@ -793,7 +791,9 @@ void GameFrameWork::ApplyItemToSlot(std::int32_t iTargetCell) {
     const std::uint8_t body[2] = {static_cast<std::uint8_t>(m_iToolCell),
                                   static_cast<std::uint8_t>(iTargetCell)};
     SendZoneMessage(12, 72, body, sizeof(body));
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::MarkCellBusy, iTargetCell);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->MarkCellBusy(iTargetCell);
+    }
     m_iInvPendingState = 8;
 }
 
@@ -813,7 +813,9 @@ std::int32_t GameFrameWork::On_NC_ITEM_TOOLUSE_ACK(std::int32_t iLength,
                              : nullptr;
     const std::string kName(pkTool ? pkTool->GetInfo().GetName() : std::string_view());
     ShowSystemMessage(FormatChecked(TextData2::GetText(kToolDoneText), {kName.c_str()}).c_str());
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::ClearToolSelect);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->ClearToolSelect();
+    }
     m_iToolCell = -1;
     PlayInterfaceSound(kToolUseSound);
     return iLength;
@@ -840,4 +842,16 @@ std::int32_t GameFrameWork::On_NC_ITEM_USEAT_ACK(std::int32_t iLength,
         pkMain->SetItemSkill(false, 0);
     }
     return iLength;
+}
+
+void GameFrameWork::ClearBuffUpdateFlag() const {
+    if (IStatusBuffView* pkBuffs = GetView<IStatusBuffView>(GameWinSlot::StatusBuffWin)) {
+        pkBuffs->ClearUpdateFlag();
+    }
+}
+
+void GameFrameWork::ShowNewItemMark(bool bOn) const {
+    if (IMainMenuView* pkMenu = GetView<IMainMenuView>(GameWinSlot::MainMenuWin)) {
+        pkMenu->ShowNewItemMark(bOn);
+    }
 }

@@ -16,8 +16,10 @@
 #include "data/TextFilterTable.h"
 #include "data/UseClassType.h"
 #include "effects/SoundMgr.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameMessageBody.h"
+#include "game/SystemWinViews.h"
 #include "ui/RkWinMgr.h"
 
 #include <algorithm>
@@ -221,7 +223,9 @@ void GameFrameWork::RebuildKQList() {
 void GameFrameWork::SetKQMarkState() {
     m_kKingdomQuests.m_bMarkQuestRunning = m_kKingdomQuests.IsJoinedQuestRunning();
     m_kKingdomQuests.m_bMarkRedraw = true;
-    FeatureUpdate(GameWinSlot::MiniMapWin, FeatureWinKind::Refresh);
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->RefreshQuestMarks();
+    }
 }
 
 void GameFrameWork::ShowKQBanner(NiNode* pkNode, std::uint32_t uiSound) {
@@ -271,7 +275,9 @@ std::int32_t GameFrameWork::On_NC_KQ_JOIN_ACK(std::int32_t iLength, const std::u
         }
         m_kKingdomQuests.m_bMarkJoined = true;
         m_kKingdomQuests.m_bMarkRedraw = true;
-        FeatureUpdate(GameWinSlot::MiniMapWin, FeatureWinKind::Refresh);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->RefreshQuestMarks();
+        }
         return iLength;
     }
     if (usResult != kJoinForgotten) {
@@ -296,7 +302,9 @@ std::int32_t GameFrameWork::On_NC_KQ_JOIN_CANCEL_ACK(std::int32_t iLength, const
         PrintSystemMessage("%s", Text1(0xC8D2CB46));
         m_kKingdomQuests.m_bMarkJoined = false;
         m_kKingdomQuests.m_bMarkRedraw = true;
-        FeatureUpdate(GameWinSlot::MiniMapWin, FeatureWinKind::Refresh);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->RefreshQuestMarks();
+        }
         break;
     case 2466:
         PrintSystemMessage("%s", Text1(0x7697DCC5));
@@ -422,19 +430,18 @@ std::int32_t GameFrameWork::On_NC_KQ_REALTIME_RANK_CMD(std::int32_t iLength, con
     if (!MessageBodyHolds(__func__, iLength, pucPayload, 1)) {
         return iLength;
     }
+    IRealTimeRankView* pkRanks = GetView<IRealTimeRankView>(GameWinSlot::PkRealTiemRankWin);
     const std::size_t uiCount = EntriesHeld(iLength, 18, kRealTimeEntry, pucPayload[0]);
     for (std::size_t i = 0; i < uiCount; ++i) {
         const std::uint8_t* pucEntry = pucPayload + 18 + i * kRealTimeEntry;
         const CharName kName = CharNameAt(pucEntry);
-        FeatureWinUpdate kRank;
-        kRank.m_eKind = FeatureWinKind::PutRealTimeRank;
-        kRank.m_pkName = &kName;
-        kRank.m_iA = GetI32(pucEntry + 20);
-        kRank.m_iB = GetI32(pucEntry + 24);
-        kRank.m_iC = GetI32(pucEntry + 28);
-        FeatureUpdate(GameWinSlot::PkRealTiemRankWin, kRank);
+        if (pkRanks) {
+            pkRanks->PutRank(kName, GetI32(pucEntry + 20), GetI32(pucEntry + 24), GetI32(pucEntry + 28));
+        }
     }
-    FeatureUpdate(GameWinSlot::PkRealTiemRankWin, FeatureWinKind::SortRealTimeRanks);
+    if (pkRanks) {
+        pkRanks->SortRanks();
+    }
     return iLength;
 }
 

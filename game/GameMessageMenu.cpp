@@ -15,7 +15,9 @@
 #include "game/GameMessageBody.h"
 #include "game/GameFrameWork.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
+#include "game/QuestWinViews.h"
+#include "game/SystemWinViews.h"
 #include "login/ZoneCharMessages.h"
 #include "platform/Log.h"
 
@@ -86,13 +88,10 @@ std::int32_t GameFrameWork::On_NC_MENU_SERVERMENU_CMD(std::int32_t iLength,
     while (iAnswers > 0 && static_cast<std::size_t>(iLength) < kAnswerEnds[iAnswers]) {
         --iAnswers;
     }
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::FillServerMenu;
-    kCall.m_aiValues[0] = iAnswers;
-    kCall.m_pvData = pucPayload;
-    kCall.m_uiSize = static_cast<std::size_t>(iLength);
-    CallItemWin(GameWinSlot::ServerMenuWin, 0, kCall);
-    CallItemWin(GameWinSlot::ServerMenuWin, ItemWinOp::Open);
+    if (auto* pkMenu = GetView<IServerMenuView>(GameWinSlot::ServerMenuWin)) {
+        pkMenu->FillServerMenu(static_cast<std::int32_t>(iAnswers), pucPayload, static_cast<std::size_t>(iLength));
+    }
+    OpenSlot(GameWinSlot::ServerMenuWin);
     const std::uint16_t usNpc = BodyU16(pucPayload + 129);
     m_bServerMenuBound = usNpc != 0xFFFF;
     m_iServerMenuX = static_cast<std::int32_t>(BodyU32(pucPayload + 131));
@@ -112,7 +111,7 @@ void GameFrameWork::WatchServerMenuRange() {
     if (std::sqrt(fDx * fDx + fDy * fDy) > static_cast<float>(m_usServerMenuRange)) {
         // Walking out of the menu's range cancels it.
         SendServerMenuAnswer(kServerMenuCancel);
-        CallItemWin(GameWinSlot::ServerMenuWin, ItemWinOp::Close);
+        CloseSlot(GameWinSlot::ServerMenuWin);
     }
 }
 
@@ -123,8 +122,8 @@ std::int32_t GameFrameWork::On_NC_MENU_OPENSHOP_CMD(std::int32_t iLength, const 
 }
 
 std::int32_t GameFrameWork::On_NC_MENU_OPENSKILLSHOP_CMD(std::int32_t iLength, const std::uint8_t*) {
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-    CallItemWin(GameWinSlot::NPCSkillWin, ItemWinOp::Open);
+    OpenSlot(GameWinSlot::InventoryWin);
+    OpenSlot(GameWinSlot::NPCSkillWin);
     return iLength;
 }
 
@@ -136,8 +135,8 @@ std::int32_t GameFrameWork::On_NC_MENU_OPENSOULSHOP_CMD(std::int32_t iLength,
     if (const auto& prices = GetItemServices().m_kSetSoulShopPrices) {
         prices(pucPayload);
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-    CallItemWin(GameWinSlot::NPCSoulWin, ItemWinOp::Open);
+    OpenSlot(GameWinSlot::InventoryWin);
+    OpenSlot(GameWinSlot::NPCSoulWin);
     return iLength;
 }
 
@@ -166,8 +165,8 @@ std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENSKILL_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
         FillShop(SHOP_SKILLS, iLength, pucPayload);
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-        CallItemWin(GameWinSlot::NPCSkillWin, ItemWinOp::Open);
+        OpenSlot(GameWinSlot::InventoryWin);
+        OpenSlot(GameWinSlot::NPCSkillWin);
     }
     return iLength;
 }
@@ -188,14 +187,14 @@ std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENITEM_CMD(std::int32_t iLength,
 }
 
 std::int32_t GameFrameWork::On_NC_MENU_RANDOMOPTION_CMD(std::int32_t iLength, const std::uint8_t*) {
-    CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::Open);
+    OpenSlot(GameWinSlot::RandomOptionWin);
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_MENU_SERVERMENU_CLOSE_CMD(std::int32_t iLength,
                                                             const std::uint8_t*) {
     m_bServerMenuBound = false;
-    CallItemWin(GameWinSlot::ServerMenuWin, ItemWinOp::Close);
+    CloseSlot(GameWinSlot::ServerMenuWin);
     return iLength;
 }
 
@@ -219,7 +218,7 @@ std::int32_t GameFrameWork::On_NC_QUEST_SCRIPT_CMD(std::int32_t iLength,
     const std::uint16_t usRecord = bRecord ? BodyU16(pucPayload + 7) : 0;
     const auto& tracker = GetItemServices().m_kTrackQuest;
     const auto rescan = [this] {
-        CallItemWin(GameWinSlot::QuestFinishWin, ItemWinOp::UpdateFinishableQuests);
+        UpdateFinishableQuests();
     };
     switch (uiAction) {
     case 0: {
@@ -231,32 +230,33 @@ std::int32_t GameFrameWork::On_NC_QUEST_SCRIPT_CMD(std::int32_t iLength,
             }
             ShowSystemMessage(FormatChecked(kText, {QuestName(usQuest).c_str()}).c_str());
         }
-        CallItemWin(GameWinSlot::NpcDialogWin, ItemWinOp::Close);
+        CloseSlot(GameWinSlot::NpcDialogWin);
         break;
     }
     case 1:
-        CallItemWin(GameWinSlot::NpcDialogWin, ItemWinOp::Close);
+        CloseSlot(GameWinSlot::NpcDialogWin);
         break;
     case 2: {
         if (iLength < 17) {
             break;
         }
         const std::uint32_t uiKind = BodyU32(pucPayload + 11);
-        ItemWinCall kCall;
-        kCall.m_aiValues[0] = usQuest;
-        kCall.m_aiValues[1] = BodyU32(pucPayload + 7);
+        const std::uint32_t uiDialog = BodyU32(pucPayload + 7);
+        // The page's value byte is the command's low byte (2 for the page without a face too).
+        const auto ucValue = static_cast<std::uint8_t>(uiAction);
+        INpcDialogView* pkDialog = GetView<INpcDialogView>(GameWinSlot::NpcDialogWin);
         if (uiKind == 0) {
-            kCall.m_eOp = ItemWinOp::ShowQuestDialog;
-            kCall.m_aiValues[2] = BodyU16(pucPayload + 15);
-            kCall.m_aiValues[3] = static_cast<std::int64_t>(uiAction);
-            kCall.m_aiValues[4] = pucPayload[6] == 0;
+            if (pkDialog) {
+                pkDialog->OpenQuestDialog(BodyU16(pucPayload + 15), uiDialog, usQuest, ucValue, pucPayload[6] == 0);
+            }
         } else if (uiKind == 1) {
-            kCall.m_eOp = ItemWinOp::ShowDialogStep;
+            if (pkDialog) {
+                pkDialog->OpenQuestDialogNoFace(uiDialog, usQuest, ucValue);
+            }
         } else {
             break;
         }
-        CallItemWin(GameWinSlot::NpcDialogWin, 0, kCall);
-        CallItemWin(GameWinSlot::NpcDialogWin, ItemWinOp::Open);
+        OpenSlot(GameWinSlot::NpcDialogWin);
         break;
     }
     case 5:
@@ -273,7 +273,9 @@ std::int32_t GameFrameWork::On_NC_QUEST_SCRIPT_CMD(std::int32_t iLength,
         if (tracker) {
             tracker(usQuest, true);
         }
-        CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Refresh, 0);
+        if (IInventoryView* pkInventory = GetInventoryView()) {
+            pkInventory->Refresh(0);
+        }
         MenuSound(kQuestStartSound);
         break;
     case 7:
@@ -340,7 +342,9 @@ std::int32_t GameFrameWork::On_NC_QUEST_FINISH_ACK(std::int32_t iLength,
     if (const auto& tracker = GetItemServices().m_kTrackQuest) {
         tracker(usQuest, false);
     }
-    CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Refresh, 1);
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->Refresh(1);
+    }
     if (pkQuest) {
         QuestRecord kKnown;
         kKnown.SetQuestId(usQuest);
@@ -380,7 +384,7 @@ std::int32_t GameFrameWork::On_NC_QUEST_MOBKILL_CMD(std::int32_t iLength,
             }
         }
     }
-    CallItemWin(GameWinSlot::QuestFinishWin, ItemWinOp::UpdateFinishableQuests);
+    UpdateFinishableQuests();
     return iLength;
 }
 
@@ -395,7 +399,7 @@ std::int32_t GameFrameWork::On_NC_QUEST_RESULT_CMD(std::int32_t iLength,
 std::int32_t GameFrameWork::On_NC_QUEST_QUESTWIN_CLOSE_CMD(std::int32_t iLength,
                                                            const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 2) && BodyU16(pucPayload) == kQuestWinClose) {
-        CallItemWin(GameWinSlot::CQuestWin2, ItemWinOp::Close);
+        CloseSlot(GameWinSlot::CQuestWin2);
     }
     return iLength;
 }

@@ -12,6 +12,8 @@
 #include "data/TextData.h"
 #include "game/Party.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
+#include "game/SystemWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -121,7 +123,27 @@ void GameFrameWork::SocialUpdate(GameWinSlot eSlot, SocialWinKind eKind, const C
 }
 
 void GameFrameWork::RefreshPartyWins() const {
-    SocialUpdate(GameWinSlot::PartyWin, SocialWinKind::RefreshParty);
+    if (IPartyView* pkParty = GetView<IPartyView>(GameWinSlot::PartyWin)) {
+        pkParty->RefreshParty();
+    }
+}
+
+IMiniMapView* GameFrameWork::GetMiniMapView() const {
+    return GetView<IMiniMapView>(GameWinSlot::MiniMapWin);
+}
+
+void GameFrameWork::ShowRaidLootRules(std::uint32_t uiFirst, std::uint32_t uiSecond) const {
+    if (auto* pkRaid = GetView<IExpeditionView>(GameWinSlot::ExpeditionWin)) {
+        pkRaid->ShowGainMethod(uiFirst);
+        pkRaid->ShowItemGrade(uiSecond);
+    }
+}
+
+void GameFrameWork::ShowPartyLootRules(std::uint8_t ucFirst, std::uint8_t ucSecond) const {
+    if (auto* pkLoot = GetView<IPartyLootSetupView>(GameWinSlot::PartyLootSetupWin)) {
+        pkLoot->SetItemGrade(ucSecond);
+        pkLoot->SetGainMethod(ucFirst);
+    }
 }
 
 void GameFrameWork::CloseSocialWinIfShown(GameWinSlot eSlot, std::size_t uiIndex) const {
@@ -213,7 +235,7 @@ std::int32_t GameFrameWork::On_NC_PARTY_INVITE_CMD(std::int32_t iLength,
         return iLength;
     }
     pkParty->SetInvitation(kInviter, g_fAppTime);
-    OpenPartyJoinPropose(kInviter);
+    OpenPartyJoinPropose();
     return iLength;
 }
 
@@ -231,7 +253,9 @@ std::int32_t GameFrameWork::On_NC_PARTY_JOIN_ACK(std::int32_t iLength, const std
         return iLength;
     }
     if (Party* pkParty = Party::GetInstance(); pkParty && pkParty->AddMember(kName, pucPayload[20])) {
-        SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::AddPartyMark, &kName);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->AddPartyMark(kName);
+        }
     }
     ShowNamedText(TextData::GetText(kPartyJoinedText), kName);
     SendPartyMemberInfoReq();
@@ -248,14 +272,18 @@ std::int32_t GameFrameWork::On_NC_PARTY_MEMBERLIST_CMD(std::int32_t iLength,
     pkParty->SetMembers(pucPayload, static_cast<std::size_t>(iLength));
     RefreshPartyWins();
     for (std::uint32_t i = 0; i < pkParty->GetMemberCount(); ++i) {
-        SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::AddPartyMark, &pkParty->GetMember(i)->m_kName);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->AddPartyMark(pkParty->GetMember(i)->m_kName);
+        }
     }
     SendPartyMemberInfoReq();
     return iLength;
 }
 
 void GameFrameWork::LeavePartyWindows() {
-    SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::ClearPartyMarks);
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->RemoveAllPartyMarks();
+    }
     CloseSocialWinIfShown(GameWinSlot::PartyLootSetupWin);
     CloseSocialWinIfShown(GameWinSlot::RollingDiceWin);
     CloseSocialWinIfShown(GameWinSlot::RollingDiceMsgWin);
@@ -265,7 +293,9 @@ void GameFrameWork::RemovePartyMember(const CharName& kName) {
     Party* pkParty = Party::GetInstance();
     ShowNamedText(TextData::GetText(kPartyMemberLeftText), kName);
     if (pkParty && pkParty->FindMember(kName)) {
-        SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::RemovePartyMark, &kName);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->RemovePartyMark(kName);
+        }
         pkParty->RemoveMember(kName);
     }
 }
@@ -299,7 +329,9 @@ std::int32_t GameFrameWork::On_NC_PARTY_KICKOUT_ACK(std::int32_t iLength,
         if (IsMainCharName(kName)) {
             ShowSystemMessage(TextData::GetText(kPartyIWasKickedText));
             pkParty->Clear();
-            SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::ClearPartyMarks);
+            if (IMiniMapView* pkMap = GetMiniMapView()) {
+                pkMap->RemoveAllPartyMarks();
+            }
         } else {
             RemovePartyMember(kName);
         }
@@ -317,7 +349,9 @@ std::int32_t GameFrameWork::On_NC_PARTY_DISMISS_CMD(std::int32_t iLength, const 
     if (Party* pkParty = Party::GetInstance()) {
         pkParty->Clear();
     }
-    SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::ClearPartyMarks);
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->RemoveAllPartyMarks();
+    }
     ShowSystemMessage(TextData::GetText(kPartyDismissedText));
     CloseSocialWinIfShown(GameWinSlot::PartyLootSetupWin);
     CloseSocialWinIfShown(GameWinSlot::RollingDiceWin);
@@ -427,7 +461,7 @@ std::int32_t GameFrameWork::On_NC_PARTY_LOOTRULE_CMD(std::int32_t iLength,
     if (Party* pkParty = Party::GetInstance()) {
         pkParty->SetLootRules(ucFirst, ucSecond);
     }
-    SocialUpdate(GameWinSlot::PartyLootSetupWin, SocialWinKind::ShowLootRules, nullptr, ucFirst, ucSecond);
+    ShowPartyLootRules(ucFirst, ucSecond);
     if (ucSecond < 4) {
         ShowSystemMessage(LootRulesLine(ucFirst, ucSecond).c_str());
     }
@@ -439,9 +473,8 @@ void GameFrameWork::RequestPartyMatchPage() {
     if (!pkBoard || !pkBoard->IsShownWithParents()) {
         return;
     }
-    SocialWinUpdate kAsk;
-    kAsk.m_eKind = SocialWinKind::GetMatchPage;
-    const auto usPage = static_cast<std::uint16_t>(SocialUpdate(GameWinSlot::CPartyMatchWin, kAsk));
+    const IPartyMatchView* pkView = ViewOf<IPartyMatchView>(pkBoard);
+    const std::uint16_t usPage = pkView ? pkView->GetMatchPage() : 0;
     SendParty84(usPage, kPartyMatchRows);
 }
 
@@ -456,7 +489,9 @@ std::int32_t GameFrameWork::On_NC_PARTY_MATCH_UNREGISTER_ACK(std::int32_t iLengt
         return iLength;
     }
     const CharName kSelf = Party::MainCharName();
-    SocialUpdate(GameWinSlot::CPartyMatchWin, SocialWinKind::RemoveMatchEntry, &kSelf);
+    if (auto* pkBoard = GetView<IPartyMatchView>(GameWinSlot::CPartyMatchWin)) {
+        pkBoard->RemoveMatchEntry(kSelf);
+    }
     RequestPartyMatchPage();
     return iLength;
 }
@@ -468,24 +503,19 @@ std::int32_t GameFrameWork::On_NC_PARTY_MATCH_LIST_ACK(std::int32_t iLength,
     if (!SocialBodyHolds(__func__, iLength, kEntriesAt) || !pkBoard || !pkBoard->IsShownWithParents()) {
         return iLength;
     }
-    SocialUpdate(GameWinSlot::CPartyMatchWin, SocialWinKind::ClearMatchList);
-    SocialWinUpdate kPages;
-    kPages.m_eKind = SocialWinKind::SetMatchPages;
-    kPages.m_iA = GetU16(pucPayload);
-    kPages.m_iB = GetU16(pucPayload + 4);
-    kPages.m_iC = pucPayload[3];
-    kPages.m_pcText = TextData::GetText(pucPayload[3] ? kPartyMatchUnregisterText : kPartyMatchRegisterText);
-    SocialUpdate(GameWinSlot::CPartyMatchWin, kPages);
+    IPartyMatchView* pkView = ViewOf<IPartyMatchView>(pkBoard);
+    if (!pkView) {
+        return iLength;
+    }
+    pkView->ClearMatchList();
+    pkView->SetMatchPages(GetU16(pucPayload), GetU16(pucPayload + 4), pucPayload[3] != 0,
+                          TextData::GetText(pucPayload[3] ? kPartyMatchUnregisterText : kPartyMatchRegisterText));
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - kEntriesAt) / kPartyMatchEntrySize;
     const std::size_t uiCount = std::min<std::size_t>(GetU16(pucPayload + 6), uiHeld);
     for (std::size_t i = 0; i < uiCount; ++i) {
-        SocialWinUpdate kEntry;
-        kEntry.m_eKind = SocialWinKind::AddMatchEntry;
-        kEntry.m_pucData = pucPayload + kEntriesAt + i * kPartyMatchEntrySize;
-        kEntry.m_uiSize = kPartyMatchEntrySize;
-        SocialUpdate(GameWinSlot::CPartyMatchWin, kEntry);
+        pkView->AddMatchEntry(pucPayload + kEntriesAt + i * kPartyMatchEntrySize, kPartyMatchEntrySize);
     }
-    SocialUpdate(GameWinSlot::CPartyMatchWin, SocialWinKind::FinishMatchList);
+    pkView->FinishMatchList();
     return iLength;
 }
 
@@ -509,7 +539,9 @@ void GameFrameWork::SetPartyLootMaster(const CharName& kName) {
     if (Party* pkParty = Party::GetInstance()) {
         pkParty->SetLootMasterName(kName);
     }
-    SocialUpdate(GameWinSlot::PartyLootSetupWin, SocialWinKind::ShowLootMaster, &kName);
+    if (auto* pkLoot = GetView<IPartyLootSetupView>(GameWinSlot::PartyLootSetupWin)) {
+        pkLoot->SetLootMasterText(kName.data());
+    }
 }
 
 std::int32_t GameFrameWork::On_NC_PARTY_LOOTMASTER_RESET_CMD(std::int32_t iLength,
@@ -549,7 +581,7 @@ std::int32_t GameFrameWork::On_NC_PARTY_LOOTINFO_CMD(std::int32_t iLength,
     // The rules come second first here: the model ends as 14/76 leaves it.
     const std::uint8_t ucSecond = pucPayload[0];
     const std::uint8_t ucFirst = pucPayload[1];
-    SocialUpdate(GameWinSlot::PartyLootSetupWin, SocialWinKind::ShowLootRules, nullptr, ucFirst, ucSecond);
+    ShowPartyLootRules(ucFirst, ucSecond);
     if (Party* pkParty = Party::GetInstance()) {
         pkParty->SetLootRules(ucFirst, ucSecond);
     }

@@ -17,7 +17,7 @@
 #include "effects/EffectMgr.h"
 #include "game/GameMessageBody.h"
 #include "game/GameServices.h"
-#include "game/StoreWinCall.h"
+#include "game/ItemWinViews.h"
 #include "login/ZoneCharMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
@@ -138,10 +138,6 @@ NiPoint3 GroundPoint(std::uint32_t uiX, std::uint32_t uiY) {
 }
 
 } // namespace
-
-std::int64_t GameFrameWork::CallStoreWin(GameWinSlot eSlot, const StoreWinCall& kCall) {
-    return ::CallStoreWin(GetWin(eSlot), kCall);
-}
 
 // ---- requests ------------------------------------------------------------------------------
 
@@ -271,7 +267,9 @@ std::int32_t GameFrameWork::On_NC_PRIVATESTORE_OPEN_ACK(std::int32_t iLength,
         return iLength;
     }
     m_kPrivateStore.SetOpen(true);
-    CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::ApplyOpenState, {1}});
+    if (auto* pkStore = GetView<IPrivateStoreView>(GameWinSlot::PrivateStoreWin)) {
+        pkStore->ApplyOpenState(true);
+    }
     if (MainChar* pkMain = g_pkMainChar) {
         // The store shows in the look of the player's mini-house item; the sign board over
         // the head is drawn again from the new sign.
@@ -312,7 +310,9 @@ std::int32_t GameFrameWork::On_NC_PRIVATESTORE_CLOSE_ACK(std::int32_t iLength,
         return iLength;
     }
     m_kPrivateStore.SetOpen(false);
-    CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::ApplyOpenState, {0}});
+    if (auto* pkStore = GetView<IPrivateStoreView>(GameWinSlot::PrivateStoreWin)) {
+        pkStore->ApplyOpenState(false);
+    }
     // The character leaves store mode before the window closes: a window that closes on a
     // character still in store mode asks the server to close the store (26/4) again.
     if (g_pkMainChar) {
@@ -359,7 +359,9 @@ void GameFrameWork::StandUpForStore() {
 void GameFrameWork::ForgetLocatedStore(std::uint16_t usOwner) {
     if (m_kMarketSearch.GetLocatedStore() == usOwner) {
         m_kMarketSearch.SetLocatedStore(MarketSearchList::kNoStore);
-        CallStoreWin(GameWinSlot::MarketSearchWin, {StoreWinOp::CloseLocateBox});
+        if (auto* pkSearch = GetView<IMarketSearchView>(GameWinSlot::MarketSearchWin)) {
+            pkSearch->CloseLocateBox();
+        }
     }
 }
 
@@ -422,7 +424,7 @@ std::int32_t GameFrameWork::OnStoreList(const char* pcOperation, std::int32_t iL
     } else {
         kStore.FillBuyEntries(pucEntries, uiBody, pucPayload[4]);
     }
-    CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::RedrawStore});
+    RedrawPrivateStoreWin();
     StandUpForStore();
     if (!bRefresh) {
         ForgetLocatedStore(usOwner);
@@ -473,13 +475,15 @@ std::int32_t GameFrameWork::On_NC_PRIVATESTORE_SLOT_CMD(std::int32_t iLength,
         return iLength;
     }
     m_kPrivateStore.SetSlotQuantity(pucPayload[0], BodyU16(pucPayload + 1));
-    CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::RedrawStore});
+    RedrawPrivateStoreWin();
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_PRIVATESTORE_STOP_ACK(std::int32_t iLength, const std::uint8_t*) {
     m_kPrivateStore.SetOpen(false);
-    CallStoreWin(GameWinSlot::PrivateStoreWin, {StoreWinOp::ApplyOpenState, {0}});
+    if (auto* pkStore = GetView<IPrivateStoreView>(GameWinSlot::PrivateStoreWin)) {
+        pkStore->ApplyOpenState(false);
+    }
     return iLength;
 }
 
@@ -519,11 +523,13 @@ std::int32_t GameFrameWork::On_NC_PRIVATESTORE_SEARCH_ACK(std::int32_t iLength,
     if (eTaken == MarketSearchList::Taken::Dropped) {
         return iLength;
     }
-    if (eTaken == MarketSearchList::Taken::NoMatch) {
-        const char* pcText = TextData3::GetText(kNoResultText3);
-        CallStoreWin(GameWinSlot::MarketSearchWin, {StoreWinOp::ShowNotice, {}, pcText});
+    if (auto* pkSearch = GetView<IMarketSearchView>(GameWinSlot::MarketSearchWin)) {
+        // The search window's notice line is the system line.
+        if (const char* pcText = TextData3::GetText(kNoResultText3); eTaken == MarketSearchList::Taken::NoMatch && pcText) {
+            ShowSystemMessage(pcText);
+        }
+        pkSearch->RebuildList();
     }
-    CallStoreWin(GameWinSlot::MarketSearchWin, {StoreWinOp::RedrawResults});
     return iLength;
 }
 

@@ -14,6 +14,8 @@
 #include "game/Party.h"
 #include "game/RaidInfo.h"
 #include "game/SocialWinUpdate.h"
+#include "game/SocialWinViews.h"
+#include "game/SystemWinViews.h"
 #include "platform/Cp949.h"
 #include "ui/MsgBox.h"
 
@@ -167,13 +169,17 @@ bool GameFrameWork::MayPostRaidNotice() {
 // ---- helpers ------------------------------------------------------------------------------------
 
 void GameFrameWork::RebuildRaidMarks() {
-    SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::ClearRaidMarks);
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->RemoveAllRaidMarks();
+    }
     const RaidInfo* pkRaid = RaidInfo::GetInstance();
     for (std::uint32_t uiParty = 0; pkRaid && uiParty < RaidInfo::kPartyCount; ++uiParty) {
         for (std::uint32_t uiSlot = 0; uiSlot < pkRaid->GetPartySize(uiParty); ++uiSlot) {
             const RaidInfo::Member* pkMember = pkRaid->GetMemberAt(uiParty, uiSlot);
             if (pkMember->m_ucInfoValid) {
-                SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::AddRaidMark, &pkMember->m_kName);
+                if (IMiniMapView* pkMap = GetMiniMapView()) {
+                    pkMap->AddRaidMark(pkMember->m_kName);
+                }
             }
         }
     }
@@ -227,15 +233,17 @@ void GameFrameWork::EndRaid(bool bClearSlots) {
     if (Party* pkParty = Party::GetInstance()) {
         pkParty->Clear();
     }
-    SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::ClearRaidMarks);
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->RemoveAllRaidMarks();
+    }
     for (std::size_t i = 0; i < RaidInfo::kPartyCount; ++i) {
         if (bClearSlots) {
-            SocialWinUpdate kClear;
-            kClear.m_eKind = SocialWinKind::ClearRaidSlots;
-            SocialUpdate(GameWinSlot::ExpeditionPartyWin, kClear, i);
+            if (auto* pkParty = GetView<IExpeditionPartyView>(GameWinSlot::ExpeditionPartyWin, i)) {
+                pkParty->ClearRaidSlots();
+            }
         }
     }
-    SocialUpdate(GameWinSlot::ExpeditionWin, SocialWinKind::ShowLootRules, nullptr, 0, 0);
+    ShowRaidLootRules(0, 0);
     for (std::size_t i = 0; i < RaidInfo::kPartyCount; ++i) {
         CloseSocialWinIfShown(GameWinSlot::ExpeditionPartyWin, i);
     }
@@ -270,7 +278,9 @@ std::int32_t GameFrameWork::On_NC_RAID_MAKE_CMD(std::int32_t iLength, const std:
     ShowSystemMessage(TextData2::GetText(kRaidFromPartyText2));
     ShowNamedText(TextData2::GetText(kRaidNewMasterText2), pkParty->GetMasterName());
     if (!pkRaid->IsActive()) {
-        SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::ClearRaidMarks);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->RemoveAllRaidMarks();
+        }
     }
     TakeRaidMasterFromParty();
     std::int16_t asNumbers[RaidInfo::kPartyCount];
@@ -286,9 +296,13 @@ std::int32_t GameFrameWork::On_NC_RAID_MAKE_CMD(std::int32_t iLength, const std:
         akNames[i] = CharNameAt(pucPayload + kNamesAt + i * kRaidName);
     }
     pkRaid->CreateFromParty(asNumbers, akNames.data(), uiCount, *pkParty, RaidOwnRecord());
-    SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::ClearPartyMarks);
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->RemoveAllPartyMarks();
+    }
     for (std::uint32_t uiSlot = 0; uiSlot < pkRaid->GetPartySize(0); ++uiSlot) {
-        SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::AddRaidMark, &pkRaid->GetMemberAt(0, uiSlot)->m_kName);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->AddRaidMark(pkRaid->GetMemberAt(0, uiSlot)->m_kName);
+        }
     }
     return iLength;
 }
@@ -301,7 +315,9 @@ std::int32_t GameFrameWork::On_NC_RAID_INFO_CMD(std::int32_t iLength, const std:
         return iLength;
     }
     if (!pkRaid->IsActive()) {
-        SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::ClearRaidMarks);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->RemoveAllRaidMarks();
+        }
     }
     pkRaid->SetMaster(CharNameAt(pucPayload));
     pkRaid->SetLootMaster(CharNameAt(pucPayload + 100));
@@ -312,10 +328,11 @@ std::int32_t GameFrameWork::On_NC_RAID_INFO_CMD(std::int32_t iLength, const std:
         }
     }
     pkRaid->SetLootRules(pucPayload[120], pucPayload[121]);
-    SocialUpdate(GameWinSlot::ExpeditionWin, SocialWinKind::ShowLootRules, nullptr,
-                 pkRaid->GetFirstLootRule(), pkRaid->GetSecondLootRule());
+    ShowRaidLootRules(pkRaid->GetFirstLootRule(), pkRaid->GetSecondLootRule());
     pkRaid->Load(pucPayload + kEntriesAt);
-    SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::ClearPartyMarks);
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->RemoveAllPartyMarks();
+    }
     RebuildRaidMarks();
     Party* pkParty = Party::GetInstance();
     if (pkParty && pkRaid->GetMyParty() >= 0) {
@@ -363,7 +380,7 @@ std::int32_t GameFrameWork::On_NC_RAID_LOOTRULE_CMD(std::int32_t iLength, const 
     const std::uint8_t ucSecond = pucPayload[0];
     const std::uint8_t ucFirst = pucPayload[1];
     pkRaid->SetLootRules(ucSecond, ucFirst);
-    SocialUpdate(GameWinSlot::ExpeditionWin, SocialWinKind::ShowLootRules, nullptr, ucFirst, ucSecond);
+    ShowRaidLootRules(ucFirst, ucSecond);
     if (ucSecond < 4) {
         ShowSystemMessage(LootRulesLine(ucFirst, ucSecond).c_str());
     }
@@ -458,14 +475,14 @@ std::int32_t GameFrameWork::On_NC_RAID_MEMBERJOIN_CMD(std::int32_t iLength, cons
     if (!IsMainCharName(kName)) {
         ShowNamedText(TextData2::GetText(kRaidJoinedText2), kName);
         if (ucParty < RaidInfo::kPartyCount) {
-            SocialWinUpdate kSlot;
-            kSlot.m_eKind = SocialWinKind::SetRaidSlot;
-            kSlot.m_iA = ucSlot;
-            kSlot.m_iB = 0;
-            SocialUpdate(GameWinSlot::ExpeditionPartyWin, kSlot, ucParty);
+            if (auto* pkParty = GetView<IExpeditionPartyView>(GameWinSlot::ExpeditionPartyWin, ucParty)) {
+                pkParty->SetRaidSlot(ucSlot, 0);
+            }
         }
         if (pkRaid->AddMember(sNumber, ucParty, ucSlot, kName)) {
-            SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::AddRaidMark, &kName);
+            if (IMiniMapView* pkMap = GetMiniMapView()) {
+                pkMap->AddRaidMark(kName);
+            }
             Party* pkParty = Party::GetInstance();
             if (pkParty && static_cast<std::int32_t>(ucParty) == pkRaid->GetMyParty() &&
                 !RaidInfo::IsEmptyName(kName) && !pkParty->FindMember(kName)) {
@@ -495,7 +512,9 @@ std::int32_t GameFrameWork::OnRaidMemberGone(const char* pcOperation, std::int32
         RefreshPartyWins();
         return iLength;
     }
-    SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::RemoveRaidMark, &kName);
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->RemoveRaidMark(kName);
+    }
     const bool bMine = static_cast<std::int32_t>(ucParty) == pkRaid->GetMyParty();
     if (pkRaid->RemoveMember(ucParty, ucSlot)) {
         if (pkRaid->GetPartySize(ucParty) == 0) {
@@ -545,9 +564,13 @@ std::int32_t GameFrameWork::OnRaidPresence(const char* pcOperation, std::int32_t
     const CharName kName = CharNameAt(pucPayload + 4);
     if (bOnline) {
         pkRaid->SetMemberOnline(ucParty, pucPayload[3], kName, 1);
-        SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::AddRaidMark, &kName);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->AddRaidMark(kName);
+        }
     } else {
-        SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::RemoveRaidMark, &kName);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->RemoveRaidMark(kName);
+        }
         pkRaid->SetMemberOnline(ucParty, pucPayload[3], kName, 0);
     }
     Party* pkParty = Party::GetInstance();
@@ -577,7 +600,9 @@ std::int32_t GameFrameWork::On_NC_RAID_MEMBERAWAY_CMD(std::int32_t iLength, cons
     if (RaidInfo* pkRaid = RaidInfo::GetInstance()) {
         if (RaidInfo::Member* pkRecord = pkRaid->FindMember(kName)) {
             pkRecord->m_ucInfoValid = 0;
-            SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::RemoveRaidMark, &kName);
+            if (IMiniMapView* pkMap = GetMiniMapView()) {
+                pkMap->RemoveRaidMark(kName);
+            }
         }
     }
     if (Party* pkParty = Party::GetInstance()) {
@@ -601,7 +626,9 @@ std::int32_t GameFrameWork::On_NC_RAID_MEMBERPOINT_CMD(std::int32_t iLength, con
         return iLength;
     }
     const CharName kName = pkRaid->GetMemberAt(ucParty, ucSlot)->m_kName;
-    SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::AddRaidMark, &kName);
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->AddRaidMark(kName);
+    }
     if (static_cast<std::int32_t>(ucParty) == pkRaid->GetMyParty()) {
         Party* pkParty = Party::GetInstance();
         if (Party::Member* pkMember = pkParty ? pkParty->FindMember(kName) : nullptr) {
@@ -670,7 +697,9 @@ std::int32_t GameFrameWork::On_NC_RAID_MEMBERLOCATION_CMD(std::int32_t iLength, 
         pkRecord->m_fY = static_cast<float>(GetU32(pucEntry + 8));
         pkRecord->m_ucOnline = 1;
         pkRecord->m_ucInfoValid = 1;
-        SocialUpdate(GameWinSlot::MiniMapWin, SocialWinKind::AddRaidMark, &pkRecord->m_kName);
+        if (IMiniMapView* pkMap = GetMiniMapView()) {
+            pkMap->AddRaidMark(pkRecord->m_kName);
+        }
         Party::Member* pkMember = pkParty ? pkParty->FindMember(pkRecord->m_kName) : nullptr;
         if (pkMember && static_cast<std::int32_t>(pucEntry[2]) == pkRaid->GetMyParty()) {
             pkMember->m_fX = pkRecord->m_fX;
@@ -698,19 +727,17 @@ std::int32_t GameFrameWork::On_NC_RAID_MOVEMEMBER_CMD(std::int32_t iLength, cons
     const std::uint8_t ucToSlot = pucPayload[27];
     if (ucFromParty < RaidInfo::kPartyCount && ucToParty < RaidInfo::kPartyCount &&
         GetWin(GameWinSlot::ExpeditionPartyWin, ucFromParty) && GetWin(GameWinSlot::ExpeditionPartyWin, ucToParty)) {
-        SocialWinUpdate kSwap;
-        kSwap.m_eKind = SocialWinKind::SwapRaidSlot;
-        kSwap.m_iA = ucFromSlot;
-        kSwap.m_iB = ucToSlot;
-        kSwap.m_iC = ucToParty;
-        SocialUpdate(GameWinSlot::ExpeditionPartyWin, kSwap, ucFromParty);
+        if (auto* pkFrom = GetView<IExpeditionPartyView>(GameWinSlot::ExpeditionPartyWin, ucFromParty)) {
+            pkFrom->SwapRaidSlot(ucFromSlot, ucToSlot,
+                                 GetView<IExpeditionPartyView>(GameWinSlot::ExpeditionPartyWin, ucToParty));
+        }
     }
     const std::int32_t iMineBefore = pkRaid->GetMyParty();
     pkRaid->MoveMember(ucFromParty, ucFromSlot, ucToParty, ucToSlot);
     for (std::uint8_t ucParty : {ucFromParty, ucToParty}) {
-        SocialWinUpdate kRefresh;
-        kRefresh.m_eKind = SocialWinKind::RefreshRaidParty;
-        SocialUpdate(GameWinSlot::ExpeditionPartyWin, kRefresh, ucParty);
+        if (auto* pkParty = GetView<IExpeditionPartyView>(GameWinSlot::ExpeditionPartyWin, ucParty)) {
+            pkParty->RefreshRaidParty();
+        }
     }
     const std::int32_t iMine = pkRaid->GetMyParty();
     if (iMine != iMineBefore || iMine == ucFromParty || iMine == ucToParty) {
@@ -859,8 +886,7 @@ std::int32_t GameFrameWork::On_NC_RAID_NOTICE_CMD(std::int32_t iLength, const st
     }
     if (!IsChatSilenced()) {
         const std::string kWhole = RaidNoticeLine(kText, true);
-        RunGameWinStep(GameWinStep::AddChatLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                       reinterpret_cast<std::intptr_t>(kWhole.c_str()));
+        AddChatWinLine(kWhole.c_str());
     }
     return iLength;
 }

@@ -21,7 +21,9 @@
 #include "engine/core/NiLight.h"
 #include "engine/core/NiNode.h"
 #include "game/GameMessageBody.h"
-#include "game/StoreWinCall.h"
+#include "game/GuildWinViews.h"
+#include "game/QuestWinViews.h"
+#include "game/SystemWinViews.h"
 #include "platform/Log.h"
 #include "script/LuaHostFunctions.h"
 #include "ui/RkWin.h"
@@ -142,8 +144,9 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_GUILDWAR_INFORM_CMD(std::int32_t iLen
     const std::uint16_t usCode = BodyU16(pucPayload);
     for (const InformText& kRow : kInformTexts) {
         if (kRow.m_usCode == usCode) {
-            CallStoreWin(GameWinSlot::GuildWarInformWin,
-                         {StoreWinOp::ShowInform, {}, TextData2::GetText(kRow.m_uiText)});
+            if (auto* pkInform = GetView<IGuildWarInformView>(GameWinSlot::GuildWarInformWin)) {
+                pkInform->ShowInform(TextData2::GetText(kRow.m_uiText));
+            }
         }
     }
     return iLength;
@@ -218,8 +221,9 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_NPCDIALOG_CMD(std::int32_t iLength,
         return iLength;
     }
     const std::string kText = LengthText(iLength, pucPayload, 3, pucPayload[2]);
-    CallStoreWin(GameWinSlot::NpcDialogWin,
-                 {StoreWinOp::OpenForNpc, {BodyU16(pucPayload), 1}, kText.c_str(), kText.size()});
+    if (auto* pkDialog = GetView<INpcDialogView>(GameWinSlot::NpcDialogWin)) {
+        pkDialog->OpenForNpc(BodyU16(pucPayload), kText.c_str(), true);
+    }
     ScenarioWinOpen(GetWin(GameWinSlot::NpcDialogWin));
     return iLength;
 }
@@ -419,7 +423,9 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_MESSAGEARGS_CMD(std::int32_t iLength,
 std::int32_t GameFrameWork::On_NC_SCENARIO_INDUNTIME_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 2)) {
-        CallStoreWin(GameWinSlot::IDTimeWin, {StoreWinOp::StartCountDown, {BodyU16(pucPayload)}});
+        if (auto* pkClock = GetView<ITimeCountView>(GameWinSlot::IDTimeWin)) {
+            pkClock->StartCountDown(BodyU16(pucPayload));
+        }
     }
     return iLength;
 }
@@ -433,10 +439,9 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_MAPMARK_CMD(std::int32_t iLength,
     const std::size_t uiHeld = (static_cast<std::size_t>(iLength) - 2) / ScenarioMapMarks::kEntrySize;
     const std::size_t uiCount = std::min<std::size_t>(BodyU16(pucPayload), uiHeld);
     m_kScenarioMarks.Take(pucPayload + 2, uiCount, g_fAppTime);
-    CallStoreWin(GameWinSlot::MiniMapWin, {StoreWinOp::TakeMapMarks,
-                                           {static_cast<std::int64_t>(uiCount)},
-                                           pucPayload + 2,
-                                           uiCount * ScenarioMapMarks::kEntrySize});
+    if (IMiniMapView* pkMap = GetMiniMapView()) {
+        pkMap->TakeMapMarks(pucPayload + 2, uiCount, uiCount * ScenarioMapMarks::kEntrySize);
+    }
     return iLength;
 }
 
@@ -472,9 +477,9 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_FACEDIALOG_CMD(std::int32_t iLength,
     }
     const std::string kFace = BodyText(pucPayload, kInxNameSize);
     const std::string kText = LengthText(iLength, pucPayload, kInxNameSize + 1, pucPayload[kInxNameSize]);
-    CallStoreWin(GameWinSlot::NpcDialogWin,
-                 {StoreWinOp::OpenWithFace, {reinterpret_cast<std::intptr_t>(kText.c_str())}, kFace.c_str(),
-                  kFace.size()});
+    if (auto* pkDialog = GetView<INpcDialogView>(GameWinSlot::NpcDialogWin)) {
+        pkDialog->OpenWithFace(kFace.c_str(), kText.c_str(), true);
+    }
     ScenarioWinOpen(GetWin(GameWinSlot::NpcDialogWin));
     return iLength;
 }
@@ -528,7 +533,9 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_PUZZLETIME_CMD(std::int32_t iLength,
     }
     switch (pucPayload[0]) {
     case 0:
-        CallStoreWin(GameWinSlot::PuzzleTimeWin, {StoreWinOp::StartCountDown, {BodyU16(pucPayload + 1)}});
+        if (auto* pkClock = ViewOf<ITimeCountView>(pkWin)) {
+            pkClock->StartCountDown(BodyU16(pucPayload + 1));
+        }
         if (m_bTopView) {
             ScenarioWinOpen(pkWin);
         }
@@ -583,11 +590,10 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_EVENTRANK_CMD(std::int32_t iLength,
         if (pucEntry[0] == 0) {
             continue;
         }
-        CallStoreWin(GameWinSlot::EventRankWin,
-                     {StoreWinOp::AddRank,
-                      {static_cast<std::int64_t>(i / kRankEntries), pucEntry[0], BodyU32(pucEntry + 21)},
-                      pucEntry + 1,
-                      kRankNameSize});
+        if (auto* pkRanks = ViewOf<IEventRankView>(pkWin)) {
+            pkRanks->AddRank(static_cast<std::int32_t>(i / kRankEntries), pucEntry[0], BodyU32(pucEntry + 21),
+                             pucEntry + 1, kRankNameSize);
+        }
     }
     ScenarioWinOpen(pkWin);
     return iLength;
@@ -595,8 +601,9 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_EVENTRANK_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_SCENARIO_EVENTTIME_START_CMD(std::int32_t iLength, const std::uint8_t*) {
     if (RkWin* pkWin = GetWin(GameWinSlot::EventTimeWin)) {
-        CallStoreWin(GameWinSlot::EventTimeWin,
-                     {StoreWinOp::StartEventTimer, {static_cast<std::int64_t>(g_fAppTime * 1000.0f)}});
+        if (auto* pkTime = ViewOf<IEventTimeView>(pkWin)) {
+            pkTime->StartEventTimer(static_cast<std::int64_t>(g_fAppTime * 1000.0f));
+        }
         ScenarioWinOpen(pkWin);
     }
     return iLength;
@@ -604,10 +611,9 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_EVENTTIME_START_CMD(std::int32_t iLen
 
 std::int32_t GameFrameWork::On_NC_SCENARIO_EVENTTIME_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
-    if (GetWin(GameWinSlot::EventTimeWin) && MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
-        CallStoreWin(GameWinSlot::EventTimeWin,
-                     {StoreWinOp::StartEventCountDown,
-                      {static_cast<std::int64_t>(g_fAppTime * 1000.0f), BodyU32(pucPayload)}});
+    auto* pkTime = GetView<IEventTimeView>(GameWinSlot::EventTimeWin);
+    if (pkTime && MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
+        pkTime->StartEventCountDown(static_cast<std::int64_t>(g_fAppTime * 1000.0f), BodyU32(pucPayload));
     }
     return iLength;
 }

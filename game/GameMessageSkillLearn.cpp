@@ -16,6 +16,7 @@
 #include "data/SkillTables.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
 #include "game/QuestUiTriggers.h"
@@ -154,7 +155,7 @@ std::int32_t GameFrameWork::On_NC_SKILL_LEARN_CMD(std::int32_t iLength, const st
             SkillMsgEffectAt("SkillLevelUp", *g_pkMainChar);
         }
         ShowSystemMessage(FormatChecked(TextData::GetText(kLearnText), {kName.c_str()}).c_str());
-        RunGameWinStep(GameWinStep::RefreshSkillList, GetWin(GameWinSlot::SkillWin));
+        RefreshSkillWin();
     }
     // A quest waiting for a learned skill hears of it once.
     GetQuestUiTriggers().FireArmed(QuestUiTriggers::kSkillLearnedKind);
@@ -204,7 +205,9 @@ std::int32_t GameFrameWork::On_NC_SKILL_EMPOWER_ACK(std::int32_t iLength, const 
     ApplyEmpowerResult(usSkill);
     SkillMsgRefreshIcons();
     ShowSystemMessage(TextData::GetText(kEmpowerDoneText));
-    RunGameWinStep(GameWinStep::RefreshSkillEmpowerPage, GetWin(GameWinSlot::SkillWin));
+    if (ISkillView* pkSkills = GetView<ISkillView>(GameWinSlot::SkillWin)) {
+        pkSkills->RefreshEmpowerPage();
+    }
     return iLength;
 }
 
@@ -266,7 +269,9 @@ std::int32_t GameFrameWork::On_NC_SKILL_FORGET_ACK(std::int32_t iLength, const s
                 if (const auto& kClose = GetSkillServices().m_kCloseProduction) {
                     kClose();
                 }
-                RunGameWinStep(GameWinStep::RemoveSummonSkill, GetWin(GameWinSlot::SkillWin), nullptr, usSkill);
+                if (ISkillView* pkSkills = GetView<ISkillView>(GameWinSlot::SkillWin)) {
+                    pkSkills->RemoveSummonSkill(usSkill);
+                }
                 RemoveSummonSkill(usSkill);
             } else {
                 RemoveActiveSkill(usSkill);
@@ -282,7 +287,7 @@ std::int32_t GameFrameWork::On_NC_SKILL_FORGET_ACK(std::int32_t iLength, const s
         ShowSystemMessage(GetErrorCodeText(usResult));
         return iLength;
     }
-    RunGameWinStep(GameWinStep::RefreshSkillList, GetWin(GameWinSlot::SkillWin));
+    RefreshSkillWin();
     return iLength;
 }
 
@@ -308,9 +313,10 @@ std::int32_t GameFrameWork::On_NC_SKILL_SOMEONE_USE_CMD(std::int32_t iLength,
 }
 
 std::int32_t GameFrameWork::On_NC_SKILL_REVIVE_OPTION_CMD(std::int32_t iLength, const std::uint8_t*) {
-    RkWin* pkMenu = GetWin(GameWinSlot::ReviveMenuWin);
-    RunGameWinStep(GameWinStep::EnableReviveOption, pkMenu, nullptr, 3);
-    RunGameWinStep(GameWinStep::EnableReviveOption, pkMenu, nullptr, 1);
+    if (IReviveMenuView* pkMenu = GetView<IReviveMenuView>(GameWinSlot::ReviveMenuWin)) {
+        pkMenu->SetButtonEnabled(3, true);
+        pkMenu->SetButtonEnabled(1, true);
+    }
     return iLength;
 }
 
@@ -359,5 +365,11 @@ void GameFrameWork::SendSkillEmpower(const SkillEmpowerChange& kChange) {
         PutU16(aucBody + 2, kStep.m_usAdded);
         PutU16(aucBody + 4, kStep.m_usTaken);
         SendZoneMessage(18, 17, aucBody, sizeof(aucBody));
+    }
+}
+
+void GameFrameWork::RefreshSkillWin() const {
+    if (ISkillView* pkSkills = GetView<ISkillView>(GameWinSlot::SkillWin)) {
+        pkSkills->RefreshSkillList();
     }
 }

@@ -12,6 +12,7 @@
 #include "data/RowScanTables.h"
 #include "data/TextData.h"
 #include "engine/core/NiAVObject.h"
+#include "game/CharacterWinViews.h"
 #include "game/SightServices.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
@@ -237,13 +238,15 @@ std::int32_t GameFrameWork::On_NC_SUMMON_FEED_CMD(std::int32_t iLength,
         return SummonDropped(__func__, iLength);
     }
     const std::uint16_t usFeed = GetU16(pucPayload);
-    RkWin* pkFeed = GetWin(GameWinSlot::FeedMoverWin);
-    RunGameWinStep(GameWinStep::SetMoverFeed, pkFeed, nullptr, usFeed);
+    IFeedMoverView* pkFeed = GetView<IFeedMoverView>(GameWinSlot::FeedMoverWin);
+    if (pkFeed) {
+        pkFeed->SetMoverFeed(usFeed);
+    }
     if (usFeed == 0) {
         // A hungry mover only walks.
         SetWalkMode();
         ShowSystemMessage(TextData::GetText(kSummonHungryText));
-    } else if (RunGameWinStep(GameWinStep::IsMoverFeedWalking, pkFeed) == 0) {
+    } else if (!pkFeed || !pkFeed->IsMoverWalking()) {
         SetRunMode();
     }
     return iLength;
@@ -283,7 +286,9 @@ std::int32_t GameFrameWork::On_NC_PET_NAME_OPEN_CMD(std::int32_t iLength,
                        reinterpret_cast<std::intptr_t>(&kFace));
     }
     if (RkWin* pkNameWin = GetWin(GameWinSlot::PetNameEditWin)) {
-        RunGameWinStep(GameWinStep::SetPetNameValue, pkNameWin, nullptr, usValue);
+        if (IPetNameEditView* pkName = ViewOf<IPetNameEditView>(pkNameWin)) {
+            pkName->SetPetValue(usValue);
+        }
         pkNameWin->Show(true);
     }
     SendPetNameOpenAck(kPetFound, usValue);

@@ -16,6 +16,7 @@
 #include "data/TextData.h"
 #include "data/WeaponTitleTable.h"
 #include "effects/SoundMgr.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameMessageBody.h"
 
@@ -72,10 +73,9 @@ std::int32_t GameFrameWork::On_NC_WEAPONTITLE_RESULT_ACK(std::int32_t iLength, c
         const GameWinSlot eSlot = pucPayload[4] == 1 ? GameWinSlot::WeaponTitleWin : GameWinSlot::WeaponTitleDeleteWin;
         Item* pkWeapon = WeaponAt(GetU16(pucPayload + 2));
         if (pkWeapon && GetWin(eSlot)) {
-            FeatureWinUpdate kShow;
-            kShow.m_eKind = FeatureWinKind::ShowWeapon;
-            kShow.m_pkItem = pkWeapon;
-            FeatureUpdate(eSlot, kShow);
+            if (IWeaponTitleView* pkTitles = GetView<IWeaponTitleView>(eSlot)) {
+                pkTitles->ShowWeapon(pkWeapon);
+            }
             if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
                 pkSound->PlayInterfaceSound(kTitleSound);
             }
@@ -87,7 +87,9 @@ std::int32_t GameFrameWork::On_NC_WEAPONTITLE_RESULT_ACK(std::int32_t iLength, c
         return iLength;
     }
     ShowSystemMessage(Text(usResult == 2491 ? 0xF03E111C : 0xE90C344B));
-    FeatureUpdate(GameWinSlot::WeaponTitleWin, FeatureWinKind::ClearLicenceSlots, usLicence);
+    if (IWeaponTitleView* pkTitles = GetView<IWeaponTitleView>(GameWinSlot::WeaponTitleWin)) {
+        pkTitles->ClearLicenceSlots(usLicence);
+    }
     return iLength;
 }
 
@@ -129,24 +131,23 @@ std::int32_t GameFrameWork::On_NC_CHARTITLE_SELECT_ACK(std::int32_t iLength, con
             g_pkMainChar->WearTitle(ucId, ucLevel);
             g_pkMainChar->SetTitleKind(ucId);
         }
-        FeatureWinUpdate kEntry;
-        kEntry.m_eKind = FeatureWinKind::SetTitleEntry;
-        kEntry.m_iA = ucId;
-        kEntry.m_iB = ucLevel;
-        kEntry.m_iC = GetU16(pucPayload + 2);
-        FeatureUpdate(GameWinSlot::CharInfoWin, kEntry);
+        ICharInfoView* pkInfo = GetView<ICharInfoView>(GameWinSlot::CharInfoWin);
+        if (pkInfo) {
+            pkInfo->SetCurrentTitle(ucId, ucLevel, GetU16(pucPayload + 2));
+        }
         if (ucId != kNoTitle) {
             const std::string kName = TitleName(ucId, ucLevel);
             if (g_pkMainChar) {
                 g_pkMainChar->SetHasTitle(ucId == 0 ? 0 : 1);
                 g_pkMainChar->SetTitle(ucId == 0 ? std::string() : kName);
             }
-            FeatureWinUpdate kLabel;
-            kLabel.m_eKind = FeatureWinKind::SetTitleLabel;
-            kLabel.m_pcText = kName.c_str();
-            FeatureUpdate(GameWinSlot::CharInfoWin, kLabel);
+            if (pkInfo) {
+                pkInfo->SetTitleLabel(kName.c_str());
+            }
         }
-        FeatureUpdate(GameWinSlot::CharInfoWin, FeatureWinKind::RefreshTitles);
+        if (pkInfo) {
+            pkInfo->RefreshTitles();
+        }
         return iLength;
     }
     case 2563:
@@ -201,7 +202,9 @@ std::int32_t GameFrameWork::On_NC_CHARTITLE_GAIN_CMD(std::int32_t iLength, const
     const std::string kName = TitleName(pucPayload[0], pucPayload[1]);
     PrintSystemMessage("%s", FormatChecked(Text(0x3564277A), {kName.c_str()}).c_str());
     ShowPlayGuideStep(44);
-    FeatureUpdate(GameWinSlot::CharInfoWin, FeatureWinKind::RefreshTitles);
+    if (ICharInfoView* pkInfo = GetView<ICharInfoView>(GameWinSlot::CharInfoWin)) {
+        pkInfo->RefreshTitles();
+    }
     return iLength;
 }
 
@@ -236,7 +239,6 @@ std::int32_t GameFrameWork::On_NC_SERVERMSG_CMD(std::int32_t iLength, const std:
         return iLength;
     }
     const std::string kLine = "[" + kName + "] : " + kMessage;
-    RunGameWinStep(GameWinStep::AddChatLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
-                   reinterpret_cast<std::intptr_t>(kLine.c_str()));
+    AddChatWinLine(kLine.c_str());
     return iLength;
 }

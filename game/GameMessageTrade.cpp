@@ -19,8 +19,9 @@
 #include "data/TextData.h"
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameMessageBody.h"
-#include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "script/Tutorial.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
@@ -90,6 +91,18 @@ std::int64_t GameFrameWork::FeatureUpdate(GameWinSlot eSlot, FeatureWinKind eKin
     kUpdate.m_eKind = eKind;
     kUpdate.m_iA = iA;
     return FeatureUpdate(eSlot, kUpdate);
+}
+
+void GameFrameWork::RefreshTradeWin() const {
+    if (ITradeView* pkTrade = GetView<ITradeView>(GameWinSlot::UserTradeWin)) {
+        pkTrade->RefreshSlots();
+    }
+}
+
+void GameFrameWork::DimTradedBagSlot(std::int32_t iBagSlot, bool bDimmed) const {
+    if (IInventoryView* pkInventory = GetView<IInventoryView>(GameWinSlot::InventoryWin)) {
+        pkInventory->SetBagSlotDimmed(iBagSlot, bDimmed);
+    }
 }
 
 // ---- requests -------------------------------------------------------------------------------------
@@ -209,10 +222,10 @@ void GameFrameWork::CloseTradeProposal() {
 
 void GameFrameWork::EndTrade() {
     for (std::uint16_t usBagSlot : m_kTrade.Clear()) {
-        FeatureUpdate(GameWinSlot::InventoryWin, FeatureWinKind::UndimBagSlot, usBagSlot);
+        DimTradedBagSlot(usBagSlot, false);
     }
-    FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Close);
-    FeatureUpdate(GameWinSlot::InventoryWin, FeatureWinKind::Close);
+    CloseSlot(GameWinSlot::UserTradeWin);
+    CloseSlot(GameWinSlot::InventoryWin);
     m_kTrade.m_bTrading = false;
 }
 
@@ -247,14 +260,12 @@ std::int32_t GameFrameWork::On_NC_TRADE_START_CMD(std::int32_t iLength, const st
     const std::string kOwn(AccountCharData::Instance().GetCharName());
     Char* pkPartner = FindActorOrRequest(GetU16(pucPayload), kTradeDept, 9);
     const std::string kPartner = pkPartner ? std::string(pkPartner->GetName()) : std::string("unknown");
-    FeatureWinUpdate kNames;
-    kNames.m_eKind = FeatureWinKind::SetTradeNames;
-    kNames.m_pcText = kOwn.c_str();
-    kNames.m_pcOther = kPartner.c_str();
-    FeatureUpdate(GameWinSlot::UserTradeWin, kNames);
-    FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Open);
+    if (ITradeView* pkTrade = GetView<ITradeView>(GameWinSlot::UserTradeWin)) {
+        pkTrade->SetNames(kOwn.c_str(), kPartner.c_str());
+    }
+    ShowSlot(GameWinSlot::UserTradeWin);
     m_kTrade.m_bTrading = true;
-    FeatureUpdate(GameWinSlot::InventoryWin, FeatureWinKind::Open);
+    ShowSlot(GameWinSlot::InventoryWin);
     return iLength;
 }
 
@@ -295,9 +306,9 @@ std::int32_t GameFrameWork::On_NC_TRADE_ITEM_ADDED_ACK(std::int32_t iLength, con
     if (!pkItem || !m_kTrade.PutOwn(pucPayload[1], pkItem, ucBagSlot)) {
         return iLength;
     }
-    FeatureUpdate(GameWinSlot::InventoryWin, FeatureWinKind::DimBagSlot, ucBagSlot);
-    FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
-    CallShortCutBars(ItemWinOp::RefreshSlots);
+    DimTradedBagSlot(ucBagSlot, true);
+    RefreshTradeWin();
+    ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RedrawSlots(); });
     return iLength;
 }
 
@@ -312,7 +323,7 @@ std::int32_t GameFrameWork::On_NC_TRADE_PARTNER_ITEM_CMD(std::int32_t iLength, c
         return iLength;
     }
     m_kTrade.PutPartner(pucPayload[0], spItem);
-    FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
+    RefreshTradeWin();
     return iLength;
 }
 
@@ -322,23 +333,24 @@ std::int32_t GameFrameWork::On_NC_TRADE_ITEM_REMOVED_ACK(std::int32_t iLength, c
     }
     const std::int32_t iBagSlot = m_kTrade.TakeOwn(pucPayload[0]);
     if (iBagSlot >= 0 && iBagSlot < GameTradeSlots::kBagSlots) {
-        FeatureUpdate(GameWinSlot::InventoryWin, FeatureWinKind::UndimBagSlot, iBagSlot);
+        DimTradedBagSlot(iBagSlot, false);
     }
-    FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
+    RefreshTradeWin();
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_TRADE_PARTNER_ITEM_REMOVED_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 1) && m_kTrade.ClearPartner(pucPayload[0])) {
-        FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
+        RefreshTradeWin();
     }
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_TRADE_PARTNER_MONEY_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 8)) {
-        FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::SetPartnerMoney,
-                      static_cast<std::int64_t>(GetU64(pucPayload)));
+        if (ITradeView* pkTrade = GetView<ITradeView>(GameWinSlot::UserTradeWin)) {
+            pkTrade->SetPartnerMoney(GetU64(pucPayload));
+        }
     }
     return iLength;
 }
@@ -346,47 +358,48 @@ std::int32_t GameFrameWork::On_NC_TRADE_PARTNER_MONEY_CMD(std::int32_t iLength, 
 // 19/27 and 19/29 are the own side's lock and unlock, 19/28 and 19/30 the partner's.
 std::int32_t GameFrameWork::On_NC_TRADE_PARTNER_LOCK_CMD(std::int32_t iLength, const std::uint8_t*) {
     m_kTrade.m_ucOwnLocked = 1;
-    FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
+    RefreshTradeWin();
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_TRADE_READY_CMD(std::int32_t iLength, const std::uint8_t*) {
     m_kTrade.m_ucPartnerLocked = 1;
-    FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
+    RefreshTradeWin();
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_TRADE_UNLOCK_CMD(std::int32_t iLength, const std::uint8_t*) {
     m_kTrade.m_ucOwnLocked = 0;
-    FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::UnlockTrade);
+    if (ITradeView* pkTrade = GetView<ITradeView>(GameWinSlot::UserTradeWin)) {
+        pkTrade->Unlock();
+    }
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_TRADE_UNREADY_CMD(std::int32_t iLength, const std::uint8_t*) {
     m_kTrade.m_ucPartnerLocked = 0;
-    FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
+    RefreshTradeWin();
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_TRADE_PARTNER_CONFIRM_CMD(std::int32_t iLength, const std::uint8_t*) {
     m_kTrade.m_ucPartnerConfirmed = 1;
-    FeatureUpdate(GameWinSlot::UserTradeWin, FeatureWinKind::Refresh);
+    RefreshTradeWin();
     return iLength;
 }
 
 // ---- department 20 -------------------------------------------------------------------------------
 
 void GameFrameWork::RefreshStoneWins(std::int64_t iStone) {
-    FeatureUpdate(GameWinSlot::StatusWin, FeatureWinKind::RefreshStones, iStone);
-    for (RkWin* pkBar : GetShortCutBars()) {
-        FeatureWinUpdate kIcons;
-        kIcons.m_eKind = FeatureWinKind::RefreshStoneIcons;
-        kIcons.m_iA = iStone;
-        if (pkBar) {
-            RunGameWinStep(GameWinStep::FeatureUpdate, pkBar, nullptr, reinterpret_cast<std::intptr_t>(&kIcons));
-        }
+    // A stone was used (0 HP, 1 SP): its recovery circle starts.
+    if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
+        iStone == 0 ? pkStatus->StartHPStoneCooldown() : pkStatus->StartSPStoneCooldown();
     }
-    FeatureUpdate(GameWinSlot::ActionWin, FeatureWinKind::RefreshStoneIcons, iStone);
+    const auto iIcons = static_cast<std::int32_t>(iStone);
+    ForEachShortCutBar([iIcons](IShortCutBarView& kBar) { kBar.RefreshStoneIcons(iIcons); });
+    if (IActionView* pkActions = GetView<IActionView>(GameWinSlot::ActionWin)) {
+        pkActions->RefreshStoneIcons(iIcons);
+    }
 }
 
 std::int32_t GameFrameWork::On_NC_SOULSTONE_HP_COUNT_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {

@@ -67,87 +67,27 @@ enum class GameWinChild : std::uint16_t {
 
 // The class-specific steps of the set-up and the layout, asked of the window's class.
 enum class GameWinStep : std::uint16_t {
-    // The status window's HP, SP and LP bars from the main character.
-    FillStatusBars,
-    // The chat window's tab `value >> 32` listens to the channels of the low 32 bits.
-    SetChatTabMask,
-    // The system message window listens to the channels of `value`.
-    SetSysMsgMask,
-    // The inventory window redraws every slot icon.
-    RefreshInventoryIcons,
     // The option page's back-pointer to the option base window (`other`).
     SetOptionBase,
     // The quest window takes the reward window (`other`) as its reward child.
     SetRewardChild,
-    // The prison time window counts down `value` seconds.
-    SetPrisonTime,
     // The attendance icon is no longer available (until 4/237 says it is).
     ClearAttendAvailable,
     // A chat window's board size, as (width << 32) | height: asked, or set from `value`.
     GetBoardSize,
     SetBoardSize,
-    // A shortcut bar shows page `value`; redraws its slots; redraws its key labels.
-    SetShortCutPage,
-    RefreshShortCutSlots,
-    RefreshShortCutKeys,
-    // The tabbed chat window: whether its input is open (1); opens it with the text
-    // `value` points at; adds the line `value` points at, as a chat line or a system line.
-    IsChatInputActive,
-    OpenChatInput,
-    AddChatLine,
-    AddSystemLine,
-    // The shortcut bars' slots of kind 5 get (1) or lose (0) their mark.
-    SetShortCutMarks,
-    // The shortcut bars' and the action window's icons of the id `value` redraw.
-    RefreshIcons,
-    // The inventory marks its quest items: (key << 32) | value.
-    MarkQuestItems,
-    // Whether the friend window lists the name `value` points at (1).
-    IsFriend,
     // Whether a card window is in the middle of its work (1).
     IsCardBusy,
-    // A received chat line (`value` points at a GameChatLine) to the tabbed chat window or
-    // to the system message window, by its channel mask.
-    AddChatLineOfKind,
-    // The chat block list: 1 when the name `value` points at is listed and its entry's flag
-    // is not 1 (its lines are dropped), else 0.
-    IsChatNameBlocked,
-    // The tabbed chat window takes the name `value` points at as its whisper addressee
-    // unless its input is open.
-    NoteWhisperSender,
-    // The status window redraws its values; starts blinking (the logout wait was broken).
-    RefreshStatus,
-    BlinkStatus,
-    // The target window keeps the target's grade `value`; whether its option shows the
-    // target's target (1); lights `value` of its seven marks.
-    SetTargetGrade,
-    IsTargetOfTargetShown,
-    SetTargetMarks,
-    // The target-of-target window keeps the grade `value`; opens (1) or closes (0).
-    SetTargetOfTargetGrade,
-    ShowTargetOfTarget,
     // The quest news window recomputes the quests level `value` opens (1: a new one).
     RecomputeQuestNews,
     // The quest list window updates for level `value`.
     UpdateQuestListLevel,
-    // The mini map's navigator route is switched off.
-    StopMiniMapRoute,
     // The guild-war notice window shows the TextData text `value`.
     ShowGuildWarInform,
-    // The enchant-gem tooltip shows the item `value` points at (0: it is cleared).
-    FillEnchantGemToolTip,
     // The mini-house mouse-control window: placed so the cursor (`value` = (x << 32) | y)
     // lies at its anchor, left of its second control's middle; its mode (0 or 1).
     PlaceMouseControl,
     SetMouseControlMode,
-    // The tabbed chat window's input: its text into the std::string `value` points at; the
-    // text `value` points at as its new text, the caret after it; the next tab (Tab
-    // released while typing).
-    GetChatInputText,
-    SetChatInputText,
-    NextChatTab,
-    // Whether the chat block list holds the name `value` points at (1).
-    IsChatBlocked,
     // The kingdom quest window: its quest allows votes (1); its player list holds the name
     // `value` points at (1).
     KingdomQuestAllowsVote,
@@ -156,10 +96,6 @@ enum class GameWinStep : std::uint16_t {
     SetVoteNames,
     // The graphic option page reads the current graphic settings again.
     ReloadGraphicOptions,
-    // The target window shows HP numbers (`value` 1) or not (0).
-    SetTargetHpNumbers,
-    // The expedition window closes its member list when that list is open.
-    CloseExpeditionList,
     // A community, party or expedition window follows a change: `value` points at a
     // SocialWinUpdate (game/SocialWinUpdate.h) saying what changed.
     SocialUpdate,
@@ -178,33 +114,15 @@ enum class GameWinStep : std::uint16_t {
     IsCollectCardBusy,
     OpenCollectCard,
     ResetCollectCard,
-    // The mover feed window: takes the feed value `value` and redraws; its walk flag (1).
-    SetMoverFeed,
-    IsMoverFeedWalking,
-    // The pet name window takes the pet value `value`.
-    SetPetNameValue,
     // The NPC dialogue closes its dialogue; opens with the face of the pet and the text
     // `value` points at (a GameNpcFace).
     CloseNpcDialog,
     OpenNpcDialogWithFace,
-    // The skill window: its skill list; its empower page; its summon page drops the
-    // skill `value`.
-    RefreshSkillList,
-    RefreshSkillEmpowerPage,
-    RemoveSummonSkill,
-    // The revive menu enables its option `value`.
-    EnableReviveOption,
     // The GM prison window takes the name `value` points at as its target's name.
     SetPrisonTargetName,
-    // One operation of an item, NPC-menu or quest window: `value` points at an ItemWinCall
-    // (game/ItemWinCall.h); the answer is the operation's.
-    ItemWinCall,
     // The NPC dialogue loads the face picture of `value` = second << 32 | first (an NPC's
     // own face: the NPC id, second 0).
     LoadNpcFaceCut,
-    // One operation of a store, market, scenario, option or report window: `value` points
-    // at a StoreWinCall (game/StoreWinCall.h).
-    StoreWinCall,
     // A trade, soul-stone, kingdom-quest, vote, ranking or title window follows a message:
     // `value` points at a FeatureWinUpdate (game/FeatureWinUpdate.h).
     FeatureUpdate,
@@ -212,20 +130,6 @@ enum class GameWinStep : std::uint16_t {
     // whether it is shown with that card id and serial (1).
     ShowCardView,
     IsShowingCardView,
-    // One operation of an amount dialog (quantity, money, reward money): `value` points at
-    // a DialogWinCall (game/DialogWinCall.h); the answer is the operation's.
-    DialogWinCall,
-    // A shortcut bar's page.
-    GetShortCutPage,
-    // The minimap takes the entered map: its view record, picture and name.
-    EnterMiniMapMap,
-    // The status window uses a soul stone (`value` 1: HP, 0: SP) when it is ready; the
-    // answer is 1 when the use was asked of the server.
-    UseSoulStone,
-    // Through the minimap: the full map closes when shown, else opens; the world map
-    // likewise.
-    ToggleFullMap,
-    ToggleWorldMap,
     // The graphic option page shows the chosen screen size, `value` = width << 32 | height.
     SetGraphicResolution,
     // The key remapping window takes the bindings at the entry into the game: from the
@@ -257,17 +161,13 @@ struct GameNpcFace {
     bool m_bPlaced = false;
 };
 
-// A line for AddChatLineOfKind: its channel mask (ChatChannelMask), whether it goes
-// through the tabbed window's repeat check with the style byte (the say lines), and the
-// text (at most 255 bytes are shown).
-struct GameChatLine {
-    std::uint32_t m_uiMask = 0;
-    bool m_bStyled = false;
-    // The main character's own line (a marked say line of its own goes on every tab).
-    bool m_bOwn = false;
-    std::uint8_t m_ucStyle = 0;
-    const char* m_pcText = nullptr;
-};
+// A window of the class made through the installed factory for a task (null while the
+// class makes nothing).
+RkWin* MakeTaskWindow(GameWinClass eClass, IDirectMessenger* pkOwner, std::int32_t iValue = 0);
+// A window opened or closed by the window manager (nothing without the window or the
+// manager).
+void OpenGameWin(RkWin* pkWin);
+void CloseGameWin(RkWin* pkWin);
 
 // Runs the step through the installed window services; 0 without a window or services.
 std::int64_t RunGameWinStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther = nullptr,

@@ -11,10 +11,10 @@
 #include "data/TextData.h"
 #include "app/LittleEndian.h"
 #include "app/NetMgr.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
 
 #include <string_view>
 #include <vector>
@@ -177,7 +177,9 @@ void GatheringTask::StartOn(Char* pkActor) {
 }
 
 void GatheringTask::EndGathering() {
-    CallWin(m_spWin, ItemWinOp::ResetGather);
+    if (IGatheringView* pkBar = ViewOf<IGatheringView>(m_spWin)) {
+        pkBar->Stop();
+    }
     StopActionOf(g_pkMainChar);
     m_iGatherState = IDLE;
 }
@@ -241,14 +243,11 @@ bool GatheringTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
         if (HasChargedEffect(kChargedHalfTime)) {
             uiTime /= 2;
         }
-        CallWin(m_spWin, ItemWinOp::Close);
-        CallWin(m_spWin, ItemWinOp::Open);
-        ItemWinCall kCall;
-        kCall.m_eOp = ItemWinOp::StartGatherBar;
-        kCall.m_aiValues[0] = static_cast<std::int64_t>(kBarStart);
-        kCall.m_aiValues[1] = uiTime;
-        kCall.m_aiValues[2] = iStyle;
-        CallWin(m_spWin, kCall);
+        CloseGameWin(m_spWin);
+        OpenGameWin(m_spWin);
+        if (IGatheringView* pkBar = ViewOf<IGatheringView>(m_spWin)) {
+            pkBar->Start(static_cast<std::uint32_t>(kBarStart), uiTime, iStyle);
+        }
         if (services.m_kPlayGatherAction && g_pkMainChar) {
             services.m_kPlayGatherAction(*g_pkMainChar, *pkTarget, kShown.GetId());
         }
@@ -278,7 +277,9 @@ bool GatheringTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
         Char* pkGatherer = GatherActor(ReadU16(p));
         StopActionOf(pkGatherer);
         if (pkGatherer && pkGatherer == g_pkMainChar) {
-            CallWin(m_spWin, ItemWinOp::ResetGather);
+            if (IGatheringView* pkBar = ViewOf<IGatheringView>(m_spWin)) {
+        pkBar->Stop();
+    }
         }
         return true;
     }
@@ -288,7 +289,7 @@ bool GatheringTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
                 services.m_kPlayActedOn(*pkTarget);
             }
         }
-        CallWin(m_spWin, ItemWinOp::Close);
+        CloseGameWin(m_spWin);
         StopActionOf(g_pkMainChar);
         m_iGatherState = IDLE;
         return true;

@@ -1,7 +1,7 @@
 #pragma once
 // What the item, NPC-menu and quest messages and the item tasks ask of the classes above
-// the game that are not window operations of the framework's members (those travel as
-// ItemWinCall window steps): the shortcut model, the quest work, the dropped items, the
+// the game that are not calls on the framework's members (those go through the members'
+// views, game/*WinViews.h): the shortcut model, the quest work, the dropped items, the
 // expedition and the mount windows. The client's start-up installs every slot whose
 // answering class exists; an empty slot does nothing, so a message still changes the
 // items without it. Each slot names the class that answers it.

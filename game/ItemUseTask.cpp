@@ -18,10 +18,11 @@
 #include "effects/SoundMgr.h"
 #include "game/ActServices.h"
 #include "app/NetMgr.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 #include "ui/MsgBox.h"
 #include "world/FieldScene.h"
 
@@ -163,8 +164,10 @@ void ItemUseTask::OnStart() {
     // inventory shows that the kit is in hand.
     if (kRow.GetUseClass() == kUseClassRepairKit && MiniHouseRole() == MiniHouseRoom::kRoleOwner &&
         pkGame->GetWin(GameWinSlot::MHRepairObjWin)) {
-        pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, m_iSlot);
-        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::DimAllSlots);
+        pkGame->ShowRepairKitSlot(m_iSlot);
+        if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
+            pkInventory->DimAllSlots();
+        }
     }
     if (IsSelectionName(kInfoName)) {
         m_iUseKind = USE_CONFIRM;
@@ -192,7 +195,7 @@ void ItemUseTask::OnStart() {
             Refuse(FormatChecked(TextData2::GetText(kVaultLpText), {uiNeed}));
             return;
         }
-        pkGame->CallItemWin(GameWinSlot::MysteryVaultWin, ItemWinOp::Close);
+        pkGame->CloseSlot(GameWinSlot::MysteryVaultWin);
         pkGame->SendMysteryVaultAnswer();
     }
     const std::string_view kSkillName = kRow.GetUseSkillName();
@@ -234,11 +237,13 @@ void ItemUseTask::OnStart() {
             if (!m_spCastBar) {
                 m_spCastBar = MakeTaskWindow(GameWinClass::CastingProgressWin, this, 1);
             }
-            CallWin(m_spCastBar, ItemWinOp::Open);
+            OpenGameWin(m_spCastBar);
             if (m_spCastBar) {
                 m_spCastBar->Show(false);
             }
-            CallWin(m_spCastBar, ItemWinOp::StartBar, uiCast);
+            if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spCastBar)) {
+                pkBar->StartBar(uiCast);
+            }
         }
     } else {
         m_iUseKind = USE_PLAIN;
@@ -325,7 +330,9 @@ void ItemUseTask::Update(float) {
     }
     if (g_pkMainChar && g_pkMainChar->IsMoving()) {
         // Walking breaks the cast.
-        CallWin(m_spCastBar, ItemWinOp::ClearTimer);
+        if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spCastBar)) {
+            pkBar->ClearTimer();
+        }
         NetMgr::Instance().SendToZone(12, 25, nullptr, 0);
         SetState(STATE_DONE);
     }
@@ -347,7 +354,9 @@ bool ItemUseTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std:
                 StartSkillCooldown(m_usSkill, g_fAppTime, 0.0f, 0.0f);
             }
             if (m_iUseKind == USE_CAST_SKILL) {
-                CallWin(m_spCastBar, ItemWinOp::FinishBar);
+                if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spCastBar)) {
+                    pkBar->Finish();
+                }
             }
         }
         return true;
@@ -383,9 +392,11 @@ void ItemUseTask::AnswerYes(Item* pkItem) {
         std::uint16_t usLocation = 0;
         if (pkGame && ItemContainer::Instance().FindEnchantSocketReloadItem(&usLocation) &&
             pkGame->GetWin(GameWinSlot::EnchantGemDeleteWin)) {
-            pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-            pkGame->CallItemWin(GameWinSlot::EnchantGemDeleteWin, ItemWinOp::SetTargetItem, usLocation);
-            pkGame->CallItemWin(GameWinSlot::EnchantGemDeleteWin, ItemWinOp::Open);
+            pkGame->OpenSlot(GameWinSlot::InventoryWin);
+            if (auto* pkGems = pkGame->GetView<IEnchantGemView>(GameWinSlot::EnchantGemDeleteWin)) {
+                pkGems->SetTargetItem(usLocation, nullptr);
+            }
+            pkGame->OpenSlot(GameWinSlot::EnchantGemDeleteWin);
         }
     } else if (kInfoName == "RandomOption_Recover") {
         StartOptionRecoverySelection(m_iSlot, ItemLocation::Make(ItemLocation::kBag, static_cast<std::uint16_t>(m_iSlot)));
@@ -414,8 +425,10 @@ bool ItemUseTask::UseRepairKit() {
     }
     GameFrameWork* pkGame = Game();
     if (pkGame && pkGame->GetWin(GameWinSlot::MHRepairObjWin) && pkGame->GetWin(GameWinSlot::InventoryWin)) {
-        pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, m_iSlot);
-        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::DimAllSlots);
+        pkGame->ShowRepairKitSlot(m_iSlot);
+        if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
+            pkInventory->DimAllSlots();
+        }
     }
     return true;
 }
@@ -472,15 +485,19 @@ void ItemUseTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*)
         }
         if (pkItem && pkItem->GetInfo().GetUseClass() == kUseClassRepairKit) {
             if (GameFrameWork* pkGame = Game()) {
-                pkGame->CallItemWin(GameWinSlot::MHRepairObjWin, ItemWinOp::TakeRepairSlot, 0);
-                pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::UndimAllSlots);
+                pkGame->ShowRepairKitSlot(0);
+                if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
+                    pkInventory->UndimAllSlots();
+                }
             }
         }
         SetState(STATE_DONE);
         return;
     }
     if (uiId == kCastCancelMessage && m_iUseKind == USE_CAST_SKILL) {
-        CallWin(m_spCastBar, ItemWinOp::ClearTimer);
+        if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spCastBar)) {
+            pkBar->ClearTimer();
+        }
         NetMgr::Instance().SendToZone(12, 25, nullptr, 0);
         SetState(STATE_DONE);
     }
@@ -499,14 +516,18 @@ bool ItemUseTask::StartRepairSelection(std::int32_t iSlot) {
     if (pkGame) {
         RkWin* pkInventory = pkGame->GetWin(GameWinSlot::InventoryWin);
         if (pkInventory && pkInventory->IsShown()) {
-            pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Close);
+            pkGame->CloseSlot(GameWinSlot::InventoryWin);
         }
-        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::MarkCellBusy, iSlot);
+        if (IInventoryView* pkView = pkGame->GetInventoryView()) {
+            pkView->MarkCellBusy(iSlot);
+        }
     }
     SetInventoryState(INV_REPAIR);
     if (pkGame) {
-        pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::Open);
-        pkGame->CallItemWin(GameWinSlot::ItemRepairWin, ItemWinOp::TakeRepairSlot, iSlot);
+        pkGame->OpenSlot(GameWinSlot::InventoryWin);
+        if (auto* pkRepair = pkGame->GetView<IItemRepairView>(GameWinSlot::ItemRepairWin)) {
+            pkRepair->TakeRepairSlot(iSlot);
+        }
     }
     ms_bRepairSelecting = true;
     return true;
@@ -521,7 +542,9 @@ bool ItemUseTask::StartItemSelection(std::int32_t iSlot, std::uint16_t) {
         Refuse(TextData::GetText(kBusyText));
         return false;
     }
-    pkGame->CallItemWin(GameWinSlot::InventoryWin, ItemWinOp::MarkCellBusy, iSlot);
+    if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
+        pkInventory->MarkCellBusy(iSlot);
+    }
     SetInventoryState(INV_ITEM_SELECT);
     ms_bItemSelecting = true;
     return true;
@@ -536,7 +559,9 @@ bool ItemUseTask::StartOptionRecoverySelection(std::int32_t iSlot, std::uint16_t
         Refuse(TextData::GetText(kBusyText));
         return false;
     }
-    pkGame->CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::TakeRepairSlot, iSlot);
+    if (auto* pkOption = pkGame->GetView<IRandomOptionView>(GameWinSlot::RandomOptionWin)) {
+        pkOption->TakeRepairSlot(iSlot);
+    }
     SetInventoryState(INV_OPTION);
     ms_bOptionSelecting = true;
     return true;
@@ -550,7 +575,9 @@ bool ItemUseTask::StartItemOnItemUse(std::int32_t iSlot) {
         return false;
     }
     SetInventoryState(INV_ITEM_ON_ITEM);
-    pkGame->CallItemWin(GameWinSlot::RandomOptionWin, ItemWinOp::TakeRepairSlot, iSlot);
+    if (auto* pkOption = pkGame->GetView<IRandomOptionView>(GameWinSlot::RandomOptionWin)) {
+        pkOption->TakeRepairSlot(iSlot);
+    }
     pkGame->SetToolCell(iSlot);
     return true;
 }

@@ -6,10 +6,11 @@
 #include "data/SkillTables.h"
 #include "data/TextData.h"
 #include "app/NetMgr.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
+#include "game/ItemWinViews.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ ProductTask::~ProductTask() {
 void ProductTask::OnStart() {
     m_spWin = MakeTaskWindow(GameWinClass::ProductionWin, this);
     m_spBar = MakeTaskWindow(GameWinClass::CastingProgressWin, this, 1);
-    CallWin(m_spBar, ItemWinOp::Open);
+    OpenGameWin(m_spBar);
     if (m_spBar) {
         m_spBar->Show(false);
     }
@@ -61,7 +62,9 @@ void ProductTask::SendText(const char* pcText) {
 
 void ProductTask::SetReady() {
     // Not busy, the ready caption, its buttons enabled.
-    CallWin(m_spWin, ItemWinOp::SetReady, kReadyCaption);
+    if (IProductionView* pkWin = ViewOf<IProductionView>(m_spWin)) {
+        pkWin->SetReady(kReadyCaption);
+    }
 }
 
 void ProductTask::ToIdle(Char* pkActor) {
@@ -80,7 +83,9 @@ void ProductTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*)
     switch (uiId) {
     case kSelectMessage:
         if (pvData) {
-            CallWin(m_spWin, ItemWinOp::SelectRecipe, *static_cast<std::uint16_t*>(pvData));
+            if (IProductionView* pkWin = ViewOf<IProductionView>(m_spWin)) {
+                pkWin->SelectRecipe(*static_cast<std::uint16_t*>(pvData));
+            }
         }
         break;
     case kStartMessage: {
@@ -90,10 +95,12 @@ void ProductTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*)
         const std::uint16_t usId = *static_cast<std::uint16_t*>(pvData);
         const std::uint8_t body[2] = {static_cast<std::uint8_t>(usId), static_cast<std::uint8_t>(usId >> 8)};
         SendProduce(53, body, sizeof(body));
-        CallWin(m_spBar, ItemWinOp::Close);
-        CallWin(m_spBar, ItemWinOp::Open);
-        if (const ActiveSkillInfo kRow = GetActiveSkillInfo(usId)) {
-            CallWin(m_spBar, ItemWinOp::StartBar, kRow.U32(kSkillCastTime));
+        CloseGameWin(m_spBar);
+        OpenGameWin(m_spBar);
+        if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spBar); pkBar) {
+            if (const ActiveSkillInfo kRow = GetActiveSkillInfo(usId)) {
+                pkBar->StartBar(kRow.U32(kSkillCastTime));
+            }
         }
         PlayProduce(g_pkMainChar);
         break;
@@ -101,7 +108,9 @@ void ProductTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*)
     case kCancelMessage:
         SendProduce(57, nullptr, 0);
         ToIdle(g_pkMainChar);
-        CallWin(m_spBar, ItemWinOp::ClearTimer);
+        if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spBar)) {
+            pkBar->ClearTimer();
+        }
         SetReady();
         break;
     default:
@@ -131,7 +140,9 @@ bool ProductTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std:
     case 54: // refused
         SendText(TextData::GetText(kRefusedText));
         ToIdle(g_pkMainChar);
-        CallWin(m_spBar, ItemWinOp::ClearTimer);
+        if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spBar)) {
+            pkBar->ClearTimer();
+        }
         SetReady();
         return true;
     case 55:
@@ -151,18 +162,25 @@ bool ProductTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std:
             return true;
         }
         if (ProduceU16(p + 2) == kSuccess) {
-            CallWin(m_spBar, ItemWinOp::FinishBar);
-            CallWin(m_spWin, ItemWinOp::RefreshSelection);
-            // The window counts its repeats down: 1 while more remain (it goes on with the
-            // next), 0 when done.
-            if (CallWin(m_spWin, ItemWinOp::OnResult, 1) == 0) {
+            if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spBar)) {
+                pkBar->Finish();
+            }
+            // The window counts its repeats down: true while more remain (it goes on with
+            // the next), false when done.
+            IProductionView* pkWin = ViewOf<IProductionView>(m_spWin);
+            if (pkWin) {
+                pkWin->RefreshSelection();
+            }
+            if (!pkWin || !pkWin->OnProduced()) {
                 SetReady();
                 ToIdle(g_pkMainChar);
             }
             PlayResultEffect(g_pkMainChar, "PrdctSucc");
         } else {
             SendText(TextData::GetText(kFailedText));
-            CallWin(m_spBar, ItemWinOp::ClearTimer);
+            if (ICastingBarView* pkBar = ViewOf<ICastingBarView>(m_spBar)) {
+            pkBar->ClearTimer();
+        }
             ToIdle(g_pkMainChar);
             PlayResultEffect(g_pkMainChar, "PrdctFail");
             SetReady();

@@ -18,6 +18,7 @@
 #include "game/Party.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
+#include "tests/game/GameViewRecorder.h"
 #include "tests/ui/DialogTestKeyboard.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/MsgBox.h"
@@ -113,8 +114,9 @@ protected:
         m_spKeyboard = new DialogTestKeyboard;
         m_kMgr.SetInputDevices(m_spKeyboard, nullptr);
         GameServices& kServices = GetGameServices();
-        kServices.m_kMakeWindow = [](const GameWinRequest& kRequest) -> RkWin* {
-            return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(kRequest.m_eClass), 0);
+        kServices.m_kMakeWindow = [this](const GameWinRequest& kRequest) -> RkWin* {
+            return RecordingGameWin::New(GameWinClassName(kRequest.m_eClass),
+                                         [this](const RecordedViewCall& kCall) { return OnViewCall(kCall); });
         };
         kServices.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
         kServices.m_kWindowStep = [this](GameWinStep eStep, RkWin*, RkWin*, std::int64_t iValue) {
@@ -144,36 +146,33 @@ protected:
         ResetTextFilters();
         BadNameFilterTable::ReleaseInstance();
     }
+    // The chat window's input as the test holds it; the tab and list steps counted.
+    std::int64_t OnViewCall(const RecordedViewCall& kCall) {
+        if (kCall.m_kCall == "IsInputShown") {
+            return m_bInputActive ? 1 : 0;
+        }
+        if (kCall.m_kCall == "GetInputText" && kCall.m_pkAnswerText) {
+            *kCall.m_pkAnswerText = m_kInput;
+        } else if (kCall.m_kCall == "SetInputText") {
+            m_kInput = kCall.m_kText;
+        } else if (kCall.m_kCall == "SelectNextTab") {
+            ++m_iTabSwitches;
+        } else if (kCall.m_kCall == "CancelPick") {
+            ++m_iExpeditionListCloses;
+        } else if (kCall.m_kCall == "OpenInput") {
+            m_kOpenedWith = kCall.m_kText;
+        } else if (kCall.m_kCall == "RefreshPortrait") {
+            ++m_iStatusFills;
+        } else if (kCall.m_kCall == "SetNumbersShown") {
+            m_kWindowSteps.push_back("hp numbers " + std::to_string(kCall.Value(0)));
+        }
+        return 0;
+    }
     std::int64_t Step(GameWinStep eStep, std::int64_t iValue) {
         switch (eStep) {
-        case GameWinStep::IsChatInputActive:
-            return m_bInputActive ? 1 : 0;
-        case GameWinStep::GetChatInputText:
-            *reinterpret_cast<std::string*>(iValue) = m_kInput;
-            return 0;
-        case GameWinStep::SetChatInputText:
-            m_kInput = reinterpret_cast<const char*>(iValue);
-            return 0;
-        case GameWinStep::NextChatTab:
-            ++m_iTabSwitches;
-            return 0;
-        case GameWinStep::CloseExpeditionList:
-            ++m_iExpeditionListCloses;
-            return 0;
-        case GameWinStep::OpenChatInput:
-            m_kOpenedWith = reinterpret_cast<const char*>(iValue);
-            return 0;
-        case GameWinStep::FillStatusBars:
-            ++m_iStatusFills;
-            return 0;
         case GameWinStep::ReloadGraphicOptions:
             m_kWindowSteps.push_back("graphics reloaded");
             return 0;
-        case GameWinStep::SetTargetHpNumbers:
-            m_kWindowSteps.push_back("hp numbers " + std::to_string(iValue));
-            return 0;
-        case GameWinStep::IsChatBlocked:
-            return m_kBlocked.count(reinterpret_cast<const char*>(iValue)) ? 1 : 0;
         case GameWinStep::KingdomQuestAllowsVote:
             return m_bVotesAllowed ? 1 : 0;
         case GameWinStep::IsKingdomQuestPlayer:
@@ -223,7 +222,6 @@ protected:
     std::string m_kInput;
     int m_iTabSwitches = 0;
     int m_iExpeditionListCloses = 0;
-    std::set<std::string> m_kBlocked;
     bool m_bVotesAllowed = false;
     std::set<std::string> m_kQuestPlayers;
     std::string m_kVoteNames;
@@ -457,7 +455,7 @@ TEST_F(GameFrameWorkChatInputTest, TheNameMenusVoteFactNeedsTheMapAndTheCurrentQ
 }
 
 TEST_F(GameFrameWorkChatInputTest, IgnoreSkipsNamesTheBlockListHolds) {
-    m_kBlocked = {"Bob"};
+    BlockChatLinesOf(m_kGame, "Bob");
     EXPECT_EQ(Submit("/Ignore Bob"), "");
     EXPECT_EQ(World(), Messages{});
 }

@@ -56,18 +56,9 @@ protected:
                 return 0;
             case GameWinStep::IsCardBusy:
                 return m_kBusyCards.count(pkWin) ? 1 : 0;
-            case GameWinStep::RefreshSkillList:
-                m_kSteps.push_back("refresh skills");
-                return 0;
             case GameWinStep::FeatureUpdate:
                 m_kSteps.push_back(std::string("update ") + pkWin->GetName());
                 return 0;
-            case GameWinStep::ItemWinCall: {
-                const auto& call = *reinterpret_cast<const ItemWinCall*>(value);
-                const auto answer = m_kAnswers.find(ItemWinOpName(call.m_eOp));
-                itemStep(step, pkWin, pkOther, value);
-                return answer != m_kAnswers.end() ? answer->second : 0;
-            }
             default:
                 return itemStep(step, pkWin, pkOther, value);
             }
@@ -93,6 +84,16 @@ protected:
         RequestFrame::SetMiniHouseQuery(nullptr);
         AttendRewardTab::ReleaseInstance();
         GameItemTest::TearDown();
+    }
+    // The windows' calls are recorded; a question answers per call.
+    std::int64_t OnViewCall(const RecordedViewCall& call) override {
+        if (call.m_kCall == "RefreshSkillList") {
+            m_kSteps.push_back("refresh skills");
+            return 0;
+        }
+        GameItemTest::OnViewCall(call);
+        const auto answer = m_kAnswers.find(call.m_kCall);
+        return answer != m_kAnswers.end() ? answer->second : 0;
     }
     RkWin* Win(GameWinSlot slot, std::size_t index = 0) { return m_kGame.GetWin(slot, index); }
     bool Shown(GameWinSlot slot, std::size_t index = 0) {
@@ -449,7 +450,7 @@ TEST_F(GameFrameWorkCommonWinsTest, EscapeEndsAPickOrTheMiniHouseStepBeforeClosi
         Steps m_kCalls; // the window calls of the picks and the repair window
     };
     const Case cases[] = {
-        {"repair pick", [this] { m_kAnswers["GetRepairPickMode"] = 2; }, {"ItemRepairWin CancelRepairPick 0"}},
+        {"repair pick", [this] { m_kAnswers["GetRepairPickMode"] = 2; }, {"ItemRepairWin CancelPick 0"}},
         {"socket item pick", [this] { m_kAnswers["GetItemUsePick"] = 2; }, {"InventoryWin CancelItemUse 0"}},
         {"option item pick", [this] { m_kAnswers["GetItemSelectPick"] = 2; }, {"InventoryWin CancelItemSelect 0"}},
         {"a picked room object", [&room] { room.PickObject(12, 3); }, {}},

@@ -10,12 +10,12 @@
 #include "data/Item.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
 #include "game/MHDiceGameTask.h"
 #include "game/SocialWinUpdate.h"
 #include "tests/data/MiniHouseTestTables.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
+#include "tests/game/GameViewRecorder.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
@@ -59,8 +59,11 @@ protected:
         RkFrameMgr::Instance().Init();
         ASSERT_TRUE(m_kMgr.Init());
         GameServices& services = GetGameServices();
-        services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
-            return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+        services.m_kMakeWindow = [this](const GameWinRequest& request) -> RkWin* {
+            return RecordingGameWin::New(GameWinClassName(request.m_eClass), [this](const RecordedViewCall& call) {
+                m_kUpdates.push_back(std::string(call.m_pkWin->GetName()) + " " + call.m_kCall);
+                return std::int64_t{0};
+            });
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
         services.m_kWindowStep = [this](GameWinStep step, RkWin* win, RkWin*, std::int64_t value) {
@@ -88,11 +91,6 @@ protected:
     static MiniHouseRoom& Room() { return FieldScene::Instance().GetMiniHouse(); }
 
     std::int64_t Step(GameWinStep step, RkWin* win, std::int64_t value) {
-        if (step == GameWinStep::ItemWinCall) {
-            m_kUpdates.push_back(std::string(win ? win->GetName() : "-") + " item " +
-                                 std::to_string(static_cast<int>(reinterpret_cast<const ItemWinCall*>(value)->m_eOp)));
-            return 0;
-        }
         if (step != GameWinStep::SocialUpdate || !win) {
             return 0;
         }
@@ -328,7 +326,7 @@ TEST_F(GameFrameWorkMiniHouseEditTest, TheRepairRequestCarriesTheWindowsKitAndPi
     Room().SelectObject(6);
     m_kGame.ShowMHRepairObjWin(true, false);
     EXPECT_TRUE(m_kMgr.IsOpen(repair));
-    EXPECT_TRUE(Has("InventoryWin item " + std::to_string(static_cast<int>(ItemWinOp::DimAllSlots))));
+    EXPECT_TRUE(Has("InventoryWin DimAllSlots"));
     // Closed but kept (the confirmation is still to come): the pick stays.
     m_kGame.ShowMHRepairObjWin(false, true);
     EXPECT_FALSE(m_kMgr.IsOpen(repair));
@@ -342,7 +340,7 @@ TEST_F(GameFrameWorkMiniHouseEditTest, TheRepairRequestCarriesTheWindowsKitAndPi
     EXPECT_EQ(Room().GetMouseMode(), 1);
     EXPECT_EQ(Room().GetSelected(), mhObject::kNone);
     EXPECT_TRUE(Has(Update("mhRepairObjWin", SocialWinKind::ForgetRepairObject)));
-    EXPECT_TRUE(Has("InventoryWin item " + std::to_string(static_cast<int>(ItemWinOp::UndimAllSlots))));
+    EXPECT_TRUE(Has("InventoryWin UndimAllSlots"));
 }
 
 TEST_F(GameFrameWorkMiniHouseEditTest, ClosingTheRepairWindowLeavesThePickWhileEditing) {

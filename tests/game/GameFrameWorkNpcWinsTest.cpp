@@ -45,7 +45,9 @@ protected:
                  {TaskWin::TournamentMiniSkill, "GTTMiniSkillWin"},
                  {TaskWin::TournamentStorage, "GuildTournamentStorageWin"},
                  {TaskWin::AcademyStorage, "GuildAcademyStorageWin"}}) {
-            m_kTaskWins[win] = RkWin::New(0, 0, 100, 40, nullptr, name, 0);
+            // The task windows speak their views as the set's windows do.
+            m_kTaskWins[win] =
+                RecordingGameWin::New(name, [this](const RecordedViewCall& call) { return OnViewCall(call); });
         }
         GetGameServices().m_kTaskWin = [this](TaskWin win) { return m_kTaskWins[win]; };
         GameFrameWork::SetInventoryMode(0);

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -64,24 +65,25 @@ protected:
                 m_kWinCalls.push_back(std::string(pkWin->GetName()) + " vote " + names[0] + " " + names[1]);
                 return 0;
             }
-            if (step == GameWinStep::UseSoulStone || step == GameWinStep::ToggleFullMap ||
-                step == GameWinStep::ToggleWorldMap) {
-                const char* names[] = {"soul stone", "full map", "world map"};
-                const int which = step == GameWinStep::UseSoulStone ? 0 : step == GameWinStep::ToggleFullMap ? 1 : 2;
-                m_kWinCalls.push_back(std::string(pkWin->GetName()) + " " + names[which] + " " +
-                                      std::to_string(value));
-                return 0;
-            }
-            if (step == GameWinStep::SetTargetMarks) {
-                m_kWinCalls.push_back(std::string(pkWin->GetName()) + " marks " + std::to_string(value));
-                return 0;
-            }
             return recorder(step, pkWin, pkOther, value);
         };
         m_pkOther = Manager().CreatePlayer(CharTestPlayerRecord(40, "Talker"));
         ASSERT_NE(m_pkOther, nullptr);
         m_pkOther->SetPositionAndHeading(NiPoint3(30, 0, 0), NiPoint3::UNIT_X);
         AccountCharData::Instance().SetCharName("Hero");
+    }
+    // The soul stones and the target's marks read as the steps did.
+    std::int64_t OnViewCall(const RecordedViewCall& call) override {
+        const std::string name = call.m_pkWin->GetName();
+        if (call.m_kCall == "UseHPStone" || call.m_kCall == "UseSPStone") {
+            m_kWinCalls.push_back(name + " soul stone " + (call.m_kCall == "UseHPStone" ? "1" : "0"));
+            return 0;
+        }
+        if (call.m_kCall == "SetSoulCount") {
+            m_kWinCalls.push_back(name + " marks " + std::to_string(call.Value(0)));
+            return 0;
+        }
+        return GameItemTest::OnViewCall(call);
     }
     // Chooses a popup entry as the menu window would report it: message 15 with {command,
     // 0, the name's buffer}.
@@ -130,8 +132,7 @@ TEST_F(GameFrameWorkPopupCommandsTest, ChoicesThatActOnTheScreen) {
     // The holy promise invitation takes the name and opens.
     TakeWinCalls();
     Choose(1005, "Talker");
-    EXPECT_EQ(TakeWinCalls(), (Calls{"HolyPromiseAddWin social " +
-                                     std::to_string(static_cast<int>(SocialWinKind::SetName)) + " Talker"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"HolyPromiseAddWin SetName 0 Talker"}));
     EXPECT_TRUE(m_kGame.GetWin(GameWinSlot::HolyPromiseAddWin)->IsShown());
     // The vote takes the own name and the chosen one (then asks the world manager).
     Choose(1037, "Talker");
@@ -175,17 +176,17 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
     const std::string refresh = std::to_string(static_cast<int>(SocialWinKind::Refresh));
     const Case kCases[] = {
         {41, 0, {"GuildWin social " + refresh}},
-        {45, 0, {"GuildWarStateWin Open 0"}},
+        {45, 0, {}},
         {50, 0, {"GuildWarStateWin Refresh 0"}},
         {51, 0, {"GuildWarStateWin Refresh 1"}},
-        {52, 77, {"RoarWin Open 0", "RoarWin TakeValue 77"}},
-        {53, 3, {"WingStoneWin Refresh 0", "WingStoneWin Open 0", "WingStoneWin SetWingStoneValue 3"}},
-        {55, 2, {"SkillWin Open 0", "SkillWin SelectPage 2"}},
+        {52, 77, {"RoarWin TakeValue 77"}},
+        {53, 3, {"WingStoneWin Refresh 0", "WingStoneWin SetWingStoneValue 3"}},
+        {55, 2, {"SkillWin SelectPage 2"}},
         {57, 0, {"AnnounceWin ClearLines 0"}},
         {61, 0, {"mhInfoWin Reset 0", "mhPortalListWin Reset 0"}},
         {67, 0x105, {"SkillWin SelectPage 5"}},
         {71, 0, {"GuildAcademyWin social " + refresh}},
-        {72, 0x12345, {"ItemRepairWin Open 0", "ItemRepairWin TakeRepairSlot 9029"}},
+        {72, 0x12345, {"ItemRepairWin TakeRepairSlot 9029"}},
         {76, 0x104, {"TargetWin marks 0", "TargetWin marks 4"}},
         {14, 0, {}},  // a framework kind's number is no window message
         {83, 0, {}},
@@ -197,11 +198,19 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
         std::int32_t value = c.m_iValue;
         m_kGame.OnMessage(c.m_uiId, &value, nullptr);
         EXPECT_EQ(TakeWinCalls(), c.m_kCalls);
+        // The skill book, the war state, roar and wing stone windows open with their message.
+        const std::map<std::uint32_t, GameWinSlot> kOpens = {{45, GameWinSlot::GuildWarStateWin},
+                                                             {52, GameWinSlot::RoarWin},
+                                                             {53, GameWinSlot::WingStoneWin},
+                                                             {55, GameWinSlot::SkillWin}};
+        if (const auto it = kOpens.find(c.m_uiId); it != kOpens.end()) {
+            EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(it->second)));
+        }
     }
     // Message 64 queues the mini-house restore; the texts of 26 and 46 are shown.
     TakeWinCalls();
     m_kGame.OnMessage(46, const_cast<char*>("war"), nullptr);
-    EXPECT_EQ(TakeWinCalls(), (Calls{"GuildWarInformWin Close 0", "GuildWarInformWin Open 0"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"GuildWarInformWin ShowInform 0 war"}));
     // Null data never reads: the ids that take a value act with 0, the texts do nothing.
     for (const std::uint32_t id : {15u, 23u, 24u, 26u, 37u, 40u, 46u, 52u, 62u, 72u, 73u, 76u}) {
         SCOPED_TRACE(testing::Message() << "id " << id << " without data");
@@ -257,7 +266,7 @@ TEST_F(GameFrameWorkPopupCommandsTest, HudMapAndEpicQuestKinds) {
     m_kGame.HandleMessage(175, 0, 0);
     m_kGame.HandleMessage(176, 0, 0);
     EXPECT_EQ(TakeWinCalls(), (Calls{"StatusWin soul stone 1", "StatusWin soul stone 1", "StatusWin soul stone 0",
-                                     "MiniMapWin full map 0", "MiniMapWin world map 0"}));
+                                     "MiniMapWin ToggleFullMap 0", "MiniMapWin ForwardFullMapCommand 0"}));
     m_kGame.HandleMessage(255, 0, 0x0102);
     EXPECT_EQ(TakeSent(), (Messages{PopupJoin(PopupOp(17, 20), {0x02, 0x01})}));
     triggers.Reset();

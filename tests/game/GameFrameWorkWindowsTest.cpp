@@ -14,6 +14,7 @@
 #include "login/CharOptionStore.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "tests/game/GameViewRecorder.h"
 #include "tests/game/GameWindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,8 @@ protected:
             if (m_kFailing.count(request.m_eClass)) {
                 return nullptr;
             }
-            RkWin* window =
-                RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+            RkWin* window = RecordingGameWin::New(GameWinClassName(request.m_eClass),
+                                                  [this](const RecordedViewCall& call) { return OnViewCall(call); });
             m_kMade.push_back({request.m_eClass, window, request.m_pkOwner == &m_kGame,
                                request.m_iValue, request.m_iIndex,
                                request.m_pcName ? request.m_pcName : "",
@@ -72,15 +73,8 @@ protected:
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
         services.m_kWindowStep = [this](GameWinStep step, RkWin*, RkWin*, std::int64_t value) {
             m_kSteps.push_back({step, value});
-            if (step == GameWinStep::OpenChatInput || step == GameWinStep::AddChatLine ||
-                step == GameWinStep::AddSystemLine) {
-                m_kTexts.emplace_back(reinterpret_cast<const char*>(value));
-            }
             if (step == GameWinStep::IsCardBusy) {
                 return std::int64_t{m_bCardBusy};
-            }
-            if (step == GameWinStep::IsChatInputActive) {
-                return std::int64_t{m_bInputActive};
             }
             return step == GameWinStep::GetBoardSize ? m_iBoardSize : std::int64_t{0};
         };
@@ -95,6 +89,15 @@ protected:
         m_kMgr.Shutdown();
     }
 
+    // The windows' calls are kept; the chat window's texts too, and its input is open while
+    // the test says so.
+    std::int64_t OnViewCall(const RecordedViewCall& call) {
+        m_kViewCalls.push_back(call);
+        if (call.m_kCall == "OpenInput" || call.m_kCall == "AddChatLine" || call.m_kCall == "AddSystemText") {
+            m_kTexts.push_back(call.m_kText);
+        }
+        return call.m_kCall == "IsInputShown" ? std::int64_t{m_bInputActive} : 0;
+    }
     std::vector<GameWinClass> Classes() const {
         std::vector<GameWinClass> classes;
         for (const MadeWin& made : m_kMade) {
@@ -136,6 +139,7 @@ protected:
     GameFrameWork m_kGame;
     std::vector<MadeWin> m_kMade;
     std::vector<StepCall> m_kSteps;
+    std::vector<RecordedViewCall> m_kViewCalls;
     std::set<GameWinClass> m_kFailing;
     NiMessageBoxFunction m_pOldBox = nullptr;
     std::int64_t m_iBoardSize = 0;
@@ -359,19 +363,20 @@ TEST_F(GameWindowSetTest, ClassesComeInTheirOrderWithTheirArgumentsAndLoadingPoi
     }
     // The chat tabs listen to the option masks without bit 0x80; the system window with it.
     const GameOptionRecord& options = GetGameOptions();
-    std::vector<std::int64_t> masks;
-    for (const StepCall& call : m_kSteps) {
-        if (call.m_eStep == GameWinStep::SetChatTabMask ||
-            call.m_eStep == GameWinStep::SetSysMsgMask) {
-            masks.push_back(call.m_iValue);
+    std::vector<std::pair<std::int64_t, std::int64_t>> masks; // (mask, tab; 5 the system window)
+    for (const RecordedViewCall& call : m_kViewCalls) {
+        if (call.m_kCall == "SetTabFilter") {
+            masks.emplace_back(call.Value(0), call.Value(1));
+        } else if (call.m_kCall == "SetChannelMask") {
+            masks.emplace_back(call.Value(0), 5);
         }
     }
     ASSERT_EQ(masks.size(), 6u);
     for (std::int64_t tab = 0; tab < 5; ++tab) {
         EXPECT_EQ(masks[static_cast<std::size_t>(tab)],
-                  (tab << 32) | (options.m_auiChatFilterMasks[tab] & ~0x80u));
+                  std::make_pair(std::int64_t{options.m_auiChatFilterMasks[tab] & ~0x80u}, tab));
     }
-    EXPECT_EQ(masks[5], options.m_auiChatFilterMasks[5] | 0x80u);
+    EXPECT_EQ(masks[5], std::make_pair(std::int64_t{options.m_auiChatFilterMasks[5] | 0x80u}, std::int64_t{5}));
     for (std::int32_t seen : m_kGame.GetPlayGuideSeen()) {
         EXPECT_EQ(seen, -1);
     }
@@ -471,10 +476,10 @@ TEST_F(GameWindowSetTest, OptionsPrisonAndMissingMiniHouseWindowsShapeTheSet) {
     EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::BasicInfoTipWin)));
     EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::PrisonTimeWin)));
     bool prison = false;
-    for (const StepCall& call : m_kSteps) {
-        if (call.m_eStep == GameWinStep::SetPrisonTime) {
+    for (const RecordedViewCall& call : m_kViewCalls) {
+        if (call.m_kCall == "SetPrisonTime") {
             prison = true;
-            EXPECT_EQ(call.m_iValue, 7 * 60);
+            EXPECT_EQ(call.Value(0), 7 * 60);
         }
     }
     EXPECT_TRUE(prison);
@@ -542,13 +547,13 @@ TEST_F(GameWindowSetTest, EnterOpensTheChatInputUnlessAnAmountWindowIsInFrontOrI
     ASSERT_TRUE(m_kGame.CreateWindows());
     auto opened = [this] {
         std::size_t count = 0;
-        for (const StepCall& call : m_kSteps) {
-            count += call.m_eStep == GameWinStep::OpenChatInput;
+        for (const RecordedViewCall& call : m_kViewCalls) {
+            count += call.m_kCall == "OpenInput";
         }
-        m_kSteps.clear();
+        m_kViewCalls.clear();
         return count;
     };
-    m_kSteps.clear();
+    m_kViewCalls.clear();
     m_kGame.HandleMessage(GameFrameWork::kTypeIntoChatMessage, 0, 0);
     EXPECT_EQ(opened(), 1u);
     m_bInputActive = true;
@@ -797,7 +802,7 @@ TEST_F(GameLayoutTest, BarLayoutOpensEachBarsVariantAndClosesTheExtraBarsNotShow
     std::span<std::uint8_t> block = CharOptionStore::Instance().GetBarLayout();
     const std::uint8_t bars[] = {5, 2, 12, 3, 1, 12, 4, 0, 12, 5, 1, 12, 6, 0, 12, 7, 1};
     std::copy(std::begin(bars), std::end(bars), block.begin() + 6);
-    m_kSteps.clear();
+    m_kViewCalls.clear();
     m_kGame.ApplyShortcutBarLayout();
     using enum GameWinSlot;
     for (std::size_t i = 0; i < 2; ++i) {
@@ -808,9 +813,9 @@ TEST_F(GameLayoutTest, BarLayoutOpensEachBarsVariantAndClosesTheExtraBarsNotShow
         EXPECT_EQ(IsOpen(ShortCutSubWinV, i), i == 1) << i;
     }
     std::vector<std::int64_t> pages;
-    for (const StepCall& call : m_kSteps) {
-        if (call.m_eStep == GameWinStep::SetShortCutPage) {
-            pages.push_back(call.m_iValue);
+    for (const RecordedViewCall& call : m_kViewCalls) {
+        if (call.m_kCall == "SetPage") {
+            pages.push_back(call.Value(0));
         }
     }
     EXPECT_EQ(pages, (std::vector<std::int64_t>{3, 4, 5, 6, 7}));

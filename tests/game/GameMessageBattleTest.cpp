@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "script/ScriptServices.h"
 #include "script/Tutorial.h"
+#include "tests/game/GameViewRecorder.h"
 #include "tests/game/SightTestSupport.h"
 #include "ui/RkWinMgr.h"
 
@@ -380,8 +381,21 @@ TEST_F(GameBattleTest, TargetHpAndLevelMessagesReachTheirWindows) {
     std::vector<std::string> steps;
     std::int64_t targetOfTargetShown = 1;
     GameServices& services = GetGameServices();
-    services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
-        return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+    services.m_kMakeWindow = [&](const GameWinRequest& request) -> RkWin* {
+        return RecordingGameWin::New(GameWinClassName(request.m_eClass), [&](const RecordedViewCall& call) {
+            const std::string at = std::string(call.m_pkWin->GetName()) + " ";
+            if (call.m_kCall == "StopRoute") {
+                steps.push_back("route off " + at);
+            } else if (call.m_kCall == "SetTargetLevel" || call.m_kCall == "SetLevel") {
+                steps.push_back("grade " + at + std::to_string(call.Value(0)));
+            } else if (call.m_kCall == "IsTargetOfTargetExpanded") {
+                steps.push_back("asked " + at);
+                return targetOfTargetShown;
+            } else if (call.m_kCall == "RefreshBars") {
+                steps.push_back("refresh " + at);
+            }
+            return std::int64_t{0};
+        });
     };
     services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
     services.m_kWindowStep = [&](GameWinStep step, RkWin* win, RkWin*,
@@ -389,28 +403,12 @@ TEST_F(GameBattleTest, TargetHpAndLevelMessagesReachTheirWindows) {
         const std::string at = std::string(win ? win->GetName() : "-") + " ";
         const std::string number = std::to_string(value);
         switch (step) {
-        case GameWinStep::SetTargetGrade:
-        case GameWinStep::SetTargetOfTargetGrade:
-            steps.push_back("grade " + at + number);
-            return 0;
         case GameWinStep::SetPrisonTargetName:
             steps.push_back("name " + at + reinterpret_cast<const char*>(value));
-            return 0;
-        case GameWinStep::IsTargetOfTargetShown:
-            steps.push_back("asked " + at);
-            return targetOfTargetShown;
-        case GameWinStep::ShowTargetOfTarget:
-            steps.push_back("show " + at + number);
-            return 0;
-        case GameWinStep::RefreshStatus:
-            steps.push_back("refresh " + at);
             return 0;
         case GameWinStep::RecomputeQuestNews:
         case GameWinStep::UpdateQuestListLevel:
             steps.push_back("level " + at + number);
-            return 0;
-        case GameWinStep::StopMiniMapRoute:
-            steps.push_back("route off " + at);
             return 0;
         case GameWinStep::ShowGuildWarInform:
             steps.push_back("inform " + at);
@@ -435,6 +433,7 @@ TEST_F(GameBattleTest, TargetHpAndLevelMessagesReachTheirWindows) {
         SightBytes m_kBody;
         std::int64_t m_iShown;
         Steps m_kSteps;
+        int m_iOpenAfter; // the target-of-target window open (1) or closed (0) after; -1 either
     };
     const SightBytes info = BatBody({{1, 0}, {2, 41}, {4, 500}, {4, 900}, {4, 30}, {4, 60},
                                      {4, 7}, {4, 8}, {1, 2}, {2, 12}});
@@ -444,17 +443,19 @@ TEST_F(GameBattleTest, TargetHpAndLevelMessagesReachTheirWindows) {
     noTargetOfTarget[1] = noTargetOfTarget[2] = 0xFF;
     const Case cases[] = {
         // The set keeps the prison window in its slot: the target's name goes to it.
-        {"the target", 2, info, 1, Steps{"grade TargetWin 2", "name GMPrisonWin Bob"}},
+        {"the target", 2, info, 1, Steps{"grade TargetWin 2", "name GMPrisonWin Bob"}, -1},
         {"the target's target, shown", 2, infoOfTarget, 1,
-         Steps{"grade TargetOfTheTargetWin 2", "asked TargetWin ", "show TargetOfTheTargetWin 1"}},
+         Steps{"grade TargetOfTheTargetWin 2", "asked TargetWin "}, 1},
         {"the target's target, hidden by option", 2, infoOfTarget, 0,
-         Steps{"grade TargetOfTheTargetWin 2", "asked TargetWin ", "show TargetOfTheTargetWin 0"}},
-        {"no target's target", 2, noTargetOfTarget, 1, Steps{"show TargetOfTheTargetWin 0"}},
-        {"HP", 14, BatBody({{4, 500}, {2, 1}}), 1, Steps{"refresh StatusWin "}},
+         Steps{"grade TargetOfTheTargetWin 2", "asked TargetWin "}, 0},
+        {"no target's target, shown before", 2, infoOfTarget, 1,
+         Steps{"grade TargetOfTheTargetWin 2", "asked TargetWin "}, 1},
+        {"no target's target", 2, noTargetOfTarget, 1, Steps{}, 0},
+        {"HP", 14, BatBody({{4, 500}, {2, 1}}), 1, Steps{"refresh StatusWin "}, -1},
         {"level 20", 12, levelUp(20), 1,
-         Steps{"level QuestNewsWin 20", "level CQuestWin2 20", "inform GuildWarInformWin "}},
+         Steps{"level QuestNewsWin 20", "level CQuestWin2 20", "inform GuildWarInformWin "}, -1},
         {"level 61", 12, levelUp(61), 1,
-         Steps{"level QuestNewsWin 61", "route off MiniMapWin ", "level CQuestWin2 61"}},
+         Steps{"level QuestNewsWin 61", "route off MiniMapWin ", "level CQuestWin2 61"}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pcName);
@@ -462,6 +463,9 @@ TEST_F(GameBattleTest, TargetHpAndLevelMessagesReachTheirWindows) {
         targetOfTargetShown = c.m_iShown;
         EXPECT_EQ(Send(9, c.m_uiCommand, c.m_kBody), static_cast<std::int32_t>(c.m_kBody.size()));
         EXPECT_EQ(steps, c.m_kSteps);
+        if (c.m_iOpenAfter >= 0) {
+            EXPECT_EQ(windows.IsOpen(m_kGame.GetWin(GameWinSlot::TargetOfTheTargetWin)), c.m_iOpenAfter == 1);
+        }
     }
     ICharDeadEvent::ClearQueue();
     AccountCharData::Instance().SetLevel(levelBefore);

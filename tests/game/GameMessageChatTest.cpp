@@ -16,6 +16,7 @@
 #include "platform/FakeAudioBackend.h"
 #include "platform/Log.h"
 #include "tests/data/TextTableFiles.h"
+#include "tests/game/GameViewRecorder.h"
 #include "tests/game/SightTestSupport.h"
 #include "tools/wav/WavWriter.h"
 #include "ui/RkWinMgr.h"
@@ -98,32 +99,15 @@ protected:
         ASSERT_NE(m_pkTalker, nullptr);
 
         GameServices& services = GetGameServices();
-        services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
-            return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+        services.m_kMakeWindow = [this](const GameWinRequest& request) -> RkWin* {
+            return RecordingGameWin::New(GameWinClassName(request.m_eClass),
+                                         [this](const RecordedViewCall& call) { return OnViewCall(call); });
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
         services.m_kWindowStep = [this](GameWinStep step, RkWin* pkWin, RkWin*,
                                         std::int64_t value) -> std::int64_t {
-            const char* pcText = reinterpret_cast<const char*>(value);
+            (void)pkWin;
             switch (step) {
-            case GameWinStep::AddChatLineOfKind: {
-                const auto& kLine = *reinterpret_cast<const GameChatLine*>(value);
-                const bool bChat = pkWin == m_kGame.GetWin(GameWinSlot::ChatDisplayWin2);
-                std::string kEntry = (bChat ? "chat " : "sys ") + std::to_string(kLine.m_uiMask);
-                if (kLine.m_bStyled) {
-                    kEntry += " style " + std::to_string(kLine.m_ucStyle);
-                }
-                if (kLine.m_bOwn) {
-                    kEntry += " own";
-                }
-                m_kLines.push_back(kEntry + ": " + kLine.m_pcText);
-                return 0;
-            }
-            case GameWinStep::IsChatNameBlocked:
-                return m_kBlocked.count(pcText) ? 1 : 0;
-            case GameWinStep::NoteWhisperSender:
-                m_kLines.push_back(std::string("addressee ") + pcText);
-                return 0;
             case GameWinStep::LoadNpcFaceCut:
                 m_kLines.push_back("face " + std::to_string(value & 0xFFFFFFFF) + " " +
                                    std::to_string(value >> 32));
@@ -150,13 +134,30 @@ protected:
     static void SetRefuseWhispers(bool bOn) {
         *GetGameOptions().FlagAt(GetServerGameOptionOffset(12)) = bOn ? 1 : 0;
     }
+    // The lines each chat window takes ("chat" the tabbed window, "sys" the system
+    // message window) and the whisper addressee.
+    std::int64_t OnViewCall(const RecordedViewCall& call) {
+        if (call.m_kCall == "AddLineOfKind") {
+            const bool bChat = call.m_pkWin == m_kGame.GetWin(GameWinSlot::ChatDisplayWin2);
+            std::string kEntry = (bChat ? "chat " : "sys ") + std::to_string(call.Value(0));
+            if (call.Value(1)) {
+                kEntry += " style " + std::to_string(call.Value(3));
+            }
+            if (call.Value(2)) {
+                kEntry += " own";
+            }
+            m_kLines.push_back(kEntry + ": " + call.m_kText);
+        } else if (call.m_kCall == "SetWhisperName") {
+            m_kLines.push_back("addressee " + call.m_kText);
+        }
+        return 0;
+    }
     std::vector<std::string> TakeLines() { return std::exchange(m_kLines, {}); }
 
     RkWinMgr m_kMgr;
     std::string m_kOldName;
     Char* m_pkTalker = nullptr;
     std::vector<std::string> m_kLines;
-    std::set<std::string> m_kBlocked;
 };
 
 struct LineCase {
@@ -301,7 +302,8 @@ TEST_F(GameMessageChatTest, WhispersAddPartnersAndTheAdminNoticeOpensDebugComman
 }
 
 TEST_F(GameMessageChatTest, BlockedNamesLoseTheirLines) {
-    m_kBlocked = {"Talker", "Ann"};
+    BlockChatLinesOf(m_kGame, "Talker");
+    BlockChatLinesOf(m_kGame, "Ann");
     Send(8, 2, Say(kTalker, 2, "a"));
     Send(8, 13, NamedFlagged("Ann", 1, "a"));
     Send(8, 21, Named("Ann", "a"));

@@ -133,20 +133,11 @@ TEST_F(GameMessageItemsTest, EquipmentChangeWearsTheItemAndSetsTheWeaponTitle) {
     EXPECT_EQ(g_pkMainChar->GetWeaponTitle(), 55);
     EXPECT_EQ(WinCallsOf("SetSlotItem"), (Calls{"InventoryWin SetSlotItem 8 10 item 110"}));
     // Every change shows the title text and lists the titles again.
-    Calls titles;
-    const auto recorder = GetGameServices().m_kWindowStep;
-    GetGameServices().m_kWindowStep = [&](GameWinStep step, RkWin* pkWin, RkWin* pkOther, std::int64_t value) {
-        if (step == GameWinStep::FeatureUpdate) {
-            titles.push_back(std::string(pkWin->GetName()) + " " +
-                             FeatureWinKindName(reinterpret_cast<const FeatureWinUpdate*>(value)->m_eKind));
-        }
-        return recorder(step, pkWin, pkOther, value);
-    };
     TakeWinCalls();
     // No matching licence: no title.
     Send(12, 2, EquipChange(10, kItemBlade));
     EXPECT_EQ(WinCallsOf("ShowTitle"), (Calls{"CharInfoWin ShowTitle 0"}));
-    EXPECT_EQ(titles, (Calls{"CharInfoWin RefreshTitles"}));
+    EXPECT_EQ(WinCallsOf("RefreshTitles"), (Calls{"CharInfoWin RefreshTitles 0"}));
     EXPECT_EQ(g_pkMainChar->GetWeaponTitle(), 0xFFFF);
     // Cell 17 shows its effect while filled.
     Send(12, 2, EquipChange(17, kItemBlade2));
@@ -186,17 +177,17 @@ TEST_F(GameMessageItemsTest, CompanionCellsPlaceTheMiniMonsterAndSetTheInventory
         std::uint8_t m_ucCell;
         std::uint16_t m_usItem;
         std::int32_t m_iSlotKind;  // the shape's mini-monster cell afterwards
-        const char* m_pcFlags;     // the inventory's flags (view, automatic use)
+        const char* m_pcFlags;     // the inventory's flags (view, automatic use): "view auto"
         std::uint32_t m_uiQueued;  // view messages (247) queued
         bool m_bText;              // "no mini monster" shown
         bool m_bAutoUseOpen;       // the automatic-use settings still open
     };
     const Case kCases[] = {
-        {25, kMiniUse, 25, "InventoryWin SetMinimonFlags 0 1", 0, false, true},
-        {28, kMiniView, 28, "InventoryWin SetMinimonFlags 1 1", 1, false, false},
-        {28, kPebble, 28, "InventoryWin SetMinimonFlags 0 1", 0, false, false},
-        {25, 0xFFFF, 28, "InventoryWin SetMinimonFlags 0", 0, true, false},
-        {28, 0xFFFF, 28, "InventoryWin SetMinimonFlags 0", 0, false, false},
+        {25, kMiniUse, 25, "0 1", 0, false, true},
+        {28, kMiniView, 28, "1 1", 1, false, false},
+        {28, kPebble, 28, "0 1", 0, false, false},
+        {25, 0xFFFF, 28, "0 0", 0, true, false},
+        {28, 0xFFFF, 28, "0 0", 0, false, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "cell " << int(c.m_ucCell) << ", item " << c.m_usItem);
@@ -205,7 +196,12 @@ TEST_F(GameMessageItemsTest, CompanionCellsPlaceTheMiniMonsterAndSetTheInventory
         const std::uint32_t uiQueued = m_kGame.GetQueuedMessageCount();
         Send(12, 2, EquipChange(c.m_ucCell, c.m_usItem));
         EXPECT_EQ(g_pkMainChar->GetShape().GetMiniMonsterSlotKind(), c.m_iSlotKind);
-        EXPECT_EQ(WinCallsOf("SetMinimonFlags"), (Calls{c.m_pcFlags}));
+        const std::string kFlags(c.m_pcFlags);
+        EXPECT_EQ(WinCallsOf("SetMiniMonViewAllowed"), (Calls{"InventoryWin SetMiniMonViewAllowed " + kFlags.substr(0, 1)}));
+        EXPECT_EQ(WinCallsOf("SetMiniMonAutoUseAllowed"),
+                  (Calls{"InventoryWin SetMiniMonAutoUseAllowed " + kFlags.substr(2, 1)}));
+        EXPECT_EQ(WinCallsOf("UpdateViewButtons").size(), 1u);
+        EXPECT_EQ(WinCallsOf("UpdateAutoUseButtons").size(), 1u);
         EXPECT_EQ(m_kGame.GetQueuedMessageCount() - uiQueued, c.m_uiQueued);
         EXPECT_EQ(LastMessage(), c.m_bText ? "2:no mini monster" : "-");
         EXPECT_EQ(m_kGame.IsOnScreen(pkAutoUse), c.m_bAutoUseOpen);

@@ -24,25 +24,23 @@ TEST_F(GameMessageMenuTest, GemResultsGoToTheWindowOfTheGemKind) {
     // Attribute byte 1, flag byte 0: kind 2, the second window of each family.
     ItemContainer::Instance().GetBagItem(0)->GetRecord().m_aucBytes[2] = 1;
     // The three windows of a family share their class name: the index is told apart here.
-    const auto recorder = GetGameServices().m_kWindowStep;
-    GetGameServices().m_kWindowStep = [&](GameWinStep step, RkWin* pkWin, RkWin* pkOther, std::int64_t value) {
+    m_kCallWatcher = [&](const RecordedViewCall& call) {
         for (std::size_t i = 0; i < 3; ++i) {
-            if (pkWin == m_kGame.GetWin(GameWinSlot::EnchantGemWin, i)) {
+            if (call.m_pkWin == m_kGame.GetWin(GameWinSlot::EnchantGemWin, i)) {
                 m_kWinCalls.push_back("gem window " + std::to_string(i));
             }
         }
-        return recorder(step, pkWin, pkOther, value);
     };
     TakeWinCalls();
     Send(12, 65, ItemJoin({ItemU16(8329), ItemU16(ItemLocation::Make(9, 0))}));
     EXPECT_EQ(LastMessage(), "1:gem failed");
-    EXPECT_EQ(TakeWinCalls(), (Calls{"gem window 1", "EnchantGemWin ClearSlotOfLocation 9216 item 110"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"gem window 1", "EnchantGemWin ClearSlotOfLocation 9216"}));
     // 12/70 changes the gem state: flag byte set, kind 1, the first window.
     Send(12, 70, ItemJoin({ItemU16(ItemLocation::Make(9, 0)), {1, 1}}));
     EXPECT_EQ(ItemContainer::Instance().GetBagItem(0)->GetRecord().m_aucBytes[3], 1);
     TakeWinCalls();
     Send(12, 65, ItemJoin({ItemU16(8329), ItemU16(ItemLocation::Make(9, 0))}));
-    EXPECT_EQ(TakeWinCalls(), (Calls{"gem window 0", "EnchantGemWin ClearSlotOfLocation 9216 item 110"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"gem window 0", "EnchantGemWin ClearSlotOfLocation 9216"}));
     // A location outside the bag and equipment selects no window; the text still shows.
     TakeWinCalls();
     Send(12, 65, ItemJoin({ItemU16(8321), ItemU16(ItemLocation::Make(6, 0))}));
@@ -79,10 +77,10 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
         {112, ItemU16(7), {"ItemUpgradeWin OnResult 7"}},
         {43, ItemU16(5760), {"MakeKarisWin Reset 0", "MakeKarisWin ClearBusy 0"}},
         {43, ItemU16(5761), {"MakeKarisWin ClearBusy 0"}},
-        {59, ItemJoin({ItemU16(3), ItemU32(9)}), {"RollingDiceWin SetRoll 3 9", "RollingDiceWin Open 0"}},
+        {59, ItemJoin({ItemU16(3), ItemU32(9)}), {"RollingDiceWin SetRoll 3 9"}},
         {88, ItemU16(13848), {"TermExtendWin Refresh 0"}},
         {95, ItemU16(13952), {"ClassChangeWin OnResult 13952"}},
-        {96, ItemJoin({{2}, ItemU32(5), ItemU32(6)}), {"ClassChangeWin TakeClassChange 2 5", "ClassChangeWin Open 0"}},
+        {96, ItemJoin({{2}, ItemU32(5), ItemU32(6)}), {"ClassChangeWin TakeClassChange 2 5"}},
         {98, ItemU16(12872), {"RandomOptionWin Reset 0"}},
         {98, ItemU16(12873), {}},
         {106, ItemU16(14272), {"ItemMixWin OnResult 1"}},
@@ -94,7 +92,7 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
         {82, ItemJoin({ItemU16(12840), {1}, {0}, {3}}), {"MoverUpgradeWin Reset 0", "MoverUpgradeWin OnResult 3 1"}},
         {82, ItemJoin({ItemU16(12840), {0}, {0}, {2}}), {"MoverUpgradeWin Reset 0", "MoverUpgradeWin OnResult 2"}},
         {82, ItemJoin({ItemU16(12841), {1}, {1}, {3}}), {}},
-        {84, ItemJoin({ItemU16(12872), SightBytes(6, 0)}), {"RandomOptionWin TakeRecord 0"}},
+        {84, ItemJoin({ItemU16(12872), SightBytes(6, 0)}), {"RandomOptionWin TakeRecord 6"}},
         {84, ItemU16(12873), {}},
         {104, ItemJoin({ItemU16(14152), {0}}), {"MiniMapWin CloseWorldMap 0"}},
         {104, ItemJoin({ItemU16(14153), {2}}), {"MiniMapWin OnResult 14153 2"}},
@@ -105,6 +103,10 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirWindows) {
         TakeWinCalls();
         Send(12, c.m_usCommand, c.m_kBody);
         EXPECT_EQ(TakeWinCalls(), c.m_kCalls);
+        if (c.m_usCommand == 96) {
+            // The class change window opens with the choice.
+            EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::ClassChangeWin)));
+        }
     }
 }
 
@@ -118,12 +120,10 @@ TEST_F(GameMessageMenuTest, FeatureResultsReachTheirTargets) {
                 {0x20611375, "r3"}, {0x2F2F8D8C, "repaired"}});
     ASSERT_NE(g_pkMainChar, nullptr);
     g_pkMainChar->SetName("Hero");
-    const auto recorder = GetGameServices().m_kWindowStep;
-    GetGameServices().m_kWindowStep = [&](GameWinStep step, RkWin* pkWin, RkWin* pkOther, std::int64_t value) {
-        if (step == GameWinStep::AddSystemLine) {
-            m_kWinCalls.push_back(std::string("text ") + reinterpret_cast<const char*>(value));
+    m_kCallWatcher = [&](const RecordedViewCall& call) {
+        if (call.m_kCall == "AddSystemText") {
+            m_kWinCalls.push_back("text " + call.m_kText);
         }
-        return recorder(step, pkWin, pkOther, value);
     };
     ItemServices& items = GetItemServices();
     items.m_kPlayEffectAtActor = [&](const char* name, Char* actor) {
@@ -216,10 +216,10 @@ TEST_F(GameMessageMenuTest, ShopRecordsGoToTheShownShopWindow) {
     EXPECT_TRUE(TakeWinCalls().empty());
     npc->Show(true);
     Send(12, 93, ItemU16(7));
-    EXPECT_EQ(TakeWinCalls(), (Calls{"NPCItemWin TakeRecord 0"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"NPCItemWin TakeRecord 2"}));
     shop->Show(true);
     Send(12, 92, SightBytes(8, 1));
-    EXPECT_EQ(TakeWinCalls(), (Calls{"ItemShopWin TakeRecord 0"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"ItemShopWin TakeRecord 8"}));
     Send(12, 93, {7});
     EXPECT_TRUE(TakeWinCalls().empty()) << "a short 12/93";
 }
@@ -307,16 +307,18 @@ SightBytes ScriptAction(std::uint16_t quest, std::uint32_t action, const SightBy
 
 TEST_F(GameMessageQuestTest, RefusedActionsCloseTheDialogueWithTheirText) {
     WriteTexts({{0x6C7C4F96, "refused %s"}});
-    TakeWinCalls();
+    RkWin* pkDialog = m_kGame.GetWin(GameWinSlot::NpcDialogWin);
+    ASSERT_NE(pkDialog, nullptr);
     // 3073 has a text; 3074 has none: the dialogue closes silently.
+    m_kMgr.Open(pkDialog);
     Send(17, 1, ScriptAction(1, 0, ItemJoin({SightBytes(9, 0), ItemU16(3073)})));
     EXPECT_EQ(LastMessage(), "1:refused ");
-    EXPECT_EQ(WinCallsOf("Close"), (Calls{"NpcDialogWin Close 0"}));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkDialog));
     const std::string before = LastMessage();
-    TakeWinCalls();
+    m_kMgr.Open(pkDialog);
     Send(17, 1, ScriptAction(1, 0, ItemJoin({SightBytes(9, 0), ItemU16(3074)})));
     EXPECT_EQ(LastMessage(), before);
-    EXPECT_EQ(WinCallsOf("Close"), (Calls{"NpcDialogWin Close 0"}));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkDialog));
 }
 
 TEST_F(GameMessageQuestTest, QuestStateFollowsTheActionsAndKills) {

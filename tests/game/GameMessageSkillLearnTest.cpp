@@ -15,6 +15,7 @@
 #include "game/QuestUiTriggers.h"
 #include "game/SkillServices.h"
 #include "tests/data/TextTableFiles.h"
+#include "tests/game/GameViewRecorder.h"
 #include "tests/game/SightTestSupport.h"
 #include "ui/RkWinMgr.h"
 
@@ -76,25 +77,26 @@ protected:
         GetDataServices().m_kApplicationTime = [this] { return m_fNow; };
         GetDataServices().m_kRefreshSkillIcons = [this] { m_kCalls.push_back("icons"); };
         GameServices& services = GetGameServices();
-        services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
-            return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+        services.m_kMakeWindow = [this](const GameWinRequest& request) -> RkWin* {
+            return RecordingGameWin::New(GameWinClassName(request.m_eClass), [this](const RecordedViewCall& call) {
+                const auto named = [&](const char* pcStep, GameWinSlot slot, std::int64_t value) {
+                    m_kCalls.push_back(std::string(pcStep) +
+                                       (call.m_pkWin == m_kGame.GetWin(slot) ? "" : " elsewhere") +
+                                       (value ? " " + std::to_string(value) : ""));
+                };
+                if (call.m_kCall == "RefreshSkillList") {
+                    named("skill list", GameWinSlot::SkillWin, 0);
+                } else if (call.m_kCall == "RefreshEmpowerPage") {
+                    named("empower page", GameWinSlot::SkillWin, 0);
+                } else if (call.m_kCall == "RemoveSummonSkill") {
+                    named("summon page drops", GameWinSlot::SkillWin, call.Value(0));
+                } else if (call.m_kCall == "SetButtonEnabled") {
+                    named("revive option", GameWinSlot::ReviveMenuWin, call.Value(0));
+                }
+                return std::int64_t{0};
+            });
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
-        services.m_kWindowStep = [this](GameWinStep step, RkWin* pkWin, RkWin*,
-                                        std::int64_t value) -> std::int64_t {
-            const auto named = [&](const char* pcStep, GameWinSlot slot) {
-                m_kCalls.push_back(std::string(pcStep) + (pkWin == m_kGame.GetWin(slot) ? "" : " elsewhere") +
-                                   (value ? " " + std::to_string(value) : ""));
-            };
-            switch (step) {
-            case GameWinStep::RefreshSkillList: named("skill list", GameWinSlot::SkillWin); break;
-            case GameWinStep::RefreshSkillEmpowerPage: named("empower page", GameWinSlot::SkillWin); break;
-            case GameWinStep::RemoveSummonSkill: named("summon page drops", GameWinSlot::SkillWin); break;
-            case GameWinStep::EnableReviveOption: named("revive option", GameWinSlot::ReviveMenuWin); break;
-            default: break;
-            }
-            return 0;
-        };
         SkillServices& skills = GetSkillServices();
         skills.m_kRefreshProduction = [this] { m_kCalls.push_back("production refresh"); };
         skills.m_kCloseProduction = [this] { m_kCalls.push_back("production close"); };

@@ -16,7 +16,6 @@
 #include "data/TextData.h"
 #include "game/GameMessageTable.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
 #include "game/NameMenu.h"
 #include "game/Party.h"
 #include "game/RaidInfo.h"
@@ -26,6 +25,7 @@
 #include "tests/data/FakeWallClock.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
+#include "tests/game/GameViewRecorder.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 #include "tests/game/GameWindowTestSupport.h"
@@ -37,6 +37,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,8 @@ protected:
         ASSERT_TRUE(m_kMgr.Init());
         GameServices& kServices = GetGameServices();
         kServices.m_kMakeWindow = [this](const GameWinRequest& kRequest) -> RkWin* {
-            RkWin* pkWin = RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(kRequest.m_eClass), 0);
+            RkWin* pkWin = RecordingGameWin::New(GameWinClassName(kRequest.m_eClass),
+                                                 [this](const RecordedViewCall& kCall) { return OnViewCall(kCall); });
             if (kRequest.m_eClass == GameWinClass::PartyJoinProposeWin) {
                 m_pkProposeWin = pkWin;
             }
@@ -191,14 +193,6 @@ protected:
         }
     }
     std::int64_t Step(GameWinStep eStep, RkWin* pkWin, std::int64_t iValue) {
-        if (eStep == GameWinStep::ItemWinCall) {
-            m_kItemCalls.emplace_back(pkWin, reinterpret_cast<const ItemWinCall*>(iValue)->m_eOp);
-            return 0;
-        }
-        if (eStep == GameWinStep::OpenChatInput) {
-            m_kChatInput = reinterpret_cast<const char*>(iValue);
-            return 0;
-        }
         if (eStep != GameWinStep::SocialUpdate) {
             return 0;
         }
@@ -210,6 +204,26 @@ protected:
         kEntry += " " + std::to_string(kUpdate.m_iA) + " " + std::to_string(kUpdate.m_iB);
         if (kUpdate.m_pcText) {
             kEntry += std::string(" '") + kUpdate.m_pcText + "'";
+        }
+        m_kUpdates.push_back(kEntry);
+        return 0;
+    }
+    // A window's call: the chat input's text is kept; any other call is recorded as
+    // "<window> <call> [text] [values]" unless the test hooks the calls itself.
+    std::int64_t OnViewCall(const RecordedViewCall& kCall) {
+        if (m_kViewHook) {
+            return m_kViewHook(kCall);
+        }
+        if (kCall.m_kCall == "OpenInput") {
+            m_kChatInput = kCall.m_kText;
+            return 0;
+        }
+        std::string kEntry = std::string(kCall.m_pkWin->GetName()) + " " + kCall.m_kCall;
+        if (!kCall.m_kText.empty()) {
+            kEntry += " " + kCall.m_kText;
+        }
+        for (const std::int64_t iValue : kCall.m_aiValues) {
+            kEntry += " " + std::to_string(iValue);
         }
         m_kUpdates.push_back(kEntry);
         return 0;
@@ -264,8 +278,8 @@ protected:
     RaidInfo m_kRaid;
     GameFrameWork m_kGame;
     std::vector<std::string> m_kUpdates;
-    std::vector<std::pair<RkWin*, ItemWinOp>> m_kItemCalls;
     std::string m_kChatInput;
+    std::function<std::int64_t(const RecordedViewCall&)> m_kViewHook;
     RkWin* m_pkProposeWin = nullptr;
     bool m_bInDice = false;
     std::string m_kOldName;
@@ -309,7 +323,7 @@ TEST_F(GameMessageSocialTest, AnInvitationOpensTheProposalOrIsRefusedAtOnceOrDro
     EXPECT_TRUE(m_kParty.IsInvitationPending());
     EXPECT_EQ(m_kParty.GetInviterName(), MakeCharName("Ann"));
     ASSERT_NE(m_pkProposeWin, nullptr);
-    EXPECT_TRUE(HasUpdate("PartyJoinProposeWin 26 Ann 15000"));
+    EXPECT_TRUE(HasUpdate("PartyJoinProposeWin Start 15000"));
 
     // A second invitation while one is pending is dropped without an answer.
     RkWin* pkFirst = m_pkProposeWin;
@@ -338,7 +352,7 @@ TEST_F(GameMessageSocialTest, AJoinForAFifthMemberShowsTheTextButAddsNoRecord) {
     EXPECT_EQ(Route(14, 7, kJoin), "9FA36BE3:Eve");
     EXPECT_EQ(m_kParty.GetMemberCount(), 4u);
     EXPECT_EQ(m_kParty.FindMember(MakeCharName("Eve")), nullptr);
-    EXPECT_FALSE(HasUpdate("MiniMapWin 1 Eve"));
+    EXPECT_FALSE(HasUpdate("MiniMapWin AddPartyMark Eve"));
     EXPECT_EQ(Zone(), (Messages{GameTestMessage(14, 72)}));
     // A refusal shows its result text; nothing is sent.
     Route(14, 7, SocialJoin({Name20("Eve"), {7}, U16(1300)}));
@@ -489,10 +503,10 @@ TEST_F(GameMessageSocialTest, PositionsAndAbsenceChangeWithoutARedraw) {
     EXPECT_EQ(pkBob->m_ucInfoValid, 1);
     Route(14, 74, Name20("Bob"));
     EXPECT_EQ(pkBob->m_ucInfoValid, 0);
-    EXPECT_FALSE(HasUpdate("PartyWin 0"));
+    EXPECT_FALSE(HasUpdate("PartyWin RefreshParty"));
     Route(14, 50, SocialJoin({{1}, Name20("Bob"), U32(10), U32(20), U32(30)}));
     EXPECT_EQ(pkBob->m_iLP, 30);
-    EXPECT_TRUE(HasUpdate("PartyWin 0"));
+    EXPECT_TRUE(HasUpdate("PartyWin RefreshParty"));
 }
 
 // ---- expedition --------------------------------------------------------------------------------
@@ -594,9 +608,9 @@ TEST_F(GameMessageSocialTest, MemberValuesStopAtTheFirstPartyIndexOutOfRange) {
 TEST_F(GameMessageSocialTest, ExpeditionChatKeepsBlockedSendersOut) {
     std::vector<std::string> kLines;
     RkWin* pkChat = m_kGame.GetWin(GameWinSlot::ChatDisplayWin2);
-    GetGameServices().m_kWindowStep = [&](GameWinStep eStep, RkWin* pkWin, RkWin*, std::int64_t iValue) -> std::int64_t {
-        if (eStep == GameWinStep::AddChatLineOfKind && pkWin == pkChat) {
-            kLines.push_back(reinterpret_cast<const GameChatLine*>(iValue)->m_pcText);
+    m_kViewHook = [&](const RecordedViewCall& kCall) -> std::int64_t {
+        if (kCall.m_kCall == "AddLineOfKind" && kCall.m_pkWin == pkChat) {
+            kLines.push_back(kCall.m_kText);
         }
         return 0;
     };
@@ -625,10 +639,14 @@ TEST_F(GameMessageSocialTest, TheLeadersNoticeIsCutAfterFiftyCharacters) {
     EXPECT_EQ(GameFrameWork::RaidNoticeLine(kWide, true), "FAF72626 : " + kWide);
 
     std::vector<std::string> kChat;
+    m_kViewHook = [&](const RecordedViewCall& kCall) -> std::int64_t {
+        if (kCall.m_kCall == "AddChatLine") {
+            kChat.push_back(kCall.m_kText);
+        }
+        return 0;
+    };
     GetGameServices().m_kWindowStep = [&](GameWinStep eStep, RkWin*, RkWin*, std::int64_t iValue) -> std::int64_t {
-        if (eStep == GameWinStep::AddChatLine) {
-            kChat.push_back(reinterpret_cast<const char*>(iValue));
-        } else if (eStep == GameWinStep::SocialUpdate) {
+        if (eStep == GameWinStep::SocialUpdate) {
             const auto& kUpdate = *reinterpret_cast<const SocialWinUpdate*>(iValue);
             if (kUpdate.m_eKind == SocialWinKind::ShowLargeInform) {
                 kChat.push_back(std::string("inform ") + kUpdate.m_pcText);
@@ -681,11 +699,11 @@ TEST_F(GameMessageSocialTest, FriendAnswersForAnotherNameAreIgnored) {
 }
 
 TEST_F(GameMessageSocialTest, AFriendRequestIsRefusedAtOnceWhenTheWindowTakesNone) {
-    GetGameServices().m_kWindowStep = [](GameWinStep eStep, RkWin*, RkWin*, std::int64_t iValue) -> std::int64_t {
-        if (eStep == GameWinStep::SocialUpdate &&
-            reinterpret_cast<const SocialWinUpdate*>(iValue)->m_eKind == SocialWinKind::AcceptsFriendRequests) {
-            return 0;
-        }
+    m_kViewHook = [](const RecordedViewCall& kCall) -> std::int64_t {
+        // The friend window takes none; its text lines pass.
+        EXPECT_TRUE(kCall.m_kCall == "IsAcceptingRequests" || kCall.m_kCall == "AddSystemText" ||
+                    kCall.m_kCall == "AddLineOfKind")
+            << kCall.m_kCall;
         return 0;
     };
     Route(21, 3, SocialJoin({Name20("Me"), Name20("Bob")}));
@@ -753,9 +771,9 @@ TEST_F(GameMessageSocialTest, AcademyChatIsCutTo128Bytes) {
 
     std::vector<std::string> kLines;
     RkWin* pkChat = m_kGame.GetWin(GameWinSlot::ChatDisplayWin2);
-    GetGameServices().m_kWindowStep = [&](GameWinStep eStep, RkWin* pkWin, RkWin*, std::int64_t iValue) -> std::int64_t {
-        if (eStep == GameWinStep::AddChatLineOfKind && pkWin == pkChat) {
-            kLines.push_back(reinterpret_cast<const GameChatLine*>(iValue)->m_pcText);
+    m_kViewHook = [&](const RecordedViewCall& kCall) -> std::int64_t {
+        if (kCall.m_kCall == "AddLineOfKind" && kCall.m_pkWin == pkChat) {
+            kLines.push_back(kCall.m_kText);
         }
         return 0;
     };
@@ -907,12 +925,20 @@ TEST_F(GameMessageSocialTest, TheRidePetWindowIsInTheHudListOncePerShow) {
 TEST_F(GameMessageSocialTest, ChargedEffectsRestartTheThirdBuffWindowsTimer) {
     RkWin* pkThird = m_kGame.GetWin(GameWinSlot::StatusBuffWin, 2);
     ASSERT_NE(pkThird, nullptr);
-    const std::pair<RkWin*, ItemWinOp> kRestart{pkThird, ItemWinOp::ClearTimer};
+    using Calls = std::vector<std::pair<RkWin*, std::string>>;
+    Calls kCalls;
+    m_kViewHook = [&](const RecordedViewCall& kCall) -> std::int64_t {
+        if (kCall.m_kCall == "ClearTimer") {
+            kCalls.emplace_back(kCall.m_pkWin, kCall.m_kCall);
+        }
+        return 0;
+    };
     for (const auto& [uiCommand, kBody] : {std::pair<std::uint32_t, Bytes>{3, Bytes(14, 0)}, {4, U32(7)}}) {
-        m_kItemCalls.clear();
+        kCalls.clear();
         Route(36, uiCommand, kBody);
-        EXPECT_EQ(m_kItemCalls, (std::vector<std::pair<RkWin*, ItemWinOp>>{kRestart})) << uiCommand;
+        EXPECT_EQ(kCalls, (Calls{{pkThird, "ClearTimer"}})) << uiCommand;
     }
+    m_kViewHook = nullptr;
     Route(36, 13, {5});
     EXPECT_EQ(m_kGame.GetChargedCoolTimeByte(), 5);
 }
@@ -964,7 +990,7 @@ public:
 };
 
 TEST_F(GameMessageSocialTest, PartyAndExpeditionWindowsOpenAndClose) {
-    const std::string kToggle = "PartyWin " + std::to_string(static_cast<int>(SocialWinKind::ToggleStyle));
+    const std::string kToggle = "PartyWin ToggleStyle";
     SocialEditBox kBox;
     platform::SetKeyboardFocus(&kBox);
     m_kGame.TogglePartyWinStyleKey();

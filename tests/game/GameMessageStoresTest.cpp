@@ -11,13 +11,13 @@
 #include "data/ScenarioAreaTriggers.h"
 #include "effects/EffectMgr.h"
 #include "game/GuildIdMap.h"
-#include "game/StoreWinCall.h"
 #include "tests/effects/EffectSceneFiles.h"
 #include "tests/game/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,22 +74,6 @@ protected:
                     {0x82A9E4E5, "bought"},
                     {0x7D9CEEE9, "jailed alone"},
                     {0x3A5A878D, "jailed %d %s %s"}});
-        // The store, scenario and report windows' operations, recorded with the item ones.
-        GameServices& services = GetGameServices();
-        auto itemStep = services.m_kWindowStep;
-        services.m_kWindowStep = [this, itemStep](GameWinStep step, RkWin* pkWin, RkWin* pkOther,
-                                                  std::int64_t value) -> std::int64_t {
-            if (step == GameWinStep::StoreWinCall) {
-                const auto& call = *reinterpret_cast<const StoreWinCall*>(value);
-                m_kStoreCalls.push_back(std::string(pkWin->GetName()) + " " + StoreWinOpName(call.m_eOp) + " " +
-                                        std::to_string(call.m_aiValues[0]));
-                return 0;
-            }
-            if (step == GameWinStep::SetPrisonTime) {
-                m_kStoreCalls.push_back("prison " + std::to_string(value));
-            }
-            return itemStep(step, pkWin, pkOther, value);
-        };
         for (std::size_t i = 0; i < kGameWinSlotCount; ++i) {
             CloseWin(static_cast<GameWinSlot>(i));
         }
@@ -112,6 +96,18 @@ protected:
     }
     bool Shown(GameWinSlot slot) { return Win(slot) && m_kMgr.IsOpen(Win(slot)) && Win(slot)->IsShown(); }
     Steps TakeStoreCalls() { return std::exchange(m_kStoreCalls, {}); }
+    // The report, option and scenario windows' calls are kept apart from the item windows'.
+    std::int64_t OnViewCall(const RecordedViewCall& call) override {
+        static const std::set<std::string> kStoreWindows = {"ReportWin", "OptionSystemWin", "KeyRemappingWin",
+                                                            "GuildWarInformWin", "IDTimeWin", "PuzzleTimeWin",
+                                                            "EventRankWin", "EventTimeWin"};
+        if (kStoreWindows.count(call.m_pkWin->GetName())) {
+            m_kStoreCalls.push_back(std::string(call.m_pkWin->GetName()) + " " + call.m_kCall + " " +
+                                    std::to_string(call.Value(0)));
+            return 0;
+        }
+        return GameItemTest::OnViewCall(call);
+    }
     // The commands (department/command) of what was sent since the last look.
     Steps SentCommands() {
         Steps commands;
@@ -329,11 +325,12 @@ TEST_F(GameMessageStoresTest, MarketSearchKeepsMatchingRowsAndANewSearchStartsOv
     // Without a new search the rows stay; with one, no match empties them with a notice.
     Send(26, 20, ItemJoin({ItemU16(12744), {1}, SearchEntry(4, kSeller, 5, kItemPotion)}));
     EXPECT_EQ(search.GetRows().size(), 2u);
-    TakeStoreCalls();
+    TakeWinCalls();
     search.StartNewSearch();
     Send(26, 20, ItemJoin({ItemU16(12744), {1}, SearchEntry(4, kSeller, 5, kItemPotion)}));
     EXPECT_TRUE(search.GetRows().empty());
-    EXPECT_EQ(TakeStoreCalls(), (Steps{"MarketSearchWin ShowNotice 0", "MarketSearchWin RedrawResults 0"}));
+    EXPECT_EQ(TakeWinCalls(), (Steps{"MarketSearchWin RebuildList 0"}));
+    EXPECT_EQ(LastMessage(), "3:none") << "the search window's notice line";
 
     // A count past the body reads what is there.
     Send(26, 20, ItemJoin({ItemU16(12744), {200}, SearchEntry(5, kSeller, 5, kItemBlade)}));
@@ -345,13 +342,13 @@ TEST_F(GameMessageStoresTest, MarketSearchDropsAnAnswerNamingAnUnknownItem) {
     Send(26, 20, ItemJoin({ItemU16(12744), {1}, SearchEntry(1, kSeller, 50, kItemBlade)}));
     ASSERT_EQ(search.GetRows().size(), 1u);
     search.StartNewSearch();
-    TakeStoreCalls();
+    TakeWinCalls();
     Send(26, 20,
          ItemJoin({ItemU16(12744), {2}, SearchEntry(2, kSeller, 10, kItemPotion), SearchEntry(3, kSeller, 10, 999)}));
     ASSERT_EQ(search.GetRows().size(), 1u) << "the whole answer dropped";
     EXPECT_EQ(search.GetRows()[0].m_uiRecordId, 1u);
     EXPECT_TRUE(search.IsNewSearch()) << "still waiting for the search's answer";
-    EXPECT_EQ(TakeStoreCalls(), Steps{});
+    EXPECT_EQ(TakeWinCalls(), Steps{});
 }
 
 TEST_F(GameMessageStoresTest, MarketSearchRowsSortByEachHeaderBothWays) {
@@ -546,11 +543,10 @@ TEST_F(GameMessageStoresTest, OptionListsOutsideOneToTwentyEightChangeNothing) {
 
 TEST_F(GameMessageStoresTest, GuildChatLongerThan128IsCut) {
     std::vector<std::string> lines;
-    GetGameServices().m_kWindowStep = [&lines](GameWinStep step, RkWin*, RkWin*, std::int64_t value) -> std::int64_t {
-        if (step == GameWinStep::AddChatLineOfKind) {
-            lines.emplace_back(reinterpret_cast<const GameChatLine*>(value)->m_pcText);
+    m_kCallWatcher = [&lines](const RecordedViewCall& call) {
+        if (call.m_kCall == "AddLineOfKind") {
+            lines.emplace_back(call.m_kText);
         }
-        return 0;
     };
     SightBytes body = ItemJoin({ItemU32(g_pkMainChar->GetGuildId()), SightBytes(20, 0), {200}});
     body[4] = 'A';

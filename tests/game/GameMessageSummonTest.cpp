@@ -13,6 +13,7 @@
 #include "game/GameServices.h"
 #include "tests/actors/RideTestModels.h"
 #include "tests/data/TextTableFiles.h"
+#include "tests/game/GameViewRecorder.h"
 #include "tests/game/SightTestSupport.h"
 #include "tools/mapfiles/BlockMapWriter.h"
 #include "ui/RkWinMgr.h"
@@ -85,8 +86,9 @@ protected:
         g_pkMainChar->SetState(2);
 
         GameServices& services = GetGameServices();
-        services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
-            return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+        services.m_kMakeWindow = [this](const GameWinRequest& request) -> RkWin* {
+            return RecordingGameWin::New(GameWinClassName(request.m_eClass),
+                                         [this](const RecordedViewCall& call) { return OnViewCall(call); });
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
         services.m_kWindowStep = [this](GameWinStep step, RkWin* pkWin, RkWin*, std::int64_t value) {
@@ -127,7 +129,19 @@ protected:
         EXPECT_NE(cart, nullptr);
         return cart && cart->IsMover() ? static_cast<Mover*>(cart) : nullptr;
     }
-    std::int64_t Step(GameWinStep step, RkWin* pkWin, std::int64_t value) {
+    // The windows' calls by the name of the window (the steps' names).
+    std::int64_t OnViewCall(const RecordedViewCall& call) {
+        const std::string name = NameOf(call.m_pkWin);
+        if (call.m_kCall == "SetMoverFeed") {
+            m_kSteps.push_back(name + " takes " + std::to_string(call.Value(0)));
+        } else if (call.m_kCall == "IsMoverWalking") {
+            return m_bFeedWalking ? 1 : 0;
+        } else if (call.m_kCall == "SetPetValue") {
+            m_kSteps.push_back(name + " value " + std::to_string(call.Value(0)));
+        }
+        return 0;
+    }
+    std::string NameOf(const RkWin* pkWin) const {
         std::string name = "?";
         for (const auto& [slot, index, text] :
              {std::tuple{GameWinSlot::CollectWin, 0, "own"}, std::tuple{GameWinSlot::CollectWin, 1, "viewed"},
@@ -139,6 +153,10 @@ protected:
                 name = text;
             }
         }
+        return name;
+    }
+    std::int64_t Step(GameWinStep step, RkWin* pkWin, std::int64_t value) {
+        const std::string name = NameOf(pkWin);
         switch (step) {
         case GameWinStep::ClearCollectCards:
             m_kSteps.push_back(name + " clear");
@@ -168,14 +186,6 @@ protected:
         }
         case GameWinStep::IsCollectCardBusy:
             return m_bCardBusy ? 1 : 0;
-        case GameWinStep::SetMoverFeed:
-            m_kSteps.push_back(name + " takes " + std::to_string(value));
-            return 0;
-        case GameWinStep::IsMoverFeedWalking:
-            return m_bFeedWalking ? 1 : 0;
-        case GameWinStep::SetPetNameValue:
-            m_kSteps.push_back(name + " value " + std::to_string(value));
-            return 0;
         case GameWinStep::CloseNpcDialog:
             m_kSteps.push_back(name + " close");
             return 0;

@@ -63,13 +63,6 @@ protected:
         // Every window of the set is a plain window; the feature updates are recorded.
         GetGameServices().m_kWindowStep = [this](GameWinStep eStep, RkWin* pkWin, RkWin*,
                                                  std::int64_t iValue) -> std::int64_t {
-            if (eStep == GameWinStep::IsChatNameBlocked) {
-                return m_kBlocked == reinterpret_cast<const char*>(iValue) ? 1 : 0;
-            }
-            if (eStep == GameWinStep::AddChatLine) {
-                m_kUpdates.push_back(std::string("chat ") + reinterpret_cast<const char*>(iValue));
-                return 0;
-            }
             if (eStep != GameWinStep::FeatureUpdate) {
                 return 0;
             }
@@ -81,6 +74,7 @@ protected:
             m_kUpdates.push_back(kEntry);
             return 0;
         };
+        m_kUpdates.clear();
         GetAppServices().m_kPlayStaticSound = [this](int iKey, int) {
             m_kUpdates.push_back("static sound " + std::to_string(iKey));
         };
@@ -102,6 +96,23 @@ protected:
         AccountCharData::Instance().SetHPStoneCount(0);
         GameItemTest::TearDown();
     }
+    // The windows' calls, as "<window> <call> [value]".
+    std::int64_t OnViewCall(const RecordedViewCall& kCall) override {
+        if (kCall.m_kCall == "AddChatLine") {
+            m_kUpdates.push_back("chat " + kCall.m_kText);
+            return 0;
+        }
+        // The system lines are read through LastMessage.
+        if (kCall.m_kCall == "AddSystemText" || kCall.m_kCall == "AddLineOfKind") {
+            return 0;
+        }
+        std::string kEntry = std::string(kCall.m_pkWin->GetName()) + " " + kCall.m_kCall;
+        if (kCall.Value(0)) {
+            kEntry += " " + std::to_string(kCall.Value(0));
+        }
+        m_kUpdates.push_back(kEntry);
+        return 0;
+    }
     static void SetRefuseTrade(bool bOn) {
         if (std::uint8_t* pucFlag = GetGameOptions().FlagAt(GetServerGameOptionOffset(GameFrameWork::kRefuseTradeOption))) {
             *pucFlag = bOn ? 1 : 0;
@@ -115,7 +126,6 @@ protected:
     void RunQueued() { m_kGame.DispatchQueuedMessages(); }
 
     std::vector<std::string> m_kUpdates;
-    std::string m_kBlocked;
     std::string m_kOldName;
 };
 
@@ -245,8 +255,9 @@ TEST_F(GameMessageTradeTest, TradeSlotsTakeOnlyValidSlotsAndTheEndGivesBagSlotsB
     EXPECT_EQ(LastMessage(), "1:done");
     EXPECT_FALSE(m_kGame.GetTradeSlots().m_bTrading);
     EXPECT_EQ(m_kGame.GetTradeSlots().GetOwn(0).m_spItem, nullptr);
-    EXPECT_EQ(TakeUpdates(),
-              (std::vector<std::string>{"InventoryWin UndimBagSlot 3", "UserTradeWin Close", "InventoryWin Close"}));
+    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"InventoryWin UndimBagSlot 3"}));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::UserTradeWin)));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::InventoryWin)));
 }
 
 // ---- soul stones ------------------------------------------------------------------------------------
@@ -456,9 +467,10 @@ TEST_F(GameMessageTradeTest, AServerChatLineDoublesPercentSignsBeforeItsNameIsCu
     EXPECT_EQ(line("A%b:x"), (std::vector<std::string>{"chat [A%%b] : x"}));
     EXPECT_EQ(line("no colon"), std::vector<std::string>{});
     // The block list is asked with the doubled name.
-    m_kBlocked = "A%%b";
+    BlockChatLinesOf(m_kGame, "A%%b");
     EXPECT_EQ(line("A%b:x"), std::vector<std::string>{});
-    m_kBlocked = "A%b";
+    m_kGame.GetSocialLists().m_kChatBlocks.Clear();
+    BlockChatLinesOf(m_kGame, "A%b");
     EXPECT_EQ(line("A%b:x"), (std::vector<std::string>{"chat [A%%b] : x"}));
 }
 

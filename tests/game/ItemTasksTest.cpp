@@ -213,10 +213,12 @@ TEST_F(GatheringTaskTest, TheGatheringBarFollowsTheAnswers) {
     StartOn(*task);
     TakeWinCalls();
     EXPECT_TRUE(Offer(8, 46, ItemJoin({ItemU16(0xFFFF), ItemU16(300), ItemU16(2817)})));
-    EXPECT_EQ(TakeWinCalls(), (Calls{"GatheringWin Close 0", "GatheringWin Open 0",
-                                     "GatheringWin StartGatherBar 1000 4000"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"GatheringWin StartGatherBar 1000 4000"}));
+    RkWin* pkBar = task->GetWindow();
+    EXPECT_TRUE(m_kMgr.IsOpen(pkBar));
     EXPECT_TRUE(Offer(8, 51, ItemJoin({ItemU16(2817), ItemU16(300)})));
-    EXPECT_EQ(TakeWinCalls(), (Calls{"GatheringWin Close 0"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{}));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkBar));
     EXPECT_EQ(task->GetGatherState(), GatheringTask::IDLE);
     StartOn(*task);
     EXPECT_TRUE(Offer(8, 46, ItemJoin({ItemU16(0xFFFF), ItemU16(300), ItemU16(2818)})));
@@ -311,8 +313,8 @@ TEST_F(ItemTasksTest, ProductionDrivesItsWindowAndItsBar) {
     std::uint16_t id = 20100;
     task->OnMessage(ProductTask::kSelectMessage, &id, nullptr);
     task->OnMessage(ProductTask::kStartMessage, &id, nullptr);
-    EXPECT_EQ(TakeWinCalls(), (Calls{"ProductionWin SelectRecipe 20100", "CastingProgressWin Close 0",
-                                     "CastingProgressWin Open 0", "CastingProgressWin StartBar 4000"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"ProductionWin SelectRecipe 20100", "CastingProgressWin StartBar 4000"}));
+    EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::CastingProgressWin)));
     const Calls product = {"CastingProgressWin FinishBar 0", "ProductionWin RefreshSelection 0",
                            "ProductionWin OnResult 1"};
     const std::string ready = "ProductionWin SetReady " + std::to_string(0xD8FAF1F6u);

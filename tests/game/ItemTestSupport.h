@@ -8,12 +8,13 @@
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
-#include "game/ItemWinCall.h"
 #include "tests/data/TextTableFiles.h"
+#include "tests/game/GameViewRecorder.h"
 #include "tests/game/SightTestSupport.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,31 +77,15 @@ protected:
         ItemContainer::Instance().ClearItemUsePending();
 
         GameServices& services = GetGameServices();
-        services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
-            return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
+        services.m_kMakeWindow = [this](const GameWinRequest& request) -> RkWin* {
+            return RecordingGameWin::New(GameWinClassName(request.m_eClass),
+                                         [this](const RecordedViewCall& call) { return OnViewCall(call); });
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
-        services.m_kWindowStep = [this](GameWinStep step, RkWin* pkWin, RkWin*,
-                                        std::int64_t value) -> std::int64_t {
-            if (step != GameWinStep::ItemWinCall) {
-                return 0;
-            }
-            const auto& call = *reinterpret_cast<const ItemWinCall*>(value);
-            std::string entry = std::string(pkWin->GetName()) + " " + ItemWinOpName(call.m_eOp);
-            if (call.m_eOp != ItemWinOp::LockInvPosIcons && call.m_eOp != ItemWinOp::UnlockInvPosIcons &&
-                call.m_eOp != ItemWinOp::RefreshSlots) {
-                entry += " " + std::to_string(call.m_aiValues[0]);
-                if (call.m_aiValues[1]) {
-                    entry += " " + std::to_string(call.m_aiValues[1]);
-                }
-            }
-            if (call.m_pkItem) {
-                entry += " item " + std::to_string(call.m_pkItem->GetItemId());
-            }
-            m_kWinCalls.push_back(entry);
-            return m_iWinAnswer;
-        };
+        // The steps of the classes without a view: none answers (a test chains its own).
+        services.m_kWindowStep = [](GameWinStep, RkWin*, RkWin*, std::int64_t) -> std::int64_t { return 0; };
         ASSERT_TRUE(m_kGame.CreateWindows());
+        m_kWinCalls.clear();
         ItemServices& items = GetItemServices();
         items.m_kMoveInvPosShortcuts = [this](std::uint32_t to, std::uint32_t from, bool oneWay) {
             m_kCalls.push_back("move " + std::to_string(to) + " " + std::to_string(from) +
@@ -157,6 +142,32 @@ protected:
         m_uiTaken = all.size();
         return sent;
     }
+    // A call the game made on a window of the set, as "<window> <call> <values>".
+    virtual std::int64_t OnViewCall(const RecordedViewCall& call) {
+        if (m_kCallWatcher) {
+            m_kCallWatcher(call);
+        }
+        // The chat windows' lines are the system messages, which LastMessage reads.
+        const std::string_view window = call.m_pkWin->GetName();
+        if (window == "ChatDisplayWin2" || window == "SysMsgDisplayWin") {
+            return m_iWinAnswer;
+        }
+        std::string entry = std::string(call.m_pkWin->GetName()) + " " + call.m_kCall;
+        if (call.m_kCall != "RefreshSlots") {
+            entry += " " + std::to_string(call.Value(0));
+            if (call.Value(1)) {
+                entry += " " + std::to_string(call.Value(1));
+            }
+        }
+        if (call.m_pkItem) {
+            entry += " item " + std::to_string(call.m_pkItem->GetItemId());
+        }
+        if (!call.m_kText.empty()) {
+            entry += " " + call.m_kText;
+        }
+        m_kWinCalls.push_back(entry);
+        return m_iWinAnswer;
+    }
     std::vector<std::string> TakeWinCalls() { return std::exchange(m_kWinCalls, {}); }
     // The window operations of one kind only.
     std::vector<std::string> WinCallsOf(const std::string& op) {
@@ -186,5 +197,7 @@ protected:
     RkWinMgr m_kMgr;
     std::vector<std::string> m_kWinCalls;
     std::int64_t m_iWinAnswer = 0;
+    // Sees each window call before it is recorded.
+    std::function<void(const RecordedViewCall&)> m_kCallWatcher;
     std::size_t m_uiTaken = 0;
 };

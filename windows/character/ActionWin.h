@@ -7,6 +7,7 @@
 
 #include "ui/ActionIcon.h"
 #include "ui/DropContents.h"
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -44,7 +45,7 @@ private:
     std::uint8_t m_ucVariantId = 0;
 };
 
-class ActionWin : public RkWinFrame, public DropContents {
+class ActionWin : public RkWinFrame, public DropContents, public IActionView {
 public:
     static constexpr int kIconsPerTab = 18;
     enum Command : std::int32_t {
@@ -77,7 +78,10 @@ public:
     // Premium slot items into the premium window's icons.
     void RefreshPremiumIcons();
     // One premium slot (location kind 15, slot 0-41); false for any other place.
-    bool SetPremiumSlot(std::int32_t iKind, Item* pkItem, std::int32_t iSlot);
+    bool SetPremiumSlot(std::int32_t iKind, Item* pkItem, std::int32_t iSlot) override;
+    // The action icons have no drawing of their own for an id or the stones.
+    void RefreshIcons(std::uint32_t) override {}
+    void RefreshStoneIcons(std::int32_t) override {}
 
     ActionIconWin* GetBasicIcon(int i) const { return i >= 0 && i < kIconsPerTab ? m_apBasic[static_cast<std::size_t>(i)] : nullptr; }
     ActionIconWin* GetEmoteIcon(int i) const { return i >= 0 && i < kIconsPerTab ? m_apEmotes[static_cast<std::size_t>(i)] : nullptr; }

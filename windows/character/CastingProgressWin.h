@@ -4,6 +4,7 @@
 // layout ("Game\ProductBar.nif") the bar of production and of items that take time to use.
 // The gauge is full from 95 % of the time; a bar that stops fades out over half a second.
 
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cfloat>
@@ -12,7 +13,7 @@
 class IDirectMessenger;
 class RkWinBar;
 
-class CastingProgressWin : public RkWinFrame {
+class CastingProgressWin : public RkWinFrame, public ICastingBarView {
 public:
     static constexpr const char* kCastingLayout = "Game\\CastingBar.nif";
     static constexpr const char* kProductLayout = "Game\\ProductBar.nif";
@@ -27,10 +28,11 @@ public:
     // Runs the bar for `uiMs`; with `bStopAtEnd` it fades out by itself when the time is
     // up, else it waits full for Finish or ClearTimer.
     void Start(std::uint32_t uiMs, bool bStopAtEnd = false);
+    void StartBar(std::uint32_t uiMs) override { Start(uiMs); }
     // Shows the full gauge with both caps, then fades out.
-    void Finish();
+    void Finish() override;
     // Fades out as it stands.
-    void ClearTimer();
+    void ClearTimer() override;
     bool IsRunning() const { return m_fDuration > 0.0f; }
     bool IsInterrupted() const { return m_bInterrupted; }
     float GetFade() const { return m_fFade; }

@@ -6,6 +6,7 @@
 // take points back with "FreeStatusReloadOne" items, one request at a time through the
 // stat point task the window holds.
 
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ class RkWinBut;
 class RkWinText;
 class StatPointReqTask;
 
-class CharInfoWin : public RkWinFrame {
+class CharInfoWin : public RkWinFrame, public ICharInfoView {
 public:
     static constexpr const char* kLayoutFile = "Game\\ChrStatus.nif";
     static constexpr int kStatCount = 5;
@@ -56,8 +57,11 @@ public:
 
     // The title record {id, level, u16 value}: the id and value are taken, the level
     // replaces the low 6 bits of the stored level byte (its state bits stay).
-    void SetCurrentTitle(std::uint8_t ucId, std::uint8_t ucLevel, std::uint16_t usValue);
-    void SetTitleLabel(const char* pcText);
+    void SetCurrentTitle(std::uint8_t ucId, std::uint8_t ucLevel, std::uint16_t usValue) override;
+    void SetTitleLabel(const char* pcText) override;
+    // The title list itself is the title window's; the sheet shows the title it is told.
+    void RefreshTitles() override {}
+    void ShowTitle() override {}
     std::uint8_t GetTitleId() const { return m_ucTitleId; }
     std::uint8_t GetTitleLevelByte() const { return m_ucTitleLevel; }
     std::uint16_t GetTitleValue() const { return m_usTitleValue; }
@@ -67,7 +71,7 @@ public:
     // (in percent of HP lost), and each entry (6 bytes: kind, step, s32 value) replacing
     // the one of the same kind and step or appended.
     void AddPassiveBonus(std::uint16_t usSkill, std::uint16_t usStepWidth,
-                         const std::uint8_t* pucEntries, std::size_t uiCount);
+                         const std::uint8_t* pucEntries, std::size_t uiCount) override;
     bool IsBonusMode() const { return m_bBonusMode; }
     const std::vector<std::uint16_t>& GetBonusSkills() const { return m_kBonusSkills; }
     const std::vector<BonusEntry>& GetBonusTable() const { return m_kBonusTable; }

@@ -4,6 +4,7 @@
 // chain as message 31 to the gathering task, which tells the server. The gauge is full
 // from 95 % of a sweep; the bar fades out over half a second when it stops.
 
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cfloat>
@@ -16,7 +17,7 @@ class RkWinBar;
 class RkWinSpr;
 class WindowEffect;
 
-class GatheringWin : public RkWinFrame {
+class GatheringWin : public RkWinFrame, public IGatheringView {
 public:
     static constexpr const char* kLayoutFile = "Game\\ProductBar.nif";
     // The message a hit sends up the chain.
@@ -30,9 +31,9 @@ public:
     ~GatheringWin() override;
 
     // Sweeps of `uiPeriodMs` each, `uiCount` of them; the grade changes nothing.
-    void Start(std::uint32_t uiPeriodMs, std::uint32_t uiCount, std::int32_t iGrade);
+    void Start(std::uint32_t uiPeriodMs, std::uint32_t uiCount, std::int32_t iGrade) override;
     // Fades out.
-    void Stop();
+    void Stop() override;
     bool IsRunning() const { return m_fRunTime > 0.0f; }
 
     void Update(float fTime) override;

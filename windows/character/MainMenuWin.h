@@ -5,6 +5,7 @@
 // inventory button for newly arrived items, and a highlight that dims the bar and lets one
 // button blink (the tutorial uses it).
 
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -14,7 +15,7 @@ class IDirectMessenger;
 class RkWinBut;
 class RkWinSpr;
 
-class MainMenuWin : public RkWinFrame {
+class MainMenuWin : public RkWinFrame, public IMainMenuView {
 public:
     static constexpr int kButtonCount = 12;
     static constexpr int kMenuButtonCount = 10;
@@ -55,7 +56,7 @@ public:
     void SetButtonTooltip(int iButton, const char* pcText);
     // On: every button dimmed and button N blinks; off: every button plain.
     void Highlight(bool bOn, int iButton);
-    void ShowNewItemMark(bool bOn);
+    void ShowNewItemMark(bool bOn) override;
 
     // The tutorial's older name for the highlight.
     void SetBlink(bool bOn, int iButton) { Highlight(bOn, iButton); }

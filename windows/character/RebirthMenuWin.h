@@ -3,6 +3,7 @@
 // or go on to the revive menu. Escape answers as the second button; its countdown closes it
 // without a request.
 
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class IDirectMessenger;
 class RkWinBut;
 class RkWinText;
 
-class RebirthMenuWin : public RkWinFrame {
+class RebirthMenuWin : public RkWinFrame, public IRebirthMenuView {
 public:
     static constexpr const char* kLayoutFile = "Game\\MessageWin.nif";
     static constexpr std::int32_t CMD_REBIRTH = 0;
@@ -32,8 +33,8 @@ public:
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
 
     void SetCountdownMinutes(std::uint8_t ucMinutes) { m_fLength = ucMinutes * 60.0f; }
-    void SetCountdownSeconds(float fSeconds) { m_fLength = fSeconds; }
-    void SetStartTime(float fTime) { m_fStart = fTime; }
+    void SetCountdownSeconds(float fSeconds) override { m_fLength = fSeconds; }
+    void SetStartTime(float fTime) override { m_fStart = fTime; }
     float GetLength() const { return m_fLength; }
     RkWinText* GetLine(int iIndex) const {
         return iIndex >= 0 && iIndex < kLineCount ? m_apkLines[iIndex] : nullptr;

@@ -4,6 +4,7 @@
 // countdown sends the player back to the save point by itself when it runs out. The death
 // message starts it; the revive message of the own character closes it.
 
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -12,12 +13,13 @@ class IDirectMessenger;
 class RkWinBut;
 class RkWinText;
 
-class ReviveMenuWin : public RkWinFrame {
+class ReviveMenuWin : public RkWinFrame, public IReviveMenuView {
 public:
     static constexpr const char* kLayoutFile = "Common\\RevivalMenu.nif";
     static constexpr int kButtonCount = 4;
     // The buttons' commands, and the help button's.
     static constexpr std::int32_t CMD_SAVE_POINT = 0;
+    static_assert(CMD_SAVE_POINT == IReviveMenuView::kSavePointButton);
     static constexpr std::int32_t CMD_ITEM_MALL = 1;
     static constexpr std::int32_t CMD_REVIVE_ITEM = 2;
     static constexpr std::int32_t CMD_REVIVE_SKILL = 3;
@@ -48,21 +50,21 @@ public:
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void OnClose() override;
 
-    void SetCountdownSeconds(std::uint8_t ucSeconds) { m_fLength = ucSeconds; }
+    void SetCountdownSeconds(std::uint8_t ucSeconds) override { m_fLength = ucSeconds; }
     // A new countdown: the save-point request may go again.
-    void SetStartTime(float fTime) {
+    void SetStartTime(float fTime) override {
         m_fStart = fTime;
         m_bReturnSent = false;
     }
-    void SetMenuPriority(std::uint8_t ucPriority) { m_ucMenuPriority = ucPriority; }
+    void SetMenuPriority(std::uint8_t ucPriority) override { m_ucMenuPriority = ucPriority; }
     std::uint8_t GetMenuPriority() const { return m_ucMenuPriority; }
-    void SetItemReviveAllowed(std::uint8_t ucAllowed) { m_ucItemReviveAllowed = ucAllowed; }
+    void SetItemReviveAllowed(std::uint8_t ucAllowed) override { m_ucItemReviveAllowed = ucAllowed; }
     bool IsItemReviveAllowed() const { return m_ucItemReviveAllowed != 0; }
     // Index 0-3: that button (and always the item mall's); kAllButtons: all four.
-    void SetButtonEnabled(int iIndex, bool bEnabled);
+    void SetButtonEnabled(int iIndex, bool bEnabled) override;
     // The revival item caption shows the count; the button follows it while item revival
     // is allowed.
-    void SetRevivalItemCount(std::int32_t iCount);
+    void SetRevivalItemCount(std::int32_t iCount) override;
     bool IsButtonEnabled(int iIndex) const;
     RkWinText* GetCaption(int iIndex) const;
     // The countdown's two lines.

@@ -13,6 +13,7 @@
 
 #include "engine/core/NiPointer.h"
 #include "ui/DropContents.h"
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -26,7 +27,7 @@ class RkWinText;
 class ShortCut;
 class ShortCutIconWin;
 
-class ShortCutWin : public RkWinFrame {
+class ShortCutWin : public RkWinFrame, public IShortCutBarView {
 public:
     static constexpr std::int32_t kPositions = 18;
     static constexpr std::int32_t kPages = 5;
@@ -77,14 +78,15 @@ public:
     void Show(bool bShow) override;
 
     // Re-reads the page's 18 slots from the model and lays the bar out.
-    void Refresh();
-    void SetPage(std::uint32_t uiPage);
+    void Refresh() override;
+    void SetPage(std::uint32_t uiPage) override;
     std::uint32_t GetPage() const { return m_uiPage; }
+    std::uint32_t GetPageShown() const override { return m_uiPage; }
     void ShowPageNumber();
     // The key number and modifier labels of the page from the key bindings.
-    void RefreshKeyLabels();
+    void RefreshKeyLabels() override;
     // The handle at the icon of the bar's visible-slot count (the layout entry's byte 0).
-    void PlaceHandle();
+    void PlaceHandle() override;
     // A drop on slot `slot` (18 x page + position): true when it was taken.
     bool DropOnSlot(RkWinDrop& kDrag, std::uint32_t uiSlot);
     // The model slot a position shows on the current page (100 and above: none).
@@ -110,8 +112,14 @@ public:
     bool IsSkillToggled(std::uint16_t usSkillId) const;
     void NotifySkillCoolTime(std::uint16_t usSkillId);
     // Every bag-position icon is locked while a two-message cell change runs.
-    void LockInvPosIcons();
-    void UnlockInvPosIcons();
+    void LockInvPosIcons() override;
+    void UnlockInvPosIcons() override;
+    // The icons read their slots each frame; the marks, icons of an id and stone icons
+    // have no drawing of their own on this bar.
+    void RedrawSlots() override {}
+    void SetSlotMarks(bool) override {}
+    void RefreshIcons(std::uint32_t) override {}
+    void RefreshStoneIcons(std::int32_t) override {}
     bool AreInvPosIconsLocked() const { return m_bInvPosLocked; }
 
     // The drag record of the bar (a picked-up shortcut).

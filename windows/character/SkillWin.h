@@ -9,6 +9,7 @@
 // handlers of skills learned and forgotten call RefreshSkillList.
 
 #include "ui/DropContents.h"
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -31,7 +32,7 @@ struct SkillGroup {
     std::uint16_t m_usSkillId = 0xFFFF;
 };
 
-class SkillWin : public RkWinFrame, public DropContents {
+class SkillWin : public RkWinFrame, public DropContents, public ISkillView {
 public:
     static constexpr int kRows = 8;
     enum Tab : std::int32_t { TAB_ACTIVE = 0, TAB_PASSIVE = 1, TAB_POINTS = 2, TAB_PRODUCTION = 3 };
@@ -72,11 +73,13 @@ public:
     static bool SplitLevelTag(const std::string& kName, std::string& kKey, std::uint8_t& ucLevel);
 
     // The current page of the current tab drawn again from the learned-skill lists.
-    void RefreshSkillList();
+    void RefreshSkillList() override;
     // The empower marks changed: the rows are drawn again.
-    void RefreshEmpowerPage() { RefreshSkillList(); }
+    void RefreshEmpowerPage() override { RefreshSkillList(); }
     // A forgotten summoning skill leaves the list.
-    void RemoveSummonSkill(std::uint16_t) { RefreshSkillList(); }
+    void RemoveSummonSkill(std::uint16_t) override { RefreshSkillList(); }
+    // The book keeps the page the player turned to.
+    void SelectPage(std::int32_t) override {}
     // 1 passive, 2 points view, 3 production, anything else active.
     void SelectTab(std::int32_t iKind);
     void ResetView();

@@ -5,6 +5,7 @@
 // and its remaining time; the icons' own menu cancels a state. The grid is resized by
 // dragging the box that covers the window; it snaps to 20-pixel cells.
 
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -19,7 +20,7 @@ class IDirectMessenger;
 class PopupMenuWin;
 class RkWinSpr;
 
-class StatusBuffWin : public RkWinFrame {
+class StatusBuffWin : public RkWinFrame, public IStatusBuffView {
 public:
     static constexpr const char* kLayoutFile = "Game\\BuffDeBuffWin.nif";
     static constexpr int kSlotCount = 20;
@@ -48,6 +49,10 @@ public:
 
     void ProcessInput(bool& bTook) override;
     void Update(float fTime) override;
+    // The buff and debuff rows re-read the main character's states each frame; the window
+    // keeps no update flag or refresh timer of its own.
+    void ClearUpdateFlag() override {}
+    void ClearTimer() override {}
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
 
     // The first columns x rows slots (at most 20) laid out row by row.

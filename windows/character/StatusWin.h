@@ -7,6 +7,7 @@
 // stone; a click on the portrait targets the own character.
 
 #include "app/IntervalTimer.h"
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -21,7 +22,7 @@ class RkWinCircleGauge;
 class RkWinSpr;
 class RkWinText;
 
-class StatusWin : public RkWinFrame {
+class StatusWin : public RkWinFrame, public IStatusView {
 public:
     static constexpr const char* kLayoutFile = "Game\\MainGauge.nif";
     static constexpr std::int32_t kHPStoneCommand = 9;
@@ -59,18 +60,18 @@ public:
     // The bars and their texts from the own-character data; the LP or the SP group by the
     // main character's class. Update calls it too whenever one of the values it shows has
     // changed since (a hit's HP, a level-up's new maxima), whatever message changed it.
-    void RefreshBars();
+    void RefreshBars() override;
     // The main character's icon and name.
-    void RefreshPortrait();
+    void RefreshPortrait() override;
     // A stone was used: its recovery circle starts now.
-    void StartHPStoneCooldown();
-    void StartSPStoneCooldown();
+    void StartHPStoneCooldown() override;
+    void StartSPStoneCooldown() override;
     // The use checks, then the request (20/7, 20/9); false when refused.
-    bool UseHPStone();
-    bool UseSPStone();
+    bool UseHPStone() override;
+    bool UseSPStone() override;
     // The HP stone key's label; the reminder moves right of it.
     void SetKeyLabel(const char* pcKeyName);
-    void SetBlinkEnabled(bool bEnabled) { m_bBringToFront = bEnabled; }
+    void SetBlinkEnabled(bool bEnabled) override { m_bBringToFront = bEnabled; }
 
     void ProcessInput(bool& bTook) override;
     void Update(float fTime) override;

@@ -3,6 +3,7 @@
 // on its portrait makes that character the main character's target (9/1). The target
 // information handler opens and closes it; it closes itself when its character is gone.
 
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class RkWinBar;
 class RkWinSpr;
 class RkWinText;
 
-class TargetOfTheTargetWin : public RkWinFrame {
+class TargetOfTheTargetWin : public RkWinFrame, public ITargetOfTargetView {
 public:
     static constexpr const char* kLayoutFile = "Game\\TargetOppositeWin.nif";
     static constexpr std::uint32_t kTargetDepartment = 9;
@@ -24,7 +25,7 @@ public:
     bool Create(IDirectMessenger* pkOwner);
 
     // The target's target's level (from the target information message).
-    void SetLevel(std::int32_t iLevel) { m_iLevel = iLevel; }
+    void SetLevel(std::int32_t iLevel) override { m_iLevel = iLevel; }
     std::int32_t GetLevel() const { return m_iLevel; }
 
     // The portrait was clicked: the shown character becomes the main character's target

@@ -7,6 +7,7 @@
 // frame and sends nothing itself.
 
 #include "ui/IconWin.h"
+#include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -45,7 +46,7 @@ private:
     std::int32_t m_iCell = -1;
 };
 
-class TargetWin : public RkWinFrame {
+class TargetWin : public RkWinFrame, public ITargetView {
 public:
     static constexpr const char* kLayoutFile = "Game\\TargetWin.nif";
     static constexpr std::int32_t kCollapseCommand = 10001;
@@ -65,19 +66,19 @@ public:
 
     // Lights `count` of the seven souls (shown: the row is visible at all); with
     // `animate` the gained or spent ones play their effect.
-    void SetSoulCount(std::uint8_t ucCount, bool bShown, bool bAnimate);
+    void SetSoulCount(std::uint8_t ucCount, bool bShown, bool bAnimate) override;
     // The full souls shown, counted from the first up to the first hidden one.
     std::uint8_t GetSoulCount() const;
     // After a map change: expanded runs the expand command, else the collapse command.
     void RestoreTargetOfTargetState(bool bExpanded);
-    bool IsTargetOfTargetExpanded() const { return m_ucExpanded != 0; }
+    bool IsTargetOfTargetExpanded() const override { return m_ucExpanded != 0; }
     // The process-wide copy of the expanded flag that survives map changes.
     static bool GetSavedExpanded();
     // The level the target information message gave (0: none).
-    void SetTargetLevel(std::uint8_t ucLevel) { m_ucTargetLevel = ucLevel; }
+    void SetTargetLevel(std::uint8_t ucLevel) override { m_ucTargetLevel = ucLevel; }
     std::uint8_t GetTargetLevel() const { return m_ucTargetLevel; }
     // "showHP" (true) and "hideHP" (false).
-    void SetNumbersShown(bool bShown) { m_ucNumbers = bShown ? 1 : 0; }
+    void SetNumbersShown(bool bShown) override { m_ucNumbers = bShown ? 1 : 0; }
     void SetBarsShown(bool bShown);
     // The character's portrait, or its monster picture while it is metamorphosed.
     void SetPortrait(Char& kChar);

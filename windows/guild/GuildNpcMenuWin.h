@@ -6,12 +6,13 @@
 // nothing.
 
 #include "ui/RkWinFrame.h"
+#include "game/GuildWinViews.h"
 
 #include <cstdint>
 
 class IDirectMessenger;
 
-class GuildNpcMenuWin : public RkWinFrame {
+class GuildNpcMenuWin : public RkWinFrame, public IGuildNpcMenuView {
 public:
     static constexpr std::uint32_t kNpcMenuDepartment = 8;
     static constexpr std::uint32_t kNpcMenuCloseCommand = 11;
@@ -28,7 +29,7 @@ public:
     void CloseByButton();
     // Back to the state of a fresh opening: no dismiss question waits for its answer and
     // the next close is not the button's.
-    void Reset();
+    void Reset() override;
     bool IsDismissAsked() const { return m_bDismissAsked; }
 
 private:

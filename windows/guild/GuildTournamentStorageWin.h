@@ -4,19 +4,20 @@
 // are built its factory makes nothing.
 
 #include "ui/RkWinFrame.h"
+#include "game/GuildWinViews.h"
 
 #include <cstdint>
 
 class IDirectMessenger;
 
-class GuildTournamentStorageWin : public RkWinFrame {
+class GuildTournamentStorageWin : public RkWinFrame, public IGuildTournamentStorageView {
 public:
     static GuildTournamentStorageWin* New(IDirectMessenger* pkOwner) {
         (void)pkOwner;
         return nullptr;
     }
     // Every slot icon shows the store's item anew.
-    void RefreshItems() { ++m_uiRefreshCount; }
+    void RefreshItems() override { ++m_uiRefreshCount; }
     std::uint32_t GetRefreshCount() const { return m_uiRefreshCount; }
 
 private:

@@ -4,6 +4,7 @@
 // controls, no input. The game framework makes it and shows the notices the guild task
 // sends (message 46); the colour set for one notice stays until another is set.
 
+#include "game/GuildWinViews.h"
 #include "ui/RkFadeTextGeometry.h"
 #include "ui/RkWinFrame.h"
 
@@ -12,7 +13,7 @@
 
 class IDirectMessenger;
 
-class GuildWarInformWin : public RkWinFrame {
+class GuildWarInformWin : public RkWinFrame, public IGuildWarInformView {
 public:
     static constexpr std::uint32_t kWidth = 900;
     static constexpr int kFontSlot = 6;
@@ -25,7 +26,7 @@ public:
     bool Create(IDirectMessenger* pkOwner);
 
     // The text, shown afresh for three seconds.
-    void ShowInform(const char* pcText);
+    void ShowInform(const char* pcText) override;
     void SetTextColor(const NiColorA& kColor);
     const std::string& GetText() const { return m_kText; }
     RkFadeTextGeometry* GetTextGeometry() const { return m_spText; }

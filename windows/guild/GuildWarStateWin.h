@@ -4,12 +4,13 @@
 // built: until then its factory makes nothing.
 
 #include "ui/RkWinFrame.h"
+#include "game/GuildWinViews.h"
 
 #include <cstdint>
 
 class IDirectMessenger;
 
-class GuildWarStateWin : public RkWinFrame {
+class GuildWarStateWin : public RkWinFrame, public IGuildWarStateView {
 public:
     static GuildWarStateWin* New(IDirectMessenger* pkOwner) {
         (void)pkOwner;
@@ -17,5 +18,5 @@ public:
     }
     // The first (0) or second (1) list is drawn again (window messages 50 and 51); the
     // window draws no lists yet.
-    void RefreshList(std::int32_t iList) { (void)iList; }
+    void RefreshList(std::int32_t iList) override { (void)iList; }
 };

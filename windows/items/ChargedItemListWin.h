@@ -3,6 +3,7 @@
 // them, GetChargedEffectList) and then the time-limited items, four rows a page, each
 // with its icon, name and period.
 
+#include "game/ItemWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -13,7 +14,7 @@ class IDirectMessenger;
 class ItemIcon;
 class RkWinText;
 
-class ChargedItemListWin : public RkWinFrame {
+class ChargedItemListWin : public RkWinFrame, public IChargedItemListView {
 public:
     static constexpr std::size_t kRows = 4;
     enum Command : std::int32_t {
@@ -34,7 +35,7 @@ public:
     bool Create(IDirectMessenger* pkOwner);
 
     // The page's rows drawn again (the page moves back when it lies past the last one).
-    void RefreshPage();
+    void RefreshPage() override;
     // Effects plus time-limited items; the pages they fill (at least one).
     static std::size_t CountEntries();
     static std::size_t CountPages(std::size_t uiEntries) { return uiEntries == 0 ? 1 : (uiEntries - 1) / kRows + 1; }

@@ -7,6 +7,7 @@
 // the drop handlers that read them later. There is one, made with the game screen's window
 // set; the game screen opens it (GameFrameWork::OpenDivideWin).
 
+#include "game/DialogWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class EditWin;
 class IDirectMessenger;
 class RkWinText;
 
-class DivideWin : public RkWinFrame {
+class DivideWin : public RkWinFrame, public IDivideView {
 public:
     static constexpr const char* kLayoutFile = "Game\\MessageWin.nif";
     static constexpr std::int32_t kOkCommand = 0;
@@ -37,7 +38,7 @@ public:
 
     // The caption on the first line; the count and the field become the bound, the field
     // takes the focus with its text selected; the dialog opens centred on the mouse.
-    void Open(RkWin* pkRequester, std::int32_t iKind, std::uint32_t uiBound, const char* pcCaption);
+    void Open(RkWin* pkRequester, std::int32_t iKind, std::uint32_t uiBound, const char* pcCaption) override;
     // The count proposed to the player (written into the field).
     void SetValue(std::uint32_t uiCount);
     // OK: the field's number; 1..bound closes the dialog and posts the requester (kind,
@@ -52,7 +53,7 @@ public:
     // The field lets the focus go (its text stays shown), then the frame's close step.
     void OnClose() override;
 
-    void SetRequesterFlag(std::int32_t iFlag) { m_iRequesterFlag = iFlag; }
+    void SetRequesterFlag(std::int32_t iFlag) override { m_iRequesterFlag = iFlag; }
     std::int32_t GetRequesterFlag() const { return m_iRequesterFlag; }
     std::uint32_t GetCount() const { return m_uiCount; }
     std::uint32_t GetBound() const { return m_uiBound; }

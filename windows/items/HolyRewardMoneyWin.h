@@ -4,6 +4,7 @@
 // to the world manager) or decline it. The game screen makes one and opens it when the
 // reward information arrives (GameFrameWork::OpenHolyRewardMoneyWin).
 
+#include "game/DialogWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 class RkWinBut;
 class RkWinText;
 
-class HolyRewardMoneyWin : public RkWinFrame {
+class HolyRewardMoneyWin : public RkWinFrame, public IHolyRewardMoneyView {
 public:
     static constexpr const char* kLayoutFile = "Game\\HolyPReward.nif";
     static constexpr std::int32_t kAcceptCommand = 0;
@@ -34,10 +35,10 @@ public:
 
     // The two messages (each only when given), the two values kept; opens as the modal
     // window.
-    void Open(std::int32_t iValue1, std::int32_t iValue2, const char* pcText1, const char* pcText2);
+    void Open(std::int32_t iValue1, std::int32_t iValue2, const char* pcText1, const char* pcText2) override;
     // The amount's four coins in the four texts; accepting is possible only for an amount
     // that is not 0.
-    void SetAmount(std::uint64_t uiAmount);
+    void SetAmount(std::uint64_t uiAmount) override;
 
     void Update(float fTime) override;
     void OnClose() override {}

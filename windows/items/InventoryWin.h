@@ -6,6 +6,7 @@
 // changes the container. What a slot does depends on the inventory mode that the window
 // open beside it set (GameFrameWork::GetInventoryMode) and on Shift and Ctrl.
 
+#include "game/ItemWinViews.h"
 #include "ui/DropContents.h"
 #include "ui/RkWinFrame.h"
 
@@ -22,7 +23,7 @@ class RkWinBut;
 class RkWinSpr;
 class RkWinText;
 
-class InventoryWin : public RkWinFrame {
+class InventoryWin : public RkWinFrame, public IInventoryView {
 public:
     static constexpr std::int32_t kBagSlots = 144;
     static constexpr std::int32_t kPageSlots = 24;
@@ -104,7 +105,7 @@ public:
 
     // ---- views -----------------------------------------------------------------------------
     // Marks the bag icons (while the bag is shown) and the equipment icons shown, then page 0.
-    void InitSlotView();
+    void InitSlotView() override;
     // Page 0-5 on display; a higher page does nothing.
     void ShowPage(std::int32_t iPage);
     std::int32_t GetPage() const { return m_iPage; }
@@ -112,7 +113,10 @@ public:
     static std::int32_t OpenPageCount();
     // Kind 9 (index up to 143), 8 or 2 (index up to 143): the icon shows the item (null
     // clears it); false for any other kind or index.
-    bool SetItemAt(std::int32_t iKind, Item* pkItem, std::int32_t iIndex);
+    bool SetItemAt(std::int32_t iKind, Item* pkItem, std::int32_t iIndex) override;
+    // The icons re-read their container slots each frame: nothing more to redraw.
+    void RedrawPage() override {}
+    void Refresh(std::int32_t) override {}
     void FlipBagView();
     bool IsBagShown() const { return m_bBagShown; }
     // The four money numbers as shown: gem, gold, silver, copper.
@@ -126,30 +130,36 @@ public:
     std::int32_t CountItemsById(std::uint16_t usId) const;
     // The bag counts of the items whose ItemInfo special-use (tool kind) field is the value.
     std::int32_t CountItemsBySpecialKind(std::int32_t iKind) const;
-    std::int32_t CountByToolKind(std::int32_t iKind) const { return CountItemsBySpecialKind(iKind); }
+    std::int32_t CountByToolKind(std::int32_t iKind) const override { return CountItemsBySpecialKind(iKind); }
 
     // ---- dimming -------------------------------------------------------------------------
-    void DimAllSlots();
-    void UndimAllSlots();
+    void DimAllSlots() override;
+    void UndimAllSlots() override;
     void DimEquipSlots();
     void UndimEquipSlots();
-    void SetBagSlotDimmed(std::int32_t iSlot, bool bDimmed);
+    void SetBagSlotDimmed(std::int32_t iSlot, bool bDimmed) override;
 
     // ---- selections and marks --------------------------------------------------------------
     // Ends the socket-item selection (mode 7) or the random-option selection (mode 9).
     void CancelItemUse();
-    void CancelItemSelect();
+    void CancelItemUse(bool) override { CancelItemUse(); }
+    void CancelItemSelect() override;
     // 2 while the socket-item (use) or random-option (select) selection is pending.
-    std::int32_t GetItemUsePick() const;
-    std::int32_t GetItemSelectPick() const;
+    std::int32_t GetItemUsePick() const override;
+    std::int32_t GetItemSelectPick() const override;
     // The bag slot an item task works with (socket item, option item, tool, repair kit):
     // the slot of the selection and of the confirmation effect.
-    void MarkCellBusy(std::int32_t iSlot);
+    void MarkCellBusy(std::int32_t iSlot) override;
     bool SetToolSlot(std::int32_t iSlot);
-    void SetEffectSlot(std::int32_t iSlot) { m_iEffectSlot = iSlot; }
+    void SetEffectSlot(std::int32_t iSlot) override { m_iEffectSlot = iSlot; }
     std::int32_t GetEffectSlot() const { return m_iEffectSlot; }
     // The tool use was done: its slot's effect plays and the tool slot is forgotten.
-    void ClearToolSelect();
+    void ClearToolSelect() override;
+    // The markers and the option count show nothing of their own in this window; the
+    // quest items are not marked in it.
+    void HighlightMarkers() override {}
+    void SetOptionCountResult(bool) override {}
+    void MarkQuestItems(std::uint32_t, std::uint32_t) override {}
     void MarkSideTabsUnseen();
     void RequestSidePages();
     void SetCompensationNewMark(bool bOn);
@@ -157,17 +167,17 @@ public:
     bool HasNewMark() const { return m_bCompensationNew || m_bChargedNew; }
     void ShowChargedInventory();
     void ShowCompensationInventory();
-    void LowerChargedPage() { m_iChargedPage = m_iChargedPage > 0 ? m_iChargedPage - 1 : 0; }
+    void LowerChargedPage() override { m_iChargedPage = m_iChargedPage > 0 ? m_iChargedPage - 1 : 0; }
     // A charged-item or compensation list with items arrived: the tab's new-item mark.
-    void ShowChargedTab() { SetChargedNewMark(true); }
-    void ShowCompensationTab() { SetCompensationNewMark(true); }
+    void ShowChargedTab() override { SetChargedNewMark(true); }
+    void ShowCompensationTab() override { SetCompensationNewMark(true); }
     std::int32_t GetChargedPage() const { return m_iChargedPage; }
-    void SetMiniMonViewAllowed(bool bAllowed) { m_bMiniMonViewAllowed = bAllowed; }
-    void SetMiniMonAutoUseAllowed(bool bAllowed) { m_bMiniMonAutoUse = bAllowed; }
+    void SetMiniMonViewAllowed(bool bAllowed) override { m_bMiniMonViewAllowed = bAllowed; }
+    void SetMiniMonAutoUseAllowed(bool bAllowed) override { m_bMiniMonAutoUse = bAllowed; }
     void SetMiniMonSwitch(bool bOn, bool bAnnounce);
     bool GetMiniMonSwitch() const { return m_bMiniMonSwitch; }
-    void UpdateViewButtons();
-    void UpdateAutoUseButtons();
+    void UpdateViewButtons() override;
+    void UpdateAutoUseButtons() override;
     void ShowAutoArrange(bool bShow);
 
     // ---- item actions ------------------------------------------------------------------------
@@ -177,7 +187,7 @@ public:
     void BeginSplitDrag(std::int32_t iSlot, std::int32_t iFlag);
     void BeginEquipDrag(std::int32_t iSlot);
     // Right click on a bag slot or a shortcut's use: use, sell, store or offer by mode.
-    void HandleSlotClick(std::int32_t iSlot, bool bForceUse);
+    void HandleSlotClick(std::int32_t iSlot, bool bForceUse) override;
     void UseItem(std::int32_t iSlot);
     void SellItem(std::int32_t iSlot);
     void StoreItem(std::int32_t iSlot);
@@ -188,8 +198,8 @@ public:
     bool DropOnEquipSlot(const DropContents& kDrop, std::int32_t iTarget);
     // Right click on an equipment slot: into the first empty bag slot (12/18); the second
     // form uses a worn item's action instead (12/21 with kind 8).
-    void UnequipToBag(std::int32_t iEquip);
-    void UseEquippedAction(std::int32_t iEquip);
+    void UnequipToBag(std::int32_t iEquip) override;
+    void UseEquippedAction(std::int32_t iEquip) override;
 
     // ---- parts (tests) --------------------------------------------------------------------
     InvWin* GetBagIcon(std::int32_t iSlot) const;

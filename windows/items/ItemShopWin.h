@@ -5,6 +5,7 @@
 // player's money first, the server decides the sale. Selling is done from the inventory
 // while the shop is open. The lists are the NPC shop lists (NpcShopLists).
 
+#include "game/ItemWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -16,7 +17,7 @@ class IDirectMessenger;
 class ItemShopInvWin;
 class RkWinText;
 
-class ItemShopWin : public RkWinFrame {
+class ItemShopWin : public RkWinFrame, public IItemShopView {
 public:
     static constexpr std::size_t kSlotCount = 42;
     enum Tab : std::int32_t { TAB_WEAPON = 0, TAB_ARMOR = 1, TAB_GOODS = 2, TAB_REPURCHASE = 3 };
@@ -56,7 +57,7 @@ public:
     // The 42 slots of the current tab and page filled anew.
     void Refresh();
     // Tab 0, page 0, refreshed.
-    void Reset();
+    void Reset() override;
     void SetPage(std::int32_t iPage);
     // Entries of the current tab, and its pages (1 when empty).
     std::size_t GetEntryCount() const;
@@ -64,9 +65,9 @@ public:
     void WritePageText();
 
     // 12/92: a sold item comes into the repurchase list (shown on the repurchase tab).
-    void AddRepurchaseEntry(const std::uint8_t* pucRecord, std::size_t uiSize);
+    void AddRepurchaseEntry(const std::uint8_t* pucRecord, std::size_t uiSize) override;
     // 12/93: the entry of the key leaves the list; the slots after it move up.
-    void RemoveRepurchaseEntry(std::uint16_t usKey);
+    void RemoveRepurchaseEntry(std::uint16_t usKey) override;
 
     ItemShopInvWin* GetSlot(std::size_t i) const { return i < kSlotCount ? m_apSlots[i] : nullptr; }
     RkWinText* GetPageText() const { return m_pkPageText; }

@@ -9,6 +9,7 @@
 // The rows themselves are the game's (GameFrameWork::GetMarketSearch), which the search
 // answers fill; the window draws them and sends the player's requests.
 
+#include "game/ItemWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include "game/MarketSearchList.h"
@@ -26,7 +27,7 @@ class RkWinText;
 class SlideBar;
 class SlideListWin;
 
-class MarketSearchWin : public RkWinFrame {
+class MarketSearchWin : public RkWinFrame, public IMarketSearchView {
 public:
     static constexpr std::size_t kGradeCount = 8;
     static constexpr std::size_t kVisibleRows = 15;
@@ -85,7 +86,9 @@ public:
     static MarketSearchList::Order OrderOf(SortState eState);
 
     // The list drawn again from the game's rows (and the row icons).
-    void RebuildList();
+    void RebuildList() override;
+    // The window keeps no locate box of its own: nothing to close.
+    void CloseLocateBox() override {}
     // The name filter, grade and check flag back to their start.
     void ResetSearchArea();
 

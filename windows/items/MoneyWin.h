@@ -6,6 +6,7 @@
 // without data. The game screen makes one and opens it for its users
 // (GameFrameWork::OpenMoneyWin); storages may make their own.
 
+#include "game/DialogWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 class EditWin;
 class RkWinText;
 
-class MoneyWin : public RkWinFrame {
+class MoneyWin : public RkWinFrame, public IMoneyView {
 public:
     static constexpr const char* kLayoutFile = "Game\\Money.nif";
     static constexpr std::int32_t kOkCommand = 0;
@@ -39,9 +40,9 @@ public:
     // Sets the caption, remembers the owner and both commands, empties the fields, resets
     // the last entered amount and opens as the modal window.
     void Open(RkWin* pkOwner, std::int32_t iOkCommand, std::int32_t iCancelCommand,
-              const char* pcCaption);
+              const char* pcCaption) override;
     void SetCaption(const char* pcText);
-    void SetMessage(const char* pcText);
+    void SetMessage(const char* pcText) override;
     // 0 takes the focus from every field; 1 to 4 give it to the copper, silver, gold or
     // gem field; other values do nothing.
     void SetFocusField(std::int32_t iField);

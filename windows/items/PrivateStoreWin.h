@@ -10,6 +10,7 @@
 // open state, GameFrameWork::GetPrivateStore) and sends the requests; the window draws it
 // and turns the player's clicks into the framework's operations.
 
+#include "game/ItemWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include "app/IntervalTimer.h"
@@ -26,7 +27,7 @@ class RkWinBut;
 class RkWinSpr;
 class RkWinText;
 
-class PrivateStoreWin : public RkWinFrame {
+class PrivateStoreWin : public RkWinFrame, public IPrivateStoreView {
 public:
     static constexpr std::size_t kSlotCount = 20;
     // Slots shown before the usable count is known.
@@ -89,11 +90,11 @@ public:
     // Every slot icon emptied.
     void ClearSlots();
     // The open state of the own store (modes 1 and 3 only).
-    void ApplyOpenState(bool bOpen);
+    void ApplyOpenState(bool bOpen) override;
     // Slots the own store may use (at most 20).
     void SetSlotCount(std::size_t uiCount);
     // The framework's store drawn again: mode, title and every slot.
-    void Redraw();
+    void Redraw() override;
     // A bag item put on a store slot while the own store is set up: false (with the reason
     // as a system message) when refused, else the item stands in the slot and the price
     // (sell store) or wanted count (buy store) is asked.

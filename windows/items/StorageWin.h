@@ -5,6 +5,7 @@
 // storage data message, which are usable from the player's paid storage extensions. Every
 // move is a request: the storage (ItemStorage) changes only with the server's messages.
 
+#include "game/ItemWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include "ui/DropContents.h"
@@ -22,7 +23,7 @@ class RkWinSpr;
 class RkWinText;
 class StorageInvWin;
 
-class StorageWin : public RkWinFrame {
+class StorageWin : public RkWinFrame, public IStorageView {
 public:
     static constexpr std::size_t kSlotCount = 36;
     static constexpr std::size_t kTabCount = 4;
@@ -70,10 +71,10 @@ public:
 
     // The storage data of a tab key came: a closed window starts on tab 0; a shown one
     // turns to tab (key mod 4) for a key above 3, else shows its slots anew.
-    void OnStorageData(std::int32_t iTabKey);
+    void OnStorageData(std::int32_t iTabKey) override;
     void SelectTab(std::int32_t iTab);
     // The 36 slots show the stored items of the tab.
-    void Refresh();
+    void Refresh() override;
     // A drag dropped on a slot: true when it was taken (a request went out).
     bool OnDrop(const DropContents& kDrop, std::int32_t iSlot);
 

@@ -5,6 +5,7 @@
 // (GameFrameWork::GetTradeSlots). Items appear in the own slots only when the server says
 // where it put them.
 
+#include "game/ItemWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include "ui/DropContents.h"
@@ -33,7 +34,7 @@ struct TradeMoneyClamp {
     bool AnyLowered() const { return m_abLowered[0] || m_abLowered[1] || m_abLowered[2] || m_abLowered[3]; }
 };
 
-class UserTradeWin : public RkWinFrame {
+class UserTradeWin : public RkWinFrame, public ITradeView {
 public:
     static constexpr std::size_t kSlotCount = 12;
     static constexpr std::int32_t kMoneyChars = 3;
@@ -67,15 +68,15 @@ public:
     static UserTradeWin* New(IDirectMessenger* pkOwner);
     bool Create(IDirectMessenger* pkOwner);
 
-    void SetNames(const char* pcOwn, const char* pcPartner);
+    void SetNames(const char* pcOwn, const char* pcPartner) override;
     // The partner's amount in its four texts (gem, gold, silver, copper).
-    void SetPartnerMoney(std::uint64_t ulMoney);
+    void SetPartnerMoney(std::uint64_t ulMoney) override;
     // The own side may change its offer again: the lock button and the money boxes.
-    void Unlock();
+    void Unlock() override;
     // Cancels the trade (19/10) and closes the window.
     void Cancel();
     // Every slot icon shows what the trade holds in its slot now.
-    void RefreshSlots();
+    void RefreshSlots() override;
     // A bag item dropped on an own empty slot: false (with the reason as a system message)
     // when refused, else 19/13 goes out.
     bool DropOnTradeSlot(const DropContents& kDrop);

@@ -4,12 +4,13 @@
 // built: until then its factory makes nothing.
 
 #include "ui/RkWinFrame.h"
+#include "game/QuestWinViews.h"
 
 #include <cstdint>
 
 class IDirectMessenger;
 
-class AnnounceWin : public RkWinFrame {
+class AnnounceWin : public RkWinFrame, public IAnnounceView {
 public:
     static AnnounceWin* New(IDirectMessenger* pkOwner, std::int32_t iFont) {
         (void)pkOwner;
@@ -17,5 +18,5 @@ public:
         return nullptr;
     }
     // Every line shown goes (window message 57); the window holds no lines yet.
-    void ClearLines() {}
+    void ClearLines() override {}
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/QuestWinViews.h"
 #include "ui/MsgBox.h"
 
 class AutoRunBut;
@@ -30,7 +31,7 @@ class RkWinText;
 class SlideBar;
 class SlideListWin;
 
-class CQuestWin2 : public RkWinFrame {
+class CQuestWin2 : public RkWinFrame, public IQuestBookView {
 public:
     static constexpr const char* kLayoutFile = "Game\\QuestWin.nif";
     static constexpr std::int32_t CMD_CLOSE = 1;
@@ -97,10 +98,10 @@ public:
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
 
     // 1 the progress tab, 2 the available tab; other values do nothing.
-    void ShowTab(std::int32_t iKind);
+    void ShowTab(std::int32_t iKind) override;
     void ShowProgressTab();
     void ShowAvailableTab();
-    void SelectQuest(std::int32_t iQuest);
+    void SelectQuest(std::int32_t iQuest) override;
     void SelectRow(std::int32_t iRow, bool bByWindow);
     void Refresh();
     void BuildQuestList(std::int32_t iLevel);

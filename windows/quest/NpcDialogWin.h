@@ -5,6 +5,7 @@
 // closes by itself after a scripted delay, on its close button or when the server says
 // so (every close sends 8/11). The window is closed, not destroyed, between dialogues.
 
+#include "game/QuestWinViews.h"
 #include "ui/RkWinFrame.h"
 #include "windows/quest/SpeechBubbleDlgWin.h"
 
@@ -17,7 +18,7 @@
 class IDirectMessenger;
 class RkWinSpr;
 
-class NpcDialogWin : public RkWinFrame {
+class NpcDialogWin : public RkWinFrame, public INpcDialogView {
 public:
     static constexpr const char* kFaceLayoutFile = "Game\\NPCFace.nif";
     static constexpr std::uint32_t kFaceTexture = 4;
@@ -34,13 +35,13 @@ public:
     // The openers fill the bubble and place it; the caller opens the window. The NPC and
     // quest openers do nothing (false) for an NPC without a dialogue row.
     bool OpenNpcMenu(std::uint16_t usNpcId, std::int32_t iEventBlock);
-    void OpenForNpc(std::int32_t iNpcId, const char* pcText, bool bCloseButton);
-    void OpenWithFace(const char* pcFace, const char* pcText, bool bCloseButton);
+    void OpenForNpc(std::int32_t iNpcId, const char* pcText, bool bCloseButton) override;
+    void OpenWithFace(const char* pcFace, const char* pcText, bool bCloseButton) override;
     void OpenWithButtons(const char* pcFace, const char* pcText,
                          const std::vector<SpeechBubbleDlgWin::MenuButton>& kButtons);
     bool OpenQuestDialog(std::uint32_t uiNpcId, std::uint32_t uiDialogId, std::int32_t iQuestId,
-                         std::uint8_t ucValue, bool bMenu);
-    void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue);
+                         std::uint8_t ucValue, bool bMenu) override;
+    void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue) override;
     // Sends 8/11, hides the face, closes the window and the quest list.
     void CloseDialog();
     // The dialogue script's first DELAY arms the automatic close; none clears it.

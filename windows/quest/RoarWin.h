@@ -4,19 +4,20 @@
 // built: until then its factory makes nothing.
 
 #include "ui/RkWinFrame.h"
+#include "game/QuestWinViews.h"
 
 #include <cstdint>
 
 class IDirectMessenger;
 
-class RoarWin : public RkWinFrame {
+class RoarWin : public RkWinFrame, public IRoarView {
 public:
     static RoarWin* New(IDirectMessenger* pkOwner) {
         (void)pkOwner;
         return nullptr;
     }
     // The item the roar is sent with (window message 52).
-    void TakeItemValue(std::int32_t iValue) { m_iItemValue = iValue; }
+    void TakeItemValue(std::int32_t iValue) override { m_iItemValue = iValue; }
     std::int32_t GetItemValue() const { return m_iItemValue; }
 
 private:

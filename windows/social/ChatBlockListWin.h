@@ -4,6 +4,7 @@
 // clears the list; the list changes when the server answers. The game framework keeps
 // the list (GameFrameWork::SocialLists) and tells the window to redraw after every change.
 
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ class IDirectMessenger;
 class SlideBar;
 class SlideListWin;
 
-class ChatBlockListWin : public RkWinFrame {
+class ChatBlockListWin : public RkWinFrame, public IChatBlockListView {
 public:
     static constexpr const char* kLayoutFile = "Game\\ChatBlockList.nif";
     enum Command : std::int32_t {
@@ -40,7 +41,7 @@ public:
 
     // The rows rebuilt from the framework's list, sorted by name; `bFromTop` shows the
     // first row.
-    void Refresh(bool bFromTop = false);
+    void Refresh(bool bFromTop = false) override;
     // 42/7 for the selected row's name (the note after it left out).
     void RemoveSelected();
     // With a name listed, asks whether to clear the list.

@@ -6,6 +6,7 @@
 // member by two clicks: the member, then the place it goes to.
 
 #include "engine/core/NiPointer.h"
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -20,7 +21,7 @@ class RkWinBut;
 class RkWinSpr;
 class RkWinText;
 
-class ExpeditionWin : public RkWinFrame {
+class ExpeditionWin : public RkWinFrame, public IExpeditionView {
 public:
     static constexpr const char* kLayoutFile = "Game\\RaidWin.nif";
     static constexpr int kIcons = 20;
@@ -46,10 +47,12 @@ public:
     bool Create(IDirectMessenger* pkOwner);
 
     // The shown loot options (0-3 show their text; any value is kept).
-    void ShowGainMethod(std::uint32_t uiValue);
-    void ShowItemGrade(std::uint32_t uiValue);
+    void ShowGainMethod(std::uint32_t uiValue) override;
+    void ShowItemGrade(std::uint32_t uiValue) override;
     // A pending pick is dropped: the first cell released, the info panel hidden.
-    void CancelPick();
+    void CancelPick() override;
+    // The party windows' set marks the member on the expedition's panels as well.
+    void MarkMember(const char*) override {}
 
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;

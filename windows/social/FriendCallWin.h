@@ -4,6 +4,7 @@
 // framework keeps its copy of the friend list (GameFrameWork::SocialLists) current from
 // the friend messages and tells the window to redraw.
 
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class IDirectMessenger;
 class SlideBar;
 class SlideListWin;
 
-class FriendCallWin : public RkWinFrame {
+class FriendCallWin : public RkWinFrame, public IFriendCallView {
 public:
     static constexpr const char* kLayoutFile = "Game\\CallFrnd.nif";
     enum Command : std::int32_t { CMD_OK = 1, CMD_SCROLL = 2, CMD_CLOSE = 3, CMD_HELP = 4 };
@@ -24,7 +25,7 @@ public:
 
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     // The rows rebuilt from the list in its order.
-    void RebuildList();
+    void RebuildList() override;
 
     SlideListWin* GetList() const { return m_pListWin; }
 

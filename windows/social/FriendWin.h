@@ -11,6 +11,7 @@
 // proposed characters) from the department-21 messages and tells the window what changed.
 
 #include "data/CharName.h"
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -28,7 +29,7 @@ class RkWinText;
 class SlideBar;
 class SlideListWin;
 
-class FriendWin : public RkWinFrame {
+class FriendWin : public RkWinFrame, public IFriendView {
 public:
     static constexpr const char* kLayoutFile = "Game\\FriendList.nif";
     enum Command : std::int32_t {
@@ -98,7 +99,7 @@ public:
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
 
     // The list page redrawn from the friend list (nothing on the finder page).
-    void RebuildList();
+    void RebuildList() override;
     // The current list sorted by the column: the level as a number, the others as text.
     void SortBy(std::int32_t iColumn);
     void ToggleView();
@@ -106,20 +107,20 @@ public:
     // The accept flag flips, is kept in the friend/party list record and announced.
     void ToggleAcceptRequests();
     // The flag, after taking the friend/party list record's value (set at login).
-    bool IsAcceptingRequests();
+    bool IsAcceptingRequests() override;
     void ShowListPage();
-    void ShowFinderPage();
+    void ShowFinderPage() override;
     // The finder page's rows rebuilt from the proposed characters (the friends among them
     // left out); the add buttons follow the visible rows.
-    void RebuildFinder();
+    void RebuildFinder() override;
     // The points shown; the use button enabled when they reach the constant. Negative
     // points change nothing.
-    void SetPoints(std::int32_t iPoints);
+    void SetPoints(std::int32_t iPoints) override;
     // Asks whether to befriend the candidate of add button `iIndex` (the row `iIndex` plus
     // the scroll position).
     void ConfirmAddCandidate(std::int32_t iIndex);
 
-    std::int32_t GetPage() const { return m_iPage; }
+    std::int32_t GetPage() const override { return m_iPage; }
     std::int32_t GetView() const { return m_iView; }
     std::int32_t GetSortColumn() const { return m_iSortColumn; }
     bool IsOnlineOnly() const { return m_bOnlineOnly; }

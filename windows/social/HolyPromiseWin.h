@@ -10,6 +10,7 @@
 // number of the box that asks the player about it.
 
 #include "data/CharName.h"
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ class PopupMenuWin;
 class SlideBar;
 class SlideListWin;
 
-class HolyPromiseWin : public RkWinFrame {
+class HolyPromiseWin : public RkWinFrame, public IHolyPromiseView {
 public:
     static constexpr const char* kLayoutFile = "Game\\HolyPromis.nif";
     enum Command : std::int32_t {
@@ -68,12 +69,12 @@ public:
     void OnEvent(std::int32_t iKind, std::int32_t a, std::intptr_t b) override;
 
     // Both lists redrawn from the framework's list; the disciples sorted by the column.
-    void RebuildLists();
+    void RebuildLists() override;
     void SortBy(std::int32_t iColumn);
     void WhisperSelected();
     void EndSelected();
     // A request of `kRequester` to `kTarget`, answered by the box numbered `uiNumber`.
-    void AddRequest(const CharName& kRequester, const CharName& kTarget, std::uint32_t uiNumber);
+    void AddRequest(const CharName& kRequester, const CharName& kTarget, std::uint32_t uiNumber) override;
     void ClearRequests();
     // 37/5 for the request of the box (yes or no); a number without a request sends
     // nothing.

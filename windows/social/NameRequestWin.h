@@ -6,6 +6,7 @@
 // targeted player.
 
 #include "data/CharName.h"
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 class EditWin;
 class RkWinText;
 
-class NameRequestWin : public RkWinFrame {
+class NameRequestWin : public RkWinFrame, public INameRequestView {
 public:
     static constexpr const char* kLayoutFile = "Game\\AddFriendList.nif";
     static constexpr std::int32_t CMD_SUBMIT = 0;
@@ -26,6 +27,7 @@ public:
     // the place of the window's own naming (RkWin::SetName, which Create calls before the
     // box exists), so the frame's node keeps no name.
     void SetName(const char* pcText) override;
+    void SetRequestName(const char* pcText) override { SetName(pcText); }
     // The typed name (at most 20 bytes, zero-filled) goes out unless empty; the box is
     // emptied and the window closes.
     void SubmitName();

@@ -7,6 +7,7 @@
 
 #include "app/ITimer.h"
 #include "engine/core/NiPointer.h"
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 #include "ui/RkWinText.h"
 
@@ -17,7 +18,7 @@ class GameFrameWork;
 class IDirectMessenger;
 class RkWinBut;
 
-class PartyJoinProposeWin : public RkWinFrame, public ITimer {
+class PartyJoinProposeWin : public RkWinFrame, public ITimer, public IPartyJoinProposeView {
 public:
     static constexpr const char* kLayoutFile = "Game\\MessageWin.nif";
     static constexpr std::int32_t CMD_ACCEPT = 0;
@@ -35,7 +36,7 @@ public:
     // The sentence over at most two lines: one line centred, two lines left-aligned.
     void SetMessage(const char* pcText);
     // Shows the invitation of the party model and arms the timer for `fSeconds`.
-    void Start(float fSeconds);
+    void Start(float fSeconds) override;
     void Accept();
     void Decline();
 

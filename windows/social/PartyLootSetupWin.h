@@ -5,6 +5,7 @@
 // 14/90). The window shows only what the party messages tell its setters.
 
 #include "engine/core/NiPointer.h"
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class PopupMenuWin;
 class RkWinBut;
 class RkWinText;
 
-class PartyLootSetupWin : public RkWinFrame {
+class PartyLootSetupWin : public RkWinFrame, public IPartyLootSetupView {
 public:
     static constexpr const char* kLayoutFile = "Game\\PartyRootOption.nif";
     static constexpr std::int32_t CMD_CLOSE = 0;
@@ -49,10 +50,10 @@ public:
     static void ToggleMenuUnder(PopupMenuWin* pkMenu, RkWinBut* pkButton, const RkWin& kWindow);
 
     // Values 0-3 show their text; any value is kept.
-    void SetGainMethod(std::uint32_t uiValue);
-    void SetItemGrade(std::uint32_t uiValue);
+    void SetGainMethod(std::uint32_t uiValue) override;
+    void SetItemGrade(std::uint32_t uiValue) override;
     // The loot master's name (up to 20 bytes, need not be terminated); null changes nothing.
-    void SetLootMasterText(const std::uint8_t* pucName);
+    void SetLootMasterText(const std::uint8_t* pucName) override;
 
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;

@@ -515,3 +515,15 @@ void PartyMemberPanel::Update(float fTime) {
         UpdateFace(pkChar);
     }
 }
+
+void PartyMemberPanel::RefreshParty() {
+    PartyWinSet::Instance().Refresh();
+}
+
+void PartyMemberPanel::ToggleStyle() {
+    PartyWinSet::Instance().Toggle();
+}
+
+void PartyMemberPanel::MarkMember(const char* pcName) {
+    PartyWinSet::Instance().OpenOptionsMenu(pcName);
+}

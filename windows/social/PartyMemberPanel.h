@@ -7,6 +7,7 @@
 // right click opens the game's name menu for it.
 
 #include "game/Party.h"
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -25,7 +26,7 @@ class RkWinSpr;
 class RkWinText;
 struct HudLayout;
 
-class PartyMemberPanel : public RkWinFrame {
+class PartyMemberPanel : public RkWinFrame, public IPartyView {
 public:
     static constexpr int kStateSlots = 15;
     // Option bits: kinds 1, 2, 3 and 0 fill the buff row, kind 4 the debuff row.
@@ -62,6 +63,12 @@ public:
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
     void Update(float fTime) override;
     void OnDestroy() override;
+
+    // The game speaks to the whole set of member panels through any one of them
+    // (PartyWinSet): redraw from the party, swap the large and mini style, mark a member.
+    void RefreshParty() override;
+    void ToggleStyle() override;
+    void MarkMember(const char* pcName) override;
 
     RkWinAbbreviateText* GetNameText() const { return m_pNameText; }
     // Whether the name is drawn in the offline grey.

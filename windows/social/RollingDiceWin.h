@@ -6,6 +6,7 @@
 // the game screen's window set and reused for every roll; a new roll restarts it.
 
 #include "data/Item.h"
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cfloat>
@@ -17,7 +18,7 @@ class RkWinBar;
 class RkWinBut;
 class RkWinText;
 
-class RollingDiceWin : public RkWinFrame {
+class RollingDiceWin : public RkWinFrame, public IRollingDiceView {
 public:
     static constexpr const char* kLayoutFile = "Game\\BelongDiceMain.nif";
     // The two answers: command 1 sends choice 0, command 2 choice 1.
@@ -39,7 +40,7 @@ public:
     // A roll for the ground item of the handle starts now (at the frame clock) and lasts
     // `uiSeconds`: the gauge is emptied, and the icon and name show the item when it is
     // still on the ground (otherwise they keep what they showed).
-    void Start(std::uint16_t usHandle, std::uint32_t uiSeconds);
+    void Start(std::uint16_t usHandle, std::uint32_t uiSeconds) override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     // The gauge follows the time left; at the end the window closes without an answer.
     void Update(float fTime) override;

@@ -6,6 +6,7 @@
 // registers every binding with the game's key map; Cancel and closing drop the edits.
 
 #include "app/IntervalTimer.h"
+#include "game/SystemWinViews.h"
 #include "ui/RkWinFrame.h"
 #include "windows/system/KeyRemapRecords.h"
 
@@ -18,7 +19,7 @@ class IDirectMessenger;
 class RkWinBut;
 class RkWinText;
 
-class KeyRemappingWin : public RkWinFrame {
+class KeyRemappingWin : public RkWinFrame, public IKeyRemappingView {
 public:
     static constexpr const char* kLayoutFile = "Game\\KeyRemappingWin.nif";
     enum Command : std::int32_t {
@@ -68,7 +69,7 @@ public:
     // The records' key map block written to "KeyMapping.mco"; false when it cannot be.
     bool WriteKeyMapFile();
     // The server's default list (after its result) into the records, then the slots.
-    bool TakeServerDefaults(const std::uint8_t* pucData, std::size_t uiSize);
+    bool TakeServerDefaults(const std::uint8_t* pucData, std::size_t uiSize) override;
     // One frame of the capture with the given input (Update reads the devices).
     void CaptureFrame(const keyremap::CaptureInput& kInput);
     // Whenever the game screen is entered: from the server's key list (reset) or its key

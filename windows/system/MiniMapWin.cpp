@@ -842,3 +842,15 @@ void MiniMapWin::ClearEventMode() {
     m_pkHeroFlag->Show(false);
     m_pkHeroFlag->Enable(false);
 }
+
+void MiniMapWin::CloseWorldMap() {
+    if (FullMapWin* pkFull = GetFullMapWin()) {
+        pkFull->CloseWorldMapWin();
+    }
+}
+
+void MiniMapWin::OnWorldLinkResult(std::uint16_t usCode, std::uint8_t ucDetail) {
+    if (WorldMapWin* pkWorld = GetWorldMapWin()) {
+        pkWorld->OnLinkResult(usCode, ucDetail);
+    }
+}

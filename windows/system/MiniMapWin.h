@@ -5,6 +5,7 @@
 // scan points and timed map marks. Two buttons zoom; the title names the map.
 
 #include "game/Party.h"
+#include "game/SystemWinViews.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinFrame.h"
 #include "windows/system/MiniMapView.h"
@@ -32,7 +33,7 @@ class RkWinSpr;
 class RkWinText;
 class WorldMapWin;
 
-class MiniMapWin : public RkWinFrame {
+class MiniMapWin : public RkWinFrame, public IMiniMapView {
 public:
     enum Command : std::int32_t {
         CMD_ZOOM_IN = 0,
@@ -65,7 +66,7 @@ public:
     void OnDestroy() override;
 
     // The navigator's route is switched off.
-    void StopRoute() { m_bRouteOn = false; }
+    void StopRoute() override { m_bRouteOn = false; }
     bool IsRouteOn() const { return m_bRouteOn; }
     // Shows or hides the side part, the shortcut container with everything in it (the
     // tutorial scripts switch it); nothing while the container is not built.
@@ -79,15 +80,19 @@ public:
     void SetMapTexture(NiTexture* pkTexture);
     // The current field's view record, picture and name: scale, bounds, zoom permission
     // and picture in this order, then the title and the event mode cleared.
-    void EnterMap();
+    void EnterMap() override;
     // The title becomes the map's display name.
     void SetTitle(const char* pcTitle);
     const char* GetTitle() const { return m_acTitle; }
 
     // Game command 175: the full map closes when shown, else opens.
-    void ToggleFullMap();
+    void ToggleFullMap() override;
     // Game command 176: the world map closes when shown, else opens.
-    void ForwardFullMapCommand();
+    void ForwardFullMapCommand() override;
+    // The world-link reply reaches the world map it keeps: the closing code closes it when
+    // shown, every other code is its result.
+    void CloseWorldMap() override;
+    void OnWorldLinkResult(std::uint16_t usCode, std::uint8_t ucDetail) override;
     FullMapWin* GetFullMapWin() const { return m_pkFullMap; }
     WorldMapWin* GetWorldMapWin() const;
 
@@ -103,12 +108,18 @@ public:
     void AddNpcMarks(const std::uint8_t* pucBody, std::size_t size);
     void RemoveNpcMark(std::uint16_t usHandle);
     void RemoveAllNpcMarks();
-    void AddPartyMark(const CharName& kName);
-    void RemovePartyMark(const CharName& kName);
-    void RemoveAllPartyMarks();
-    void AddRaidMark(const CharName& kName);
-    void RemoveRaidMark(const CharName& kName);
-    void RemoveAllRaidMarks();
+    void AddPartyMark(const CharName& kName) override;
+    void RemovePartyMark(const CharName& kName) override;
+    void RemoveAllPartyMarks() override;
+    void AddRaidMark(const CharName& kName) override;
+    void RemoveRaidMark(const CharName& kName) override;
+    void RemoveAllRaidMarks() override;
+    // The scenario's timed marks (27/23): at most the count, each entry whole.
+    void TakeMapMarks(const std::uint8_t* pucEntries, std::size_t uiCount, std::size_t uiSize) override {
+        AddMapMarks(pucEntries, uiCount, uiSize);
+    }
+    // The kingdom quest's marks are not drawn on this map yet.
+    void RefreshQuestMarks() override {}
     void RemoveAllGTIScanMarks();
     // `count` entries of 15 bytes; entries past the end of `size` are not read.
     void AddMapMarks(const std::uint8_t* pucEntries, std::size_t count, std::size_t size);

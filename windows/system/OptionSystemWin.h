@@ -5,6 +5,7 @@
 // character; defaults are asked of the server and arrive as its option list.
 
 #include "app/OptionRecords.h"
+#include "game/SystemWinViews.h"
 #include "windows/system/OptionPageWin.h"
 
 #include <array>
@@ -14,7 +15,7 @@
 class ColumnBut;
 class IDirectMessenger;
 
-class OptionSystemWin : public OptionPageWin {
+class OptionSystemWin : public OptionPageWin, public IOptionSystemView {
 public:
     static constexpr const char* kLayoutFile = "Game\\Option_System.nif";
     static constexpr std::int32_t kFirstCommand = 11;
@@ -73,7 +74,7 @@ public:
     // Every check from its record byte; the overhead boards take the live board style.
     void ApplyToChecks(const GameOptionRecord& kRecord);
     // The server's option list went into the live record: the copy and the checks follow.
-    void ServerDefaultsArrived();
+    void ServerDefaultsArrived() override;
 
     const GameOptionRecord& GetSavedCopy() const { return m_kSaved; }
     ColumnBut* GetCheck(std::int32_t iCommand) const;

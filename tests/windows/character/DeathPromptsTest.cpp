@@ -176,7 +176,7 @@ TEST_F(DeathPromptsTest, RevivalItemsAndSkillOfferEnableTheirButtons) {
     m_pkRevive->SetRevivalItemCount(0);
     EXPECT_EQ(Buttons(), "1100");
     // A revival skill offered (18/41 enables 3 and the item mall).
-    RunGameWindowStep(GameWinStep::EnableReviveOption, m_pkRevive, nullptr, 3);
+    m_pkRevive->SetButtonEnabled(ReviveMenuWin::CMD_REVIVE_SKILL, true);
     EXPECT_EQ(Buttons(), "1101");
     m_pkRevive->SetButtonEnabled(ReviveMenuWin::kAllButtons, false);
     EXPECT_EQ(Buttons(), "0000");

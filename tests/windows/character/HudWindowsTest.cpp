@@ -19,14 +19,13 @@
 #include "app/NetMgr.h"
 #include "app/RkFrameMgr.h"
 #include "client/GameWindowFactory.h"
-#include "client/ItemWinCalls.h"
 #include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
 #include "game/GameMessageTable.h"
 #include "game/GameServices.h"
-#include "game/ItemWinCall.h"
+#include "game/CharacterWinViews.h"
 #include "tests/windows/character/CharacterWinTestSupport.h"
 #include "tests/actors/CharTestSupport.h"
 #include "tests/game/GameTestSockets.h"
@@ -317,34 +316,30 @@ TEST_F(HudWindowsTest, TheGatheringBarTakesOneAttemptPerSweep) {
 }
 
 // The item-use and production tasks make their own bar from the production layout, and the
-// gathering task its gathering bar; they drive them through the window calls.
-TEST_F(HudWindowsTest, TheTasksDriveTheirOwnBarsThroughTheWindowCalls) {
+// gathering task its gathering bar; they drive them through the bars' views.
+TEST_F(HudWindowsTest, TheTasksDriveTheirOwnBarsThroughTheirViews) {
     CastingProgressWin* use = CastingProgressWin::New(nullptr, 1);
     GatheringWin* gather = GatheringWin::New(nullptr);
     ASSERT_NE(use, nullptr);
     ASSERT_NE(gather, nullptr);
-    const auto call = [](RkWin* win, ItemWinOp op, std::int64_t a = 0, std::int64_t b = 0) {
-        ItemWinCall c;
-        c.m_eOp = op;
-        c.m_aiValues[0] = a;
-        c.m_aiValues[1] = b;
-        return RunItemWinCall(win, c);
-    };
-    call(use, ItemWinOp::StartBar, 3000); // the cast scroll's three seconds
+    // The tasks reach the bars through the game's views of them.
+    ICastingBarView& useBar = *use;
+    IGatheringView& gatherBar = *gather;
+    useBar.StartBar(3000); // the cast scroll's three seconds
     EXPECT_TRUE(use->IsRunning());
     Frame(*use, kStart + 4.0f);
     EXPECT_TRUE(use->IsRunning()) << "it waits full for the task's answer";
-    call(use, ItemWinOp::FinishBar);
+    useBar.Finish();
     EXPECT_FALSE(use->IsRunning());
     EXPECT_FLOAT_EQ(use->GetGauge()->GetValue(), 1.0f);
-    call(use, ItemWinOp::StartBar, 3000);
-    call(use, ItemWinOp::ClearTimer);
+    useBar.StartBar(3000);
+    useBar.ClearTimer();
     EXPECT_FALSE(use->IsRunning());
 
-    call(gather, ItemWinOp::StartGatherBar, 1000, 5);
+    gatherBar.Start(1000, 5, 0);
     EXPECT_TRUE(gather->IsRunning());
     EXPECT_TRUE(gather->IsShown());
-    call(gather, ItemWinOp::ResetGather);
+    gatherBar.Stop();
     EXPECT_FALSE(gather->IsRunning());
     EXPECT_FLOAT_EQ(gather->GetFade(), 1.0f);
     m_kMgr.Destroy(use);

@@ -527,7 +527,7 @@ TEST_F(PartyWinsTest, TheExpeditionCellsShowTheMembersAndTheLeaderMovesThem) {
     pkWin->OnCommand(ExpeditionWin::CMD_ICON, 4);
     EXPECT_FALSE(pkWin->IsPicking());
     pkWin->OnCommand(ExpeditionWin::CMD_ICON, 6);
-    RunGameWindowStep(GameWinStep::CloseExpeditionList, pkWin, nullptr, 0);
+    static_cast<IExpeditionView*>(pkWin)->CancelPick(); // the game's click outside
     EXPECT_FALSE(pkWin->IsPicking());
     EXPECT_FALSE(pkWin->GetIcon(6)->IsSelected());
     EXPECT_TRUE(World().empty());

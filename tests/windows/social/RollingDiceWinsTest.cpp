@@ -8,13 +8,11 @@
 #include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
 #include "app/ResourcePaths.h"
-#include "client/ItemWinCalls.h"
 #include "data/DataFileCheckList.h"
 #include "data/ItemContainer.h"
 #include "data/ItemInfoTab.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
-#include "game/ItemWinCall.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
 #include "tests/ui/DialogTestSupport.h"
@@ -214,11 +212,7 @@ TEST_F(RollingDiceWinsTest, TheGaugeRunsDownAndTheTimeOutClosesWithoutAnAnswer) 
     RollingDiceWin* roll = MakeRoll();
     ASSERT_NE(roll, nullptr);
     // What the server's 12/59 asks of the window: a roll of ten seconds.
-    ItemWinCall call;
-    call.m_eOp = ItemWinOp::SetRoll;
-    call.m_aiValues[0] = kRingHandle;
-    call.m_aiValues[1] = 10;
-    RunItemWinCall(roll, call);
+    static_cast<IRollingDiceView*>(roll)->Start(kRingHandle, 10);
     EXPECT_EQ(roll->GetHandle(), kRingHandle);
     EXPECT_EQ(roll->GetDuration(), 10.0f);
     EXPECT_FALSE(roll->GetGaugeStart()->IsShown());

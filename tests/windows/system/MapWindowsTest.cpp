@@ -9,11 +9,7 @@
 #include "windows/system/MiniMapWin.h"
 #include "windows/system/WorldMapWin.h"
 
-#include "client/ItemWinCalls.h"
-#include "client/StoreWinCalls.h"
 #include "game/GameFrameWork.h"
-#include "game/ItemWinCall.h"
-#include "game/StoreWinCall.h"
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/DialogTestSupport.h"
 #include "tools/demodata/DemoWindowLayouts.h"
@@ -129,26 +125,21 @@ TEST_F(MapWindowsTest, MapMarksReplaceByKeyAndShowOnlyInsideTheRoundArea) {
     m_kMgr.Destroy(pkMiniMap);
 }
 
-// The scenario's map marks (27/23) reach the minimap through the client's store-window
-// call, at most the count the game read and each entry whole.
-TEST_F(MapWindowsTest, ScenarioMapMarksReachTheMiniMapThroughTheClientsCall) {
+// The scenario's map marks (27/23) reach the minimap through its view, at most the count
+// the game read and each entry whole.
+TEST_F(MapWindowsTest, ScenarioMapMarksReachTheMiniMapThroughItsView) {
     MiniMapWin* pkMiniMap = MiniMapWin::New(&m_kGame);
     ASSERT_NE(pkMiniMap, nullptr);
+    IMiniMapView& kView = *pkMiniMap;
     std::vector<std::uint8_t> kBody;
     AddMapMarkEntry(kBody, 1, 0, 0, 5, 60000);
     AddMapMarkEntry(kBody, 2, 40, 0, 16, 60000);
-    StoreWinCall kCall{StoreWinOp::TakeMapMarks, {2}, kBody.data(), kBody.size()};
-    RunStoreWinCall(pkMiniMap, kCall);
+    kView.TakeMapMarks(kBody.data(), 2, kBody.size());
     EXPECT_EQ(pkMiniMap->GetMapMarkCount(), 2u);
     EXPECT_NE(pkMiniMap->FindMapMark(2), nullptr);
-    // A count above what the entries hold, or below zero, reads no more than they hold.
+    // A count above what the entries hold reads no more than they hold.
     pkMiniMap->ClearForMapChange();
-    kCall.m_aiValues[0] = 3;
-    kCall.m_uiSize = kBody.size() - 1;
-    RunStoreWinCall(pkMiniMap, kCall);
-    EXPECT_EQ(pkMiniMap->GetMapMarkCount(), 1u);
-    kCall.m_aiValues[0] = -1;
-    RunStoreWinCall(pkMiniMap, kCall);
+    kView.TakeMapMarks(kBody.data(), 3, kBody.size() - 1);
     EXPECT_EQ(pkMiniMap->GetMapMarkCount(), 1u);
     // Points at the far ends of the 32-bit range make marks too (found by the window
     // bodies' fuzz target: the window's start went through an int cast out of range).
@@ -156,8 +147,7 @@ TEST_F(MapWindowsTest, ScenarioMapMarksReachTheMiniMapThroughTheClientsCall) {
     kBody.clear();
     AddMapMarkEntry(kBody, 3, 0xFFFFFFFFu, 0x80000000u, 5, 60000);
     AddMapMarkEntry(kBody, 4, 0x7FFFFFFFu, 0xFFFFFF00u, 16, 60000);
-    kCall = StoreWinCall{StoreWinOp::TakeMapMarks, {2}, kBody.data(), kBody.size()};
-    RunStoreWinCall(pkMiniMap, kCall);
+    kView.TakeMapMarks(kBody.data(), 2, kBody.size());
     EXPECT_EQ(pkMiniMap->GetMapMarkCount(), 2u);
     m_kMgr.Destroy(pkMiniMap);
 }
@@ -169,16 +159,13 @@ TEST_F(MapWindowsTest, WorldLinkCloseCodeClosesTheWorldMapNotTheMiniMap) {
     ASSERT_NE(pkWorld, nullptr);
     m_kMgr.Open(pkMiniMap);
     m_kMgr.Open(pkWorld);
-    ItemWinCall kCall;
-    kCall.m_eOp = ItemWinOp::CloseWorldMap;
-    RunItemWinCall(pkMiniMap, kCall);
+    IMiniMapView* pkView = pkMiniMap; // as the game tells it
+    pkView->CloseWorldMap();
     EXPECT_FALSE(m_kMgr.IsOpen(pkWorld));
     EXPECT_TRUE(m_kMgr.IsOpen(pkMiniMap));
     // Any other code is the world map's result: the region stays selected.
     pkWorld->OnCommand(5, 0);
-    kCall.m_eOp = ItemWinOp::OnResult;
-    kCall.m_aiValues[0] = 14153;
-    RunItemWinCall(pkMiniMap, kCall);
+    pkView->OnWorldLinkResult(14153, 0);
     EXPECT_EQ(pkWorld->GetSelectedRegion(), 5);
     EXPECT_TRUE(m_kMgr.IsOpen(pkMiniMap));
     m_kMgr.Destroy(pkMiniMap);

@@ -11,6 +11,7 @@
 // the player's threshold asks to one the same sender put on the board in the last 30
 // seconds is stored with the spam kind, which the boards draw only while show-spam is on.
 
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 #include "windows/social/chat/ChatBoardFlex.h"
 #include "windows/social/chat/ChatDisplayWin.h"
@@ -37,7 +38,7 @@ class SlideBar;
 // meanwhile).
 extern std::uint8_t g_bChatDragging;
 
-class ChatDisplayWin2 : public ChatDisplayWin, public ChatWhisperAddressee {
+class ChatDisplayWin2 : public ChatDisplayWin, public ChatWhisperAddressee, public IChatView {
 public:
     static constexpr int kTabCount = 5;
     static constexpr std::int32_t kSlotsPerBoard = 1500;
@@ -83,7 +84,7 @@ public:
     bool Create(IDirectMessenger* pkOwner);
 
     // --- lines --------------------------------------------------------------------------
-    void AddChatLine(const char* pcText);
+    void AddChatLine(const char* pcText) override;
     void AddMarkedChatLine(const char* pcText);
     void AddWhisperLine(const char* pcText);
     void AddMarkedWhisperLine(const char* pcText);
@@ -99,30 +100,36 @@ public:
     // The server's text (its percent signs doubled by the caller) to board 0 only,
     // unfiltered.
     void AddServerLine(const char* pcText);
-    void AddSystemText(const char* pcText);
+    void AddSystemText(const char* pcText) override;
+    // A received line to the operation of its channel (ChatDisplayWin2View.cpp).
+    void AddLineOfKind(const GameChatLine& kLine) override;
     // Through the spam test.
     void AddOwnAreaLine(const char* pcText, std::uint8_t ucCode);
     void AddAreaLine(const char* pcText, std::uint8_t ucCode);
     void AddNpcLine(const char* pcText);
 
     // --- tabs, filters, panel -----------------------------------------------------------
-    void SetTabFilter(std::uint32_t uiMask, int iTab);
+    void SetTabFilter(std::uint32_t uiMask, int iTab) override;
     // Command 22..26 with the force flag (refused while fading in unless forced).
     void SelectTab(std::int32_t iCommand, bool bForce);
+    // The tab after the current one (the last wraps to the first).
+    void SelectNextTab() override;
     // The three windows of the expanded state (the input frame, the command panel and the
     // spam panel) are shown or hidden; leaving it also gives up the input's focus.
     void SetExpanded(bool bExpanded);
 
     // --- input --------------------------------------------------------------------------
-    void OpenInput(const char* pcText);
+    void OpenInput(const char* pcText) override;
     void AddressWhisper(bool bOpen) override;
     void WhisperTo(const char* pcName);
-    void SetWhisperName(const char* pcName);
-    bool IsInputShown() const;
+    void SetWhisperName(const char* pcName) override;
+    bool IsInputShown() const override;
     void FocusWhisperName();
     void SetInputFocus(bool bFocus);
     bool InputHasFocus() const;
-    const char* GetInputText() const;
+    const char* GetInputText() const override;
+    // The input line takes the text, the caret after it.
+    void SetInputText(const char* pcText) override;
     // 1 Enter, 2 Tab, 4 Escape.
     void HandleEditNotify(std::int32_t iKind);
     void ToggleCommandPanel();

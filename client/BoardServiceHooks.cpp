@@ -1,0 +1,93 @@
+// The overhead boards and the task windows the game services reach: the boards' frame
+// pass, the store signs, the clicks on them and the guild box; the guild and academy tasks'
+// windows.
+
+#include "client/ServiceHookTables.h"
+
+#include "game/GameFrameWork.h"
+#include "game/GameServices.h"
+#include "game/ITask.h"
+#include "windows/guild/GTTSkillWin.h"
+#include "windows/guild/GuildAcademyStorageWin.h"
+#include "windows/guild/GuildAcademyTask.h"
+#include "windows/guild/GuildListTask.h"
+#include "windows/guild/GuildNpcMenuWin.h"
+#include "windows/guild/GuildTask.h"
+#include "windows/guild/GuildTournamentStorageWin.h"
+#include "windows/items/InvWin.h"
+#include "windows/social/boards/ScreenBoardManager.h"
+
+namespace {
+
+// The windows the guild task and the academy task hold.
+RkWin* FindTaskWin(TaskWin win) {
+    const GuildTask* guild = GuildTask::GetInstance();
+    switch (win) {
+    case TaskWin::GuildNpcMenu:
+        return guild ? guild->GetNpcMenuWin() : nullptr;
+    case TaskWin::TournamentSkill:
+        return guild ? guild->GetTournamentSkillWin() : nullptr;
+    case TaskWin::TournamentMiniSkill:
+        return guild ? guild->GetTournamentMiniSkillWin() : nullptr;
+    case TaskWin::TournamentStorage:
+        return guild ? guild->GetTournamentStorageWin() : nullptr;
+    case TaskWin::AcademyStorage: {
+        const GuildAcademyTask* academy = GuildAcademyTask::GetInstance();
+        return academy ? academy->GetStorageWin() : nullptr;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The overhead boards: their frame pass, the store signs the store messages drop, the
+// click on a store sign or a guild emblem and the guild box it opens; and the inventory
+// slot under the mouse.
+void InstallBoardHooks(GameServices& game) {
+    game.m_kUpdateBoards = [](float time, const NiCamera* camera) {
+        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            boards->Update(time, camera);
+        }
+    };
+    game.m_kRemoveStoreSign = [](std::uint16_t handle) {
+        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            boards->RemovePrivateStoreBoard(boards->FindPrivateStoreBoard(handle));
+        }
+    };
+    game.m_kTakeNameBoardClick = [] {
+        GameServices::NameBoardClick click;
+        if (const ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            const ScreenBoardManager::BoardClick hit =
+                boards->GetClickedBoard(RkWin::ms_iMouseX, RkWin::ms_iMouseY);
+            click.m_bClicked = hit.m_bClicked;
+            click.m_usHandle = hit.m_usHandle;
+            click.m_bGuildMark = hit.m_bGuildMark;
+        }
+        return click;
+    };
+    game.m_kOpenGuildMarkBox = [](std::uint16_t handle) {
+        if (GuildTask* guild = GuildTask::GetInstance()) {
+            guild->OpenGuildMarkBox(handle, GameFrameWork::Find());
+        }
+    };
+    game.m_kHoveredSlotItem = &InvWin::FindHoveredItem;
+    game.m_kTaskWin = &FindTaskWin;
+    game.m_kApplyBoardStyle = [] {
+        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            boards->ApplyStyleOption();
+        }
+    };
+    game.m_kStartGuildTasks = [](GameFrameWork* frame) {
+        if (ITask::GetRootTask()) {
+            GuildTask::New(frame);
+            GuildListTask::New(frame);
+        }
+        GuildAcademyTask::New(frame);
+    };
+    game.m_kStopGuildTasks = [] {
+        GuildTask::Release();
+        GuildListTask::Release();
+        GuildAcademyTask::Release();
+    };
+}

@@ -1,0 +1,95 @@
+// What the client knows of each window class of the game screen's set: whether its factory
+// makes a window yet, and whether it speaks a view of the game's (game/*WinViews.h), read
+// from the class itself.
+
+#include "client/GameWindowFactory.h"
+
+#include "client/GameWindowClassIncludes.h"
+#include "game/GameWinView.h"
+
+#include <type_traits>
+
+bool IsGameWindowClassBuilt(GameWinClass eClass) {
+    switch (eClass) {
+    case GameWinClass::ToolTipWin:
+    case GameWinClass::ChatDisplayWin2:
+    case GameWinClass::GTInformWin:
+    case GameWinClass::KDTeamScoreWin:
+    case GameWinClass::InputTextWin:
+    case GameWinClass::CalculatorWin:
+    case GameWinClass::BasicInfoTipWin:
+    case GameWinClass::HelpWin:
+    case GameWinClass::PopupMenuWin:
+    case GameWinClass::GMCommandWin:
+    case GameWinClass::GMPrisonWin:
+    case GameWinClass::mhMouseControlWin:
+    case GameWinClass::PrivateStoreWin:
+    case GameWinClass::RollingDiceMsgWin:
+    case GameWinClass::RollingDiceWin:
+    case GameWinClass::KingdomQuestWin:
+    case GameWinClass::VoteWin:
+    case GameWinClass::DivideWin:
+    case GameWinClass::MoneyWin:
+    case GameWinClass::HolyRewardMoneyWin:
+    case GameWinClass::StatusWin:
+    case GameWinClass::TargetWin:
+    case GameWinClass::TargetOfTheTargetWin:
+    case GameWinClass::MainCharHPBarWin:
+    case GameWinClass::CastingProgressWin:
+    case GameWinClass::GatheringWin:
+    case GameWinClass::ShortCutWin:
+    case GameWinClass::SkillInfoWin:
+    case GameWinClass::MainMenuWin:
+    case GameWinClass::MoveModeWin:
+    case GameWinClass::SkillWin:
+    case GameWinClass::ActionWin:
+    case GameWinClass::DesktopWin:
+    case GameWinClass::ItemInfoWin:
+    case GameWinClass::InventoryWin:
+    case GameWinClass::CharInfoWin:
+    case GameWinClass::StatusBuffWin:
+    case GameWinClass::ReviveMenuWin:
+    case GameWinClass::RebirthMenuWin:
+    case GameWinClass::SystemWin:
+    case GameWinClass::WaitingForLogoutWin:
+    case GameWinClass::OptionBaseWin:
+    case GameWinClass::OptionGraphicWin:
+    case GameWinClass::OptionSystemWin:
+    case GameWinClass::OptionSoundWin:
+    case GameWinClass::KeyRemappingWin:
+    case GameWinClass::CQuestWin2:
+    case GameWinClass::UserTradeWin:
+    case GameWinClass::MarketSearchWin:
+    case GameWinClass::ChargedItemListWin:
+    case GameWinClass::FriendWin:
+    case GameWinClass::FriendAddWin:
+    case GameWinClass::ChatBlockListWin:
+    case GameWinClass::FriendCallWin:
+    case GameWinClass::HolyPromiseWin:
+    case GameWinClass::HolyPromiseAddWin:
+    case GameWinClass::ItemShopWin:
+    case GameWinClass::StorageWin:
+    case GameWinClass::PartyWin:
+    case GameWinClass::MiniPartyWin:
+    case GameWinClass::PartyJoinProposeWin:
+    case GameWinClass::PartyLootSetupWin:
+    case GameWinClass::ExpeditionMemberAddWin:
+    case GameWinClass::ExpeditionWin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GameWinClassSpeaksView(GameWinClass eClass) {
+    switch (eClass) {
+#define GAME_WIN_CLASS(cls)                                                                        \
+    case GameWinClass::cls:                                                                        \
+        return std::is_base_of_v<IGameWinView, cls>;
+#include "game/GameWindowClasses.inc"
+#undef GAME_WIN_CLASS
+    case GameWinClass::Count:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,117 @@
+// The sight services: effects at a place, the minimap's marks and the windows the
+// character-data messages tell.
+
+#include "client/ServiceHookTables.h"
+
+#include "client/CharacterWinHooks.h"
+#include "effects/DecalMgr.h"
+#include "effects/EffectMgr.h"
+#include "effects/MagicField.h"
+#include "game/GameFrameWork.h"
+#include "game/GameWindowSet.h"
+#include "game/SightServices.h"
+#include "gameapp/LinkFrameWork.h"
+#include "windows/character/StatusWin.h"
+#include "windows/items/ChargedItemListWin.h"
+#include "windows/items/InventoryWin.h"
+#include "windows/system/MiniMapWin.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- SightServices ---------------------------------------------------------------------
+
+void HookEffectAt(const char* name, const NiPoint3& position) {
+    EffectMgr* effects = EffectMgr::GetInstance();
+    if (!effects) {
+        return;
+    }
+    if (Effect* effect = effects->CreateEffectByName(name, position, NiMatrix3::IDENTITY)) {
+        effects->StartEffect(effect);
+    }
+}
+
+// The minimap's marks: players in sight as kingdom-quest team marks, NPCs in sight as NPC
+// marks (a repeated record adds nothing), the map change's clean-up and the event mode of
+// 6/44. Nothing while the game screen has no minimap.
+static MiniMapWin* HookMiniMap() {
+    return GameSlotWin<MiniMapWin>(GameWinSlot::MiniMapWin);
+}
+
+static void InstallMiniMapHooks(SightServices& sight) {
+    sight.m_kAddCharMark = [](std::uint16_t handle) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->AddKQTeamMark(handle);
+        }
+    };
+    sight.m_kAddMobRecord = [](const std::uint8_t* record) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->AddNpcMark(record);
+        }
+    };
+    sight.m_kAddNpcRecord = sight.m_kAddMobRecord;
+    sight.m_kAddMobList = [](const std::uint8_t* body, std::size_t size) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->AddNpcMarks(body, size);
+        }
+    };
+    sight.m_kRemoveCharMark = [](std::uint16_t handle) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->RemoveKQTeamMark(handle);
+        }
+    };
+    sight.m_kRemoveMobMark = [](std::uint16_t handle) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->RemoveNpcMark(handle);
+        }
+    };
+    sight.m_kClearMiniMap = [] {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->ClearForMapChange();
+        }
+    };
+    sight.m_kMiniMapValue = [](std::uint32_t value) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->SetEventMode(value);
+        }
+    };
+}
+
+} // namespace
+
+void InstallSightServiceHooks() {
+    SightServices& sight = GetSightServices();
+    sight.m_kEffectAt = &HookEffectAt;
+    sight.m_kPushLinkFrameWork = &LinkFrameWork::PushOverGame;
+    sight.m_kRemoveDecal = [](std::uint16_t id) { DecalMgr::Instance().RemoveDecalById(id); };
+    sight.m_kCreateMagicField = [](const std::uint8_t* record, const Char* caster) {
+        if (const auto field = MagicFieldRecord::Read(record, MagicFieldRecord::kSize)) {
+            CreateMagicFieldOfCaster(*field, caster);
+        }
+    };
+    sight.m_kRemoveMagicField = &RemoveMagicField;
+    sight.m_kChargedEffectsChanged = [] {
+        if (auto* list = GameSlotWin<ChargedItemListWin>(GameWinSlot::ChargedItemListWin)) {
+            list->RefreshPage();
+        }
+    };
+    sight.m_kRefreshStatusBars = [] {
+        if (auto* status = GameSlotWin<StatusWin>(GameWinSlot::StatusWin)) {
+            status->RefreshBars();
+        }
+    };
+    // The mini monster's view switch as the zone answered it, announced in the inventory.
+    sight.m_kOwnMiniMonster = [](bool on) {
+        const GameFrameWork* frame = GameFrameWork::Find();
+        if (auto* inventory = frame ? dynamic_cast<InventoryWin*>(frame->GetWin(GameWinSlot::InventoryWin)) : nullptr) {
+            inventory->SetMiniMonSwitch(on, true);
+        }
+    };
+    InstallCharacterWinHooks();
+    InstallMiniMapHooks(sight);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// What the game tells the system windows (the minimap with its full and world maps, the
+// options, the key bindings, the reports and the game master's windows) and asks of them.
+// A window whose class is not built yet has no view (game/GameWinView.h).
+
+#include "data/CharName.h"
+#include "game/GameWinView.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// MiniMapWin.
+class IMiniMapView : public virtual IGameWinView {
+public:
+    // The party's and the expedition's marks, by the member's name.
+    virtual void AddPartyMark(const CharName& kName) = 0;
+    virtual void RemovePartyMark(const CharName& kName) = 0;
+    virtual void RemoveAllPartyMarks() = 0;
+    virtual void AddRaidMark(const CharName& kName) = 0;
+    virtual void RemoveRaidMark(const CharName& kName) = 0;
+    virtual void RemoveAllRaidMarks() = 0;
+    // The scenario's map marks (`uiCount` entries of 15 bytes in `uiSize` bytes); the
+    // kingdom quest's marks redrawn from the game's state.
+    virtual void TakeMapMarks(const std::uint8_t* pucEntries, std::size_t uiCount, std::size_t uiSize) = 0;
+    virtual void RefreshQuestMarks() = 0;
+    // The navigator's route switched off; the entered map taken (its view record, picture
+    // and name); the full map and the world map opened when closed, else closed.
+    virtual void StopRoute() = 0;
+    virtual void EnterMap() = 0;
+    virtual void ToggleFullMap() = 0;
+    virtual void ForwardFullMapCommand() = 0;
+    // The world-link reply for the world map the minimap keeps: closed when shown (the
+    // closing code), or the reply's code and byte.
+    virtual void CloseWorldMap() = 0;
+    virtual void OnWorldLinkResult(std::uint16_t usCode, std::uint8_t ucDetail) = 0;
+};
+
+// KeyRemappingWin: the server's default bindings (a 16-bit count, then the entries) go into
+// its edits; false when the list does not fit.
+class IKeyRemappingView : public virtual IGameWinView {
+public:
+    virtual bool TakeServerDefaults(const std::uint8_t* pucData, std::size_t uiSize) = 0;
+};
+
+// OptionSystemWin: the game options came from the server.
+class IOptionSystemView : public virtual IGameWinView {
+public:
+    virtual void ServerDefaultsArrived() = 0;
+};
+
+// ReportWin: the report number shown; reset; the registered mode (the state and the
+// 128-byte report text); the writing mode.
+class IReportView : public virtual IGameWinView {
+public:
+    virtual void ShowReportNumber(std::uint32_t uiNumber) = 0;
+    virtual void ResetReport() = 0;
+    virtual void ShowReportRegistered(std::uint8_t ucState, const std::uint8_t* pucText, std::size_t uiSize) = 0;
+    virtual void ShowReportWriting() = 0;
+};
+
+// ServerMenuWin: the server's menu (the answers held, the message body).
+class IServerMenuView : public virtual IGameWinView {
+public:
+    virtual void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) = 0;
+};
+
+// ChatColorSpinWin: the chat colour the server set.
+class IChatColorSpinView : public virtual IGameWinView {
+public:
+    virtual void TakeColour(std::uint8_t ucColour) = 0;
+};

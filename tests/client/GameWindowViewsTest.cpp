@@ -1,0 +1,180 @@
+// The window slots of the game screen whose class speaks no view of the game's yet: the
+// game reaches those windows through the client's remaining switchboards, or not at all
+// while their classes are still to be built. The list shrinks as each class takes its
+// view; a class that gains or loses one changes it.
+
+#include "client/GameWindowFactory.h"
+
+#include "game/GameFrameWork.h"
+#include "game/GameServices.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
+    RkWinMgr kMgr;
+    ASSERT_TRUE(kMgr.Init());
+    RkWin::ms_uiScreenWidth = 1024;
+    RkWin::ms_uiScreenHeight = 768;
+    GameServices& kServices = GetGameServices();
+    kServices.m_kMakeWindow = [](const GameWinRequest& kRequest) -> RkWin* {
+        return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(kRequest.m_eClass), 0);
+    };
+    kServices.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
+    std::vector<std::string> kWithout;
+    {
+        GameFrameWork kGame;
+        ASSERT_TRUE(kGame.CreateWindows());
+        for (std::size_t i = 0; i < kGameWinSlotCount; i += GameWinSlotSize(static_cast<GameWinSlot>(i))) {
+            const auto eSlot = static_cast<GameWinSlot>(i);
+            const GameWinClass eClass = kGame.GetWinClass(eSlot);
+            if (eClass != GameWinClass::Count && !GameWinClassSpeaksView(eClass)) {
+                kWithout.push_back(std::string(GameWinSlotName(eSlot)) + ": " + GameWinClassName(eClass));
+            }
+        }
+        kGame.DestroyWindows();
+        for (std::size_t i = 0; i < GameFrameWork::kSharedTipCount; ++i) {
+            kMgr.Destroy(GameFrameWork::GetSharedTipWin(i));
+        }
+    }
+    GetGameServices() = GameServices();
+    kMgr.Shutdown();
+    // slot: class
+    const std::vector<std::string> kExpected = {
+        "MainCharHPBarWin: MainCharHPBarWin",
+        "TargetHPBarWin: MainCharHPBarWin",
+        "PkRealTiemRankWin: PkRealTiemRankWin",
+        "ItemUpgradeWin: ItemUpgradeWin",
+        "ItemUpgradeMsgWin: ItemUpgradeMsgWin",
+        "MoverUpgradeWin: MoverUpgradeWin",
+        "ItemMixWin: ItemMixWin",
+        "SysMsgDisplayWin: SysMsgDisplayWin",
+        "EnchantGemWin: EnchantGemWin",
+        "EnchantGemDeleteWin: EnchantGemDeleteWin",
+        "EnchantGemToolTipWin: EnchantGemToolTipWin",
+        "WeaponTitleWin: WeaponTitleWin",
+        "WeaponTitleDeleteWin: WeaponTitleDeleteWin",
+        "MiniHouseInventoryWin: MiniHouseInventoryWin",
+        "SystemWin: SystemWin",
+        "MiniHouseMenuWin: MiniHouseMenuWin",
+        "InputTextWin: InputTextWin",
+        "MHDiceRewardMoneyWin: MHDiceRewardMoneyWin",
+        "MHDiceRewardMoneyWin2: MHDiceRewardMoneyWin",
+        "MiniHouseDiceGameWin: MiniHouseDiceGameWin",
+        "MHMinimizeDiceGameWin: mhMinimizeDiceGameWin",
+        "MHDiceHelpWin: mhDiceHelpWin",
+        "MHDiceRankWin: mhDiceRankWin",
+        "MHDiceRateSheetWin: mhDiceRateSheetWin",
+        "GambleMiniWin: GambleMiniWin",
+        "GambleWin: GambleWin",
+        "CoinExchangeWin: CoinExchangeWin",
+        "GambleHouseCardWin: GambleHouseCardWin",
+        "GambleDiceGameWin: GambleDiceGameWin",
+        "SlotMachineWin: SlotMachineWin",
+        "GBSlotHelpWin: GBSlotHelpWin",
+        "GBSlotRankWin: GBSlotRankWin",
+        "MiniSlotMachineWin: MiniSlotMachineWin",
+        "SpeechBubbleWin: SpeechBubbleWin",
+        "KQuestTimeWin: KQuestTimeWin",
+        "IDTimeWin: IDTimeWin",
+        "KingdomQuestWin: KingdomQuestWin",
+        "GuildWin: GuildWin",
+        "CPartyMatchWin: CPartyMatchWin",
+        "WeddingInfoWin: WeddingInfoWin",
+        "GuildAcademyWin: GuildAcademyWin",
+        "OptionBaseWin: OptionBaseWin",
+        "OptionGraphicWin: OptionGraphicWin",
+        "OptionSoundWin: OptionSoundWin",
+        "CalculatorWin: CalculatorWin",
+        "NPCSkillWin: NPCSkillWin",
+        "NPCSoulWin: NPCSoulWin",
+        "ServerMenuWin: ServerMenuWin",
+        "RewardWin: RewardWin",
+        "RidePetWin: RidePetWin",
+        "ItemMallMenuWin: ItemMallMenuWin",
+        "PopupMenuWin: PopupMenuWin",
+        "DesktopWin: DesktopWin",
+        "WaitingForLogoutWin: WaitingForLogoutWin",
+        "HelpWin: HelpWin",
+        "PkKqRankingWin: PkKqRankingWin",
+        "ShopWin: ShopWin",
+        "QuestNewsWin: QuestNewsWin",
+        "QuestFinishWin: QuestFinishWin",
+        "WingStoneWin: WingStoneWin",
+        "WingStoneMapWin: WingStoneMapWin",
+        "GTInformWin: GTInformWin",
+        "PlayGuideMinWin: PlayGuideMinWin",
+        "PlayGuideWin: PlayGuideWin",
+        "BasicInfoTipWin: BasicInfoTipWin",
+        "ExpeditionPartyWin: ExpeditionPartyWin",
+        "ExpeditionMemberAddWin: ExpeditionMemberAddWin",
+        "GTInformWin2: GTInformWin",
+        "MysteryVaultWin: MysteryVaultWin",
+        "MapLinkGateWin: MapLinkGateWin",
+        "MHInputPassWordWin: mhInputPassWordWin",
+        "MHRepairObjWin: mhRepairObjWin",
+        "MHEmotionWin: mhEmotionWin",
+        "MHMinimizeWin: mhMinimizeWin",
+        "MHInfoWin: mhInfoWin",
+        "MHPortalListWin: mhPortalListWin",
+        "MHGuestBookWin: mhGuestBookWin",
+        "MHEditRoomWin: mhEditRoomWin",
+        "MHSettingWin: mhSettingWin",
+        "MHJoinWin: mhJoinWin",
+        "MHMouseControlWin: mhMouseControlWin",
+        "MakeKarisWin: MakeKarisWin",
+        "MoveModeWin: MoveModeWin",
+        "PrisonTimeWin: PrisonTimeWin",
+        "ReportWin: ReportWin",
+        "GTInformWin3: GTInformWin",
+        "RollingDiceMsgWin: RollingDiceMsgWin",
+        "GateChannelWin: GateChannelWin",
+        "QuestStartItemWin: QuestStartItemWin",
+        "ServerTimeWin: ServerTimeWin",
+        "AttendIconWin: AttendIconWin",
+        "CollectWin: CollectWin",
+        "CollectCardWin: CollectCardWin",
+        "AttendRewardWin: AttendRewardWin",
+        "AttendCheckWin: AttendCheckWin",
+        "FeedMoverWin: FeedMoverWin",
+        "PetNameEditWin: PetNameEditWin",
+        "EventRankWin: EventRankWin",
+        "EventTimeWin: EventTimeWin",
+        "VoteWin: VoteWin",
+        "KingdomQuestPlayerList: KingdomQuestPlayerList",
+        "KingdomQuestTeamList: KingdomQuestTeamList",
+        "IndunLevelSelectWin: IndunLevelSelectWin",
+        "IndunLevelMsgWin: IndunLevelMsgWin",
+        "KQScoreWin: KQScoreWin",
+        "KDTeamScoreWin: KDTeamScoreWin",
+        "PuzzleTimeWin: PuzzleTimeWin",
+        "ChatColorSpinWin: ChatColorSpinWin",
+        "TermExtendWin: TermExtendWin",
+        "MinimonAutoItemUseWin: MinimonAutoItemUseWin",
+        "ClassChangeWin: ClassChangeWin",
+        "GuildEmblemWin: GuildEmblemWin",
+        "GMPrisonWin: GMPrisonWin",
+        "GMCommandWin: GMCommandWin",
+    };
+    // Each difference on its own line, so that the list is easy to bring up to date.
+    for (const std::string& kSlot : kWithout) {
+        if (std::find(kExpected.begin(), kExpected.end(), kSlot) == kExpected.end()) {
+            ADD_FAILURE() << "speaks no view but is not listed: \"" << kSlot << "\",";
+        }
+    }
+    for (const std::string& kSlot : kExpected) {
+        if (std::find(kWithout.begin(), kWithout.end(), kSlot) == kWithout.end()) {
+            ADD_FAILURE() << "listed but speaks a view now (or is gone): " << kSlot;
+        }
+    }
+    EXPECT_EQ(kWithout.size(), kExpected.size());
+}
+
+} // namespace

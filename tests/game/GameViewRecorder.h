@@ -1,0 +1,362 @@
+#pragma once
+// The game tests' stand-in for every window of the set: a plain window that speaks every
+// view the game declares (game/*WinViews.h) and hands each call to the test as a record
+// (the call's name, its numbers, its text, its item), so a test sees what the game told
+// which window. The answer of a question is the test's (0 when it has none).
+
+#include "game/CharacterWinViews.h"
+#include "game/DialogWinViews.h"
+#include "game/GuildWinViews.h"
+#include "game/ItemWinViews.h"
+#include "game/MiniHouseWinViews.h"
+#include "game/QuestWinViews.h"
+#include "game/SocialWinViews.h"
+#include "game/SystemWinViews.h"
+#include "ui/RkWin.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class GameFrameWork;
+class Item;
+
+// The game keeps the chat block list the windows show: a test blocks the lines of a name
+// there (an entry of a kind that hides them).
+void BlockChatLinesOf(GameFrameWork& kGame, const std::string& kName);
+
+struct RecordedViewCall {
+    RkWin* m_pkWin = nullptr;
+    std::string m_kCall;
+    std::vector<std::int64_t> m_aiValues;
+    std::string m_kText;
+    const Item* m_pkItem = nullptr;
+    // The answer of a question for a text (the hook may set it).
+    std::string* m_pkAnswerText = nullptr;
+
+    // The value at i (0 past the end).
+    std::int64_t Value(std::size_t i) const { return i < m_aiValues.size() ? m_aiValues[i] : 0; }
+};
+
+class RecordingGameWin : public RkWin,
+                         public IInventoryView,
+                         public IMiniHouseInventoryView,
+                         public ITradeView,
+                         public IStorageView,
+                         public IItemShopView,
+                         public INpcItemView,
+                         public INpcSkillView,
+                         public IChargedItemListView,
+                         public IShopView,
+                         public IPrivateStoreView,
+                         public IMarketSearchView,
+                         public IRandomOptionView,
+                         public IItemRepairView,
+                         public IItemUpgradeView,
+                         public IMoverUpgradeView,
+                         public IItemMixView,
+                         public IMakeKarisView,
+                         public IEnchantGemView,
+                         public IEnchantGemToolTipView,
+                         public ITermExtendView,
+                         public IChatView,
+                         public ISysMsgView,
+                         public IFriendView,
+                         public IFriendCallView,
+                         public IHolyPromiseView,
+                         public IChatBlockListView,
+                         public INameRequestView,
+                         public IPartyView,
+                         public IPartyJoinProposeView,
+                         public IPartyLootSetupView,
+                         public IExpeditionView,
+                         public IExpeditionPartyView,
+                         public IPartyMatchView,
+                         public IRollingDiceView,
+                         public IMiniMapView,
+                         public IStatusView,
+                         public ITargetView,
+                         public ITargetOfTargetView,
+                         public IShortCutBarView,
+                         public IActionView,
+                         public ISkillView,
+                         public IReviveMenuView,
+                         public IRebirthMenuView,
+                         public ICharInfoView,
+                         public ICastingBarView,
+                         public IGatheringView,
+                         public IStatusBuffView,
+                         public IMainMenuView,
+                         public IClassChangeView,
+                         public IFeedMoverView,
+                         public IPetNameEditView,
+                         public IRidePetView,
+                         public IPrisonTimeView,
+                         public IWeaponTitleView,
+                         public IRealTimeRankView,
+                         public IProductionView,
+                         public IDivideView,
+                         public IMoneyView,
+                         public IHolyRewardMoneyView,
+                         public IKeyRemappingView,
+                         public IOptionSystemView,
+                         public IReportView,
+                         public INpcDialogView,
+                         public ITimeCountView,
+                         public IEventRankView,
+                         public IEventTimeView,
+                         public IGuildWarInformView,
+                         public IGuildStorageView,
+                         public IQuestBookView,
+                         public IQuestNewsView,
+                         public IQuestFinishView,
+                         public IAttendCheckView,
+                         public IRoarView,
+                         public IAnnounceView,
+                         public IWingStoneView,
+                         public IGuildWarStateView,
+                         public IGuildNpcMenuView,
+                         public IGuildTournamentStorageView,
+                         public IServerMenuView,
+                         public IChatColorSpinView,
+                         public IMiniHouseResetView,
+                         public IRepairObjView {
+public:
+    using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
+
+    // Registered with the window manager like a window of the set, named `pcName`; every
+    // call goes to the hook (none: nothing is recorded).
+    static RecordingGameWin* New(const char* pcName, Hook kHook);
+
+    // ---- items ----
+    bool SetItemAt(std::int32_t iKind, Item* pkItem, std::int32_t iIndex) override;
+    void InitSlotView() override;
+    void RedrawPage() override;
+    void Refresh(std::int32_t iValue) override;
+    void ShowCompensationTab() override;
+    void ShowChargedTab() override;
+    void LowerChargedPage() override;
+    std::int32_t CountByToolKind(std::int32_t iKind) const override;
+    void DimAllSlots() override;
+    void UndimAllSlots() override;
+    void SetBagSlotDimmed(std::int32_t iSlot, bool bDimmed) override;
+    void MarkCellBusy(std::int32_t iSlot) override;
+    void SetEffectSlot(std::int32_t iSlot) override;
+    void ClearToolSelect() override;
+    void CancelItemUse(bool bSucceeded) override;
+    void CancelItemSelect() override;
+    std::int32_t GetItemUsePick() const override;
+    std::int32_t GetItemSelectPick() const override;
+    void HighlightMarkers() override;
+    void SetOptionCountResult(bool bSucceeded) override;
+    void MarkQuestItems(std::uint32_t uiKey, std::uint32_t uiValue) override;
+    void HandleSlotClick(std::int32_t iSlot, bool bForceUse) override;
+    void UnequipToBag(std::int32_t iEquip) override;
+    void UseEquippedAction(std::int32_t iEquip) override;
+    void SetMiniMonViewAllowed(bool bAllowed) override;
+    void SetMiniMonAutoUseAllowed(bool bAllowed) override;
+    void UpdateViewButtons() override;
+    void UpdateAutoUseButtons() override;
+    void SetSlotItem(std::int32_t iKind, Item* pkItem, std::int32_t iIndex) override;
+    void SetNames(const char* pcOwn, const char* pcPartner) override;
+    void SetPartnerMoney(std::uint64_t ulMoney) override;
+    void Unlock() override;
+    void RefreshSlots() override;
+    void Refresh() override;
+    void OnStorageData(std::int32_t iTabKey) override;
+    void Reset() override;
+    void AddRepurchaseEntry(const std::uint8_t* pucRecord, std::size_t uiSize) override;
+    void RemoveRepurchaseEntry(std::uint16_t usKey) override;
+    void SetShopKind(std::int32_t iKind) override;
+    void ShowTabGroup(std::int32_t iGroup, bool bShown) override;
+    void TakeShopRecord(const std::uint8_t* pucRecord, std::size_t uiSize) override;
+    void RefreshPage() override;
+    void DestroyBrowser() override;
+    void ApplyOpenState(bool bOpen) override;
+    void Redraw() override;
+    void RebuildList() override;
+    void CloseLocateBox() override;
+    void TakeRepairSlot(std::int32_t iSlot) override;
+    void TakeRecord(const std::uint8_t* pucRecord, std::size_t uiSize) override;
+    bool IsCloseRefused() const override;
+    std::int32_t GetPickMode() const override;
+    void CancelPick() override;
+    void OnResult(std::uint16_t usCode) override;
+    void OnResult(std::uint8_t ucGrade, bool bFirst, bool bSecond) override;
+    void OnResult(bool bSucceeded) override;
+    void ClearBusy() override;
+    void SetTargetItem(std::uint16_t usLocation, Item* pkItem) override;
+    void ClearSlotOfLocation(std::uint16_t usLocation) override;
+    void SetGemTipItem(Item* pkItem) override;
+
+    // ---- chat, community, party, expedition ----
+    void SetTabFilter(std::uint32_t uiMask, int iTab) override;
+    bool IsInputShown() const override;
+    void OpenInput(const char* pcText) override;
+    const char* GetInputText() const override;
+    void SetInputText(const char* pcText) override;
+    void SelectNextTab() override;
+    void SetWhisperName(const char* pcName) override;
+    void AddChatLine(const char* pcText) override;
+    void AddSystemText(const char* pcText) override;
+    void AddLineOfKind(const GameChatLine& kLine) override;
+    void SetChannelMask(std::uint32_t uiMask) override;
+    std::int32_t GetPage() const override;
+    void ShowFinderPage() override;
+    void RebuildFinder() override;
+    void SetPoints(std::int32_t iPoints) override;
+    bool IsAcceptingRequests() override;
+    void RebuildLists() override;
+    void AddRequest(const CharName& kRequester, const CharName& kTarget, std::uint32_t uiNumber) override;
+    void Refresh(bool bFromTop) override;
+    void SetRequestName(const char* pcText) override;
+    void RefreshParty() override;
+    void ToggleStyle() override;
+    void MarkMember(const char* pcName) override;
+    void Start(float fSeconds) override;
+    void SetGainMethod(std::uint32_t uiValue) override;
+    void SetItemGrade(std::uint32_t uiValue) override;
+    void SetLootMasterText(const std::uint8_t* pucName) override;
+    void ShowGainMethod(std::uint32_t uiValue) override;
+    void ShowItemGrade(std::uint32_t uiValue) override;
+    void SetRaidSlot(std::uint8_t ucSlot, std::int32_t iValue) override;
+    void ClearRaidSlots() override;
+    void RefreshRaidParty() override;
+    void SwapRaidSlot(std::uint8_t ucSlot, std::uint8_t ucOtherSlot, IExpeditionPartyView* pkOther) override;
+    std::uint16_t GetMatchPage() const override;
+    void SetMatchPages(std::uint16_t usPage, std::uint16_t usPages, bool bRegistered,
+                       const char* pcButtonText) override;
+    void AddMatchEntry(const std::uint8_t* pucEntry, std::size_t uiSize) override;
+    void FinishMatchList() override;
+    void RemoveMatchEntry(const CharName& kName) override;
+    void ClearMatchList() override;
+    void Start(std::uint16_t usHandle, std::uint32_t uiSeconds) override;
+
+    // ---- the minimap ----
+    void AddPartyMark(const CharName& kName) override;
+    void RemovePartyMark(const CharName& kName) override;
+    void RemoveAllPartyMarks() override;
+    void AddRaidMark(const CharName& kName) override;
+    void RemoveRaidMark(const CharName& kName) override;
+    void RemoveAllRaidMarks() override;
+    void TakeMapMarks(const std::uint8_t* pucEntries, std::size_t uiCount, std::size_t uiSize) override;
+    void RefreshQuestMarks() override;
+    void StopRoute() override;
+    void EnterMap() override;
+    void ToggleFullMap() override;
+    void ForwardFullMapCommand() override;
+    void CloseWorldMap() override;
+    void OnWorldLinkResult(std::uint16_t usCode, std::uint8_t ucDetail) override;
+
+    // ---- the character windows ----
+    void RefreshBars() override;
+    void RefreshPortrait() override;
+    void SetBlinkEnabled(bool bEnabled) override;
+    bool UseHPStone() override;
+    bool UseSPStone() override;
+    void StartHPStoneCooldown() override;
+    void StartSPStoneCooldown() override;
+    void SetTargetLevel(std::uint8_t ucLevel) override;
+    bool IsTargetOfTargetExpanded() const override;
+    void SetSoulCount(std::uint8_t ucCount, bool bShown, bool bAnimate) override;
+    void SetNumbersShown(bool bShown) override;
+    void SetLevel(std::int32_t iLevel) override;
+    void SetPage(std::uint32_t uiPage) override;
+    std::uint32_t GetPageShown() const override;
+    void PlaceHandle() override;
+    void RefreshKeyLabels() override;
+    void LockInvPosIcons() override;
+    void UnlockInvPosIcons() override;
+    void RedrawSlots() override;
+    void SetSlotMarks(bool bOn) override;
+    void RefreshIcons(std::uint32_t uiId) override;
+    void RefreshStoneIcons(std::int32_t iStone) override;
+    bool SetPremiumSlot(std::int32_t iKind, Item* pkItem, std::int32_t iSlot) override;
+    void RefreshSkillList() override;
+    void RefreshEmpowerPage() override;
+    void RemoveSummonSkill(std::uint16_t usSkill) override;
+    void SelectPage(std::int32_t iPage) override;
+    void SetCountdownSeconds(std::uint8_t ucSeconds) override;
+    void SetStartTime(float fTime) override;
+    void SetMenuPriority(std::uint8_t ucPriority) override;
+    void SetButtonEnabled(int iIndex, bool bEnabled) override;
+    void SetRevivalItemCount(std::int32_t iCount) override;
+    void SetItemReviveAllowed(std::uint8_t ucAllowed) override;
+    void SetCountdownSeconds(float fSeconds) override;
+    void SetCurrentTitle(std::uint8_t ucId, std::uint8_t ucLevel, std::uint16_t usValue) override;
+    void SetTitleLabel(const char* pcText) override;
+    void RefreshTitles() override;
+    void ShowTitle() override;
+    void AddPassiveBonus(std::uint16_t usSkill, std::uint16_t usStepWidth, const std::uint8_t* pucEntries,
+                         std::size_t count) override;
+    void StartBar(std::uint32_t uiMs) override;
+    void Finish() override;
+    void ClearTimer() override;
+    void Start(std::uint32_t uiPeriodMs, std::uint32_t uiCount, std::int32_t iGrade) override;
+    void Stop() override;
+    void ClearUpdateFlag() override;
+    void ShowNewItemMark(bool bOn) override;
+    void TakeClassChange(std::uint8_t ucKind, std::uint32_t uiFirst, std::uint32_t uiSecond) override;
+    void SetMover(std::uint32_t uiMoverId) override;
+    void SetMoverFeed(std::int32_t iValue) override;
+    bool IsMoverWalking() const override;
+    void SetPetValue(std::int32_t iValue) override;
+    void SetRideValue(std::uint16_t usValue) override;
+    void SetPrisonTime(std::uint32_t uiSeconds) override;
+    void ShowWeapon(Item* pkItem) override;
+    void ClearLicenceSlots(std::uint16_t usLocation) override;
+    void SetDeleteValue(std::uint16_t usValue) override;
+    void PutRank(const CharName& kName, std::int32_t iA, std::int32_t iB, std::int32_t iC) override;
+    void SortRanks() override;
+    void SetReady(std::uint32_t uiCaptionText) override;
+    void SelectRecipe(std::uint16_t usRecipe) override;
+    void RefreshSelection() override;
+    bool OnProduced() override;
+
+    // ---- dialogs, options, reports, scenario and guild windows ----
+    void SetRequesterFlag(std::int32_t iFlag) override;
+    void Open(RkWin* pkRequester, std::int32_t iKind, std::uint32_t uiBound, const char* pcCaption) override;
+    void Open(RkWin* pkOwner, std::int32_t iOkCommand, std::int32_t iCancelCommand, const char* pcCaption) override;
+    void SetMessage(const char* pcText) override;
+    void Open(std::int32_t iValue1, std::int32_t iValue2, const char* pcText1, const char* pcText2) override;
+    void SetAmount(std::uint64_t uiAmount) override;
+    bool TakeServerDefaults(const std::uint8_t* pucData, std::size_t uiSize) override;
+    void ServerDefaultsArrived() override;
+    void ShowReportNumber(std::uint32_t uiNumber) override;
+    void ResetReport() override;
+    void ShowReportRegistered(std::uint8_t ucState, const std::uint8_t* pucText, std::size_t uiSize) override;
+    void ShowReportWriting() override;
+    void OpenForNpc(std::int32_t iNpcId, const char* pcText, bool bCloseButton) override;
+    void OpenWithFace(const char* pcFace, const char* pcText, bool bCloseButton) override;
+    void StartCountDown(std::uint32_t uiSeconds) override;
+    void AddRank(std::int32_t iList, std::uint8_t ucRank, std::uint32_t uiScore, const std::uint8_t* pucName,
+                 std::size_t uiNameSize) override;
+    void StartEventTimer(std::int64_t iNowMs) override;
+    void StartEventCountDown(std::int64_t iNowMs, std::uint32_t uiSeconds) override;
+    void ShowInform(const char* pcText) override;
+    void RedrawGuildStorage() override;
+    bool OpenQuestDialog(std::uint32_t uiNpcId, std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue,
+                         bool bMenu) override;
+    void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue) override;
+    void ShowTab(std::int32_t iKind) override;
+    void SelectQuest(std::int32_t iQuest) override;
+    void UpdateFinishableQuests() override;
+    std::int32_t GetPendingDay() const override;
+    void TakeItemValue(std::int32_t iValue) override;
+    void ClearLines() override;
+    void SetWingStoneValue(std::int32_t iValue) override;
+    void RefreshList(std::int32_t iList) override;
+    void RefreshItems() override;
+    void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) override;
+    void TakeColour(std::uint8_t ucColour) override;
+
+private:
+    std::int64_t Record(const char* pcCall, std::initializer_list<std::int64_t> aiValues = {},
+                        const Item* pkItem = nullptr, const char* pcText = nullptr,
+                        std::string* pkAnswerText = nullptr) const;
+
+    Hook m_kHook;
+    mutable std::string m_kInputText;
+};
