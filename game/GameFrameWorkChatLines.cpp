@@ -226,7 +226,9 @@ void GameFrameWork::ShowSystemMessage(const char* pcText) {
     // The tabbed chat window takes the line through its system hook; the system message
     // window shows it. The last one is kept and logged as well.
     m_kLastSystemMessage = pcText ? pcText : "";
-    platform::Log(platform::LogLevel::Info, "game: %s", m_kLastSystemMessage.c_str());
+    if (!m_kLastSystemMessage.empty()) {
+        platform::Log(platform::LogLevel::Info, "game: %s", m_kLastSystemMessage.c_str());
+    }
     RunGameWinStep(GameWinStep::AddSystemLine, GetWin(GameWinSlot::ChatDisplayWin2), nullptr,
                    reinterpret_cast<std::intptr_t>(m_kLastSystemMessage.c_str()));
     if (GetWin(GameWinSlot::SysMsgDisplayWin)) {
