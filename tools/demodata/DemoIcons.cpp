@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,12 +20,21 @@ namespace {
 
 using namespace icon_colour;
 
+// An atlas's `count` cells, the listed ones with their pictures.
+std::vector<std::optional<IconSpec>> IconCells(std::size_t count,
+                                               std::initializer_list<std::pair<std::size_t, IconSpec>> pictures) {
+    std::vector<std::optional<IconSpec>> cells(count);
+    for (const auto& [cell, spec] : pictures) {
+        cells.at(cell) = spec;
+    }
+    return cells;
+}
+
 // The skills' pictures by cell of "SkillIcon01" (64 cells of 32 x 32 texels), as the
 // skill views of DemoSkills.cpp name them: an active skill's cell is its id (its own one
 // for ids past the atlas), the passive skills have cells 0, 4 and 5.
 std::vector<std::optional<IconSpec>> DemoSkillIcons() {
-    std::vector<std::optional<IconSpec>> cells(64);
-    const std::pair<int, IconSpec> kCells[] = {
+    return IconCells(64, {
         {0, {IconPicture::CrossedSwords, kLeather}}, {1, {IconPicture::Slash, kWhite}},
         {2, {IconPicture::Slash, kGold}},            {3, {IconPicture::Slash, kRed}},
         {4, {IconPicture::Leaf, kGold}},             {5, {IconPicture::CrossedSwords, kGold}},
@@ -34,18 +44,13 @@ std::vector<std::optional<IconSpec>> DemoSkillIcons() {
         {21, {IconPicture::Axe, kSteel}},            {30, {IconPicture::Heal, kRed}},
         {31, {IconPicture::Drop, kBlue}},            {32, {IconPicture::Swirl, kPurple}},
         {40, {IconPicture::Potion, kGreen}},         {41, {IconPicture::Book, kGreen}},
-    };
-    for (const auto& [cell, spec] : kCells) {
-        cells[static_cast<std::size_t>(cell)] = spec;
-    }
-    return cells;
+    });
 }
 
 // The actions' pictures by cell of "ActionIcon01" (24 cells of 32 x 32 texels): the
 // emotes (cells 0-4, and 18-20 for the emote menu's), the basic actions (8-17).
 std::vector<std::optional<IconSpec>> DemoActionIcons() {
-    std::vector<std::optional<IconSpec>> cells(24);
-    const std::pair<int, IconSpec> kCells[] = {
+    return IconCells(24, {
         {0, {IconPicture::Hand, kSkin}},        {1, {IconPicture::Smile, kGold}},
         {2, {IconPicture::Tear, kGold}},        {3, {IconPicture::Chair, kGreen}},
         {4, {IconPicture::Note, kPurple}},      {8, {IconPicture::Sword, kSteel}},
@@ -55,11 +60,7 @@ std::vector<std::optional<IconSpec>> DemoActionIcons() {
         {15, {IconPicture::Envelope, kRed}},    {16, {IconPicture::Gem, kRed}},
         {17, {IconPicture::Gem, kBlue}},        {18, {IconPicture::Person, kGold}},
         {19, {IconPicture::Hand, kGold}},       {20, {IconPicture::Star, kGold}},
-    };
-    for (const auto& [cell, spec] : kCells) {
-        cells[static_cast<std::size_t>(cell)] = spec;
-    }
-    return cells;
+    });
 }
 
 // The abnormal states' pictures by cell of "AbState01" (64 cells of 16 x 16 texels).

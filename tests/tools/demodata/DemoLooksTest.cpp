@@ -7,8 +7,8 @@
 #include "engine/core/NiMemStream.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/devices/NiTGAReader.h"
+#include "tests/tools/demodata/DemoFilesByPath.h"
 #include "tools/demodata/CharModelWriter.h"
-#include "tools/demodata/DemoData.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +38,6 @@ struct LooksImage {
         return texels;
     }
 };
-
-const std::map<std::string, Bytes>& LooksDemoFiles() {
-    static const std::map<std::string, Bytes> files = [] {
-        std::map<std::string, Bytes> byPath;
-        for (DemoFile& file : BuildDemoData()) {
-            byPath[file.m_kPath] = std::move(file.m_kBytes);
-        }
-        return byPath;
-    }();
-    return files;
-}
 
 // An uncompressed 32-bit DDS file (bytes B, G, R, A) as RGBA.
 LooksImage LooksReadDds(const Bytes& file) {
@@ -115,8 +104,8 @@ TEST(DemoLooksTest, EveryAtlasCellIsAPictureOfItsOwn) {
                     {"AbState01", 256, 64, 16}};
     for (const auto& atlas : kAtlases) {
         SCOPED_TRACE(atlas.m_pcName);
-        const auto file = LooksDemoFiles().find(std::string("ResMenu/Icon/") + atlas.m_pcName + ".dds");
-        ASSERT_NE(file, LooksDemoFiles().end());
+        const auto file = DemoFilesByPath().find(std::string("ResMenu/Icon/") + atlas.m_pcName + ".dds");
+        ASSERT_NE(file, DemoFilesByPath().end());
         const LooksImage image = LooksReadDds(file->second);
         ASSERT_EQ(image.m_uiWidth, atlas.m_uiWidth);
         ASSERT_EQ(image.m_uiHeight, atlas.m_uiHeight);
@@ -135,7 +124,7 @@ TEST(DemoLooksTest, EveryAtlasCellIsAPictureOfItsOwn) {
 TEST(DemoLooksTest, OverlayMarksLeaveTheIconVisible) {
     for (const char* name : {"VarItem000", "SubIcon01"}) {
         SCOPED_TRACE(name);
-        const LooksImage image = LooksReadDds(LooksDemoFiles().at(std::string("ResMenu/Icon/") + name + ".dds"));
+        const LooksImage image = LooksReadDds(DemoFilesByPath().at(std::string("ResMenu/Icon/") + name + ".dds"));
         ASSERT_GT(image.m_uiWidth, 0u);
         std::set<Bytes> seen;
         for (std::uint32_t y = 0; y < image.m_uiHeight; y += 32) {
@@ -159,7 +148,7 @@ TEST(DemoLooksTest, OverlayMarksLeaveTheIconVisible) {
 TEST(DemoLooksTest, MenuBarButtonsArePicturesThatLightUp) {
     // The bar's twelve buttons, 16 x 16 texels from (0, 112) of the interface atlas, and
     // their looks under the mouse 16 texels lower (DemoLayoutsSkill.cpp).
-    const LooksImage atlas = LooksReadTga(LooksDemoFiles().at("ResMenu/Game/MainInterface.tga"));
+    const LooksImage atlas = LooksReadTga(DemoFilesByPath().at("ResMenu/Game/MainInterface.tga"));
     ASSERT_EQ(atlas.m_uiWidth, 256u);
     std::set<Bytes> seen;
     for (std::uint32_t i = 0; i < 12; ++i) {
@@ -175,8 +164,8 @@ TEST(DemoLooksTest, MonstersWearBodiesOfTheirOwn) {
     const Bytes person = charmodel::BuildBodyNif();
     std::set<Bytes> bodies;
     for (const char* monster : {"Slime", "Wolf", "Kebing", "Bowman"}) {
-        const auto file = LooksDemoFiles().find(std::string("ResChar/") + monster + "/" + monster + ".nif");
-        ASSERT_NE(file, LooksDemoFiles().end()) << monster;
+        const auto file = DemoFilesByPath().find(std::string("ResChar/") + monster + "/" + monster + ".nif");
+        ASSERT_NE(file, DemoFilesByPath().end()) << monster;
         EXPECT_NE(file->second, person) << monster << " is shaped as a person";
         EXPECT_TRUE(bodies.insert(file->second).second) << monster << " looks like another monster";
     }
