@@ -24,7 +24,7 @@ public:
     // the left of where the camera first looks, beyond the NPC walkers' squares (within 340
     // units of the point) and clear of the crowd, which stands to the right (DevSight).
     // Positions on the wire are unsigned: a point nearer the map's edge clamps the end.
-    static constexpr std::int32_t kWalkerOffsetX = -400;
+    static constexpr std::int32_t kWalkerOffsetX = -255;
     static constexpr std::int32_t kWalkerOffsetY = 380;
     static constexpr std::uint32_t kWalkLength = 240;
     static constexpr std::uint16_t kWalkSpeed = 60;

@@ -188,13 +188,14 @@ std::string MapFolder(const std::string& name) {
 NiNodePtr BuildSkyModel() {
     NiNodePtr root = new NiNode;
     root->SetName("Sky");
-    // A dome seen from inside (the field scene draws the sky around the camera, behind
-    // everything): rings of vertices from below the horizon up to the zenith, each face
+    // A sphere seen from inside (the field scene draws the sky around the camera, behind
+    // everything), closed below so that a camera looking down past the map's edge still
+    // sees sky: rings of vertices from the nadir up to the zenith, each face
     // counter-clockwise seen from the middle. The colours are the vertices' own, given out
     // as light whatever the lights: a deep blue overhead, paling to a hazy white at the
     // horizon, a little greyer below it.
     const float degree = 3.14159265f / 180.0f;
-    const float elevations[] = {-30.0f, -5.0f, 0.0f, 6.0f, 15.0f, 28.0f, 45.0f, 65.0f, 90.0f};
+    const float elevations[] = {-90.0f, -60.0f, -30.0f, -5.0f, 0.0f, 6.0f, 15.0f, 28.0f, 45.0f, 65.0f, 90.0f};
     constexpr int kRings = static_cast<int>(std::size(elevations));
     const NiColorA below(0.62f, 0.68f, 0.74f, 1.0f);
     const NiColorA horizon(0.86f, 0.9f, 0.95f, 1.0f);
@@ -211,7 +212,7 @@ NiNodePtr BuildSkyModel() {
         const float up = std::sin(elevation * degree);
         const float out = std::cos(elevation * degree);
         const NiColorA colour = elevation <= 0.0f
-                                    ? blend(horizon, below, -elevation / 30.0f)
+                                    ? blend(horizon, below, std::min(1.0f, -elevation / 30.0f))
                                     : blend(horizon, zenith, std::pow(elevation / 90.0f, 0.6f));
         for (int segment = 0; segment <= kSkySegments; ++segment) {
             const float turn = 360.0f * static_cast<float>(segment) / kSkySegments * degree;
