@@ -8,6 +8,7 @@
 #include "engine/core/NiInit.h"
 #include "engine/core/NiRefObject.h"
 #include "engine/core/NiSystem.h"
+#include "engine/core/NiTListPool.h"
 #include "gameapp/MainApp.h"
 #include "gameapp/StartupWork.h"
 #include "platform/Log.h"
@@ -38,6 +39,7 @@ ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
                                    const ProcessEntryOptions& options) {
     ProcessEntryResult result;
     result.m_uiInitialObjects = NiRefObject::GetLiveObjectCount();
+    result.m_uiInitialListNodes = NiTListPool::GetUsedCount();
     RegisterEngineLibraries();
     StaticObjects statics;
     statics.Construct();
@@ -98,6 +100,7 @@ ProcessEntryResult RunProcessEntry(int argc, const char* const* argv,
     statics.Destroy();
 
     result.m_uiFinalObjects = NiRefObject::GetLiveObjectCount();
+    result.m_uiFinalListNodes = NiTListPool::GetUsedCount();
     char line[160];
     std::snprintf(line, sizeof(line), "\nLodestar NiRefObject counts:  initial = %u, final = %u. ",
                   result.m_uiInitialObjects, result.m_uiFinalObjects);

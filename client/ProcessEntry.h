@@ -29,6 +29,10 @@ struct ProcessEntryResult {
     std::uint32_t m_uiFrames = 0;
     std::uint32_t m_uiInitialObjects = 0;
     std::uint32_t m_uiFinalObjects = 0;
+    // Nodes of the engine's list pool taken before the run and after its shut-down: the
+    // pool frees its blocks only when none is taken.
+    std::uint32_t m_uiInitialListNodes = 0;
+    std::uint32_t m_uiFinalListNodes = 0;
     std::string m_kReport; // the leak report text
 };
 

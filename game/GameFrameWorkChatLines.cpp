@@ -220,7 +220,9 @@ void GameFrameWork::ShowSystemMessage(const char* pcText) {
     // The tabbed chat window takes the line through its system hook; the system message
     // window shows it. The last one is kept and logged as well.
     m_kLastSystemMessage = pcText ? pcText : "";
-    platform::Log(platform::LogLevel::Info, "game: %s", m_kLastSystemMessage.c_str());
+    if (!m_kLastSystemMessage.empty()) {
+        platform::Log(platform::LogLevel::Info, "game: %s", m_kLastSystemMessage.c_str());
+    }
     if (IChatView* pkChat = GetView<IChatView>(GameWinSlot::ChatDisplayWin2)) {
         pkChat->AddSystemText(m_kLastSystemMessage.c_str());
     }

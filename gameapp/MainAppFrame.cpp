@@ -8,6 +8,7 @@
 #include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
 #include "app/OptionFiles.h"
+#include "app/WindowPositions.h"
 #include "app/RkFrameMgr.h"
 #include "app/RkSocket.h"
 #include "app/ShaderFolder.h"
@@ -167,6 +168,9 @@ void MainApp::Terminate() {
     SpScreenGeometryClip::SetClipCamera(nullptr); // it is the window manager's camera
     UnregisterWebCtrlClass();
     ShutdownWindowFramework();
+    // The window positions the game screen saved as it closed live for the run, which
+    // ends here: their list goes before the engine's shut-down frees the list pool.
+    ClearWindowPositions();
     Report("terminate", 12);
     ItemContainer::Instance().ClearAll();
     ItemStorage::Instance().ClearAll();

@@ -1,16 +1,22 @@
-// The processor share of each screen as a player has it: the whole program on the demo
-// data, its window on a private X server of 1024 x 768 without a window manager (llvmpipe
-// draws), the window given the keyboard focus so the frame cap is the foreground one. The
-// login screen, the world list, character creation, character select with the demo
-// character and the game are shown in turn, each for a fixed number of seconds after a
-// second to settle; for each the share of one core taken by the whole process (every
-// thread, the driver's included) and by the main thread, the frames per second, and how
-// many of them were drawn (a frame that repeats the one before is shown without drawing,
-// so a still screen costs little and a moving one pays for every pixel each frame). The
+// The processor share and the frame time of each screen as a player has it: the whole
+// program on the demo data, its window on a private X server of 1024 x 768 without a
+// window manager (llvmpipe draws), the window given the keyboard focus so the frame cap is
+// the foreground one. The login screen, the world list, character creation, character
+// select with the demo character and the game are shown in turn, each for a fixed number
+// of seconds after a second to settle; the game with the development server's sight
+// crowd (its 30 players and 150 monsters) standing still around the player, measured once
+// every actor is loaded and faded in. For each screen: the share of one core taken by the
+// whole process (every thread, the driver's included) and by the main thread, the frames
+// per second, how many of them were drawn (a frame that repeats the one before is shown
+// without drawing, so a still screen costs little and a moving one pays for every pixel
+// each frame), and the median and the 90th percentile of the frame time (a frame's work
+// from its clock step to its picture shown, the frame cap's wait not counted). The
 // measured program runs in a copy of this benchmark program (its video part keeps the X
 // connection until it ends). Without Xvfb the benchmark says so and measures nothing.
 
 #include "actors/ActionInfoSet.h"
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
 #include "app/RkFrameMgr.h"
 #include "client/ProcessEntry.h"
 #include "data/AccountCharData.h"
@@ -18,6 +24,7 @@
 #include "data/DataTableRegistry.h"
 #include "engine/renderer_dx9/NiD3DShaderProgramCreator.h"
 #include "game/GameFrameWork.h"
+#include "game/GameMessageTable.h"
 #include "gameapp/MainApp.h"
 #include "login/AccountFrameWork.h"
 #include "login/AccountWin.h"
@@ -33,7 +40,10 @@
 #include "tests/support/EnvironmentPatch.h"
 #include "tests/support/PrivateXServer.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/devserver/DevSight.h"
 #include "ui/RkWinMgr.h"
+#include "world/FieldScene.h"
+#include "world/WdFadeNode.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,8 +66,10 @@ using ScreenCpuClock = std::chrono::steady_clock;
 
 constexpr double kScreenCpuSeconds = 10.0;
 constexpr double kScreenCpuSettleSeconds = 1.0;
-// The goal: at most half of one core on every screen.
+// The goals: at most half of one core on every screen, and a median frame of the game
+// with its crowd under 10 ms.
 constexpr double kScreenCpuGoal = 0.5;
+constexpr double kGameFrameGoalMs = 10.0;
 
 bool ScreenCpuBrief() {
     const char* brief = std::getenv("CLIENT_BENCH_BRIEF");
@@ -83,8 +95,20 @@ struct ScreenCpuResult {
     double m_dMainShare = 0.0;
     double m_dFramesPerSecond = 0.0;
     double m_dDrawnPerSecond = 0.0;
+    double m_dMedianFrameMs = 0.0;
+    double m_dSlowFrameMs = 0.0; // the 90th percentile
     bool m_bShown = false;
 };
+
+// The value below which the share of the sorted values lies.
+double ScreenCpuQuantile(std::vector<double> values, double share) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
 
 // Brings each screen up in turn; called after every finished frame.
 class ScreenCpuTour {
@@ -92,6 +116,9 @@ public:
     explicit ScreenCpuTour(double seconds) : m_dSeconds(seconds) {}
 
     std::vector<ScreenCpuResult> m_kResults;
+
+    // A frame's work begins (after the frame cap let it run).
+    void OnFrameBegin() { m_kFrameBegin = ScreenCpuClock::now(); }
 
     void OnFrame(MainApp& app) {
         const ScreenCpuClock::time_point now = ScreenCpuClock::now();
@@ -104,6 +131,13 @@ public:
             Show(app, 0, now);
             return;
         }
+        if (m_bMeasuring && m_kFrameBegin != ScreenCpuClock::time_point()) {
+            m_kFrameMs.push_back(std::chrono::duration<double, std::milli>(now - m_kFrameBegin).count());
+        }
+        m_kFrameBegin = {};
+        if (!m_bMeasuring && !SceneReady(now)) {
+            return;
+        }
         const double elapsed = std::chrono::duration<double>(now - m_kShown).count();
         if (!m_bMeasuring && elapsed >= kScreenCpuSettleSeconds) {
             m_bMeasuring = true;
@@ -113,6 +147,7 @@ public:
             m_dMainStart = ThreadCpuSeconds();
             m_uiFramesStart = app.GetGameFrameCount();
             m_uiRepeatedStart = RepeatedFrames();
+            m_kFrameMs.clear();
             return;
         }
         if (!m_bMeasuring) {
@@ -130,10 +165,54 @@ public:
         result.m_dFramesPerSecond = static_cast<double>(frames) / wall;
         result.m_dDrawnPerSecond =
             static_cast<double>(frames - std::min<std::uint64_t>(repeated, frames)) / wall;
+        result.m_dMedianFrameMs = ScreenCpuQuantile(m_kFrameMs, 0.5);
+        result.m_dSlowFrameMs = ScreenCpuQuantile(m_kFrameMs, 0.9);
         Show(app, m_iScreen + 1, now);
     }
 
 private:
+    // Whether the screen stands as it is measured; the settling starts after it. The game
+    // is ready once the player stands in the scene and the crowd, sent then, has every
+    // actor loaded and faded in.
+    bool SceneReady(ScreenCpuClock::time_point now) {
+        if (m_pkExpected != &GameFrameWork::ms_RTTI || m_bCrowdIn) {
+            return true;
+        }
+        m_kShown = now;
+        if (m_kCrowdSince == ScreenCpuClock::time_point()) {
+            m_kCrowdSince = now;
+        } else if (now - m_kCrowdSince > std::chrono::seconds(60)) {
+            return true; // measured as it stands: the crowd never came in whole
+        }
+        auto* pkGame = static_cast<GameFrameWork*>(
+            RkFrameMgr::Instance().GetFrameWork(&GameFrameWork::ms_RTTI));
+        if (!pkGame || !g_pkMainChar || !FieldScene::Instance().HasChar(g_pkMainChar->GetRootNode())) {
+            return false;
+        }
+        const CharacterManager* pkChars = CharacterManager::GetInstance();
+        if (!m_bCrowdSent) {
+            // The development server's still sight scenario around the player.
+            m_bCrowdSent = true;
+            const NiPoint3 kAt = *g_pkMainChar->GetNodePosition();
+            devserver::DevSight sight;
+            for (const devserver::DevReply& reply :
+                 sight.Start(0, static_cast<std::uint32_t>(kAt.x), static_cast<std::uint32_t>(kAt.y), 0, 0)) {
+                GameMessageTable::Route(*pkGame, reply.department, reply.command,
+                                        static_cast<std::int32_t>(reply.payload.size()),
+                                        reply.payload.data(), -1);
+            }
+            return false;
+        }
+        m_bCrowdIn = pkChars && pkChars->GetCharCount() > 1 && pkChars->GetPendingLoadCount() == 0 &&
+                     pkChars->GetPendingMobLoadCount() == 0 &&
+                     std::all_of(pkChars->GetCharList().begin(), pkChars->GetCharList().end(),
+                                 [](const Char* pkChar) {
+                                     return pkChar->GetRootNode() &&
+                                            pkChar->GetRootNode()->GetFadeState() == WdFadeNode::FADE_NONE;
+                                 });
+        return m_bCrowdIn;
+    }
+
     static void Replace(RkFrameWorkId pkFrom, RkFrameWorkId pkTo) {
         RkFrameCommand kSwitch;
         kSwitch.iCommand = RKFC_REPLACE;
@@ -236,6 +315,11 @@ private:
     double m_dMainStart = 0.0;
     std::uint32_t m_uiFramesStart = 0;
     std::uint64_t m_uiRepeatedStart = 0;
+    ScreenCpuClock::time_point m_kFrameBegin;
+    std::vector<double> m_kFrameMs;
+    ScreenCpuClock::time_point m_kCrowdSince;
+    bool m_bCrowdSent = false;
+    bool m_bCrowdIn = false;
 };
 
 ScreenCpuTour* g_pkScreenCpuTour = nullptr;
@@ -245,7 +329,8 @@ constexpr const char* kScreenCpuChild = "SCREEN_CPU_CHILD";
 
 // The measured side (a copy of this program started by the benchmark, on the private X
 // server): the program's whole life with the tour, each screen's figures printed as
-// "screen <name>|<shown>|<share>|<main share>|<frames per second>|<drawn per second>".
+// "screen <name>|<shown>|<share>|<main share>|<frames per second>|<drawn per second>|
+// <median frame ms>|<90th percentile ms>".
 void RunScreenTour() {
     std::string pattern = (fs::temp_directory_path() / "screen_cpu_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -276,7 +361,12 @@ void RunScreenTour() {
         options.m_kLockFolder = (root / "runtime" / "").string();
         options.m_pfnBeforeInitialize = [](MainApp& app) {
             app.SetLifeObserver([&app](const char* phase, int step) {
-                if (g_pkScreenCpuTour && std::strcmp(phase, "frame") == 0 && step == 13) {
+                if (!g_pkScreenCpuTour || std::strcmp(phase, "frame") != 0) {
+                    return;
+                }
+                if (step == 5) {
+                    g_pkScreenCpuTour->OnFrameBegin();
+                } else if (step == 13) {
                     g_pkScreenCpuTour->OnFrame(app);
                 }
             });
@@ -288,10 +378,10 @@ void RunScreenTour() {
         ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
         for (const ScreenCpuResult& screen : tour.m_kResults) {
-            std::printf("screen %s|%d|%f|%f|%f|%f\n", screen.m_pcScreen,
+            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f\n", screen.m_pcScreen,
                         result.m_bInitialized && screen.m_bShown ? 1 : 0, screen.m_dShare,
                         screen.m_dMainShare, screen.m_dFramesPerSecond,
-                        screen.m_dDrawnPerSecond);
+                        screen.m_dDrawnPerSecond, screen.m_dMedianFrameMs, screen.m_dSlowFrameMs);
         }
         std::fflush(stdout);
     }
@@ -314,9 +404,10 @@ std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
         names.push_back(line.substr(0, bar));
         ScreenCpuResult result;
         int shown = 0;
-        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf", &shown, &result.m_dShare,
-                        &result.m_dMainShare, &result.m_dFramesPerSecond,
-                        &result.m_dDrawnPerSecond) != 5) {
+        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf|%lf|%lf", &shown,
+                        &result.m_dShare, &result.m_dMainShare, &result.m_dFramesPerSecond,
+                        &result.m_dDrawnPerSecond, &result.m_dMedianFrameMs,
+                        &result.m_dSlowFrameMs) != 7) {
             names.pop_back();
             continue;
         }
@@ -366,7 +457,9 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
         return;
     }
     bool overGoal = false;
-    std::printf("processor share per screen (1024 x 768, llvmpipe, focused window):\n");
+    bool slowGame = false;
+    std::printf("processor share and frame time per screen (1024 x 768, llvmpipe, focused "
+                "window; the game with its crowd standing still):\n");
     for (std::size_t i = 0; i < results.size(); ++i) {
         const ScreenCpuResult& result = results[i];
         if (!result.m_bShown) {
@@ -374,16 +467,21 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
             continue;
         }
         std::printf("  %-10s  %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
-                    "(%5.1f drawn)\n",
+                    "(%5.1f drawn), frame %5.2f ms median, %5.2f ms at 90 %%\n",
                     names[i].c_str(), 100.0 * result.m_dShare, 100.0 * result.m_dMainShare,
-                    result.m_dFramesPerSecond, result.m_dDrawnPerSecond);
+                    result.m_dFramesPerSecond, result.m_dDrawnPerSecond, result.m_dMedianFrameMs,
+                    result.m_dSlowFrameMs);
         state.counters["cpu_" + names[i]] = 100.0 * result.m_dShare;
         state.counters["fps_" + names[i]] = result.m_dFramesPerSecond;
         state.counters["drawn_" + names[i]] = result.m_dDrawnPerSecond;
+        state.counters["frame_ms_" + names[i]] = result.m_dMedianFrameMs;
         overGoal = overGoal || result.m_dShare > kScreenCpuGoal;
+        slowGame = slowGame || (names[i] == "game" && result.m_dMedianFrameMs > kGameFrameGoalMs);
     }
     if (overGoal && !ScreenCpuBrief()) {
         state.SkipWithError("a screen takes more than half of one core");
+    } else if (slowGame && !ScreenCpuBrief()) {
+        state.SkipWithError("the game's median frame takes 10 ms or more");
     }
 }
 BENCHMARK(BM_ScreenProcessorShare)->Unit(benchmark::kSecond)->Iterations(1);

@@ -92,6 +92,51 @@ TEST_F(CatalogueTest, DemoDataLoadsWholeAndReportsProgress) {
     EXPECT_EQ(ColorInfoTable::GetInstance()->GetRowCount(), ColorInfoTable::kColorCount);
 }
 
+// A player tells the demo's items apart by their icons: no two of them (the class items,
+// the named ones, the hair coupons) show the same cell of the item atlas, and every
+// skill and action of the demo has a cell of its own too.
+TEST_F(CatalogueTest, EveryDemoItemSkillAndActionHasAPictureOfItsOwn) {
+    ASSERT_TRUE(Load());
+    std::map<std::uint32_t, std::uint16_t> itemCells;
+    std::vector<std::uint16_t> ids;
+    for (std::uint16_t id = 100; id < 144; ++id) {
+        ids.push_back(id);
+    }
+    for (std::uint16_t id = 200; id < 226; ++id) {
+        ids.push_back(id);
+    }
+    for (const std::uint16_t id : ids) {
+        const ItemViewInfo view = GetItemViewInfo(id);
+        if (!view) {
+            continue;
+        }
+        EXPECT_EQ(view.Text(38, 32), "ItemIcon01") << id;
+        EXPECT_LT(view.GetIconIndex(), 64u) << id;
+        const auto [at, fresh] = itemCells.emplace(view.GetIconIndex(), id);
+        EXPECT_TRUE(fresh) << "items " << at->second << " and " << id << " share cell " << at->first;
+    }
+    EXPECT_GE(itemCells.size(), 60u);
+    std::map<std::uint32_t, std::string> skillCells;
+    for (const char* name : {"Slash01", "Slash02", "Slash03", "GroupStrike01", "GroupGuard01",
+                             "GroupCharge01", "GroupFocus01", "Herbing", "WoodCutting", "DemoPotionHeal",
+                             "DemoPotionMana", "DemoWarpCast", "DemoPotionBrew", "DemoAlchemy"}) {
+        const ActiveSkillViewInfo view = FindActSkillViewInfoByName(name);
+        ASSERT_TRUE(view) << name;
+        EXPECT_LT(view.U32(39), 64u) << name;
+        EXPECT_TRUE(skillCells.emplace(view.U32(39), name).second) << name;
+    }
+    std::map<std::uint32_t, std::uint16_t> actionCells;
+    for (std::uint16_t id = 0; id < 256; ++id) {
+        const ActionViewInfo row = GetActionViewInfo(id);
+        if (!row || id == 50) { // the bow's variant shows the bow
+            continue;
+        }
+        EXPECT_LT(row.U16(99), 24u) << id;
+        EXPECT_TRUE(actionCells.emplace(row.U16(99), id).second) << id;
+    }
+    EXPECT_GE(actionCells.size(), 18u);
+}
+
 TEST_F(CatalogueTest, DemoDataIsDeterministicAndSmall) {
     const std::vector<DemoFile> first = BuildDemoData();
     const std::vector<DemoFile> second = BuildDemoData();

@@ -35,7 +35,8 @@ namespace {
 constexpr std::uint16_t kPlayerHandle = 10;
 constexpr std::uint16_t kMobHandle = 20;
 constexpr std::uint16_t kMissingHandle = 30;
-constexpr std::uint16_t kDemoMobId = 1;
+// The demo's archer, a person's height: its texts stand above the middle of the screen.
+constexpr std::uint16_t kDemoMobId = 5;
 
 // The base picture of the first geometry at or below the object; null without one.
 const NiTexture* TextPicture(NiAVObject* pkObject) {

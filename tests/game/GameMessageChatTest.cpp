@@ -485,4 +485,20 @@ TEST_F(GameMessageChatTest, BodiesShorterThanTheirFieldsAreDroppedUnread) {
     TakeLines();
 }
 
+// A system message is logged as the player reads it, in UTF-8; one without text (a text
+// the tables lack) shows nothing and logs nothing.
+TEST_F(GameMessageChatTest, SystemMessagesLogWhatTheyShowInUtf8) {
+    std::vector<std::string> kLog;
+    const platform::LogSink kOld = platform::SetLogSink([&](platform::LogLevel, std::string_view kLine) {
+        if (kLine.starts_with("game:")) {
+            kLog.emplace_back(kLine);
+        }
+    });
+    m_kGame.ShowSystemMessage("");
+    m_kGame.ShowSystemMessage(nullptr);
+    m_kGame.ShowSystemMessage("Talker \xB4\xD4\xB0\xFA"); // "Talker 님과"
+    platform::SetLogSink(kOld);
+    EXPECT_EQ(kLog, (std::vector<std::string>{"game: Talker \xEB\x8B\x98\xEA\xB3\xBC"}));
+}
+
 } // namespace

@@ -82,11 +82,11 @@ TEST(DemoScriptsTest, TheTutorialLaysTheMarkAndAcknowledgesStepOneOnce) {
 
     pkScript->CallUpdateStep(1);
     EXPECT_EQ(RecordedCalls(*pkScript),
-              "char 2 5000 1080 2060;mark true 930 2090 60;box TutorialWalk;");
+              "char 2 5000 1150 2120;mark true 930 2090 60;box TutorialWalk;");
     pkScript->CallUpdateStep(1);
     pkScript->Update(0.0f);
     EXPECT_EQ(RecordedCalls(*pkScript),
-              "char 2 5000 1080 2060;mark true 930 2090 60;box TutorialWalk;")
+              "char 2 5000 1150 2120;mark true 930 2090 60;box TutorialWalk;")
         << "a repeated step and a player away from the mark do nothing";
     ASSERT_TRUE(RunLua(*pkScript, "calls = '' px, py = 940, 2080", kError)) << kError;
     pkScript->Update(0.0f);

@@ -12,13 +12,17 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiSceneHelpers.h"
+#include "engine/core/NiGeometry.h"
+#include "engine/core/NiGeometryData.h"
 #include "engine/core/NiStringExtraData.h"
+#include "engine/core/NiVertexColorProperty.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/TestDataRoot.h"
 #include "world/FieldScene.h"
 #include "world/MapObjectFile.h"
+#include "world/WdABVPicking.h"
 #include "world/WdSceneSearch.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +171,48 @@ TEST_F(DemoMapFilesTest, PlacedModelsCarryACollisionCopy) {
     NiNodePtr sky;
     ASSERT_TRUE(LoadNifNode("ResMap\\Object\\Sky.nif", sky));
     EXPECT_EQ(CountNamed(sky, "#CD"), 0);
+}
+
+// The sky is seen from inside: whichever way the camera looks, up to the zenith and a
+// little below the horizon, it faces a side of the sky (drawn, not culled as a back
+// face), which glows with its own colours: blue overhead, pale at the horizon.
+TEST_F(DemoMapFilesTest, TheSkySurroundsTheCameraInBlue) {
+    NiNodePtr sky;
+    ASSERT_TRUE(LoadNifNode("ResMap\\Object\\Sky.nif", sky));
+    sky->Update(0.0f);
+    WdABVPicking picker;
+    picker.SetTarget(sky);
+    picker.m_bFrontFacesOnly = true;
+    picker.m_bWantColor = true;
+    const float degree = 3.14159265f / 180.0f;
+    for (const float elevation : {-20.0f, 0.0f, 10.0f, 45.0f, 80.0f, 90.0f}) {
+        for (const float turn : {0.0f, 50.0f, 135.0f, 222.0f, 300.0f}) {
+            const NiPoint3 direction(std::cos(elevation * degree) * std::cos(turn * degree),
+                                     std::cos(elevation * degree) * std::sin(turn * degree),
+                                     std::sin(elevation * degree));
+            EXPECT_TRUE(picker.PickByBound(NiPoint3(0, 0, 0), direction))
+                << elevation << " degrees up, " << turn << " round";
+        }
+    }
+    NiAVObject* geometry = nullptr;
+    ASSERT_TRUE(FindFirstGeometry(sky, geometry));
+    const NiGeometryData* data = static_cast<NiGeometry*>(geometry)->GetModelData();
+    ASSERT_NE(data->GetColors(), nullptr);
+    auto* glow = NiDynamicCast<NiVertexColorProperty>(geometry->GetProperty(NiProperty::VERTEX_COLOR));
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->GetSourceMode(), NiVertexColorProperty::SOURCE_EMISSIVE);
+    // The highest vertex and one at the horizon.
+    std::uint16_t top = 0;
+    std::uint16_t horizon = 0;
+    for (std::uint16_t i = 0; i < data->GetVertexCount(); ++i) {
+        const NiPoint3& v = data->GetVertices()[i];
+        top = v.z > data->GetVertices()[top].z ? i : top;
+        horizon = std::fabs(v.z) < std::fabs(data->GetVertices()[horizon].z) ? i : horizon;
+    }
+    const NiColorA& zenith = data->GetColors()[top];
+    const NiColorA& edge = data->GetColors()[horizon];
+    EXPECT_GT(zenith.b, zenith.r + 0.3f) << "blue overhead";
+    EXPECT_GT(edge.r + edge.g + edge.b, zenith.r + zenith.g + zenith.b) << "paler at the horizon";
 }
 
 // A walk from the entry to the ground behind the yard wall: the plan bends around one of

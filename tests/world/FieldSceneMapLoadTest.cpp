@@ -195,6 +195,38 @@ TEST_F(FieldSceneMapLoadTest, AGeneratedMapLoadsWhole) {
     EXPECT_TRUE(m_kScene.GetWorldConfig()->GetGroundLightEnabled());
 }
 
+// The demo tree (at (100, 200) on the ground, scale 2: its crown from 160 to 340 units up
+// and 180 units across, its trunk 32 wide) stops the camera at its crown and its trunk,
+// while the ground under the crown stays the ground for whoever walks there.
+TEST_F(FieldSceneMapLoadTest, ATreesCrownStopsTheCameraNotTheWalkersBelowIt) {
+    ASSERT_TRUE(m_kScene.LoadMapObjects(false));
+    float ground = 0.0f;
+    ASSERT_TRUE(m_kScene.GetGroundHeight(160.0f, 200.0f, ground));
+    EXPECT_LT(ground, 150.0f) << "the ground beside the trunk, under the crown";
+
+    const struct {
+        const char* m_pcWay;
+        NiPoint3 m_kFrom;
+        NiPoint3 m_kTo;
+        NiPoint3 m_kHit;
+    } kRays[] = {
+        // A player under the crown: the camera above it meets the crown's underside.
+        {"up through the crown", {160, 200, 60}, {160, 200, 600}, {160, 200, 160}},
+        // A camera behind the crown, the player beyond it: the crown's side.
+        {"across the crown", {400, 200, 250}, {0, 200, 250}, {190, 200, 250}},
+        {"across the trunk", {400, 200, 100}, {0, 200, 100}, {116, 200, 100}},
+    };
+    for (const auto& ray : kRays) {
+        NiPoint3 point;
+        NiPoint3 normal;
+        ASSERT_TRUE(m_kScene.PickCameraRay(ray.m_kFrom, ray.m_kTo, point, normal)) << ray.m_pcWay;
+        EXPECT_NEAR(point.x, ray.m_kHit.x, 0.5f) << ray.m_pcWay;
+        EXPECT_NEAR(point.y, ray.m_kHit.y, 0.5f) << ray.m_pcWay;
+        EXPECT_NEAR(point.z, ray.m_kHit.z, 0.5f) << ray.m_pcWay;
+        EXPECT_LT(normal.Dot(ray.m_kTo - ray.m_kFrom), 0.0f) << ray.m_pcWay << ": faces the ray";
+    }
+}
+
 // Each fault stops the load where it lies, false, with what came before it built.
 TEST_F(FieldSceneMapLoadTest, AFaultStopsTheLoadWithWhatCameBeforeBuilt) {
     const std::string good = mapgen::WriteMapObjectFile(TestMapSpec());

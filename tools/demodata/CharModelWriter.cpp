@@ -23,6 +23,7 @@
 #include "tools/kfm/KfmWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -117,20 +118,41 @@ struct CharModelBoxSpec {
     float m_fDepth;
     float m_fZ;
     float m_fHeight;
+    // The block of a monster's skin the whole box takes its colour from (MobSkinBlock);
+    // below 0 every face spans the whole texture.
+    int m_iSkinBlock = -1;
 };
 
-// Closed, textured geometry made of boxes. Each face has its own four corners,
-// counter-clockwise seen from outside as every demo model's visible side is, so the model
-// shows from all around. A corner's normal points out of the box's corner (the same in the
-// three faces that meet there): the back faces pushed out along the normals, the outline,
-// make a closed hull that shows around the box from every side, also face on.
-NiTriShape* CharModelBoxes(const char* name, std::initializer_list<CharModelBoxSpec> boxes) {
-    const auto boxCount = static_cast<std::uint16_t>(boxes.size());
-    const std::uint16_t vertices = static_cast<std::uint16_t>(boxCount * 24);
+// A monster's skin is 16 x 16 texels of 4 x 4 blocks, one colour each.
+constexpr int kMobSkinSide = 16;
+constexpr int kMobSkinBlock = 4;
+
+// The texture coordinates of the middle of a skin block, where every filtered sample
+// reads the block's own colour.
+NiPoint2 MobSkinBlockMiddle(int block) {
+    const int perRow = kMobSkinSide / kMobSkinBlock;
+    const float texel = 1.0f / static_cast<float>(kMobSkinSide);
+    return NiPoint2(static_cast<float>((block % perRow) * kMobSkinBlock + kMobSkinBlock / 2) * texel,
+                    static_cast<float>((block / perRow) * kMobSkinBlock + kMobSkinBlock / 2) * texel);
+}
+
+// Closed, textured geometry made of boxes. Each face is counter-clockwise seen from
+// outside as every demo model's visible side is, so the model shows from all around. A
+// corner's normal points out of the box's corner (the same in the three faces that meet
+// there): the back faces pushed out along the normals, the outline, make a closed hull
+// that shows around the box from every side, also face on. A box whose faces each span
+// the whole texture has four corners of its own a face; a box of one skin block shares
+// its eight corners among its faces (a third of the vertices to transform).
+NiTriShape* CharModelBoxes(const char* name, const std::vector<CharModelBoxSpec>& boxes) {
+    std::size_t vertexCount = 0;
+    for (const CharModelBoxSpec& box : boxes) {
+        vertexCount += box.m_iSkinBlock < 0 ? 24 : 8;
+    }
+    const auto vertices = static_cast<std::uint16_t>(vertexCount);
     auto* positions = new NiPoint3[vertices];
     auto* normals = new NiPoint3[vertices];
     auto* uvs = new NiPoint2[vertices];
-    auto* triangles = new std::uint16_t[boxCount * 36];
+    auto* triangles = new std::uint16_t[boxes.size() * 36];
     std::uint16_t v = 0;
     std::size_t t = 0;
     for (const CharModelBoxSpec& box : boxes) {
@@ -140,25 +162,37 @@ NiTriShape* CharModelBoxes(const char* name, std::initializer_list<CharModelBoxS
         const float y1 = box.m_fY + box.m_fDepth * 0.5f;
         const float z0 = box.m_fZ;
         const float z1 = box.m_fZ + box.m_fHeight;
-        const NiPoint3 faces[6][4] = {
-            // -Y, +Y, +X, -X, +Z, -Z
-            {NiPoint3(x0, y0, z0), NiPoint3(x1, y0, z0), NiPoint3(x1, y0, z1), NiPoint3(x0, y0, z1)},
-            {NiPoint3(x1, y1, z0), NiPoint3(x0, y1, z0), NiPoint3(x0, y1, z1), NiPoint3(x1, y1, z1)},
-            {NiPoint3(x1, y0, z0), NiPoint3(x1, y1, z0), NiPoint3(x1, y1, z1), NiPoint3(x1, y0, z1)},
-            {NiPoint3(x0, y1, z0), NiPoint3(x0, y0, z0), NiPoint3(x0, y0, z1), NiPoint3(x0, y1, z1)},
-            {NiPoint3(x0, y0, z1), NiPoint3(x1, y0, z1), NiPoint3(x1, y1, z1), NiPoint3(x0, y1, z1)},
-            {NiPoint3(x0, y1, z0), NiPoint3(x1, y1, z0), NiPoint3(x1, y0, z0), NiPoint3(x0, y0, z0)},
+        // Corner i: x1 when bit 0 is set, y1 when bit 1, z1 when bit 2.
+        const auto corner = [&](int i) {
+            return NiPoint3((i & 1) ? x1 : x0, (i & 2) ? y1 : y0, (i & 4) ? z1 : z0);
         };
-        const NiPoint2 corners[4] = {NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0), NiPoint2(0, 0)};
-        for (const auto& face : faces) {
+        // -Y, +Y, +X, -X, +Z, -Z, each counter-clockwise seen from outside.
+        static constexpr int kFaces[6][4] = {{0, 1, 5, 4}, {3, 2, 6, 7}, {1, 3, 7, 5},
+                                             {2, 0, 4, 6}, {4, 5, 7, 6}, {2, 3, 1, 0}};
+        const auto cornerNormal = [](int i) {
+            return NiPoint3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f) *
+                   kCharModelCornerNormal;
+        };
+        const NiPoint2 faceCorners[4] = {NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0), NiPoint2(0, 0)};
+        if (box.m_iSkinBlock >= 0) {
+            for (int i = 0; i < 8; ++i) {
+                positions[v + i] = corner(i);
+                normals[v + i] = cornerNormal(i);
+                uvs[v + i] = MobSkinBlockMiddle(box.m_iSkinBlock);
+            }
+            for (const auto& face : kFaces) {
+                for (const int k : {0, 1, 2, 0, 2, 3}) {
+                    triangles[t++] = static_cast<std::uint16_t>(v + face[k]);
+                }
+            }
+            v = static_cast<std::uint16_t>(v + 8);
+            continue;
+        }
+        for (const auto& face : kFaces) {
             for (int c = 0; c < 4; ++c) {
-                const NiPoint3& corner = face[c];
-                positions[v + c] = corner;
-                normals[v + c] = NiPoint3(corner.x > box.m_fX ? 1.0f : -1.0f,
-                                          corner.y > box.m_fY ? 1.0f : -1.0f,
-                                          corner.z > z0 ? 1.0f : -1.0f) *
-                                 kCharModelCornerNormal;
-                uvs[v + c] = corners[c];
+                positions[v + c] = corner(face[c]);
+                normals[v + c] = cornerNormal(face[c]);
+                uvs[v + c] = faceCorners[c];
             }
             for (const std::uint16_t i : {0, 1, 2, 0, 2, 3}) {
                 triangles[t++] = static_cast<std::uint16_t>(v + i);
@@ -167,7 +201,7 @@ NiTriShape* CharModelBoxes(const char* name, std::initializer_list<CharModelBoxS
         }
     }
     auto* shape = new NiTriShape(vertices, positions, normals, nullptr, uvs, 1, 0,
-                                 static_cast<std::uint16_t>(boxCount * 12), triangles);
+                                 static_cast<std::uint16_t>(boxes.size() * 12), triangles);
     shape->SetName(name);
     shape->AddProperty(new NiTexturingProperty);
     return shape;
@@ -574,12 +608,220 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male,
     return files;
 }
 
+namespace {
+
+// The blocks of a monster's skin (BuildMobSkin).
+enum MobSkin : int {
+    SKIN_OWN = 0, // the monster's own colour
+    SKIN_DARK,    // a darker shade of it
+    SKIN_LIGHT,   // a lighter shade of it
+    SKIN_EYE,     // nearly black
+    SKIN_WHITE,   // eye glints, fletching
+    SKIN_WOOD,    // bows and quivers
+    SKIN_STRING,  // a light grey
+    SKIN_FACE,    // a person's face and hands
+    SKIN_MOUTH,   // a dark red
+    SKIN_COUNT
+};
+
+// A monster's body in boxes, in its own space (front toward -y, feet on z = 0): its
+// geometry, the point its portrait looks at and the portrait camera's distance.
+struct MobBody {
+    std::vector<CharModelBoxSpec> m_kBoxes;
+    NiPoint3 m_kPortraitFocus;
+    float m_fPortraitDistance;
+};
+
+// Both sides of a body: the box and its mirror across x = 0.
+void MobPair(std::vector<CharModelBoxSpec>& boxes, CharModelBoxSpec box) {
+    boxes.push_back(box);
+    box.m_fX = -box.m_fX;
+    boxes.push_back(box);
+}
+
+MobBody MobSlime() {
+    MobBody body{{{0, 0, 38, 34, 0, 8, SKIN_OWN},
+                  {0, 0, 34, 30, 8, 9, SKIN_OWN},
+                  {0, 0, 26, 22, 17, 7, SKIN_OWN},
+                  {0, 0, 16, 12, 24, 4, SKIN_LIGHT},
+                  {-3, -2, 4, 3, 28, 1, SKIN_WHITE},
+                  {0, -17.3f, 9, 0.8f, 3, 2, SKIN_MOUTH}},
+                 NiPoint3(0, 0, 15),
+                 70.0f};
+    MobPair(body.m_kBoxes, {6, -15.3f, 4, 1, 10, 5, SKIN_EYE});
+    MobPair(body.m_kBoxes, {5.2f, -15.9f, 1.4f, 0.6f, 13, 1.4f, SKIN_WHITE});
+    return body;
+}
+
+MobBody MobWolf() {
+    MobBody body{{{0, 4, 16, 40, 20, 16, SKIN_OWN},      // trunk
+                  {0, -16, 14, 10, 22, 18, SKIN_OWN},    // chest and neck
+                  {0, 5, 12, 30, 19, 1.5f, SKIN_LIGHT},  // belly
+                  {0, -26, 13, 13, 34, 12, SKIN_OWN},    // head
+                  {0, -36, 7, 10, 34, 6, SKIN_LIGHT},    // snout
+                  {0, -41.2f, 3, 1.5f, 37.5f, 2, SKIN_EYE},
+                  {0, 30, 4, 14, 30, 4, SKIN_DARK}},     // tail
+                 NiPoint3(0, -28, 40),
+                 70.0f};
+    MobPair(body.m_kBoxes, {4, -24, 3, 3, 46, 6, SKIN_DARK});            // ears
+    MobPair(body.m_kBoxes, {3.5f, -32.8f, 2.5f, 0.8f, 41, 2, SKIN_EYE}); // eyes
+    MobPair(body.m_kBoxes, {5, -12, 5, 6, 0, 22, SKIN_DARK});            // forelegs
+    MobPair(body.m_kBoxes, {5, 18, 5, 6, 0, 22, SKIN_DARK});             // hind legs
+    return body;
+}
+
+MobBody MobCrab() {
+    MobBody body{{{0, 0, 44, 30, 12, 12, SKIN_OWN},
+                  {0, 2, 36, 24, 24, 5, SKIN_DARK},
+                  {0, 2, 20, 14, 29, 3, SKIN_DARK},
+                  {0, -15.3f, 10, 0.8f, 14, 2, SKIN_MOUTH}},
+                 NiPoint3(0, -8, 24),
+                 90.0f};
+    MobPair(body.m_kBoxes, {7, -12, 2.5f, 2.5f, 24, 8, SKIN_LIGHT}); // eye stalks
+    MobPair(body.m_kBoxes, {7, -12, 4, 4, 32, 4, SKIN_EYE});
+    MobPair(body.m_kBoxes, {25, -12, 8, 8, 15, 5, SKIN_OWN});      // arms
+    MobPair(body.m_kBoxes, {31, -24, 12, 14, 12, 9, SKIN_LIGHT});  // claws
+    MobPair(body.m_kBoxes, {34, -34, 5, 6, 12, 4, SKIN_LIGHT});    // their fingers
+    for (const float y : {-2.0f, 6.0f, 14.0f}) {
+        MobPair(body.m_kBoxes, {28, y, 12, 3, 14, 3, SKIN_DARK});
+        MobPair(body.m_kBoxes, {34, y, 3, 3, 0, 15, SKIN_DARK});
+    }
+    return body;
+}
+
+MobBody MobArcher() {
+    MobBody body{{{0, 0, 20, 11, 34, 22, SKIN_OWN},            // coat
+                  {0, 0, 21, 12, 34, 3, SKIN_WOOD},            // belt
+                  {0, 0, 11, 11, 56, 12, SKIN_FACE},           // head
+                  {0, 1.5f, 13, 12.5f, 60, 10, SKIN_DARK},     // hood
+                  {0, 2, 9, 9, 70, 4, SKIN_DARK},
+                  {17.5f, -6, 2, 2, 30, 26, SKIN_WOOD},        // the bow's grip
+                  {17.5f, -4, 2, 2, 56, 10, SKIN_WOOD},        // its limbs
+                  {17.5f, -4, 2, 2, 20, 10, SKIN_WOOD},
+                  {17.5f, -1.5f, 0.6f, 0.6f, 21, 44, SKIN_STRING},
+                  {-4, 7.5f, 5, 4, 40, 20, SKIN_WOOD},         // quiver
+                  {-4, 7.5f, 4, 3, 60, 4, SKIN_WHITE}},        // fletchings
+                 NiPoint3(0, 0, 60),
+                 90.0f};
+    MobPair(body.m_kBoxes, {4, 0, 7, 8, 6, 28, SKIN_DARK});           // legs
+    MobPair(body.m_kBoxes, {4, -1.5f, 8, 12, 0, 6, SKIN_WOOD});       // boots
+    MobPair(body.m_kBoxes, {13.5f, 0, 6, 7, 36, 20, SKIN_OWN});       // arms
+    MobPair(body.m_kBoxes, {13.5f, 0, 5, 5, 31, 5, SKIN_FACE});       // hands
+    MobPair(body.m_kBoxes, {2.5f, -5.8f, 2, 0.6f, 62, 1.5f, SKIN_EYE});
+    return body;
+}
+
+MobBody MobBodyOf(MobShape shape) {
+    switch (shape) {
+    case MobShape::Slime:
+        return MobSlime();
+    case MobShape::Wolf:
+        return MobWolf();
+    case MobShape::Crab:
+        return MobCrab();
+    default:
+        return MobArcher();
+    }
+}
+
+// The skin's pixels (RGBA, top row first): the blocks of MobSkin, left to right and top
+// to bottom; the blocks past them take the monster's own colour.
+std::vector<std::uint8_t> MobSkinPixels(const std::uint8_t (&colour)[3]) {
+    const auto shade = [&colour](float scale, float towardWhite) {
+        std::array<std::uint8_t, 3> out{};
+        for (int i = 0; i < 3; ++i) {
+            const float value = static_cast<float>(colour[i]) * scale;
+            out[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(std::min(255.0f, value + (255.0f - value) * towardWhite));
+        }
+        return out;
+    };
+    const std::array<std::uint8_t, 3> blocks[SKIN_COUNT] = {
+        shade(1.0f, 0.0f),  shade(0.55f, 0.0f), shade(1.0f, 0.4f),
+        {20, 18, 24},       {240, 236, 225},    {120, 78, 40},
+        {215, 215, 205},    {225, 185, 150},    {150, 40, 40},
+    };
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kMobSkinSide * kMobSkinSide) * 4);
+    const int perRow = kMobSkinSide / kMobSkinBlock;
+    for (int y = 0; y < kMobSkinSide; ++y) {
+        for (int x = 0; x < kMobSkinSide; ++x) {
+            const int block = (y / kMobSkinBlock) * perRow + x / kMobSkinBlock;
+            const std::array<std::uint8_t, 3>& rgb = blocks[block < SKIN_COUNT ? block : SKIN_OWN];
+            std::uint8_t* texel = &rgba[static_cast<std::size_t>(y * kMobSkinSide + x) * 4];
+            std::copy(rgb.begin(), rgb.end(), texel);
+            texel[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> BuildMobSkinDds(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    const std::uint8_t colour[3] = {red, green, blue};
+    return WriteDds32(kMobSkinSide, kMobSkinSide, MobSkinPixels(colour));
+}
+
+std::vector<std::uint8_t> BuildMobBodyNif(MobShape shape, std::uint8_t red, std::uint8_t green,
+                                          std::uint8_t blue) {
+    if (shape == MobShape::Person) {
+        return BuildBodyNif();
+    }
+    const MobBody body = MobBodyOf(shape);
+    NiNodePtr root = CharModelNode("Scene Root");
+    NiNode* bone = CharModelNode(kBoneRoot, root);
+    NiTransformControllerPtr controller = new NiTransformController;
+    controller->SetTarget(bone);
+    NiTriShape* mesh = CharModelBoxes("MobMesh", body.m_kBoxes);
+    // The skin the file carries: the monster's own one replaces it when it is worn.
+    const std::uint8_t colour[3] = {red, green, blue};
+    NiPointer<NiPixelData> pixels = new NiPixelData(kMobSkinSide, kMobSkinSide, NiPixelFormat::RGBA32, 1, 1);
+    const std::vector<std::uint8_t> rgba = MobSkinPixels(colour);
+    std::copy(rgba.begin(), rgba.end(), pixels->GetPixels());
+    static_cast<NiTexturingProperty*>(mesh->GetProperty(NiProperty::TEXTURING))
+        ->SetBaseTexture(NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs()));
+    // Beside the bone, not under it: the skin alone moves it with the bone.
+    root->AttachChild(mesh);
+    CharModelSkin(mesh, root, bone);
+    NiPoint3 lo(1e9f, 1e9f, 1e9f);
+    NiPoint3 hi(-1e9f, -1e9f, -1e9f);
+    for (const CharModelBoxSpec& box : body.m_kBoxes) {
+        lo.x = std::min(lo.x, box.m_fX - box.m_fWidth * 0.5f);
+        hi.x = std::max(hi.x, box.m_fX + box.m_fWidth * 0.5f);
+        lo.y = std::min(lo.y, box.m_fY - box.m_fDepth * 0.5f);
+        hi.y = std::max(hi.y, box.m_fY + box.m_fDepth * 0.5f);
+        hi.z = std::max(hi.z, box.m_fZ + box.m_fHeight);
+    }
+    // The links and markers of a class body, at the places of a person of the monster's
+    // height: effects and items find them where they look for them.
+    const float scale = hi.z / 74.0f;
+    NiNode* spine = CharModelNode("Bip01 Spine", bone);
+    for (int i = 0; i < 27; ++i) {
+        CharModelNode(kLinkNames[i], spine)->SetTranslate(kCharModelLinkPlaces[i] * scale);
+    }
+    CharModelPickBox(root, hi.x - lo.x, hi.y - lo.y, hi.z);
+    CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, hi.z + 8.0f));
+    for (const char* name : kPortraitCameras) {
+        auto* camera = new NiCamera;
+        camera->SetName(name);
+        camera->SetViewFrustum(NiFrustum(-0.3f, 0.3f, 0.3f, -0.3f, 1.0f, 500.0f, false));
+        camera->SetTranslate(body.m_kPortraitFocus + NiPoint3(0.0f, -body.m_fPortraitDistance, 2.0f));
+        camera->Update(0.0f, false);
+        camera->LookAt(body.m_kPortraitFocus, NiPoint3(0.0f, 0.0f, 1.0f));
+        root->AttachChild(camera);
+    }
+    CharModelPortraitLights(root);
+    return CharModelSave(root);
+}
+
 std::vector<File> BuildMobFolder(const std::string& folder, std::uint8_t red,
-                                 std::uint8_t green, std::uint8_t blue) {
+                                 std::uint8_t green, std::uint8_t blue, MobShape shape) {
     const std::string dir = "ResChar/" + folder + "/";
     std::vector<File> files;
-    AddAnimatedBody(files, dir, folder, ClassSequences());
-    files.push_back({dir + folder + ".dds", BuildFlatDds(red, green, blue)});
+    AddAnimatedBody(files, dir, folder, ClassSequences(), BuildMobBodyNif(shape, red, green, blue));
+    files.push_back({dir + folder + ".dds", shape == MobShape::Person
+                                                ? BuildFlatDds(red, green, blue)
+                                                : BuildMobSkinDds(red, green, blue)});
     return files;
 }
 

@@ -97,10 +97,26 @@ std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std
 // `extra` sequences are added to the class's own (the select screen's poses).
 std::vector<File> BuildClassFolder(const std::string& folder, bool male,
                                    const std::vector<SequenceSpec>& extra = {});
-// A mob's folder "ResChar/<folder>/": the animated body "<folder>.nif", "<folder>.kf" and
-// "<folder>.kfm" with the class sequences, and the skin "<folder>.dds" of one colour.
+// The bodies of the demo monsters: a person (the class body), a slime, a wolf on four
+// legs, a crab with claws and a hooded archer with a bow.
+enum class MobShape { Person, Slime, Wolf, Crab, Archer };
+// A monster's body NIF. A person is the class body (BuildBodyNif); every other shape has
+// the class body's nodes (the animated "Bip01" with the links, "#CD", "#Name01", the
+// portrait cameras and lights, its face toward -y) and one skinned mesh of its own, whose
+// texture coordinates pick the colours of the monster's skin (BuildMobSkinDds of the
+// colour, which the file also carries).
+std::vector<std::uint8_t> BuildMobBodyNif(MobShape shape, std::uint8_t red, std::uint8_t green,
+                                          std::uint8_t blue);
+// A monster's skin: 16 x 16 texels of 4 x 4 blocks of one colour each, the colour given
+// first, then a darker and a lighter shade of it, and the colours of eyes, glints, wood,
+// strings, faces and mouths.
+std::vector<std::uint8_t> BuildMobSkinDds(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+// A mob's folder "ResChar/<folder>/": the animated body "<folder>.nif" of the shape,
+// "<folder>.kf" and "<folder>.kfm" with the class sequences, and the skin "<folder>.dds"
+// (of one colour for a person).
 std::vector<File> BuildMobFolder(const std::string& folder, std::uint8_t red,
-                                 std::uint8_t green, std::uint8_t blue);
+                                 std::uint8_t green, std::uint8_t blue,
+                                 MobShape shape = MobShape::Person);
 // A mover's model: a cart with the driver's seat "#Chair", a passenger's seat "#Chair03"
 // whose canopy "HideSlot03" shows only while it is taken, and the grade effect's node
 // "EFNODE" (extra text "Scale 150").

@@ -192,11 +192,12 @@ void BuildDemoChat(DemoTables& tables) {
             .Text(33, 32, DemoText(apcEmotes[i][1]))
             .U16(65, 0xFFFF)
             .Text(67, 32, "ActionIcon01")
+            .U16(99, static_cast<std::uint16_t>(18 + i)) // their pictures (DemoIcons.cpp)
             .U32(101, 1);
         tables.Add("ActionViewInfo.zrn", row);
     }
     // A variant of the bow, after it: the action window's bow sends the variant's id.
     ZrnRowBuilder variant = tables.NewRow("ActionViewInfo.zrn");
-    variant.U8(0, 50).Text(1, 32, "BowDeep").U16(65, 20).Text(67, 32, "ActionIcon01").U32(101, 1);
+    variant.U8(0, 50).Text(1, 32, "BowDeep").U16(65, 20).Text(67, 32, "ActionIcon01").U16(99, 18).U32(101, 1);
     tables.Add("ActionViewInfo.zrn", variant);
 }

@@ -3,25 +3,107 @@
 // interval, and the help window's layout.
 
 #include "data/AbStateRows.h"
-#include "tools/demodata/IconAtlas.h"
+#include "tools/dds/DdsWriter.h"
 #include "tools/demodata/DemoTables.h"
+#include "tools/demodata/IconPictures.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/layout/LayoutWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
+
+using namespace icon_colour;
+
+// An atlas's `count` cells, the listed ones with their pictures.
+std::vector<std::optional<IconSpec>> IconCells(std::size_t count,
+                                               std::initializer_list<std::pair<std::size_t, IconSpec>> pictures) {
+    std::vector<std::optional<IconSpec>> cells(count);
+    for (const auto& [cell, spec] : pictures) {
+        cells.at(cell) = spec;
+    }
+    return cells;
+}
+
+// The skills' pictures by cell of "SkillIcon01" (64 cells of 32 x 32 texels), as the
+// skill views of DemoSkills.cpp name them: an active skill's cell is its id (its own one
+// for ids past the atlas), the passive skills have cells 0, 4 and 5.
+std::vector<std::optional<IconSpec>> DemoSkillIcons() {
+    return IconCells(64, {
+        {0, {IconPicture::CrossedSwords, kLeather}}, {1, {IconPicture::Slash, kWhite}},
+        {2, {IconPicture::Slash, kGold}},            {3, {IconPicture::Slash, kRed}},
+        {4, {IconPicture::Leaf, kGold}},             {5, {IconPicture::CrossedSwords, kGold}},
+        {10, {IconPicture::Burst, kRed}},
+        {11, {IconPicture::Shield, kBlue}},          {12, {IconPicture::Charge, kGold}},
+        {13, {IconPicture::Target, kRed}},           {20, {IconPicture::Leaf, kGreen}},
+        {21, {IconPicture::Axe, kSteel}},            {30, {IconPicture::Heal, kRed}},
+        {31, {IconPicture::Drop, kBlue}},            {32, {IconPicture::Swirl, kPurple}},
+        {40, {IconPicture::Potion, kGreen}},         {41, {IconPicture::Book, kGreen}},
+    });
+}
+
+// The actions' pictures by cell of "ActionIcon01" (24 cells of 32 x 32 texels): the
+// emotes (cells 0-4, and 18-20 for the emote menu's), the basic actions (8-17).
+std::vector<std::optional<IconSpec>> DemoActionIcons() {
+    return IconCells(24, {
+        {0, {IconPicture::Hand, kSkin}},        {1, {IconPicture::Smile, kGold}},
+        {2, {IconPicture::Tear, kGold}},        {3, {IconPicture::Chair, kGreen}},
+        {4, {IconPicture::Note, kPurple}},      {8, {IconPicture::Sword, kSteel}},
+        {9, {IconPicture::Footsteps, kLeather}}, {10, {IconPicture::Coins, kGold}},
+        {11, {IconPicture::Chair, kBlue}},      {12, {IconPicture::Trade, kGreen}},
+        {13, {IconPicture::Party, kBlue}},      {14, {IconPicture::Speech, kPurple}},
+        {15, {IconPicture::Envelope, kRed}},    {16, {IconPicture::Gem, kRed}},
+        {17, {IconPicture::Gem, kBlue}},        {18, {IconPicture::Person, kGold}},
+        {19, {IconPicture::Hand, kGold}},       {20, {IconPicture::Star, kGold}},
+    });
+}
+
+// The abnormal states' pictures by cell of "AbState01" (64 cells of 16 x 16 texels).
+std::vector<std::optional<IconSpec>> DemoAbStateIcons() {
+    std::vector<std::optional<IconSpec>> cells(64);
+    cells[5] = IconSpec{IconPicture::Skull, kGreen};  // poison
+    cells[6] = IconSpec{IconPicture::Halo, kGold};    // blessing
+    cells[7] = IconSpec{IconPicture::Daze, kGold};    // stun
+    return cells;
+}
+
+// The marks laid over item icons: "VarItem000" a diamond in the upper left corner in a
+// colour of each cell, and the quest mark in cell 57 (the default of quest items);
+// "SubIcon01" a mark in the lower right corner.
+std::vector<std::optional<IconSpec>> DemoOverlayMarks() {
+    std::vector<std::optional<IconSpec>> cells(64);
+    for (std::uint32_t i = 0; i < cells.size(); ++i) {
+        cells[i] = IconSpec{IconPicture::CornerDiamond, IconFillerTint(i)};
+    }
+    cells[57] = IconSpec{IconPicture::CornerQuest, kGold};
+    return cells;
+}
+
+std::vector<std::optional<IconSpec>> DemoSubIconMarks() {
+    return {IconSpec{IconPicture::CornerLock, kGold}, IconSpec{IconPicture::CornerLink, kSteel},
+            IconSpec{IconPicture::CornerArrow, kGreen}, IconSpec{IconPicture::CornerSparkle, kGold}};
+}
 
 struct DemoIconAtlas {
     const char* m_pcName;
     std::uint32_t m_uiWidth, m_uiHeight, m_uiCell;
+    std::vector<std::optional<IconSpec>> (*m_pfnCells)();
+    bool m_bOverlay; // marks on a transparent ground
 };
 
-// Items, skills and actions use 32 x 32 cells, abnormal states 16 x 16.
-constexpr DemoIconAtlas kDemoIconAtlases[] = {
-    {"ItemIcon01", 256, 256, 32}, {"SkillIcon01", 256, 128, 32}, {"VarItem000", 256, 256, 32},
-    {"SubIcon01", 128, 32, 32},   {"ActionIcon01", 256, 32, 32}, {"AbState01", 256, 64, 16},
+// Skills and actions use 32 x 32 cells, abnormal states 16 x 16; the items' atlas is
+// written with the items (DemoItems.cpp).
+const DemoIconAtlas kDemoIconAtlases[] = {
+    {"SkillIcon01", 256, 256, 32, &DemoSkillIcons, false},
+    {"ActionIcon01", 256, 96, 32, &DemoActionIcons, false},
+    {"AbState01", 256, 64, 16, &DemoAbStateIcons, false},
+    {"VarItem000", 256, 256, 32, &DemoOverlayMarks, true},
+    {"SubIcon01", 128, 32, 32, &DemoSubIconMarks, true},
 };
 
 void BuildDemoAbStates(DemoTables& tables) {
@@ -168,7 +250,10 @@ std::vector<std::uint8_t> DemoEmpowerGauges() {
 void BuildDemoIcons(DemoTables& tables) {
     for (const DemoIconAtlas& atlas : kDemoIconAtlases) {
         tables.AddFile(std::string("ResMenu/Icon/") + atlas.m_pcName + ".dds",
-                       MakeIconAtlasDds(atlas.m_uiWidth, atlas.m_uiHeight, atlas.m_uiCell));
+                       WriteDds32(atlas.m_uiWidth, atlas.m_uiHeight,
+                                  PaintIconAtlas(atlas.m_uiWidth, atlas.m_uiHeight, atlas.m_uiCell,
+                                                 atlas.m_pfnCells(),
+                                                 atlas.m_bOverlay ? nullptr : &kIconSlot)));
     }
     tables.AddFile("ResMenu/Game/MainInterface_2.tga", WriteTga32(32, 32, DemoEmpowerGauges()));
     BuildDemoAbStates(tables);

@@ -3,11 +3,15 @@
 // class masks, belong types, weapon titles, item view dummies, recipes and item mixes, the
 // potions and the cast scroll, the ore vein's gathering row and the item texts.
 
+#include "tools/dds/DdsWriter.h"
 #include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoTables.h"
+#include "tools/demodata/IconPictures.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -108,6 +112,70 @@ std::uint32_t EquipSlotOfClass(std::uint32_t itemClass) {
     }
 }
 
+using namespace icon_colour;
+
+constexpr DemoColour kPink{240, 130, 200, 255};
+constexpr DemoColour kRawMeat{176, 72, 60, 255};
+
+// The picture of the item of each class (ids 100 + class).
+IconSpec ClassItemIcon(std::uint32_t itemClass) {
+    static const IconSpec kClassIcons[39] = {
+        {IconPicture::Pouch, kLeather},   {IconPicture::Pouch, kGreen},
+        {IconPicture::Pouch, kPurple},    {IconPicture::Letter, kRed},
+        {IconPicture::Necklace, kRed},    {IconPicture::Axe, kSteel},
+        {IconPicture::Armour, kSteel},    {IconPicture::Shield, kBlue},
+        {IconPicture::Boot, kLeather},    {IconPicture::Chair, kRed},
+        {IconPicture::Vase, kBlue},       {IconPicture::Scroll, kBlue},
+        {IconPicture::Scroll, kGreen},    {IconPicture::Key, kGold},
+        {IconPicture::Ore, kBlue},        {IconPicture::Chest, kWood},
+        {IconPicture::Medal, kGold},      {IconPicture::Flag, kRed},
+        {IconPicture::House, kBlue},      {IconPicture::Gem, kRed},
+        {IconPicture::Gem, kBlue},        {IconPicture::Flag, kBlue},
+        {IconPicture::Meat, kRawMeat},    {IconPicture::Horseshoe, kSteel},
+        {IconPicture::Coins, kGold},      {IconPicture::Gem, kGold},
+        {IconPicture::Sword, kPink},      {IconPicture::Star, kGold},
+        {IconPicture::Medal, kSteel},     {IconPicture::Capsule, kRed},
+        {IconPicture::CardBack, kBlue},   {IconPicture::Card, kRed},
+        {IconPicture::Crate, kWood},      {IconPicture::Crate, kDarkSteel},
+        {IconPicture::Star, kPurple},     {IconPicture::Book, kBlue},
+        {IconPicture::Paw, kLeather},     {IconPicture::Shield, kPink},
+        {IconPicture::Ring, kBlue},
+    };
+    return kClassIcons[itemClass % 39];
+}
+
+// The pictures of the named items, and the cells of those whose id would share its cell
+// (the id modulo the atlas's 64 cells) with another item.
+struct ItemLook {
+    std::uint16_t m_usId;
+    IconSpec m_kIcon;
+    int m_iCell = -1;
+};
+const ItemLook kNamedItemLooks[] = {
+    {140, {IconPicture::Bow, kWood}},
+    {141, {IconPicture::Staff, kPurple}},
+    {142, {IconPicture::Claw, kSteel}},
+    {143, {IconPicture::Sword, kSteel}},
+    {200, {IconPicture::Gem, kGreen}, 16},
+    {201, {IconPicture::Gem, kPurple}, 17},
+    {202, {IconPicture::Scroll, kRed}, 25},
+    {203, {IconPicture::Key, kSteel}, 26},
+    {204, {IconPicture::Potion, kPurple}, 27},
+    {205, {IconPicture::Book, kRed}, 34},
+    {206, {IconPicture::Potion, kGold}, 35},
+    {210, {IconPicture::House, kRed}},
+    {211, {IconPicture::Potion, kRed}},
+    {212, {IconPicture::Potion, kBlue}},
+    {213, {IconPicture::Scroll, kPurple}},
+    {214, {IconPicture::Pickaxe, kSteel}},
+    {215, {IconPicture::Ore, kGold}},
+    {216, {IconPicture::Ring, kRed}},
+};
+
+// The item atlas "ItemIcon01": 64 cells of 32 x 32 texels, each item's picture in its cell.
+constexpr std::uint32_t kItemIconCells = 64;
+using ItemIconCells = std::vector<std::optional<IconSpec>>;
+
 // The icon looks of a few items: the weapon has a red grade frame and a corner mark, the
 // armour a golden fill and a sub-icon (the icons' layers each show once).
 void AddItemIconLook(ZrnRowBuilder& view, const ItemSpec& spec) {
@@ -164,7 +232,27 @@ void AddItemTooltipColumns(ZrnRowBuilder& info, ZrnRowBuilder& view, const ItemS
     }
 }
 
-void AddItem(DemoTables& tables, const ItemSpec& spec) {
+// The item's cell in the item atlas; its picture goes there (a class item's, a named
+// item's; the test items of the options keep the picture found there).
+std::uint32_t ItemIconCell(const ItemSpec& spec, ItemIconCells& icons) {
+    std::uint32_t cell = spec.m_usId % kItemIconCells;
+    std::optional<IconSpec> icon;
+    if (spec.m_usId >= kClassItemFirstId && spec.m_usId < kClassItemFirstId + 39) {
+        icon = ClassItemIcon(spec.m_uiClass);
+    }
+    for (const ItemLook& look : kNamedItemLooks) {
+        if (look.m_usId == spec.m_usId) {
+            icon = look.m_kIcon;
+            cell = look.m_iCell >= 0 ? static_cast<std::uint32_t>(look.m_iCell) : cell;
+        }
+    }
+    if (icon) {
+        icons[cell] = icon;
+    }
+    return cell;
+}
+
+void AddItem(DemoTables& tables, const ItemSpec& spec, ItemIconCells& icons) {
     ZrnRowBuilder info = tables.NewRow("ItemInfo.zrn");
     info.U16(0, spec.m_usId)
         .Text(2, 32, spec.m_pcIndexName)
@@ -188,7 +276,7 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
     ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
     view.U16(0, spec.m_usId)
         .Text(2, 32, spec.m_pcIndexName)
-        .U32(34, spec.m_usId % 64)
+        .U32(34, ItemIconCell(spec, icons))
         .Text(38, 32, "ItemIcon01")
         .Text(70, 32, "-")
         .U32(102, 0xFFFFFFFF)
@@ -206,12 +294,18 @@ void AddItem(DemoTables& tables, const ItemSpec& spec) {
 }
 
 void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
+    ItemIconCells icons(kItemIconCells);
+    // The hair shop's coupons (DemoHairShop.cpp, ids 220-225) show tickets.
+    for (std::uint32_t id = 220; id < 226; ++id) {
+        icons[id % kItemIconCells] = IconSpec{IconPicture::Ticket, IconFillerTint(id)};
+    }
     for (std::uint32_t c = 0; c < 39; ++c) {
         // The amount item's maximum is the amount a full one holds.
         const std::uint32_t maxStack = c == 24 ? 200u : IsStackClass(c) ? 99u : 1u;
         AddItem(tables, {static_cast<std::uint16_t>(kClassItemFirstId + c), kClassItemNames[c],
                          kClassItemNames[c], c, maxStack, EquipSlotOfClass(c), 0,
-                         c == 5 ? 1u : 0u});
+                         c == 5 ? 1u : 0u},
+                icons);
     }
     const ItemSpec named[] = {
         {140, "DemoBow", "활", 5, 1, 12, 1, 2},
@@ -238,7 +332,7 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {216, "DemoBoundRing", "귀속 반지", 8, 1, 3, 0, 0, nullptr, 3},
     };
     for (const ItemSpec& spec : named) {
-        AddItem(tables, spec);
+        AddItem(tables, spec, icons);
     }
     tables.AddFile(std::string("ResItem/") + kDemoSwordModel + ".nif", charmodel::BuildSwordNif(kDemoSwordModel));
     tables.AddFile(std::string("ResItem/") + kDemoSwordModel + ".dds", charmodel::BuildFlatDds(200, 210, 235));
@@ -253,8 +347,11 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         std::snprintf(name, sizeof(name), "Item%05u", static_cast<unsigned>(i));
         AddItem(tables, {static_cast<std::uint16_t>(kExtraItemFirstId + i), name, name, itemClass,
                          IsStackClass(itemClass) ? 99u : 1u, EquipSlotOfClass(itemClass), 0,
-                         itemClass == 5 ? 1u : 0u});
+                         itemClass == 5 ? 1u : 0u},
+                icons);
     }
+    tables.AddFile("ResMenu/Icon/ItemIcon01.dds",
+                   WriteDds32(256, 256, PaintIconAtlas(256, 256, 32, icons, &kIconSlot)));
 }
 
 void BuildChargedAndHouse(DemoTables& tables) {

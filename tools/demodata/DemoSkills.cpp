@@ -21,6 +21,8 @@ struct SkillSpec {
     std::uint32_t m_uiShare;
     std::uint32_t m_uiFlag;
     std::uint32_t m_uiCastMs = 0;
+    // The cell of its picture in "SkillIcon01" (DemoIcons.cpp); -1: the id.
+    int m_iIconCell = -1;
 };
 
 const SkillSpec kActiveSkills[] = {
@@ -32,9 +34,9 @@ const SkillSpec kActiveSkills[] = {
     // The skills items cast: the potions' (at once) and the warp scroll's (three seconds),
     // and the potion recipe's brewing time.
     {30, "DemoPotionHeal", 5000, 20, 0, 0}, {31, "DemoPotionMana", 5000, 21, 0, 0},
-    {32, "DemoWarpCast", 10000, 22, 0, 0, 3000}, {20100, "DemoPotionBrew", 0, 23, 0, 0, 4000},
+    {32, "DemoWarpCast", 10000, 22, 0, 0, 3000}, {20100, "DemoPotionBrew", 0, 23, 0, 0, 4000, 40},
     // A trade: the skill book's production tab opens production for it.
-    {29101, "DemoAlchemy", 0, 24, 0, 0},
+    {29101, "DemoAlchemy", 0, 24, 0, 0, 0, 41},
 };
 
 // The icon colours step with the id, round and round for the high ids.
@@ -85,7 +87,7 @@ void BuildActiveSkills(DemoTables& tables) {
         ZrnRowBuilder view = tables.NewRow("ActiveSkillView.zrn");
         view.U16(0, skill.m_usId)
             .Text(2, 32, skill.m_pcName)
-            .U32(39, skill.m_usId)
+            .U32(39, skill.m_iIconCell >= 0 ? static_cast<std::uint32_t>(skill.m_iIconCell) : skill.m_usId)
             .Text(43, 32, "SkillIcon01")
             .U32(75, 40 + IconShade(skill) * 10)
             .U32(79, 120)
@@ -103,7 +105,8 @@ void BuildPassiveSkills(DemoTables& tables) {
     const struct {
         std::uint16_t m_usId;
         const char* m_pcName;
-    } passives[] = {{20000, "SwordMastery01"}, {20001, "SwordMastery02"}, {29100, "Gathering"}};
+        std::uint32_t m_uiIconCell;
+    } passives[] = {{20000, "SwordMastery01", 0}, {20001, "SwordMastery02", 5}, {29100, "Gathering", 4}};
     for (const auto& p : passives) {
         ZrnRowBuilder row = tables.NewRow("PassiveSkill.zrn");
         row.U16(0, p.m_usId).Text(2, 32, p.m_pcName).Text(34, 30, DisplayName(p.m_pcName));
@@ -111,7 +114,7 @@ void BuildPassiveSkills(DemoTables& tables) {
         ZrnRowBuilder view = tables.NewRow("PassiveSkillView.zrn");
         view.U16(0, p.m_usId)
             .Text(2, 32, p.m_pcName)
-            .U32(39, p.m_usId % 8u)
+            .U32(39, p.m_uiIconCell)
             .Text(43, 32, "SkillIcon01")
             .U32(75, 200)
             .U32(79, 160)
@@ -132,7 +135,7 @@ void BuildBasicActions(DemoTables& tables) {
             .Text(33, 32, actions[i])
             .U16(65, 0xFFFF)
             .Text(67, 32, "ActionIcon01")
-            .U16(99, static_cast<std::uint16_t>(i % 8))
+            .U16(99, static_cast<std::uint16_t>(8 + i)) // after the emotes' (DemoIcons.cpp)
             .U32(101, 0);
         tables.Add("ActionViewInfo.zrn", row);
     }

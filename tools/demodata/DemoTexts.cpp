@@ -302,6 +302,9 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0xD5EDEEEB, "%s 님이 파티에 초대했습니다. 참여하시겠습니까?"},
         {"TextData.zrn", 0xE7F0EDE7, "수락"},
         {"TextData.zrn", 0xE9F4EDEE, "거절"},
+        // The party made an expedition (the second player does it once the player joins).
+        {"TextData2.zrn", 0x41766A8B, "파티가 원정대가 되었습니다."},
+        {"TextData2.zrn", 0x460A1735, "%s 님이 원정대장이 되었습니다."},
         {"TextData2.zrn", 0x3569283D, "버프 보기"},
         {"TextData2.zrn", 0x356C3181, "보조 효과 보기"},
         {"TextData2.zrn", 0x3566338F, "특수 효과 보기"},

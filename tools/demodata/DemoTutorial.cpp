@@ -3,7 +3,8 @@
 //
 // The tutorial plays with the development server's tutorial scenario
 // (tools/devserver/scenarios/tutorial.txt): step 1 arrives a second after the map is
-// ready; the script places a wolf beside the player, lays the mark on the ground ahead and
+// ready; the script places a wolf ahead of the player (some five metres away, between the
+// development server's NPC walkers' squares), lays the mark on the ground ahead and
 // tells the player to walk there; standing on the mark acknowledges step 1, the server
 // answers with step 2 and the script takes the mark and the box away. The wolf's handle
 // 5000 is clear of the server's own handles.
@@ -28,7 +29,7 @@ std::vector<std::uint8_t> ScriptBytes(std::string_view text) {
 constexpr std::string_view kTutorialScript =
     R"LUA(-- The demo tutorial (DemoTutorial.cpp).
 local kWolf, kWolfHandle = 2, 5000
-local kWolfDX, kWolfDY = 80, 60
+local kWolfDX, kWolfDY = 150, 120
 local kMarkDX, kMarkDY = -70, 90
 local kMarkSize = 60
 local kReach = 25

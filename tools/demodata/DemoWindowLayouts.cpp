@@ -6,6 +6,7 @@
 // pad, the money dialogs).
 
 #include "tools/demodata/DemoWindowLayouts.h"
+#include "tools/demodata/IconPictures.h"
 
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
@@ -99,32 +100,6 @@ constexpr DemoAtlasRegion kDemoAtlasRegions[] = {
     {0, 96, 16, 8, {84, 88, 116, 255}, {84, 88, 116, 255}},
     {16, 96, 16, 8, {52, 54, 74, 255}, {52, 54, 74, 255}},
     {32, 96, 16, 8, {120, 126, 164, 255}, {120, 126, 164, 255}},
-    // The main menu bar's twelve buttons: a colour each, then a lighter one under the
-    // mouse (kDemoMenuIconV, kDemoMenuIconV + 16).
-    {0, 112, 16, 16, {110, 110, 120, 255}, {200, 200, 200, 255}},
-    {16, 112, 16, 16, {170, 120, 60, 255}, {200, 200, 200, 255}},
-    {32, 112, 16, 16, {200, 80, 80, 255}, {200, 200, 200, 255}},
-    {48, 112, 16, 16, {90, 170, 90, 255}, {200, 200, 200, 255}},
-    {64, 112, 16, 16, {210, 190, 70, 255}, {200, 200, 200, 255}},
-    {80, 112, 16, 16, {80, 120, 210, 255}, {200, 200, 200, 255}},
-    {96, 112, 16, 16, {150, 100, 60, 255}, {200, 200, 200, 255}},
-    {112, 112, 16, 16, {200, 90, 180, 255}, {200, 200, 200, 255}},
-    {128, 112, 16, 16, {70, 180, 190, 255}, {200, 200, 200, 255}},
-    {144, 112, 16, 16, {140, 90, 200, 255}, {200, 200, 200, 255}},
-    {160, 112, 16, 16, {70, 70, 90, 255}, {200, 200, 200, 255}},
-    {176, 112, 16, 16, {70, 70, 90, 255}, {200, 200, 200, 255}},
-    {0, 128, 16, 16, {160, 160, 170, 255}, {255, 255, 255, 255}},
-    {16, 128, 16, 16, {220, 170, 110, 255}, {255, 255, 255, 255}},
-    {32, 128, 16, 16, {250, 130, 130, 255}, {255, 255, 255, 255}},
-    {48, 128, 16, 16, {140, 220, 140, 255}, {255, 255, 255, 255}},
-    {64, 128, 16, 16, {250, 235, 120, 255}, {255, 255, 255, 255}},
-    {80, 128, 16, 16, {130, 170, 250, 255}, {255, 255, 255, 255}},
-    {96, 128, 16, 16, {200, 150, 110, 255}, {255, 255, 255, 255}},
-    {112, 128, 16, 16, {250, 140, 230, 255}, {255, 255, 255, 255}},
-    {128, 128, 16, 16, {120, 230, 240, 255}, {255, 255, 255, 255}},
-    {144, 128, 16, 16, {190, 140, 250, 255}, {255, 255, 255, 255}},
-    {160, 128, 16, 16, {120, 120, 140, 255}, {255, 255, 255, 255}},
-    {176, 128, 16, 16, {120, 120, 140, 255}, {255, 255, 255, 255}},
     // The new-item mark: a small red square.
     {192, 112, 8, 8, {255, 80, 60, 255}, {255, 80, 60, 255}},
     // The map marks, from row 160: the main character's arrow (a bar and its head, pointing
@@ -156,6 +131,36 @@ constexpr DemoAtlasRegion kDemoAtlasRegions[] = {
     {20, 187, 8, 2, {235, 235, 245, 255}, {235, 235, 245, 255}},
     {36, 187, 8, 2, {255, 255, 255, 255}, {255, 255, 255, 255}},
 };
+
+// The main menu bar's twelve buttons (DemoLayoutsSkill.cpp), 16 x 16 texels each from
+// (0, kDemoMenuIconV) in the bar's order, their looks under the mouse 16 texels lower:
+// system, mini house, actions, community, quests, skills, inventory, item mall, help,
+// character, and the fold and unfold buttons.
+constexpr int kDemoMenuIconV = 112;
+constexpr IconSpec kDemoMenuIcons[12] = {
+    {IconPicture::Gear, icon_colour::kSteel},      {IconPicture::House, icon_colour::kRed},
+    {IconPicture::Hand, icon_colour::kSkin},       {IconPicture::TwoHeads, icon_colour::kBlue},
+    {IconPicture::Letter, icon_colour::kRed},      {IconPicture::Book, icon_colour::kPurple},
+    {IconPicture::Pouch, icon_colour::kLeather},   {IconPicture::Gift, icon_colour::kRed},
+    {IconPicture::Question, icon_colour::kGold},   {IconPicture::Person, icon_colour::kGreen},
+    {IconPicture::ChevronsRight, icon_colour::kSteel}, {IconPicture::ChevronsLeft, icon_colour::kSteel},
+};
+
+// Under the mouse a button lights up: its slot and its picture, a third of the way to white.
+void PaintDemoMenuIcons(std::vector<std::uint8_t>& rgba, int side) {
+    const auto lit = [](std::uint8_t channel) {
+        return static_cast<std::uint8_t>(channel + (255 - channel) / 3);
+    };
+    for (int i = 0; i < 12; ++i) {
+        IconPainter painter;
+        DrawIconPicture(painter, kDemoMenuIcons[i]);
+        painter.Paint(rgba, side, 16 * i, kDemoMenuIconV, 16, &kIconSlot);
+        const DemoColour& tint = kDemoMenuIcons[i].m_kTint;
+        IconPainter over;
+        DrawIconPicture(over, {kDemoMenuIcons[i].m_ePicture, {lit(tint.r), lit(tint.g), lit(tint.b), tint.a}});
+        over.Paint(rgba, side, 16 * i, kDemoMenuIconV + 16, 16, &kIconSlotLit);
+    }
+}
 
 // A picture of `side` x `side` texels, transparent but for the regions (each with a
 // 2-texel border).
@@ -699,16 +704,14 @@ void BuildDemoWindowLayouts(DemoTables& tables) {
         }
         tables.AddFile(layout.m_pcPath, std::move(bytes));
     }
-    tables.AddFile("ResMenu/Game/MainInterface.tga",
-                   WriteTga32(kDemoAtlasSide, kDemoAtlasSide,
-                              DemoRegionPicture(kDemoAtlasSide, kDemoAtlasRegions,
-                                                std::size(kDemoAtlasRegions))));
+    std::vector<std::uint8_t> atlas =
+        DemoRegionPicture(kDemoAtlasSide, kDemoAtlasRegions, std::size(kDemoAtlasRegions));
+    PaintDemoMenuIcons(atlas, kDemoAtlasSide);
+    tables.AddFile("ResMenu/Game/MainInterface.tga", WriteTga32(kDemoAtlasSide, kDemoAtlasSide, atlas));
     tables.AddFile("ResMenu/Common/FrameBox.tga", WriteTga32(32, 32, DemoFrameBoxPicture()));
     // Interface textures 18 and 28 share the atlas's pictures: the layouts that name them
     // as themes draw from the same places.
     for (const char* path : {"ResMenu/Game/Maininterface_3.tga", "ResMenu/Game/MainInterface_10.tga"}) {
-        tables.AddFile(path, WriteTga32(kDemoAtlasSide, kDemoAtlasSide,
-                                        DemoRegionPicture(kDemoAtlasSide, kDemoAtlasRegions,
-                                                          std::size(kDemoAtlasRegions))));
+        tables.AddFile(path, WriteTga32(kDemoAtlasSide, kDemoAtlasSide, atlas));
     }
 }

@@ -134,15 +134,16 @@ struct MobSpec {
     std::uint32_t m_uiMaxHP;
     std::uint8_t m_ucNpc;
     std::uint8_t m_aucSkin[3]; // the monster's colour
+    charmodel::MobShape m_eShape;
     const char* m_pcProjectile = nullptr; // what a ranged monster shoots
 };
 
 const MobSpec kMobs[] = {
-    {1, "Slime", "슬라임", 1, 50, 0, {60, 200, 80}},
-    {2, "Wolf", "늑대", 5, 220, 0, {110, 110, 120}},
-    {3, "Kebing", "케빙", 12, 900, 0, {200, 70, 50}},
-    {4, "MerchantRou", "상인", 30, 10000, 1, {0, 0, 0}},
-    {5, "Bowman", "궁수", 8, 400, 0, {170, 120, 60}, "Arrow"},
+    {1, "Slime", "슬라임", 1, 50, 0, {60, 200, 80}, charmodel::MobShape::Slime},
+    {2, "Wolf", "늑대", 5, 220, 0, {110, 110, 120}, charmodel::MobShape::Wolf},
+    {3, "Kebing", "케빙", 12, 900, 0, {200, 70, 50}, charmodel::MobShape::Crab},
+    {4, "MerchantRou", "상인", 30, 10000, 1, {0, 0, 0}, charmodel::MobShape::Person},
+    {5, "Bowman", "궁수", 8, 400, 0, {170, 120, 60}, charmodel::MobShape::Archer, "Arrow"},
 };
 
 void BuildClasses(DemoTables& tables) {
@@ -181,8 +182,8 @@ void BuildMobs(DemoTables& tables) {
         ZrnRowBuilder view = AddDemoMob(tables, mob.m_usId, mob.m_pcName, mob.m_pcDisplay,
                                         mob.m_iLevel, mob.m_uiMaxHP, mob.m_ucNpc);
         if (!mob.m_ucNpc) {
-            // The monsters of the sight scenario: the class body in the mob's own colour,
-            // and a portrait in it for the windows that show the monster.
+            // The monsters of the sight scenario: a body of the mob's own shape in its
+            // colours, and a portrait in its colour for the windows that show the monster.
             view.Text(66, 32, mob.m_pcName).Text(134, 32, mob.m_pcName);
             if (mob.m_pcProjectile) {
                 view.U16(98, 1).Text(102, 32, mob.m_pcProjectile);
@@ -191,7 +192,7 @@ void BuildMobs(DemoTables& tables) {
                            DemoMobPortrait(mob.m_aucSkin));
             for (charmodel::File& file :
                  charmodel::BuildMobFolder(mob.m_pcName, mob.m_aucSkin[0], mob.m_aucSkin[1],
-                                           mob.m_aucSkin[2])) {
+                                           mob.m_aucSkin[2], mob.m_eShape)) {
                 tables.AddFile(std::move(file.m_kPath), std::move(file.m_kBytes));
             }
         }

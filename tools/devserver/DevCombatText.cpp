@@ -2,6 +2,8 @@
 
 #include "tools/devserver/DevSight.h"
 
+#include <algorithm>
+
 namespace devserver {
 
 namespace {
@@ -16,9 +18,19 @@ void CombatPut32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t
     CombatPut16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
+// A coordinate of the point moved by the offset, at least 0.
+std::uint32_t CombatShift(std::uint32_t value, std::int64_t offset) {
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::int64_t{value} + offset));
+}
+
 // The walker's end (0 west, 1 east).
 std::uint32_t CombatWalkerX(std::uint32_t x, int end) {
-    return x + DevCombatText::kWalkerOffsetX + (end ? DevCombatText::kWalkLength : 0);
+    return CombatShift(x, std::int64_t{DevCombatText::kWalkerOffsetX} +
+                              (end ? std::int64_t{DevCombatText::kWalkLength} : 0));
+}
+
+std::uint32_t CombatWalkerY(std::uint32_t y) {
+    return CombatShift(y, DevCombatText::kWalkerOffsetY);
 }
 
 } // namespace
@@ -63,7 +75,7 @@ std::vector<DevReply> DevCombatText::Start(int connection, std::uint32_t x, std:
     CombatPut16(walker, 0, kWalkerHandle);
     CombatPut16(walker, 3, kWalkerMob);
     CombatPut32(walker, 5, CombatWalkerX(x, 0));
-    CombatPut32(walker, 9, y + kWalkerOffsetY);
+    CombatPut32(walker, 9, CombatWalkerY(y));
     std::vector<DevReply> replies = {{7, 8, walker}};
     if (paceMs <= 0) {
         // The still scene: one number of each kind and the first banner.
@@ -81,9 +93,8 @@ std::vector<DevReply> DevCombatText::Step(const Run& run) const {
     if (step % kStepsPerWalk == 1) {
         // Each walk goes to the other end.
         const int from = (step / kStepsPerWalk) % 2;
-        replies.push_back(Walk(kWalkerHandle, CombatWalkerX(run.x, from), run.y + kWalkerOffsetY,
-                               CombatWalkerX(run.x, 1 - from), run.y + kWalkerOffsetY,
-                               kWalkSpeed));
+        replies.push_back(Walk(kWalkerHandle, CombatWalkerX(run.x, from), CombatWalkerY(run.y),
+                               CombatWalkerX(run.x, 1 - from), CombatWalkerY(run.y), kWalkSpeed));
     }
     replies.push_back(Number(kWalkerHandle, AmountOf(step), step % 3 == 0));
     return replies;

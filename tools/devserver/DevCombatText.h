@@ -18,11 +18,15 @@ namespace devserver {
 
 class DevCombatText {
 public:
-    static constexpr std::uint16_t kWalkerHandle = 3000;
+    // Clear of the NPC walkers' handles (DevWalkers, from 3000).
+    static constexpr std::uint16_t kWalkerHandle = 3100;
     static constexpr std::uint16_t kWalkerMob = 1;
-    // The walker's two ends, from the character's point (positions on the wire are unsigned).
-    static constexpr std::uint32_t kWalkerOffsetX = 160;
-    static constexpr std::uint32_t kWalkerOffsetY = 40;
+    // The walker's west end, from the character's point, and its walk east: ahead and to
+    // the left of where the camera first looks, beyond the NPC walkers' squares (within 340
+    // units of the point) and clear of the crowd, which stands to the right (DevSight).
+    // Positions on the wire are unsigned: a point nearer the map's edge clamps the end.
+    static constexpr std::int32_t kWalkerOffsetX = -255;
+    static constexpr std::int32_t kWalkerOffsetY = 380;
     static constexpr std::uint32_t kWalkLength = 240;
     static constexpr std::uint16_t kWalkSpeed = 60;
     static constexpr int kStepsPerWalk = 6;

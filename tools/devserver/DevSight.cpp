@@ -44,13 +44,22 @@ std::uint16_t DevSight::HandleOf(int index) {
 
 void DevSight::PlaceOf(int index, std::uint32_t x, std::uint32_t y, std::uint32_t& outX,
                        std::uint32_t& outY) {
-    // A golden-angle spiral over the quarter ring: even, and the same every run.
-    const double share = (index + 0.5) / kActorCount;
-    const double radius = 80.0 + 520.0 * std::sqrt(share);
-    const double turn = std::fmod(index * 0.6180339887, 1.0);
-    const double angle = (5.0 + 80.0 * turn) * 3.14159265358979 / 180.0;
-    outX = x + static_cast<std::uint32_t>(radius * std::cos(angle));
-    outY = y + static_cast<std::uint32_t>(radius * std::sin(angle));
+    // The actors take the places row by row, nearest first, in an order that mixes the
+    // players (indexes 0-49) with the monsters; the same every run.
+    constexpr double kDegree = 3.14159265358979 / 180.0;
+    constexpr double kFirstAngle = 5.0 * kDegree;
+    constexpr double kSpan = 80.0 * kDegree;
+    int slot = (index * 73) % kActorCount;
+    double radius = kCrowdNearest;
+    int inRow = static_cast<int>(radius * kSpan / kCrowdSpacing);
+    while (slot >= inRow) {
+        slot -= inRow;
+        radius += kCrowdSpacing;
+        inRow = static_cast<int>(radius * kSpan / kCrowdSpacing);
+    }
+    const double angle = kFirstAngle + (slot + 0.5) * kSpan / inRow;
+    outX = x + static_cast<std::uint32_t>(std::lround(radius * std::cos(angle)));
+    outY = y + static_cast<std::uint32_t>(std::lround(radius * std::sin(angle)));
 }
 
 std::vector<std::uint8_t> DevSight::PlayerRecord(int index, std::uint32_t x, std::uint32_t y) {

@@ -5,8 +5,11 @@
 // left earlier comes back (7/6 or 7/8) at its own place, so that 20 of the 200 are always
 // away. A pacing of 0 sends the lists only (a still scene for shots).
 //
-// Actors stand in a quarter ring around the character's point, at 80 to 600 units, in
-// the first quadrant (positions on the wire are unsigned).
+// The crowd stands in rows: arcs across the first quadrant (5 to 85 degrees; positions on
+// the wire are unsigned) from kCrowdNearest units of the character's point outward, the
+// rows and the actors in a row kCrowdSpacing apart, players and monsters mixed. Nobody
+// stands nearer the character, so the player has room, and the walkers' squares (within
+// 340 units of the point, DevWalkers) stay clear of the crowd.
 
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevPacedRuns.h"
@@ -28,6 +31,8 @@ public:
     static constexpr std::size_t kPlayerRecordSize = 235;
     static constexpr std::size_t kMobRecordSize = 149;
     static constexpr int kMaxStepsPerTick = DevPacedRuns<>::kMaxStepsPerTick;
+    static constexpr double kCrowdNearest = 400.0;
+    static constexpr double kCrowdSpacing = 50.0;
 
     // Starts the scenario on the connection around the point with its pacing step (a
     // second start while it runs changes nothing); the lists to send now.

@@ -33,8 +33,10 @@ public:
     static constexpr std::uint16_t kBadLogin = 321;
     // The handle of a logged-in character: this plus its place in the store.
     static constexpr std::uint16_t kFirstCharHandle = 500;
-    // Characters logging in where another one stands already are put this far east of it.
-    static constexpr std::int32_t kNeighbourGap = 60;
+    // Characters logging in where another one stands already are put this far east of it:
+    // near enough to talk, with room between the two (a figure is 44 units wide) and
+    // clear of the NPC walkers' squares round the newcomer (DevWalkers).
+    static constexpr std::int32_t kNeighbourGap = 120;
     // The session keys of map changes to another server count up from here.
     static constexpr std::uint16_t kFirstLinkKey = 0x4C00;
 

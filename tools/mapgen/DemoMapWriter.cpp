@@ -9,6 +9,7 @@
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiStringExtraData.h"
+#include "engine/core/NiVertexColorProperty.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "tools/dds/DdsWriter.h"
 #include "tools/layout/LayoutWriter.h"
@@ -20,45 +21,75 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace mapgen {
 
 namespace {
 
 constexpr float kCellSize = 6.25f; // of the block map
+// The sky dome: its radius (the field scene draws the sky through a frustum of its own
+// that reaches far beyond it) and the faces round each ring.
+constexpr float kSkyRadius = 5000.0f;
+constexpr int kSkySegments = 24;
 const std::string kObjectFolder = "ResMap\\Object\\";
 
-// An axis-aligned box from `lo` to `hi`, four vertices a face so each face has its normal.
-NiPointer<NiTriShape> Box(const NiPoint3& lo, const NiPoint3& hi, const char* name) {
-    const NiPoint3 corner[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z},
-                                {hi.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
-                                {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
-    // Each face: four corners counter-clockwise seen from outside, and its normal.
-    const struct {
-        int c[4];
-        NiPoint3 normal;
-    } faces[6] = {{{0, 2, 3, 1}, {0, 0, -1}}, {{4, 5, 7, 6}, {0, 0, 1}},
-                  {{0, 1, 5, 4}, {0, -1, 0}}, {{2, 6, 7, 3}, {0, 1, 0}},
-                  {{0, 4, 6, 2}, {-1, 0, 0}}, {{1, 3, 7, 5}, {1, 0, 0}}};
-    auto* positions = new NiPoint3[24];
-    auto* normals = new NiPoint3[24];
-    auto* triangles = new std::uint16_t[36];
-    for (int f = 0; f < 6; ++f) {
-        for (int k = 0; k < 4; ++k) {
-            positions[f * 4 + k] = corner[faces[f].c[k]];
-            normals[f * 4 + k] = faces[f].normal;
-        }
-        const std::uint16_t base = static_cast<std::uint16_t>(f * 4);
-        const std::uint16_t order[6] = {0, 1, 2, 0, 2, 3};
-        for (int k = 0; k < 6; ++k) {
-            triangles[f * 6 + k] = static_cast<std::uint16_t>(base + order[k]);
+// Triangles of axis-aligned boxes, four vertices a face so each face has its normal.
+struct BoxMesh {
+    std::vector<NiPoint3> m_kPositions;
+    std::vector<NiPoint3> m_kNormals;
+    std::vector<std::uint16_t> m_kTriangles;
+
+    // The faces of the box from `lo` to `hi`, each counter-clockwise seen from outside;
+    // without `top` the upward face is left out.
+    void Add(const NiPoint3& lo, const NiPoint3& hi, bool top = true) {
+        const NiPoint3 corner[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z},
+                                    {hi.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
+                                    {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+        const struct {
+            int c[4];
+            NiPoint3 normal;
+        } faces[6] = {{{0, 2, 3, 1}, {0, 0, -1}}, {{4, 5, 7, 6}, {0, 0, 1}},
+                      {{0, 1, 5, 4}, {0, -1, 0}}, {{2, 6, 7, 3}, {0, 1, 0}},
+                      {{0, 4, 6, 2}, {-1, 0, 0}}, {{1, 3, 7, 5}, {1, 0, 0}}};
+        for (const auto& face : faces) {
+            if (!top && face.normal.z > 0.0f) {
+                continue;
+            }
+            const auto base = static_cast<std::uint16_t>(m_kPositions.size());
+            for (int k = 0; k < 4; ++k) {
+                m_kPositions.push_back(corner[face.c[k]]);
+                m_kNormals.push_back(face.normal);
+            }
+            for (const std::uint16_t k : {0, 1, 2, 0, 2, 3}) {
+                m_kTriangles.push_back(static_cast<std::uint16_t>(base + k));
+            }
         }
     }
-    NiPointer<NiTriShape> box =
-        new NiTriShape(24, positions, normals, nullptr, nullptr, 0, 0, 12, triangles);
-    box->SetName(name);
-    return box;
+
+    NiPointer<NiTriShape> Build(const char* name) const {
+        const auto vertices = static_cast<std::uint16_t>(m_kPositions.size());
+        auto* positions = new NiPoint3[vertices];
+        auto* normals = new NiPoint3[vertices];
+        auto* triangles = new std::uint16_t[m_kTriangles.size()];
+        std::copy(m_kPositions.begin(), m_kPositions.end(), positions);
+        std::copy(m_kNormals.begin(), m_kNormals.end(), normals);
+        std::copy(m_kTriangles.begin(), m_kTriangles.end(), triangles);
+        NiPointer<NiTriShape> shape =
+            new NiTriShape(vertices, positions, normals, nullptr, nullptr, 0, 0,
+                           static_cast<std::uint16_t>(m_kTriangles.size() / 3), triangles);
+        shape->SetName(name);
+        return shape;
+    }
+};
+
+// An axis-aligned box from `lo` to `hi`.
+NiPointer<NiTriShape> Box(const NiPoint3& lo, const NiPoint3& hi, const char* name) {
+    BoxMesh mesh;
+    mesh.Add(lo, hi);
+    return mesh.Build(name);
 }
 
 NiPointer<NiTriShape> Square(float side, float z, const char* name) {
@@ -85,9 +116,19 @@ NiMaterialProperty* Material(const NiColor& diffuse, const NiColor& emittance = 
 // A model's collision copy: the same box, hidden, named so the map load moves it to
 // the collision root (a placed object's copy must be named exactly "#CD"). The copy of
 // something that stands in the way (not the ground one walks on) carries the box as its
-// collision volume, so the main character's collision test meets it.
-void AddCollision(NiNode* model, const NiPoint3& lo, const NiPoint3& hi, bool standsInTheWay) {
-    NiPointer<NiTriShape> box = Box(lo, hi, "#CD");
+// collision volume, so the main character's collision test meets it. `overhead` adds the
+// sides and the underside of a box overhead (a tree's crown) to the copy's triangles but
+// not to its volume: the camera, which is pulled in front of the copy's triangles, stays
+// out of it, the characters walk under it, and the ground-height pick, which looks down
+// for upward faces, goes through it.
+void AddCollision(NiNode* model, const NiPoint3& lo, const NiPoint3& hi, bool standsInTheWay,
+                  const NiPoint3* overheadLo = nullptr, const NiPoint3* overheadHi = nullptr) {
+    BoxMesh mesh;
+    mesh.Add(lo, hi);
+    if (overheadLo && overheadHi) {
+        mesh.Add(*overheadLo, *overheadHi, false);
+    }
+    NiPointer<NiTriShape> box = mesh.Build("#CD");
     box->SetAppCulled(true);
     if (standsInTheWay) {
         auto* collision = new NiCollisionData(box);
@@ -147,11 +188,65 @@ std::string MapFolder(const std::string& name) {
 NiNodePtr BuildSkyModel() {
     NiNodePtr root = new NiNode;
     root->SetName("Sky");
-    // Seen from inside: the box's faces point outwards, so both faces are drawn by the
-    // sky's own state; the colour glows whatever the lights.
-    NiPointer<NiTriShape> dome =
-        Box(NiPoint3(-15000, -15000, -2000), NiPoint3(15000, 15000, 12000), "SkyDome");
-    dome->AddProperty(Material(NiColor(0.35f, 0.55f, 0.85f), NiColor(0.35f, 0.55f, 0.85f)));
+    // A sphere seen from inside (the field scene draws the sky around the camera, behind
+    // everything), closed below so that a camera looking down past the map's edge still
+    // sees sky: rings of vertices from the nadir up to the zenith, each face
+    // counter-clockwise seen from the middle. The colours are the vertices' own, given out
+    // as light whatever the lights: a deep blue overhead, paling to a hazy white at the
+    // horizon, a little greyer below it.
+    const float degree = 3.14159265f / 180.0f;
+    const float elevations[] = {-90.0f, -60.0f, -30.0f, -5.0f, 0.0f, 6.0f, 15.0f, 28.0f, 45.0f, 65.0f, 90.0f};
+    constexpr int kRings = static_cast<int>(std::size(elevations));
+    const NiColorA below(0.62f, 0.68f, 0.74f, 1.0f);
+    const NiColorA horizon(0.86f, 0.9f, 0.95f, 1.0f);
+    const NiColorA zenith(0.22f, 0.42f, 0.82f, 1.0f);
+    const auto blend = [](const NiColorA& a, const NiColorA& b, float t) {
+        return NiColorA(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f);
+    };
+    const auto vertices = static_cast<std::uint16_t>(kRings * (kSkySegments + 1));
+    auto* positions = new NiPoint3[vertices];
+    auto* normals = new NiPoint3[vertices];
+    auto* colours = new NiColorA[vertices];
+    std::uint16_t v = 0;
+    for (const float elevation : elevations) {
+        const float up = std::sin(elevation * degree);
+        const float out = std::cos(elevation * degree);
+        const NiColorA colour = elevation <= 0.0f
+                                    ? blend(horizon, below, std::min(1.0f, -elevation / 30.0f))
+                                    : blend(horizon, zenith, std::pow(elevation / 90.0f, 0.6f));
+        for (int segment = 0; segment <= kSkySegments; ++segment) {
+            const float turn = 360.0f * static_cast<float>(segment) / kSkySegments * degree;
+            const NiPoint3 direction(out * std::cos(turn), out * std::sin(turn), up);
+            positions[v] = direction * kSkyRadius;
+            normals[v] = -direction;
+            colours[v] = colour;
+            ++v;
+        }
+    }
+    const auto triangleCount = static_cast<std::uint16_t>((kRings - 1) * kSkySegments * 2);
+    auto* triangles = new std::uint16_t[triangleCount * 3];
+    std::size_t t = 0;
+    for (int ring = 0; ring + 1 < kRings; ++ring) {
+        for (int segment = 0; segment < kSkySegments; ++segment) {
+            const auto a = static_cast<std::uint16_t>(ring * (kSkySegments + 1) + segment);
+            const auto b = static_cast<std::uint16_t>(a + 1);
+            const auto c = static_cast<std::uint16_t>(a + kSkySegments + 1);
+            const auto d = static_cast<std::uint16_t>(c + 1);
+            // Seen from the middle, going round counter-clockwise from above is clockwise
+            // on the inside of the dome: a, c, b and b, c, d face inwards.
+            for (const std::uint16_t index : {a, c, b, b, c, d}) {
+                triangles[t++] = index;
+            }
+        }
+    }
+    NiPointer<NiTriShape> dome = new NiTriShape(vertices, positions, normals, colours, nullptr, 0,
+                                                0, triangleCount, triangles);
+    dome->SetName("SkyDome");
+    auto* glow = new NiVertexColorProperty;
+    glow->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    glow->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    dome->AddProperty(glow);
+    dome->AddProperty(Material(NiColor(0.0f, 0.0f, 0.0f)));
     root->AttachChild(dome);
     return Finish(root);
 }
@@ -182,11 +277,13 @@ NiNodePtr BuildTreeModel() {
     root->SetName("Tree");
     NiPointer<NiTriShape> trunk = Box(NiPoint3(-8, -8, 0), NiPoint3(8, 8, 90), "Trunk");
     trunk->AddProperty(Material(NiColor(0.4f, 0.27f, 0.15f)));
-    NiPointer<NiTriShape> crown = Box(NiPoint3(-45, -45, 80), NiPoint3(45, 45, 170), "Crown");
+    const NiPoint3 crownLo(-45, -45, 80);
+    const NiPoint3 crownHi(45, 45, 170);
+    NiPointer<NiTriShape> crown = Box(crownLo, crownHi, "Crown");
     crown->AddProperty(Material(NiColor(0.2f, 0.5f, 0.2f)));
     root->AttachChild(trunk);
     root->AttachChild(crown);
-    AddCollision(root, NiPoint3(-8, -8, 0), NiPoint3(8, 8, 170), true);
+    AddCollision(root, NiPoint3(-8, -8, 0), NiPoint3(8, 8, 170), true, &crownLo, &crownHi);
     return Finish(root);
 }
 
@@ -272,8 +369,10 @@ std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec) {
         {kObjectFolder + "Tree.nif",
          {Place(spec, x + 300, y, 0.0f, 1.0f), Place(spec, x - 250, y + 200, 1.0f, 1.2f),
           Place(spec, x + 150, y - 320, 2.0f, 0.9f), Place(spec, x - 400, y - 150, 0.5f, -1.1f)}},
+        // Clear of the development server's crowd (north-east of the entry, 400 units
+        // and more from where the player stands) and of its walkers' squares.
         {kObjectFolder + "Rock.nif",
-         {Place(spec, x, y + 350, 0.3f, 1.0f), Place(spec, x + 350, y + 300, 1.2f, 1.5f)}},
+         {Place(spec, x - 450, y + 120, 0.3f, 1.0f), Place(spec, x + 450, y - 250, 1.2f, 1.5f)}},
     };
     objects.m_kAmbient = Rgb{0.35f, 0.35f, 0.4f};
     objects.m_kDiffuse = Rgb{0.9f, 0.88f, 0.8f};

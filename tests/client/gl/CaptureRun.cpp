@@ -158,6 +158,9 @@ ProcessEntryResult CaptureRun::Run(const std::vector<std::string>& arguments,
     // Every run ends with the engine's objects it made gone (the tests keep only bytes).
     EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
         << result.m_kReport;
+    // Nor does it keep nodes of the engine's list pool past the engine's shut-down.
+    EXPECT_LE(result.m_uiFinalListNodes, result.m_uiInitialListNodes)
+        << "the engine's shut-down found list nodes still in use";
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiMemStream.h"
 #include "engine/core/NiGeometry.h"
+#include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiSceneHelpers.h"
 #include "engine/core/NiTexturingProperty.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -284,5 +287,107 @@ TEST_F(CharModelContract, PartModelsCarryTheNodesTheShapeLooksUp) {
     for (const char* side : {"Left", "Right"}) {
         ASSERT_NE(mini->GetObjectByName(side), nullptr);
         EXPECT_NE(mini->GetObjectByName(side)->GetObjectByName("Mini"), nullptr) << side;
+    }
+}
+
+namespace {
+
+// The extent of a model's drawn geometry (the level-of-detail copies and the portrait
+// cameras aside), in its own space.
+struct ModelExtent {
+    NiPoint3 m_kLo{1e9f, 1e9f, 1e9f};
+    NiPoint3 m_kHi{-1e9f, -1e9f, -1e9f};
+    float Width() const { return m_kHi.x - m_kLo.x; }
+    float Depth() const { return m_kHi.y - m_kLo.y; }
+    float Height() const { return m_kHi.z - m_kLo.z; }
+};
+
+void AddExtent(NiAVObject* object, ModelExtent& extent) {
+    const char* name = object->GetName();
+    if (name && (std::strcmp(name, "LOD1") == 0 || std::strcmp(name, "LOD2") == 0)) {
+        return;
+    }
+    if (auto* geometry = NiDynamicCast<NiGeometry>(object)) {
+        const NiGeometryData* data = geometry->GetModelData();
+        for (std::uint16_t i = 0; data && i < data->GetVertexCount(); ++i) {
+            const NiPoint3 v = data->GetVertices()[i];
+            extent.m_kLo = NiPoint3(std::min(extent.m_kLo.x, v.x), std::min(extent.m_kLo.y, v.y),
+                                    std::min(extent.m_kLo.z, v.z));
+            extent.m_kHi = NiPoint3(std::max(extent.m_kHi.x, v.x), std::max(extent.m_kHi.y, v.y),
+                                    std::max(extent.m_kHi.z, v.z));
+        }
+    }
+    if (auto* node = NiDynamicCast<NiNode>(object)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            if (NiAVObject* child = node->GetAt(i)) {
+                AddExtent(child, extent);
+            }
+        }
+    }
+}
+
+} // namespace
+
+// The demo's monsters are no people: the slime a low blob, the wolf longer than it is tall
+// on four legs, the crab wide and low, the archer a person's height; each keeps what the
+// actor code looks up in a body (links, markers, portrait cameras, a skinned and textured
+// mesh for the cartoon shading) and carries its skin of many colours beside it.
+TEST_F(CharModelContract, MonstersHaveShapesOfTheirOwn) {
+    const struct {
+        const char* m_pcFolder;
+        charmodel::MobShape m_eShape;
+        bool (*m_pfnLooks)(const ModelExtent&);
+    } kMonsters[] = {
+        {"Slime", charmodel::MobShape::Slime,
+         [](const ModelExtent& e) { return e.Height() < 35.0f && e.Width() > e.Height(); }},
+        {"Wolf", charmodel::MobShape::Wolf,
+         [](const ModelExtent& e) { return e.Depth() > 1.3f * e.Height() && e.Depth() > 2.0f * e.Width(); }},
+        {"Kebing", charmodel::MobShape::Crab,
+         [](const ModelExtent& e) { return e.Width() > 60.0f && e.Height() < 45.0f; }},
+        {"Bowman", charmodel::MobShape::Archer,
+         [](const ModelExtent& e) { return e.Height() > 70.0f && e.Width() > 30.0f; }},
+    };
+    NiObjectPtr person = LoadTop(charmodel::BuildBodyNif());
+    ModelExtent personExtent;
+    AddExtent(static_cast<NiNode*>(person.Get()), personExtent);
+    for (const auto& monster : kMonsters) {
+        SCOPED_TRACE(monster.m_pcFolder);
+        std::vector<std::uint8_t> nif;
+        std::vector<std::uint8_t> skin;
+        for (const charmodel::File& file : charmodel::BuildMobFolder(monster.m_pcFolder, 110, 110, 120, monster.m_eShape)) {
+            if (file.m_kPath.ends_with(".nif")) {
+                nif = file.m_kBytes;
+            } else if (file.m_kPath.ends_with(".dds")) {
+                skin = file.m_kBytes;
+            }
+        }
+        NiObjectPtr top = LoadTop(nif);
+        NiNode* body = NiDynamicCast<NiNode>(top.Get());
+        ASSERT_NE(body, nullptr);
+        ModelExtent extent;
+        AddExtent(body, extent);
+        EXPECT_TRUE(monster.m_pfnLooks(extent))
+            << extent.Width() << " x " << extent.Depth() << " x " << extent.Height();
+        EXPECT_FALSE(std::fabs(extent.Width() - personExtent.Width()) < 1.0f &&
+                     std::fabs(extent.Height() - personExtent.Height()) < 1.0f)
+            << "shaped like a person";
+        for (const char* name : {"Bip01", "#CD", "#Name01", "Zeduru01", "Zeduru Light", "Chest", "Weapon"}) {
+            EXPECT_NE(body->GetObjectByName(name), nullptr) << name;
+        }
+        NiAVObject* found = nullptr;
+        ASSERT_TRUE(FindFirstGeometry(body, found));
+        auto* geometry = static_cast<NiGeometry*>(found);
+        ASSERT_NE(geometry->GetSkinInstance(), nullptr);
+        EXPECT_TRUE(geometry->GetSkinInstance()->HasSkinPartition());
+        const auto* texturing =
+            static_cast<const NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING));
+        ASSERT_TRUE(texturing && texturing->GetBaseMap() && texturing->GetBaseMap()->GetTexture());
+        // The skin: a DDS of 16 x 16 texels in blocks of several colours (eyes, shades).
+        ASSERT_EQ(skin.size(), 128u + 16u * 16u * 4u);
+        std::set<std::uint32_t> colours;
+        for (std::size_t i = 128; i + 3 < skin.size(); i += 4) {
+            colours.insert(static_cast<std::uint32_t>(skin[i] | skin[i + 1] << 8 | skin[i + 2] << 16));
+        }
+        EXPECT_GE(colours.size(), 5u);
     }
 }

@@ -4,9 +4,8 @@
 #include "engine/core/NiPixelData.h"
 #include "engine/devices/NiTGAReader.h"
 #include "platform/FontRegistry.h"
-#include "tests/support/DemoDataCopy.h"
 #include "tests/support/TestDataRoot.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/tools/demodata/DemoFilesByPath.h"
 #include "tools/demodata/TgaWriter.h"
 #include "ui/FontFiles.h"
 #include "ui/FontSlots.h"
@@ -30,17 +29,6 @@ std::array<std::uint8_t, 4> Pixel(const NiPixelData& image, std::uint32_t x, std
     const std::uint8_t* p =
         image.GetPixels() + (std::size_t{y} * image.GetWidth() + x) * image.GetPixelStride();
     return {p[0], p[1], p[2], p[3]};
-}
-
-const std::map<std::string, Bytes>& DemoFiles() {
-    static const std::map<std::string, Bytes> files = [] {
-        std::map<std::string, Bytes> byPath;
-        for (const DemoFile& file : DemoDataFiles()) {
-            byPath[file.m_kPath] = file.m_kBytes;
-        }
-        return byPath;
-    }();
-    return files;
 }
 
 } // namespace
@@ -107,12 +95,12 @@ TEST(TgaWriterTest, RefusesSizesThatDoNotMatch) {
 }
 
 TEST(DemoStartupFilesTest, LoadingPicturesAreReadableAndBarRunsDarkToLight) {
-    NiPixelDataPtr picture = ReadTga(DemoFiles().at("ResMenu/loading/NowLoading.TGA"));
+    NiPixelDataPtr picture = ReadTga(DemoFilesByPath().at("ResMenu/loading/NowLoading.TGA"));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->GetWidth(), 512u);
     EXPECT_EQ(picture->GetHeight(), 512u);
 
-    NiPixelDataPtr bar = ReadTga(DemoFiles().at("ResMenu/loading/ProgressBar.tga"));
+    NiPixelDataPtr bar = ReadTga(DemoFilesByPath().at("ResMenu/loading/ProgressBar.tga"));
     ASSERT_TRUE(bar);
     ASSERT_EQ(bar->GetWidth(), 256u);
     ASSERT_EQ(bar->GetHeight(), 16u);
@@ -124,7 +112,7 @@ TEST(DemoStartupFilesTest, LoadingPicturesAreReadableAndBarRunsDarkToLight) {
 TEST(DemoStartupFilesTest, FontFilesDecipherToTheSystemFace) {
     std::string face;
     int number = 0;
-    const Bytes& ini = DemoFiles().at("ResSystem/font.ini");
+    const Bytes& ini = DemoFilesByPath().at("ResSystem/font.ini");
     ASSERT_TRUE(ParseFontIni(std::string(ini.begin(), ini.end()), face, number));
     EXPECT_EQ(face, "DejaVu Sans");
     EXPECT_NE(number, 0);
@@ -134,16 +122,16 @@ TEST(DemoStartupFilesTest, FontFilesDecipherToTheSystemFace) {
     for (const char* file : {"ResSystem/npctext.dat", "ResSystem/npctextbox.dat"}) {
         Encrypt::Stream output;
         ASSERT_TRUE(Encrypt::EncryptMethodXor(AppSettings::FontFileKey())
-                        .Decode(Encrypt::Stream(DemoFiles().at(file)), output))
+                        .Decode(Encrypt::Stream(DemoFilesByPath().at(file)), output))
             << file;
         EXPECT_EQ(output.GetBytes(), *system->GetBytes()) << file;
     }
-    EXPECT_EQ(DemoFiles().count("Default.conf"), 1u);
+    EXPECT_EQ(DemoFilesByPath().count("Default.conf"), 1u);
 }
 
 TEST(DemoStartupFilesTest, ClientFontStartUpTakesTheEncipheredFace) {
     TestDataRoot root("demo_fonts");
-    for (const auto& [path, bytes] : DemoFiles()) {
+    for (const auto& [path, bytes] : DemoFilesByPath()) {
         if (path.rfind("ResSystem/", 0) == 0) {
             root.WriteBytes(path, bytes);
         }

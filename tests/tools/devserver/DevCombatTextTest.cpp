@@ -1,10 +1,13 @@
 #include "tools/devserver/DevCombatText.h"
+#include "tools/devserver/DevSight.h"
+#include "tools/devserver/DevWalkers.h"
 
 #include "actors/ActorRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,8 @@ namespace {
 
 using devserver::DevCombatText;
 using devserver::DevReply;
+using devserver::DevSight;
+using devserver::DevWalkers;
 
 std::uint16_t CombatU16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
@@ -39,7 +44,8 @@ TEST(DevCombatTextTest, TheWalkerComesNearTheCharacterAndNumbersFloatOverIt) {
     ASSERT_TRUE(walker.Decode(start[0].payload.data(), start[0].payload.size()));
     EXPECT_EQ(walker.GetHandle(), DevCombatText::kWalkerHandle);
     EXPECT_EQ(walker.GetMobId(), DevCombatText::kWalkerMob);
-    EXPECT_EQ(walker.GetX(), 1000 + DevCombatText::kWalkerOffsetX);
+    EXPECT_EQ(walker.GetX(), static_cast<std::uint32_t>(1000 + DevCombatText::kWalkerOffsetX));
+    EXPECT_EQ(walker.GetY(), static_cast<std::uint32_t>(2000 + DevCombatText::kWalkerOffsetY));
     EXPECT_TRUE(combat.Start(4, 0, 0, 0, 100).empty()) << "a second start changes nothing";
 
     // Step 1 walks east and floats a number; the third number heals.
@@ -72,6 +78,36 @@ TEST(DevCombatTextTest, TheWalkerComesNearTheCharacterAndNumbersFloatOverIt) {
     EXPECT_EQ(combat.Tick(100000).size(), std::size_t(DevCombatText::kMaxStepsPerTick + 2)) << "and two walks";
     combat.Stop(4);
     EXPECT_TRUE(combat.Tick(10000).empty());
+}
+
+// The walker keeps out of everyone's way on its walk: it stays beyond the NPC walkers'
+// squares and a figure's width away from everyone in the crowd, and a point near the
+// map's corner clamps its ends to the map instead of wrapping round.
+TEST(DevCombatTextTest, TheWalkerKeepsClearOfTheWalkersAndTheCrowd) {
+    constexpr std::uint32_t kX = 3550;
+    constexpr std::uint32_t kY = 3634;
+    std::vector<std::pair<double, double>> crowd;
+    for (int i = 0; i < DevSight::kActorCount; ++i) {
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        DevSight::PlaceOf(i, kX, kY, x, y);
+        crowd.push_back({double(x), double(y)});
+    }
+    const double walkerReach = DevWalkers::kRingRadius + 1.5 * DevWalkers::kSquareHalfSide;
+    for (std::uint32_t along = 0; along <= DevCombatText::kWalkLength; along += 10) {
+        const double x = double(kX) + DevCombatText::kWalkerOffsetX + along;
+        const double y = double(kY) + DevCombatText::kWalkerOffsetY;
+        EXPECT_GT(std::hypot(x - kX, y - kY), walkerReach + 30.0) << along;
+        for (const auto& [cx, cy] : crowd) {
+            EXPECT_GE(std::hypot(x - cx, y - cy), DevSight::kCrowdSpacing) << along;
+        }
+    }
+    DevCombatText corner;
+    const std::vector<DevReply> start = corner.Start(1, 10, 20, 0, 0);
+    MobRecord walker;
+    ASSERT_TRUE(walker.Decode(start[0].payload.data(), start[0].payload.size()));
+    EXPECT_EQ(walker.GetX(), 0u);
+    EXPECT_EQ(walker.GetY(), 20u + DevCombatText::kWalkerOffsetY);
 }
 
 TEST(DevCombatTextTest, AStillSceneSendsOneOfEachAndNothingAfter) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -44,7 +46,7 @@ TEST(DevSightTest, StartSendsThePresentPlayersAndEveryMobOnceARun) {
 }
 
 TEST(DevSightTest, RecordsAreWhatTheClientReadsAroundThePoint) {
-    std::set<std::pair<std::uint32_t, std::uint32_t>> places;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
     for (int i = 0; i < DevSight::kActorCount; ++i) {
         const bool player = i < DevSight::kPlayerCount;
         const std::vector<std::uint8_t> bytes =
@@ -72,13 +74,49 @@ TEST(DevSightTest, RecordsAreWhatTheClientReadsAroundThePoint) {
         const double dx = double(x) - 5000.0;
         const double dy = double(y) - 6000.0;
         const double distance = std::sqrt(dx * dx + dy * dy);
-        EXPECT_GE(distance, 79.0);
-        EXPECT_LE(distance, 601.0);
+        // The player has room: nobody stands within ten metres of it.
+        EXPECT_GE(distance, DevSight::kCrowdNearest - 1.0) << i;
+        EXPECT_LE(distance, 1000.0) << i;
         EXPECT_GE(dx, 0.0);
         EXPECT_GE(dy, 0.0);
-        places.insert({x, y});
+        places.push_back({x, y});
     }
-    EXPECT_EQ(places.size(), std::size_t(DevSight::kActorCount)) << "no two stand on one spot";
+    // Every figure has its own room (a figure is 44 units wide): no two stand closer than
+    // the crowd's spacing.
+    for (std::size_t a = 0; a < places.size(); ++a) {
+        for (std::size_t b = a + 1; b < places.size(); ++b) {
+            const double dx = double(places[a].first) - double(places[b].first);
+            const double dy = double(places[a].second) - double(places[b].second);
+            EXPECT_GE(std::sqrt(dx * dx + dy * dy), DevSight::kCrowdSpacing - 1.5) << a << " " << b;
+        }
+    }
+}
+
+// The crowd mixes players and monsters over its rows: both kinds stand in the nearest
+// rows and in the farthest.
+TEST(DevSightTest, PlayersAndMonstersMixInTheCrowd) {
+    const auto distanceOf = [](int i) {
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        DevSight::PlaceOf(i, 0, 0, x, y);
+        return std::sqrt(double(x) * double(x) + double(y) * double(y));
+    };
+    double nearestPlayer = 1e9;
+    double farthestPlayer = 0.0;
+    for (int i = 0; i < DevSight::kPlayerCount; ++i) {
+        nearestPlayer = std::min(nearestPlayer, distanceOf(i));
+        farthestPlayer = std::max(farthestPlayer, distanceOf(i));
+    }
+    double nearestMob = 1e9;
+    double farthestMob = 0.0;
+    for (int i = DevSight::kPlayerCount; i < DevSight::kActorCount; ++i) {
+        nearestMob = std::min(nearestMob, distanceOf(i));
+        farthestMob = std::max(farthestMob, distanceOf(i));
+    }
+    EXPECT_LT(nearestPlayer, DevSight::kCrowdNearest + 2 * DevSight::kCrowdSpacing);
+    EXPECT_LT(nearestMob, DevSight::kCrowdNearest + 2 * DevSight::kCrowdSpacing);
+    EXPECT_GT(farthestPlayer, farthestMob - 2 * DevSight::kCrowdSpacing);
+    EXPECT_GT(farthestMob, farthestPlayer - 2 * DevSight::kCrowdSpacing);
 }
 
 TEST(DevSightTest, EachStepOneLeavesAndOneComesBackKeepingTwentyAway) {
