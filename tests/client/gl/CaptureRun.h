@@ -5,6 +5,7 @@
 // environment variable is "1", the writing of it: a changed reference is a reviewed
 // change).
 
+#include "app/RkFrameWork.h"
 #include "client/ProcessEntry.h"
 #include "tests/support/TestDataRoot.h"
 
@@ -87,6 +88,14 @@ bool WriteCaptureReference(const std::string& path, const CaptureShot& shot);
 // test failures.
 void ExpectNearReference(const std::string& path, const CaptureShot& shot, int tolerance,
                          double outlierShare);
+
+// A screen of the demo data: on frame `switchFrame` the running framework (the login
+// screen) is replaced by the framework `screen`. Returns that framework while it runs, else
+// null.
+RkFrameWork* CaptureScreenOnFrame(unsigned frame, unsigned switchFrame, RkFrameWorkId screen);
+template <class Screen> Screen* CaptureScreenOnFrame(unsigned frame, unsigned switchFrame) {
+    return static_cast<Screen*>(CaptureScreenOnFrame(frame, switchFrame, &Screen::ms_RTTI));
+}
 
 // The game screen on the demo data: on frame `switchFrame` the running framework (the
 // login screen) is replaced by the game framework. Returns the game framework once it runs
