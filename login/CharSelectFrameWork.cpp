@@ -33,6 +33,7 @@
 #include "platform/Log.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
+#include "world/FieldScene.h"
 #include "world/WdABVPicking.h"
 #include "world/WdFadeNode.h"
 #include "world/WorldConfigList.h"
@@ -145,7 +146,11 @@ bool CharSelectFrameWork::Start(const RkFrameRecord* pkRecord) {
         }
         ms_bTitleSoundPlayed = true;
     }
-    // Nothing of the last map or character stays while the account's characters are shown.
+    // Nothing of the last map or character stays while the account's characters are shown;
+    // the map name no map has makes the next entry load its map anew, also the same one.
+    FieldScene& kField = FieldScene::Instance();
+    kField.ReleaseMap();
+    kField.SetMapName(kNoMapName);
     ItemContainer::Instance().ClearAll();
     ItemStorage::Instance().ClearAll();
     m_bStartRequested = false;

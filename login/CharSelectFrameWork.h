@@ -42,6 +42,8 @@ public:
     static constexpr float kOutlineWidth = 0.001f;
     static constexpr const char* kMusic = "X_Rou.mp3";
     static constexpr const char* kTitleSound = "s_title.wav";
+    // The current map name while no map is entered.
+    static constexpr const char* kNoMapName = "-";
     // Framework messages.
     enum Message : std::int32_t {
         MSG_CONNECT_FAILED = 9,

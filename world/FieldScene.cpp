@@ -143,6 +143,12 @@ void FieldScene::Release() {
     m_bInitialized = false;
 }
 
+void FieldScene::ReleaseMap() {
+    ReleaseMinimapTexture();
+    ResetTexturePalette();
+    ClearLightFogAnimation();
+}
+
 void FieldScene::ClearMap() {
     ReleaseMinimapTexture();
     m_kOccluders.clear();

@@ -110,6 +110,9 @@ public:
     void Release();
     // Empties the scene of the current map's content (the name stays).
     void ClearMap();
+    // Lets go of what the current map holds beside the scene tree: its minimap picture,
+    // its texture palette and its light-and-fog controllers (the name stays).
+    void ReleaseMap();
     // Sky, environment, camera, move-target mark, target mark, sky and map effect
     // following the player, shadows, mini house, skill area, decals, characters.
     void Update(float fTime);

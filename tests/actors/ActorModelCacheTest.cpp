@@ -309,7 +309,7 @@ TEST_F(ModelCacheFixture, FacesEyesAndHairFromTheClassFolder) {
     ASSERT_NE(face, nullptr);
     EXPECT_STREQ(face->GetName(), "Face");
     EXPECT_NE(face.Get(), m_pkCache->GetFaceModel(1, 1, 1).Get());
-    EXPECT_EQ(m_pkCache->GetFaceModel(1, 1, 2), nullptr);
+    EXPECT_EQ(m_pkCache->GetFaceModel(1, 1, 9), nullptr); // no such face file
     NiSourceTexture* faceTexture = m_pkCache->GetFaceTexture(1, 0, 1);
     ASSERT_NE(faceTexture, nullptr);
     EXPECT_STREQ(faceTexture->GetName(), "FaceTexture");

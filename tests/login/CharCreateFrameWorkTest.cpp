@@ -26,7 +26,10 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiGeometry.h"
+#include "engine/core/NiGeometryData.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiTexturingProperty.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "login/CharCreateClassWin.h"
@@ -58,10 +61,30 @@
 
 #include <chrono>
 #include <functional>
+#include <string_view>
+#include <vector>
 #include <memory>
 #include <string>
 
 namespace {
+
+// Every geometry below the node, in walk order.
+std::vector<NiGeometry*> CollectCharCreateGeometry(NiNode* pkNode) {
+    std::vector<NiGeometry*> kFound;
+    if (!pkNode) {
+        return kFound;
+    }
+    for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i) {
+        NiAVObject* pkChild = pkNode->GetAt(i);
+        if (auto* pkGeometry = NiDynamicCast<NiGeometry>(pkChild)) {
+            kFound.push_back(pkGeometry);
+        } else if (auto* pkChildNode = NiDynamicCast<NiNode>(pkChild)) {
+            const std::vector<NiGeometry*> kBelow = CollectCharCreateGeometry(pkChildNode);
+            kFound.insert(kFound.end(), kBelow.begin(), kBelow.end());
+        }
+    }
+    return kFound;
+}
 
 // A window's text, "" for none.
 std::string CharCreateTestLabel(const RkWinText* pkText) {
@@ -365,6 +388,73 @@ TEST_F(CharCreateFrameWorkTest, LooksArrowsWrapAndGenderResetsTheFace) {
     pkInfo->Update(0.0f);
     EXPECT_EQ(CharCreateTestLabel(pkInfo->GetLabel(CharCreateInfoWin::LABEL_GENDER)),
               CharCreateTestText(CharCreateInfoWin::kGenderText0));
+}
+
+namespace {
+
+// The bound radius of the preview's drawn torso ("BodyMesh0" of the body or the worn set):
+// the class's cut shows in it.
+float CharCreateTorsoRadius(NiNode* pkRoot) {
+    float fRadius = 0.0f;
+    for (NiGeometry* pkGeometry : CollectCharCreateGeometry(pkRoot)) {
+        const char* pcName = pkGeometry->GetName();
+        if (pcName && std::string_view(pcName) == "BodyMesh0" && !pkGeometry->GetAppCulled()) {
+            fRadius = std::max(fRadius, pkGeometry->GetModelData()->GetBound().GetRadius());
+        }
+    }
+    return fRadius;
+}
+
+} // namespace
+
+// A class button and a looks arrow each change what the preview wears: every class its
+// own cut, the next face another face model, the next hair another hair model, the next
+// colour a detail map over the hair.
+TEST_F(CharCreateFrameWorkTest, EachClassAndLooksArrowChangesThePreview) {
+    CharCreateClassWin* pkClass = m_pkFrame->GetClassWin();
+    std::vector<float> kRadii;
+    for (std::int32_t iCommand : {0, 1, 2, 3, 4}) {
+        pkClass->OnCommand(iCommand, 0);
+        PlayOutGreeting();
+        kRadii.push_back(CharCreateTorsoRadius(m_pkFrame->GetAvatar()->GetRootNode()));
+        EXPECT_GT(kRadii.back(), 0.0f) << "class command " << iCommand;
+    }
+    for (std::size_t i = 0; i < kRadii.size(); ++i) {
+        for (std::size_t j = i + 1; j < kRadii.size(); ++j) {
+            EXPECT_NE(kRadii[i], kRadii[j]) << "class commands " << i << " and " << j << " look alike";
+        }
+    }
+    pkClass->OnCommand(0, 0);
+    PlayOutGreeting();
+    CharCreateInfoWin* pkInfo = m_pkFrame->GetInfoWin();
+    const CharShape& kShape = m_pkFrame->GetAvatar()->GetShape();
+    NiAVObjectPtr spFace = kShape.GetFaceModel();
+    pkInfo->OnCommand(CharCreateInfoWin::CMD_FACE_RIGHT, 0);
+    EXPECT_NE(kShape.GetFaceModel(), spFace) << "the next face wears the same head";
+    EXPECT_NE(kShape.GetFaceModelNumber(), 0);
+
+    // The hair model's meshes are named after the model.
+    const auto hairMeshes = [&kShape] {
+        std::string kNames;
+        for (NiGeometry* pkGeometry : CollectCharCreateGeometry(NiDynamicCast<NiNode>(kShape.GetHairPart(0)))) {
+            kNames += std::string(pkGeometry->GetName() ? pkGeometry->GetName() : "") + " ";
+        }
+        return kNames;
+    };
+    const std::string kHairMeshes = hairMeshes();
+    EXPECT_FALSE(kHairMeshes.empty());
+    pkInfo->OnCommand(CharCreateInfoWin::CMD_HAIR_RIGHT, 0);
+    EXPECT_NE(hairMeshes(), kHairMeshes) << "the next hair wears the same model";
+
+    pkInfo->OnCommand(CharCreateInfoWin::CMD_COLOR_RIGHT, 0);
+    bool bDetail = false;
+    for (NiGeometry* pkGeometry : CollectCharCreateGeometry(NiDynamicCast<NiNode>(kShape.GetHairPart(0)))) {
+        auto* pkTexturing =
+            static_cast<NiTexturingProperty*>(pkGeometry->GetProperty(NiProperty::TEXTURING));
+        const NiTexturingProperty::Map* pkMap = pkTexturing ? pkTexturing->GetDetailMap() : nullptr;
+        bDetail = bDetail || (pkMap && pkMap->GetTexture());
+    }
+    EXPECT_TRUE(bDetail) << "the next colour lays no detail map over the hair";
 }
 
 TEST(CharCreateInfoWinStep, WrapsBothWaysAndRestartsAnOutgrownPosition) {

@@ -44,6 +44,7 @@
 #include "tools/demodata/DemoData.h"
 #include "ui/RkWin.h"
 #include "windows/character/ShortCutMgr.h"
+#include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,21 @@ TEST_F(CharSelectFrameWorkTest, CharactersStandOnTheSpotsOfTheirSlotNumbers) {
         }
     }
     EXPECT_EQ(AccountCharData::Instance().GetSelectedSlot(), AccountCharData::kNoSlot);
+}
+
+// Entering the screen lets go of the map the game showed and names none, so the next
+// entry loads its map anew even when it is the same one.
+TEST_F(CharSelectFrameWorkTest, StartingLetsGoOfTheLastMap) {
+    FieldScene& kField = FieldScene::Instance();
+    kField.SetMapName("Rou");
+    kField.ResetMinimapTexture();
+    ASSERT_NE(kField.GetMinimapTexture(), nullptr);
+    NiPointer<NiTexturePalette> spPalette = kField.GetTexturePalette();
+    ASSERT_TRUE(m_kFrame.Start(nullptr));
+    EXPECT_EQ(kField.GetMapName(), "-");
+    EXPECT_EQ(kField.GetMinimapTexture(), nullptr);
+    EXPECT_NE(kField.GetTexturePalette(), spPalette) << "the map's palette was kept";
+    EXPECT_TRUE(kField.GetLightFogCtrl().GetControllers().empty());
 }
 
 // The room's outlines are measured from its camera and thinner than the game's; stopping

@@ -23,8 +23,8 @@ struct LayoutQuad {
     float m_fU0 = 0.0f, m_fV0 = 0.0f, m_fU1 = 1.0f, m_fV1 = 1.0f;
 };
 
-// A triangle-list geometry of the quads, each drawn as the triangles (TL, TR, BL) and
-// (BL, TR, BR) as layout exporters write them (made by the layout writer).
+// A triangle-list geometry of the quads as the layout writer makes them (see
+// MakeLayoutQuads).
 inline NiPointer<NiTriShape> MakeLayoutShape(const char* pcName,
                                              const std::vector<LayoutQuad>& kQuads) {
     std::vector<LayoutQuadSpec> kSpecs;

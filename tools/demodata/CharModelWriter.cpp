@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -271,11 +272,6 @@ NiSourceTexture* CharModelFlatTexture(const std::uint8_t (&colour)[3]) {
     return NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());
 }
 
-// The body parts' own base map: a flat cloth colour (a worn set's texture replaces it).
-NiSourceTexture* CharModelBodyTexture() {
-    return CharModelFlatTexture(kBodyTextureColour);
-}
-
 // Geometry with a base map of one colour.
 NiTriShape* CharModelPainted(NiTriShape* shape, const std::uint8_t (&colour)[3]) {
     static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING))
@@ -284,14 +280,24 @@ NiTriShape* CharModelPainted(NiTriShape* shape, const std::uint8_t (&colour)[3])
 }
 
 // The placeholder figure stands about 74 units tall with its front toward -Y (its left
-// hand toward +X): the body part is the torso with both arms, the leg part both legs, the
-// shoes part both feet.
-NiTriShape* CharModelBodyPart(int part, const char* name) {
+// hand toward +X): the body part is the torso with both arms (and the look's pads and
+// robe), the leg part both legs, the shoes part both feet.
+NiTriShape* CharModelBodyPart(int part, const char* name, const BodyLook& look) {
     switch (part) {
-    case 0:
-        return CharModelBoxes(name, {{0.0f, 0.0f, 22.0f, 11.0f, 34.0f, 24.0f},
-                                     {14.0f, 0.0f, 6.0f, 7.0f, 35.0f, 22.0f},
-                                     {-14.0f, 0.0f, 6.0f, 7.0f, 35.0f, 22.0f}});
+    case 0: {
+        std::vector<CharModelBoxSpec> boxes = {{0.0f, 0.0f, look.m_fTorsoWidth, 11.0f, 34.0f, 24.0f},
+                                               {look.m_fArmX, 0.0f, 6.0f, 7.0f, 35.0f, 22.0f},
+                                               {-look.m_fArmX, 0.0f, 6.0f, 7.0f, 35.0f, 22.0f}};
+        if (look.m_bPads) {
+            boxes.push_back({look.m_fArmX, 0.0f, 10.0f, 11.0f, 53.0f, 6.0f});
+            boxes.push_back({-look.m_fArmX, 0.0f, 10.0f, 11.0f, 53.0f, 6.0f});
+        }
+        if (look.m_fRobe > 0.0f) {
+            boxes.push_back({0.0f, 0.0f, look.m_fTorsoWidth + 2.0f, 13.0f, 34.0f - look.m_fRobe,
+                             look.m_fRobe});
+        }
+        return CharModelBoxes(name, boxes);
+    }
     case 1:
         return CharModelBoxes(name, {{4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f},
                                      {-4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f}});
@@ -301,16 +307,16 @@ NiTriShape* CharModelBodyPart(int part, const char* name) {
     }
 }
 
-// "LOD0"-"LOD2" below `parent`, each with "Body", "Leg" and "Shoes" geometry with the body
-// texture as base map; skinned to `bone` when one is given.
-void CharModelLevels(NiNode* parent, NiNode* bone) {
-    NiPointer<NiSourceTexture> texture = CharModelBodyTexture();
+// "LOD0"-"LOD2" below `parent`, each with "Body", "Leg" and "Shoes" geometry with the
+// look's cloth as base map; skinned to `bone` when one is given.
+void CharModelLevels(NiNode* parent, NiNode* bone, const BodyLook& look) {
+    NiPointer<NiSourceTexture> texture = CharModelFlatTexture(look.m_aucCloth);
     for (int level = 0; level < 3; ++level) {
         NiNode* lod = CharModelNode(kLodNames[level], parent);
         for (int part = 0; part < 3; ++part) {
             NiNode* holder = CharModelNode(kPartNames[part], lod);
             const std::string name = std::string(kPartNames[part]) + "Mesh" + std::to_string(level);
-            NiTriShape* shape = CharModelBodyPart(part, name.c_str());
+            NiTriShape* shape = CharModelBodyPart(part, name.c_str(), look);
             static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING))
                 ->SetBaseTexture(texture);
             holder->AttachChild(shape);
@@ -355,7 +361,72 @@ void CharModelPortraitLights(NiNode* root) {
 
 } // namespace
 
-std::vector<std::uint8_t> BuildBodyNif() {
+BodyLook ClassBodyLook(const std::string& folder, bool male) {
+    BodyLook look;
+    const auto cloth = [&look](std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+        look.m_aucCloth[0] = red;
+        look.m_aucCloth[1] = green;
+        look.m_aucCloth[2] = blue;
+    };
+    if (folder == "Cleric") {
+        cloth(205, 215, 245); // a pale blue robe
+        look.m_fRobe = 18.0f;
+    } else if (folder == "Archer") {
+        cloth(110, 160, 85); // a green jerkin, slim
+        look.m_fTorsoWidth = 18.0f;
+        look.m_fArmX = 12.0f;
+    } else if (folder == "Mage") {
+        cloth(125, 85, 175); // a purple robe to the ankles
+        look.m_fRobe = 28.0f;
+    } else if (folder == "Joker") {
+        cloth(175, 55, 60); // a red coat, slim
+        look.m_fTorsoWidth = 18.0f;
+        look.m_fArmX = 12.0f;
+        look.m_fRobe = 8.0f;
+    } else if (folder == "Sentinel") {
+        cloth(195, 170, 105); // gilded armour with pads
+        look.m_fTorsoWidth = 24.0f;
+        look.m_fArmX = 15.0f;
+        look.m_bPads = true;
+    } else if (folder == "Fighter") {
+        look.m_bPads = !male;
+    }
+    if (!male) {
+        look.m_fTorsoWidth -= 4.0f;
+        look.m_fArmX -= 2.0f;
+        look.m_fRobe = std::max(look.m_fRobe, 12.0f); // a skirt
+    }
+    return look;
+}
+
+std::vector<std::uint8_t> BuildHairNif(const std::string& name, int style) {
+    NiNodePtr root = CharModelNode(name.c_str());
+    std::vector<CharModelBoxSpec> boxes;
+    switch ((style % kHairStyles + kHairStyles) % kHairStyles) {
+    case 0: // a short crop
+        boxes = {{0.0f, 0.6f, 13.0f, 13.5f, 0.0f, 4.5f}};
+        break;
+    case 1: // a crest from front to back
+        boxes = {{0.0f, 0.6f, 13.0f, 13.5f, 0.0f, 3.0f}, {0.0f, 0.6f, 4.0f, 14.0f, 3.0f, 7.0f}};
+        break;
+    case 2: // long at the back, down to the shoulders
+        boxes = {{0.0f, 0.6f, 13.0f, 13.5f, 0.0f, 4.0f}, {0.0f, 5.5f, 13.5f, 4.0f, -14.0f, 16.0f}};
+        break;
+    case 3: // two buns at the sides
+        boxes = {{0.0f, 0.6f, 13.0f, 13.5f, 0.0f, 3.5f},
+                 {8.5f, 1.0f, 5.0f, 5.0f, -2.0f, 5.0f},
+                 {-8.5f, 1.0f, 5.0f, 5.0f, -2.0f, 5.0f}};
+        break;
+    default: // a tall top
+        boxes = {{0.0f, 0.6f, 13.0f, 13.5f, 0.0f, 3.5f}, {0.0f, 1.0f, 9.0f, 9.0f, 3.5f, 9.0f}};
+        break;
+    }
+    // On the hair link, on the head's top.
+    CharModelNode("HairParts", root)->AttachChild(CharModelBoxes((name + "Mesh").c_str(), boxes));
+    return CharModelSave(root);
+}
+
+std::vector<std::uint8_t> BuildBodyNif(const BodyLook& look) {
     NiNodePtr root = CharModelNode("Scene Root");
     NiNode* bone = CharModelNode(kBoneRoot, root);
     NiTransformControllerPtr controller = new NiTransformController;
@@ -389,14 +460,14 @@ std::vector<std::uint8_t> BuildBodyNif() {
         root->AttachChild(camera);
     }
     CharModelPortraitLights(root);
-    CharModelLevels(root, bone);
+    CharModelLevels(root, bone, look);
     return CharModelSave(root);
 }
 
-std::vector<std::uint8_t> BuildSetNif() {
+std::vector<std::uint8_t> BuildSetNif(const BodyLook& look) {
     NiNodePtr root = CharModelNode("Scene Root");
     NiNode* bone = CharModelNode(kBoneRoot, root);
-    CharModelLevels(root, bone);
+    CharModelLevels(root, bone, look);
     return CharModelSave(root);
 }
 
@@ -421,6 +492,27 @@ std::vector<std::uint8_t> BuildPartNif(const std::string& name, bool twoParts, b
         eyes->SetTranslate(NiPoint3(0.0f, -6.0f, 7.0f));
         eyes->AttachChild(CharModelBoxes("FaceEyeMesh", {{0.0f, 0.0f, 9.0f, 0.8f, 0.0f, 2.5f}}));
     }
+    return CharModelSave(root);
+}
+
+std::vector<std::uint8_t> BuildFaceNif(const std::string& name, int style) {
+    NiNodePtr root = CharModelNode(name.c_str());
+    std::vector<CharModelBoxSpec> boxes = {{0.0f, 0.0f, 12.0f, 12.0f, 0.0f, 14.0f}};
+    switch ((style % kFaceModels + kFaceModels) % kFaceModels) {
+    case 1: // a beard below the mouth
+        boxes.push_back({0.0f, -4.5f, 10.0f, 4.0f, -3.0f, 6.0f});
+        break;
+    case 2: // a broad head with a nose
+        boxes[0] = {0.0f, 0.0f, 15.0f, 12.0f, 0.0f, 13.0f};
+        boxes.push_back({0.0f, -6.5f, 2.5f, 2.0f, 4.0f, 3.5f});
+        break;
+    default:
+        break;
+    }
+    CharModelNode(kFaceGroup, root)->AttachChild(CharModelBoxes((name + "Mesh").c_str(), boxes));
+    NiNode* eyes = CharModelNode(kEyeNode, root);
+    eyes->SetTranslate(NiPoint3(0.0f, -6.0f, 7.0f));
+    eyes->AttachChild(CharModelBoxes("FaceEyeMesh", {{0.0f, 0.0f, 9.0f, 0.8f, 0.0f, 2.5f}}));
     return CharModelSave(root);
 }
 
@@ -590,20 +682,34 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male,
                                    const std::vector<SequenceSpec>& extra) {
     const std::string stem = folder + (male ? "-m" : "-f");
     const std::string dir = "ResChar/" + stem + "/";
+    const BodyLook look = ClassBodyLook(folder, male);
     std::vector<File> files;
     std::vector<SequenceSpec> sequences = ClassSequences();
     sequences.insert(sequences.end(), extra.begin(), extra.end());
-    AddAnimatedBody(files, dir, stem, sequences);
-    files.push_back({dir + "Face001.nif", BuildPartNif("Face001", false, true)});
-    files.push_back({dir + stem + "-face000.dds", BuildFlatDds(230, 190, 160)});
-    files.push_back({dir + stem + "-face001.dds", BuildFlatDds(220, 180, 150)});
+    AddAnimatedBody(files, dir, stem, sequences, BuildBodyNif(look));
+    // Skin tones of the face textures 0-3.
+    const std::uint8_t skins[kFaceModels + 1][3] = {
+        {230, 190, 160}, {220, 180, 150}, {160, 110, 80}, {245, 220, 205}};
+    for (int number = 0; number <= kFaceModels; ++number) {
+        char name[40];
+        std::snprintf(name, sizeof(name), "-face%03d.dds", number);
+        files.push_back({dir + stem + name, BuildFlatDds(skins[number][0], skins[number][1], skins[number][2])});
+        if (number > 0) {
+            std::snprintf(name, sizeof(name), "Face%03d", number);
+            files.push_back({dir + name + ".nif", BuildFaceNif(name, number - 1)});
+        }
+    }
     files.push_back({dir + "EyeShape000.dds", BuildFlatDds(40, 40, 60)});
-    files.push_back({dir + "Hair001.nif", BuildPartNif("Hair001", false)});
+    for (int style = 0; style < kHairStyles; ++style) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "Hair%03d", style + 1);
+        files.push_back({dir + name + ".nif", BuildHairNif(name, style)});
+    }
     files.push_back({dir + "Hair001.dds", BuildFlatDds(90, 60, 30)});
     files.push_back({dir + kSubItemModel + std::string(".nif"), BuildPartNif(kSubItemModel, true)});
-    files.push_back({dir + "set001.nif", BuildSetNif()});
-    files.push_back({dir + "set002.nif", BuildSetNif()});
-    files.push_back({dir + "set255.nif", BuildSetNif()});
+    files.push_back({dir + "set001.nif", BuildSetNif(look)});
+    files.push_back({dir + "set002.nif", BuildSetNif(look)});
+    files.push_back({dir + "set255.nif", BuildSetNif(look)});
     files.push_back({dir + "Set001.dds", BuildFlatDds(120, 120, 140)});
     return files;
 }

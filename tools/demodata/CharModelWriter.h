@@ -55,6 +55,21 @@ struct SequenceSpec {
 // greeting and turn poses.
 const std::vector<SequenceSpec>& ClassSequences();
 
+// How a class line's placeholder body looks: the cloth colour of its base map, the torso's
+// width, how far the arms stand out, a robe hanging from the waist (its length; 0 for
+// none) and shoulder pads. The default is the fighter's plain tunic.
+struct BodyLook {
+    std::uint8_t m_aucCloth[3] = {kBodyTextureColour[0], kBodyTextureColour[1], kBodyTextureColour[2]};
+    float m_fTorsoWidth = 22.0f;
+    float m_fArmX = 14.0f;
+    float m_fRobe = 0.0f;
+    bool m_bPads = false;
+};
+// The look of a class folder ("Fighter", "Cleric", "Archer", "Mage", "Joker", "Sentinel")
+// and gender: each class line its own colour and cut, a woman's torso narrower with a
+// skirt. The male fighter wears the default.
+BodyLook ClassBodyLook(const std::string& folder, bool male);
+
 // One file of the generated tree: a data path with '/' separators and its bytes.
 struct File {
     std::string m_kPath;
@@ -64,13 +79,24 @@ struct File {
 // The body NIF: root "Scene Root" > "Bip01" (animated bone) with the links and markers,
 // the portrait cameras and lights, and "LOD0"-"LOD2" each holding "Body", "Leg" and
 // "Shoes" geometry skinned to "Bip01". Every geometry carries a texturing property.
-std::vector<std::uint8_t> BuildBodyNif();
+std::vector<std::uint8_t> BuildBodyNif(const BodyLook& look = {});
 // A body set ("setNNN.nif"): only the three levels of body parts.
-std::vector<std::uint8_t> BuildSetNif();
+std::vector<std::uint8_t> BuildSetNif(const BodyLook& look = {});
+// A hair model "HairNNN" of the style (0-4: short crop, crest, long at the back, two buns,
+// a tall top); the style wraps around.
+std::vector<std::uint8_t> BuildHairNif(const std::string& name, int style);
+// The number of hair styles BuildHairNif knows (the class folders hold one model each).
+constexpr int kHairStyles = 5;
+// The face models and face textures of a class folder (numbers 1 and up; texture 0 is the
+// body face's own).
+constexpr int kFaceModels = 3;
 // A small model named `name`: a node holding a textured geometry; with `twoParts` the node
 // holds the children "Left" and "Right", each with its geometry; `eyeNode` adds an
 // "EyeShape" child (face models).
 std::vector<std::uint8_t> BuildPartNif(const std::string& name, bool twoParts, bool eyeNode = false);
+// A face model "FaceNNN" of the style (0: the plain head, 1: a beard, 2: a broad head
+// with a nose): the head in "LODGroup01" and its own "EyeShape".
+std::vector<std::uint8_t> BuildFaceNif(const std::string& name, int style);
 // A sword: a node named `name` holding grip, guard and blade, the blade standing up.
 std::vector<std::uint8_t> BuildSwordNif(const std::string& name);
 // An upgradable item: its mesh in "LODGroup01" (two parts: "LODGroup02" in "Left" and
@@ -90,10 +116,11 @@ std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std
 
 // Every file of one class folder ("Fighter", male or not) below "ResChar/<folder>-m/":
 // the body "<folder>-m.nif", the KF file "<folder>-m.kf", the animation set
-// "<folder>-m.kfm", faces "Face001.nif" (the face in "LODGroup01", its own "EyeShape"),
-// face and eye textures ("<folder>-m-face000.dds", "EyeShape000.dds"), the hair model
-// "Hair001.nif", the sub-item model "Dummy01.nif", the bare set "set255.nif" and the sets
-// 1 and 2.
+// "<folder>-m.kfm", faces "Face001.nif" to "Face003.nif" (the face in "LODGroup01", its own
+// "EyeShape"), face textures "<folder>-m-face000.dds" to "-face003.dds" (skin tones) and
+// the eye texture "EyeShape000.dds", the hair models "Hair001.nif" to "Hair005.nif" (one
+// per style) with their texture "Hair001.dds", the sub-item model "Dummy01.nif", the bare
+// set "set255.nif" and the sets 1 and 2, all in the class's look.
 // `extra` sequences are added to the class's own (the select screen's poses).
 std::vector<File> BuildClassFolder(const std::string& folder, bool male,
                                    const std::vector<SequenceSpec>& extra = {});

@@ -7,6 +7,8 @@
 #include "engine/animation/NiKFMTool.h"
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiStream.h"
+#include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/geometry/NiTriBasedGeomData.h"
 #include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoPicture.h"
 #include "tools/demodata/DemoTables.h"
@@ -305,17 +307,65 @@ void AddDemoCreateRoom(DemoTables& tables) {
     AddDemoLayout(tables, "ResMenu/CharCreate/CreatCam_16_9.nif", DemoCreateCamera(0.5333f));
 }
 
-// The chart: a square in the middle of the stat window's grid, whose size each class
-// line's sequence sets.
+// The stat chart's values of each class line (sequence 0-5: fighter, cleric, archer, mage,
+// joker, sentinel), 0 to 1 along the six axes clockwise from the top as the window's
+// captions stand: strength, endurance, dexterity, intelligence, spirit, wisdom.
+constexpr float kDemoChartStats[6][6] = {
+    {0.90f, 0.85f, 0.45f, 0.25f, 0.35f, 0.30f}, {0.45f, 0.75f, 0.35f, 0.50f, 0.90f, 0.55f},
+    {0.40f, 0.45f, 0.95f, 0.35f, 0.40f, 0.45f}, {0.25f, 0.35f, 0.40f, 0.95f, 0.80f, 0.55f},
+    {0.75f, 0.40f, 0.90f, 0.30f, 0.30f, 0.35f}, {0.85f, 0.60f, 0.40f, 0.35f, 0.40f, 0.85f}};
+// The chart's largest reach from its middle (the grid is 200 x 180).
+constexpr float kDemoChartRadius = 80.0f;
+
+// The hexagon of a class line as two quads of the layout writer, (v0 v1 v2 v3) and
+// (v3 v4 v5 v0): each quad's corners TL, TR, BL, BR become its polygon's first, second,
+// fourth and third points, so its two triangles cover that four-sided piece.
+void DemoChartHexagon(NiNode* chart, int line) {
+    NiPoint3 points[6];
+    for (int axis = 0; axis < 6; ++axis) {
+        const float angle = 1.0471976f * static_cast<float>(axis); // clockwise from the top
+        const float reach = kDemoChartRadius * kDemoChartStats[line][axis];
+        points[axis] = NiPoint3(reach * std::sin(angle), -reach * std::cos(angle), 0.0f);
+    }
+    const int pieces[2][4] = {{0, 1, 3, 2}, {3, 4, 0, 5}};
+    for (int piece = 0; piece < 2; ++piece) {
+        auto* quad = NiDynamicCast<NiTriShape>(chart->GetAt(static_cast<unsigned int>(piece)));
+        NiPoint3* vertices = quad ? quad->GetModelData()->GetVertices() : nullptr;
+        if (!vertices) {
+            std::fprintf(stderr, "demodata: the stat chart has no quads\n");
+            std::abort();
+        }
+        for (int corner = 0; corner < 4; ++corner) {
+            vertices[corner] = points[pieces[piece][corner]];
+        }
+        NiBound bound;
+        bound.ComputeFromData(4, vertices);
+        quad->GetModelData()->SetBound(bound);
+    }
+}
+
+// The chart: a hexagon per class line ("Chart0" to "Chart5") in the middle of the stat
+// window's grid; each line's sequence grows its own hexagon and keeps the others at
+// nothing, so the chart shows the chosen class's shape alone.
 void AddDemoCreateChart(DemoTables& tables) {
-    NiNodePtr root =
-        DemoCreateScene("stat chart", "root class_stat\n"
-                                      "texture bar color 220 180 90 220\n"
-                                      "node Chart\nquad Bar -50 -50 100 100 texture bar alpha\n"
-                                      "end\n");
-    // The chart grows from the grid's middle (the window's "Plane02" is 200 x 180 at 20, 20).
-    if (NiAVObject* chart = root->GetObjectByName("Chart")) {
+    std::string description = "root class_stat\ntexture bar color 220 180 90 220\n";
+    for (int line = 0; line < 6; ++line) {
+        const std::string n = std::to_string(line);
+        description += "node Chart" + n + "\nquad Bar" + n + "a -1 -1 2 2 texture bar alpha\nquad Bar" + n +
+                       "b -1 -1 2 2 texture bar alpha\nend\n";
+    }
+    NiNodePtr root = DemoCreateScene("stat chart", description);
+    for (int line = 0; line < 6; ++line) {
+        auto* chart = NiDynamicCast<NiNode>(root->GetObjectByName(("Chart" + std::to_string(line)).c_str()));
+        if (!chart) {
+            std::fprintf(stderr, "demodata: the stat chart lost its hexagon %d\n", line);
+            std::abort();
+        }
+        DemoChartHexagon(chart, line);
+        // The chart grows from the grid's middle (the window's "Plane02" is 200 x 180 at
+        // 20, 20); until a sequence runs no hexagon shows.
         chart->SetTranslate(NiPoint3(120.0f, 110.0f, 0.0f));
+        chart->SetScale(0.0f);
     }
     // The interface's camera, too, sees the layout writer's quads from behind.
     PaintDemoSceneUnlit(root);
@@ -329,11 +379,16 @@ void AddDemoCreateChart(DemoTables& tables) {
     NiStream stream;
     for (std::uint32_t line = 0; line < 6; ++line) {
         KfWriter clip("class_stat_" + std::to_string(line));
-        KfWriter::TransformChannel channel;
-        channel.m_kObjectName = "Chart";
-        const float scale = 0.5f + 0.1f * static_cast<float>(line);
-        channel.m_kScales = {{0.0f, 0.1f}, {1.0f, scale}};
-        clip.AddChannel(channel);
+        for (std::uint32_t other = 0; other < 6; ++other) {
+            KfWriter::TransformChannel channel;
+            channel.m_kObjectName = "Chart" + std::to_string(other);
+            if (other == line) {
+                channel.m_kScales = {{0.0f, 0.1f}, {1.0f, 1.0f}};
+            } else {
+                channel.m_kScales = {{0.0f, 0.0f}, {1.0f, 0.0f}};
+            }
+            clip.AddChannel(channel);
+        }
         clip.SetKeyRange(0.0f, 1.0f);
         clip.SetCycleType(NiControllerSequence::CLAMP);
         stream.InsertObject(clip.Build());

@@ -6,6 +6,7 @@
 #include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoPicture.h"
 #include "tools/demodata/DemoTables.h"
+#include "tools/demodata/TgaWriter.h"
 #include "tools/mapgen/DemoMapWriter.h"
 #include "tools/mapgen/TerrainWriter.h"
 
@@ -343,6 +344,16 @@ void BuildTitles(DemoTables& tables) {
     }
 }
 
+// Where a colour row names its detail map, and where a face row's model and texture
+// numbers of the class lines begin (man's pair, woman's pair).
+constexpr std::size_t kDemoHairDetailName = 46;
+constexpr std::size_t kDemoFaceNumbers = 34;
+struct DemoHairDetail {
+    const char* m_pcName;
+    std::uint8_t m_aucColour[3];
+};
+const DemoHairDetail kDemoHairDetails[2] = {{"HairColor01", {150, 80, 30}}, {"HairColor02", {235, 195, 70}}};
+
 void BuildLooks(DemoTables& tables) {
     ZrnRowBuilder pet = tables.NewRow("PupMain.zrn");
     pet.U32(0, 1).Text(4, 32, "Puppy").Text(36, 32, "Puppy");
@@ -356,7 +367,8 @@ void BuildLooks(DemoTables& tables) {
     // Hair 0-2: grade 0 and offered to both genders of every class line (availability 3);
     // hair 3 only to men (1) and hair 4 only to women (2), which the model preload reads;
     // they are of grade 9, so the creation screen does not list them. Part 0 is the model
-    // "Hair001", part 1 the body's own "#Hair01"; the rest none.
+    // of the hair's own style ("Hair001" to "Hair005"), part 1 the body's own "#Hair01";
+    // the rest none.
     // The names the creation screen's labels show (code page 949).
     const char* const hairNames[5] = {
         "\xB8\xD3\xB8\xAE 1", // 머리 1
@@ -382,20 +394,45 @@ void BuildLooks(DemoTables& tables) {
         for (std::size_t line = 0; line < 6; ++line) {
             hair.I32(66 + 4 * line, availability);
         }
-        hair.U8(90, 1).Text(91, 32, "Hair001").Text(123, 32, "Hair001");
+        char model[16];
+        std::snprintf(model, sizeof(model), "Hair%03u", static_cast<unsigned>(i + 1));
+        hair.U8(90, 1).Text(91, 32, model).Text(123, 32, "Hair001");
         hair.U8(155, 0).Text(156, 32, "Hair01").Text(188, 32, "-");
         for (std::size_t flag : {220u, 293u, 358u, 423u}) {
             hair.U8(flag, 0).Text(flag + 1, 32, "-").Text(flag + 33, 32, "-");
         }
         tables.Add("HairInfo.zrn", hair);
     }
+    // Colour 0 leaves the hair as its models paint it; colours 1 and 2 lay their detail
+    // map ("ResChar/HDetail/<name>.tga") over it. Face 0 is the body's own head with the
+    // first skin; faces 1 and 2 put the face models 2 and 3 on with the skins 2 and 3, for
+    // every class line and gender.
     for (std::uint8_t i = 0; i < 3; ++i) {
         ZrnRowBuilder color = tables.NewRow("HairColorInfo.zrn");
-        color.U8(0, i).Text(1, 15, "HairColor").Text(16, 32, colourNames[i]);
+        color.U8(0, i).Text(1, 15, "HairColor").Text(16, 30, colourNames[i]);
+        if (i > 0) {
+            color.Text(kDemoHairDetailName, 32, kDemoHairDetails[i - 1].m_pcName);
+        }
         tables.Add("HairColorInfo.zrn", color);
         ZrnRowBuilder face = tables.NewRow("FaceInfo.zrn");
         face.U8(0, i).Text(1, 32, faceNames[i]);
+        for (std::size_t line = 0; line < 6 && i > 0; ++line) {
+            for (std::size_t gender = 0; gender < 2; ++gender) {
+                const std::size_t at = kDemoFaceNumbers + 4 * line + 2 * gender;
+                face.U8(at, static_cast<std::uint8_t>(i + 1)).U8(at + 1, static_cast<std::uint8_t>(i + 1));
+            }
+        }
         tables.Add("FaceInfo.zrn", face);
+    }
+    for (const DemoHairDetail& detail : kDemoHairDetails) {
+        // Laid over the hair at twice its value: half the colour shows the colour itself.
+        std::vector<std::uint8_t> rgba;
+        for (int t = 0; t < 16; ++t) {
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(detail.m_aucColour[0] / 2),
+                                     static_cast<std::uint8_t>(detail.m_aucColour[1] / 2),
+                                     static_cast<std::uint8_t>(detail.m_aucColour[2] / 2), 255});
+        }
+        tables.AddFile(std::string("ResChar/HDetail/") + detail.m_pcName + ".tga", WriteTga32(4, 4, rgba));
     }
 }
 

@@ -249,7 +249,7 @@ NiPointer<NiTriShape> MakeLayoutQuads(const std::vector<LayoutQuadSpec>& quads) 
         uvs[base + 1] = NiPoint2(quad.m_fU1, quad.m_fV0);
         uvs[base + 2] = NiPoint2(quad.m_fU0, quad.m_fV1);
         uvs[base + 3] = NiPoint2(quad.m_fU1, quad.m_fV1);
-        const std::uint16_t corners[6] = {0, 1, 2, 2, 1, 3};
+        const std::uint16_t corners[6] = {0, 2, 1, 2, 3, 1};
         for (int i = 0; i < 6; ++i) {
             triangles[q * 6 + i] = static_cast<std::uint16_t>(base + corners[i]);
         }

@@ -26,7 +26,9 @@ struct LayoutQuadSpec {
 };
 
 // A triangle-list geometry (unnamed, no properties) of the quads, each drawn as the
-// triangles (TL, TR, BL) and (BL, TR, BR).
+// triangles (TL, BL, TR) and (BL, BR, TR): counter-clockwise on the screen (y grows
+// downwards), the side the interface's camera draws as the front. Geometry a window draws
+// as it stands (a masked window's picture, whose shader culls the back) shows only so.
 NiPointer<NiTriShape> MakeLayoutQuads(const std::vector<LayoutQuadSpec>& quads);
 
 // The scene of a description: a root node holding the layout's objects in order.

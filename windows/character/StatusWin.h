@@ -93,6 +93,7 @@ public:
     RkWinCircleGauge* GetExpCircle() const { return m_pkExpCircle; }
     RkWinSpr* GetHPLight() const { return m_kHPStone.m_pkLight; }
     RkWinSpr* GetCrown() const { return m_pkCrown; }
+    MaskedWin* GetPortrait() const { return m_pkPortrait; }
     // The whole-number experience percent of the last update.
     std::int64_t GetExpPercent() const { return m_iExpPercent; }
 

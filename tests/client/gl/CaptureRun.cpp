@@ -228,17 +228,21 @@ void ExpectNearReference(const std::string& path, const CaptureShot& shot, int t
         << outliers << " pixels differ from " << path;
 }
 
-GameFrameWork* CaptureGameOnFrame(unsigned frame, unsigned switchFrame) {
+RkFrameWork* CaptureScreenOnFrame(unsigned frame, unsigned switchFrame, RkFrameWorkId screen) {
     RkFrameMgr& manager = RkFrameMgr::Instance();
     if (frame == switchFrame && !manager.GetRunningList().IsEmpty()) {
         RkFrameCommand command;
         command.iCommand = RKFC_REPLACE;
         command.kRecord.pkId = manager.GetRunningList().GetHead();
-        command.kRecord.pkSecondId = &GameFrameWork::ms_RTTI;
+        command.kRecord.pkSecondId = screen;
         manager.PostCommand(command);
     }
-    auto* game = static_cast<GameFrameWork*>(manager.GetFrameWork(&GameFrameWork::ms_RTTI));
-    return game && game->IsRunning() && g_pkMainChar ? game : nullptr;
+    return manager.IsRunning(screen) ? manager.GetFrameWork(screen) : nullptr;
+}
+
+GameFrameWork* CaptureGameOnFrame(unsigned frame, unsigned switchFrame) {
+    auto* game = CaptureScreenOnFrame<GameFrameWork>(frame, switchFrame);
+    return game && g_pkMainChar ? game : nullptr;
 }
 
 void HandScriptMessages(GameFrameWork& game, devserver::DevScenario& script, long long ms,

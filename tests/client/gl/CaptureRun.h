@@ -6,6 +6,7 @@
 // change).
 
 #include "app/RkFrameMgr.h"
+#include "app/RkFrameWork.h"
 #include "client/ProcessEntry.h"
 #include "tests/support/TestDataRoot.h"
 
@@ -99,6 +100,14 @@ bool WriteCaptureReference(const std::string& path, const CaptureShot& shot);
 // test failures.
 void ExpectNearReference(const std::string& path, const CaptureShot& shot, int tolerance,
                          double outlierShare);
+
+// A screen of the demo data: on frame `switchFrame` the running framework (the login
+// screen) is replaced by the framework `screen`. Returns that framework while it runs, else
+// null.
+RkFrameWork* CaptureScreenOnFrame(unsigned frame, unsigned switchFrame, RkFrameWorkId screen);
+template <class Screen> Screen* CaptureScreenOnFrame(unsigned frame, unsigned switchFrame) {
+    return static_cast<Screen*>(CaptureScreenOnFrame(frame, switchFrame, &Screen::ms_RTTI));
+}
 
 // The game screen on the demo data: on frame `switchFrame` the running framework (the
 // login screen) is replaced by the game framework. Returns the game framework once it runs

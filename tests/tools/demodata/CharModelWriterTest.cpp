@@ -391,3 +391,38 @@ TEST_F(CharModelContract, MonstersHaveShapesOfTheirOwn) {
         EXPECT_GE(colours.size(), 5u);
     }
 }
+
+// Every class line and gender has a body of its own (and sets in the same look), and the
+// hair and face models of a folder differ from each other: the creation screen's class
+// buttons and looks arrows show.
+TEST_F(CharModelContract, ClassesGendersHairsAndFacesHaveTheirOwnParts) {
+    std::set<std::vector<std::uint8_t>> bodies;
+    std::set<std::vector<std::uint8_t>> sets;
+    for (const char* folder : {"Fighter", "Cleric", "Archer", "Mage", "Joker", "Sentinel"}) {
+        for (bool male : {true, false}) {
+            const std::string stem = std::string(folder) + (male ? "-m" : "-f");
+            std::set<std::vector<std::uint8_t>> hairs;
+            std::set<std::vector<std::uint8_t>> faces;
+            std::set<std::vector<std::uint8_t>> skins;
+            for (const charmodel::File& file : charmodel::BuildClassFolder(folder, male)) {
+                const std::string name = file.m_kPath.substr(file.m_kPath.rfind('/') + 1);
+                if (name == stem + ".nif") {
+                    bodies.insert(file.m_kBytes);
+                } else if (name == "set001.nif") {
+                    sets.insert(file.m_kBytes);
+                } else if (name.rfind("Hair", 0) == 0 && name.size() > 4 && name.ends_with(".nif")) {
+                    hairs.insert(file.m_kBytes);
+                } else if (name.rfind("Face", 0) == 0) {
+                    faces.insert(file.m_kBytes);
+                } else if (name.rfind(stem + "-face", 0) == 0) {
+                    skins.insert(file.m_kBytes);
+                }
+            }
+            EXPECT_EQ(hairs.size(), static_cast<std::size_t>(charmodel::kHairStyles)) << stem;
+            EXPECT_EQ(faces.size(), static_cast<std::size_t>(charmodel::kFaceModels)) << stem;
+            EXPECT_EQ(skins.size(), static_cast<std::size_t>(charmodel::kFaceModels + 1)) << stem;
+        }
+    }
+    EXPECT_EQ(bodies.size(), 12u);
+    EXPECT_EQ(sets.size(), 12u);
+}

@@ -130,13 +130,21 @@ TEST_F(LayoutWriterTest, QuadsAreTwoTrianglesOverTheirTexels) {
     ASSERT_EQ(frame->GetVertexCount(), 4u);
     ASSERT_EQ(frame->GetTriListLength(), 6u);
     const NiPoint3* v = frame->GetVertices();
-    // Corners TL, TR, BL, BR; triangles (TL, TR, BL) and (BL, TR, BR).
+    // Corners TL, TR, BL, BR; triangles (TL, BL, TR) and (BL, BR, TR).
     EXPECT_EQ(v[0], NiPoint3(0, 0, 0));
     EXPECT_EQ(v[1], NiPoint3(300, 0, 0));
     EXPECT_EQ(v[2], NiPoint3(0, 200, 0));
     EXPECT_EQ(v[3], NiPoint3(300, 200, 0));
     const std::uint16_t* list = frame->GetTriList();
-    EXPECT_EQ(std::vector<std::uint16_t>(list, list + 6), (std::vector<std::uint16_t>{0, 1, 2, 2, 1, 3}));
+    EXPECT_EQ(std::vector<std::uint16_t>(list, list + 6), (std::vector<std::uint16_t>{0, 2, 1, 2, 3, 1}));
+    // Both run counter-clockwise on the screen (y downwards): the interface camera's front,
+    // which a window drawing the geometry itself with back faces culled shows.
+    for (int t = 0; t < 2; ++t) {
+        const NiPoint3& a = v[list[t * 3]];
+        const NiPoint3& b = v[list[t * 3 + 1]];
+        const NiPoint3& c = v[list[t * 3 + 2]];
+        EXPECT_LT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0.0f) << "triangle " << t;
+    }
     // Texels 16..32 x 0..16 of a 64 x 32 texture.
     const NiPoint2* uv = frame->GetTextureSet(0);
     ASSERT_TRUE(uv);
