@@ -451,7 +451,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         break;
     }
     case kRoadAgainStep: { // character select again: the same character started once more
-        CharSelectFrameWork* pkSelect = RoadScreen<CharSelectFrameWork>();
+        CharSelectFrameWork* pkSelect = CaptureScreen<CharSelectFrameWork>();
         if (!pkSelect) {
             run.m_uiStepFrames = 0;
         } else if (run.m_uiStepFrames == 3) {
@@ -462,7 +462,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         break;
     }
     case kRoadAgainStep + 1: { // the game entered a second time: the same picture
-        GameFrameWork* pkGame = RoadScreen<GameFrameWork>();
+        GameFrameWork* pkGame = CaptureScreen<GameFrameWork>();
         if (!pkGame) {
             run.m_uiStepFrames = 0;
         } else if (run.m_uiStepFrames == 3) {
