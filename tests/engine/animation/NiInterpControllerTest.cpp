@@ -266,9 +266,9 @@ TEST_F(InterpControllerTest, ExtraDataControllersFindTheirDataAfterLoadingAndClo
 }
 
 // A file names the extra data and the controller's data "\0low": both read as the empty
-// name, which a clone cannot carry, so the object refuses the clone of the extra data.
-// The refused copy is gone; the clone's controller must not be handed it.
-TEST_F(InterpControllerTest, ARefusedExtraDataCloneIsNotHandedToTheClonesController) {
+// name. The clone carries the empty name as it is, so the object takes the clone of the
+// extra data and the clone's controller is handed that copy, never the source's.
+TEST_F(InterpControllerTest, AnEmptyNamedExtraDataIsClonedAndHandedToTheClonesController) {
     NiNodePtr target = new NiNode;
     target->AddExtraData("Glow", new NiFloatExtraData(1.0f));
     NiPointer<TestExtraDataController> controller = new TestExtraDataController("Glow");
@@ -291,10 +291,11 @@ TEST_F(InterpControllerTest, ARefusedExtraDataCloneIsNotHandedToTheClonesControl
 
     const NiObjectPtr clone = loaded->Clone();
     auto* cloneNode = static_cast<NiNode*>(clone.Get());
-    EXPECT_EQ(cloneNode->GetExtraDataCount(), 0u);
+    ASSERT_EQ(cloneNode->GetExtraDataCount(), 1u);
     auto* cloneController = NiDynamicCast<TestExtraDataController>(cloneNode->GetControllers());
     ASSERT_NE(cloneController, nullptr);
-    EXPECT_EQ(cloneController->GetExtraData(), nullptr);
+    EXPECT_EQ(cloneController->GetExtraData(), cloneNode->GetExtraDataAt(0));
+    EXPECT_NE(cloneController->GetExtraData(), loadedController->GetExtraData());
 }
 
 TEST_F(InterpControllerTest, FloatKeyControllersHandOutTheirKeys) {
