@@ -16,6 +16,7 @@
 #include "game/ChatCommandText.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
+#include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
 #include "platform/Cp949.h"
 #include "platform/Log.h"
@@ -440,21 +441,21 @@ bool GameFrameWork::VoteInKingdomQuest(const std::string& kTarget) {
     if (m_uiFieldRule != kMapKindKingdomQuest) {
         return true;
     }
-    if (RunGameWinStep(GameWinStep::KingdomQuestAllowsVote,
-                       GetWin(GameWinSlot::KingdomQuestWin)) == 0) {
+    const IKingdomQuestVoteView* pkQuests =
+        GetView<IKingdomQuestVoteView>(GameWinSlot::KingdomQuestWin);
+    if (!pkQuests || !pkQuests->CurrentQuestAllowsVote()) {
         return false;
     }
     const std::string kOwn(AccountCharData::Instance().GetCharName());
     if (kTarget.empty() || kTarget == kOwn) {
         return false;
     }
-    if (RunGameWinStep(GameWinStep::IsKingdomQuestPlayer, GetWin(GameWinSlot::KingdomQuestWin),
-                       nullptr, reinterpret_cast<std::intptr_t>(kTarget.c_str())) == 0) {
+    if (!pkQuests->HasQuestPlayer(kTarget.c_str())) {
         return false;
     }
-    const char* apcNames[2] = {kOwn.c_str(), kTarget.c_str()};
-    RunGameWinStep(GameWinStep::SetVoteNames, GetWin(GameWinSlot::VoteWin), nullptr,
-                   reinterpret_cast<std::intptr_t>(apcNames));
+    if (IVoteNamesView* pkVote = GetView<IVoteNamesView>(GameWinSlot::VoteWin)) {
+        pkVote->SetVoteNames(kOwn.c_str(), kTarget.c_str());
+    }
     SendVoteOpenReq();
     return true;
 }

@@ -354,7 +354,9 @@ void GameFrameWork::ToggleCollectWin() {
 }
 
 void GameFrameWork::ResetCardWin(RkWin* pkWin) {
-    RunGameWinStep(GameWinStep::ResetCollectCard, pkWin);
+    if (ICollectCardView* pkCard = ViewOf<ICollectCardView>(pkWin)) {
+        pkCard->Reset();
+    }
     CloseOnScreen(pkWin);
 }
 
@@ -374,7 +376,6 @@ bool GameFrameWork::ShowCollectCard(bool bShow, std::uint32_t uiCardId, std::uin
         return false;
     }
     const GameCardView kView{uiCardId, uiStars, uiSerial, bUnidentified};
-    const auto iView = reinterpret_cast<std::intptr_t>(&kView);
     RkWin* pkFree = nullptr;
     std::size_t uiShown = 0;
     for (std::size_t i = 0; i < uiCount; ++i) {
@@ -382,7 +383,8 @@ bool GameFrameWork::ShowCollectCard(bool bShow, std::uint32_t uiCardId, std::uin
         if (!pkWin) {
             continue;
         }
-        if (RunGameWinStep(GameWinStep::IsShowingCardView, pkWin, nullptr, iView) != 0) {
+        if (ICollectCardView* pkCard = ViewOf<ICollectCardView>(pkWin);
+            pkCard && pkCard->IsShowingCard(kView.m_uiCardId, kView.m_uiSerial)) {
             ShowSystemMessage(TextData2::GetText(kCardShownText2));
             return false;
         }
@@ -403,7 +405,9 @@ bool GameFrameWork::ShowCollectCard(bool bShow, std::uint32_t uiCardId, std::uin
     if (!pkFree) {
         return false;
     }
-    RunGameWinStep(GameWinStep::ShowCardView, pkFree, nullptr, iView);
+    if (ICollectCardView* pkCard = ViewOf<ICollectCardView>(pkFree)) {
+        pkCard->ShowCardView(kView);
+    }
     pkFree->AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
     if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
         pkManager->BringToFront(pkFree);

@@ -11,9 +11,9 @@
 #include "data/TextData.h"
 #include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
+#include "game/GuildWinViews.h"
 #include "game/NameMenu.h"
 #include "game/Party.h"
-#include "game/SocialWinUpdate.h"
 #include "game/SocialWinViews.h"
 #include "platform/KeyboardFocus.h"
 #include "ui/RkWin.h"
@@ -281,10 +281,14 @@ void GameFrameWork::OpenCommunityTab(std::int32_t iKind) {
         }
         SendWorldMessage(38, 7, nullptr, 0);
         SendWorldMessage(29, 24, nullptr, 0);
-        SocialUpdate(GameWinSlot::GuildWin, SocialWinKind::Refresh);
+        if (IGuildListView* pkGuild = GetView<IGuildListView>(GameWinSlot::GuildWin)) {
+            pkGuild->Refresh();
+        }
     } else if (iKind == kTabAcademy) {
         SendWorldMessage(38, 7, nullptr, 0);
-        SocialUpdate(GameWinSlot::GuildAcademyWin, SocialWinKind::Refresh);
+        if (IGuildListView* pkAcademy = GetView<IGuildListView>(GameWinSlot::GuildAcademyWin)) {
+            pkAcademy->Refresh();
+        }
     }
     if (RkWin* pkWin = GetWin(eSlot)) {
         OpenCommunityWin(iKind, pkWin);

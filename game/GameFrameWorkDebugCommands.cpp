@@ -18,9 +18,10 @@
 #include "effects/SoundGroupInterface.h"
 #include "effects/SoundMgr.h"
 #include "engine/core/NiFogProperty.h"
-#include "game/ChatCommandText.h"
 #include "game/CharacterWinViews.h"
+#include "game/ChatCommandText.h"
 #include "game/QuestUiTriggers.h"
+#include "game/SystemWinViews.h"
 #include "login/LoginInfo.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
@@ -150,7 +151,10 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
         ShowWin(GetWin(GameWinSlot::OptionBaseWin), false);
         ShowWin(GetWin(GameWinSlot::OptionSoundWin), false);
         ShowWin(GetWin(GameWinSlot::OptionSystemWin), false);
-        RunGameWinStep(GameWinStep::ReloadGraphicOptions, GetWin(GameWinSlot::OptionGraphicWin));
+        if (IOptionGraphicView* pkGraphic =
+                GetView<IOptionGraphicView>(GameWinSlot::OptionGraphicWin)) {
+            pkGraphic->TakeLiveRecord();
+        }
         ShowWin(GetWin(GameWinSlot::OptionGraphicWin), true);
         return true;
     }

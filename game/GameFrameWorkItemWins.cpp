@@ -16,6 +16,7 @@
 #include "game/GuildWinViews.h"
 #include "game/ItemWinViews.h"
 #include "game/QuestUiTriggers.h"
+#include "game/QuestWinViews.h"
 #include "game/RequestFrame.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
@@ -515,7 +516,9 @@ void GameFrameWork::CloseEscapeWin(RkWin* pkWin) {
     using enum GameWinSlot;
     const auto is = [this, pkWin](GameWinSlot eSlot) { return GetWin(eSlot) == pkWin; };
     if (is(NpcDialogWin)) {
-        RunGameWinStep(GameWinStep::CloseNpcDialog, pkWin);
+        if (INpcDialogView* pkDialog = ViewOf<INpcDialogView>(pkWin)) {
+            pkDialog->CloseDialog();
+        }
         WinClose(pkWin);
     } else if (is(ItemShopWin)) {
         CloseItemShopWin(true);

@@ -11,6 +11,7 @@
 #include "app/WindowPositions.h"
 #include "data/DataRow.h"
 #include "game/CharacterWinViews.h"
+#include "game/SocialWinViews.h"
 #include "login/CharOptionStore.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -97,9 +98,9 @@ void PlaceAtFractions(RkWin* pkWin, float fx, float fy) {
 }
 
 void SetBoardSize(RkWin* pkWin, std::uint32_t uiWidth, std::uint32_t uiHeight) {
-    RunGameWinStep(
-        GameWinStep::SetBoardSize, pkWin, nullptr,
-        static_cast<std::int64_t>((static_cast<std::uint64_t>(uiWidth) << 32) | uiHeight));
+    if (auto* pkBoard = ViewOf<IChatBoardSizeView>(pkWin)) {
+        pkBoard->SetBoardSize(uiWidth, uiHeight);
+    }
 }
 
 } // namespace
@@ -174,13 +175,14 @@ void GameFrameWork::SendWindowLayout() {
         PutF32(block, kLayoutEntriesOffset + i * 8 + 4,
                static_cast<float>(window->GetY()) / height);
         if (i == kChatLayoutIndex || i == kSysMsgLayoutIndex) {
-            const auto size =
-                static_cast<std::uint64_t>(RunGameWinStep(GameWinStep::GetBoardSize, window));
+            std::uint32_t uiBoardWidth = 0;
+            std::uint32_t uiBoardHeight = 0;
+            if (const auto* pkBoard = ViewOf<IChatBoardSizeView>(window)) {
+                pkBoard->GetBoardSize(uiBoardWidth, uiBoardHeight);
+            }
             const bool chat = i == kChatLayoutIndex;
-            PutU32(block, chat ? kChatBoardWidthOffset : kSysBoardWidthOffset,
-                   static_cast<std::uint32_t>(size >> 32));
-            PutU32(block, chat ? kChatBoardHeightOffset : kSysBoardHeightOffset,
-                   static_cast<std::uint32_t>(size));
+            PutU32(block, chat ? kChatBoardWidthOffset : kSysBoardWidthOffset, uiBoardWidth);
+            PutU32(block, chat ? kChatBoardHeightOffset : kSysBoardHeightOffset, uiBoardHeight);
         }
     }
     PutU32(block, kScreenWidthOffset, static_cast<std::uint32_t>(ScreenWidth()));

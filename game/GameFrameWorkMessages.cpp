@@ -13,13 +13,12 @@
 #include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
+#include "game/GuildWinViews.h"
 #include "game/ItemWinViews.h"
+#include "game/MapNavigator.h"
 #include "game/MiniHouseWinViews.h"
 #include "game/QuestWinViews.h"
-#include "game/SocialWinUpdate.h"
-#include "game/GuildWinViews.h"
 #include "game/SystemWinViews.h"
-#include "game/MapNavigator.h"
 #include "platform/Log.h"
 #include "script/LuaScriptMgr.h"
 #include "ui/PopupMenu.h"
@@ -360,8 +359,10 @@ void GameFrameWork::SetResolution(std::uint32_t uiWidth, std::uint32_t uiHeight)
     // positions are saved with the layout.
     m_uiScreenWidth = uiWidth;
     m_uiScreenHeight = uiHeight;
-    RunGameWinStep(GameWinStep::SetGraphicResolution, GetWin(GameWinSlot::OptionGraphicWin), nullptr,
-                   static_cast<std::int64_t>(std::uint64_t{uiWidth} << 32 | uiHeight));
+    if (IOptionGraphicView* pkGraphic =
+            GetView<IOptionGraphicView>(GameWinSlot::OptionGraphicWin)) {
+        pkGraphic->SetResolutionText(uiWidth, uiHeight);
+    }
 }
 
 // ---- window messages -----------------------------------------------------------------------
@@ -379,7 +380,7 @@ constexpr std::uint32_t kLeaveWorldMessage = 54;
 constexpr std::int32_t kRestoreMHMessage = 219;
 // The colour row of the GT notices (ColorInfo.zrn) and how long they stay.
 constexpr std::uint32_t kGTInformColourRow = 35;
-constexpr std::int64_t kGTInformMs = 3000;
+constexpr float kGTInformSeconds = 3.0f;
 
 // The number a window message's data points at (a 32-bit value); 0 without data.
 std::int32_t MessageNumber(const void* pvData) {
@@ -448,7 +449,9 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         OpenCommunityTab(iValue);
         return;
     case 41:
-        SocialUpdate(GuildWin, SocialWinKind::Refresh);
+        if (IGuildListView* pkGuild = GetView<IGuildListView>(GuildWin)) {
+            pkGuild->Refresh();
+        }
         return;
     case 45:
         OpenSlot(GuildWarStateWin);
@@ -533,7 +536,9 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         }
         return;
     case 71:
-        SocialUpdate(GuildAcademyWin, SocialWinKind::Refresh);
+        if (IGuildListView* pkAcademy = GetView<IGuildListView>(GuildAcademyWin)) {
+            pkAcademy->Refresh();
+        }
         return;
     case 72:
         OpenSlot(ItemRepairWin);
@@ -549,13 +554,13 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
             return;
         }
         const GameColor kColour = GetColorInfo(kGTInformColourRow);
-        SocialWinUpdate kInform;
-        kInform.m_eKind = SocialWinKind::ShowLargeInform;
-        kInform.m_pcText = static_cast<const char*>(pvData);
-        kInform.m_iA = static_cast<std::int64_t>(std::uint32_t{kColour.r} << 24 | std::uint32_t{kColour.g} << 16 |
-                                                 std::uint32_t{kColour.b} << 8 | kColour.a);
-        kInform.m_iB = kGTInformMs;
-        SocialUpdate(GTInformWin, kInform);
+        if (ILargeInformView* pkInform = GetView<ILargeInformView>(GTInformWin)) {
+            pkInform->ShowLargeInform(static_cast<const char*>(pvData),
+                                      std::uint32_t{kColour.r} << 24 |
+                                          std::uint32_t{kColour.g} << 16 |
+                                          std::uint32_t{kColour.b} << 8 | kColour.a,
+                                      kGTInformSeconds);
+        }
         return;
     }
     case 76:

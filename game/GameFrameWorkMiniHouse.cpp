@@ -9,6 +9,7 @@
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
 #include "game/GameServices.h"
+#include "game/MiniHouseWinViews.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -50,11 +51,6 @@ RoomKeys ReadRoomKeys() {
     return keys;
 }
 
-std::int64_t PackCursor(std::int32_t x, std::int32_t y) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 |
-                                     static_cast<std::uint32_t>(y));
-}
-
 bool StartsWith(std::string_view text, std::string_view word) {
     return text.substr(0, word.size()) == word;
 }
@@ -77,14 +73,20 @@ bool GameFrameWork::HandleRoomEditMouse(std::int32_t iPickResult, const NiPoint3
         }
         return scene.PickMiniHouseClick(kOrigin, kDirection, iClickCode, kPoint) == kRoomTaken;
     }
-    RkWin* control = GetWin(GameWinSlot::MHMouseControlWin);
-    RunGameWinStep(GameWinStep::PlaceMouseControl, control, nullptr,
-                   PackCursor(RkWin::ms_iMouseX, RkWin::ms_iMouseY));
+    IMouseControlView* control = GetView<IMouseControlView>(GameWinSlot::MHMouseControlWin);
+    const auto setMode = [control](int iMode) {
+        if (control) {
+            control->SetMode(iMode);
+        }
+    };
+    if (control) {
+        control->PlaceAtCursor(RkWin::ms_iMouseX, RkWin::ms_iMouseY);
+    }
     std::int32_t code = iPickResult;
     if (press.IsSet()) {
         code = scene.PickMiniHouseClick(kOrigin, kDirection, iClickCode, kPoint);
         if (code == kRoomCommitted || code == kRoomDone) {
-            RunGameWinStep(GameWinStep::SetMouseControlMode, control, nullptr, 0);
+            setMode(0);
             if (code == kRoomDone) {
                 return true;
             }
@@ -104,14 +106,14 @@ bool GameFrameWork::HandleRoomEditMouse(std::int32_t iPickResult, const NiPoint3
         MoveHeldFurniture(kPoint);
     } else if (keys.m_bCtrl && !keys.m_bCtrlBefore) {
         room.BeginTurn(RkWin::ms_iMouseX, RkWin::ms_iMouseY, kPoint);
-        RunGameWinStep(GameWinStep::SetMouseControlMode, control, nullptr, 1);
+        setMode(1);
     } else if (keys.m_bCtrl) {
         room.TurnPlacing(RkWin::ms_iMouseDX);
     } else if (keys.m_bCtrlBefore) {
         if (const auto& warp = GetGameServices().m_kSetCursorPos) {
             warp(room.GetTurnStartX(), room.GetTurnStartY());
         }
-        RunGameWinStep(GameWinStep::SetMouseControlMode, control, nullptr, 0);
+        setMode(0);
     } else {
         MoveHeldFurniture(kPoint);
     }

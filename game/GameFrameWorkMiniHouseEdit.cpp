@@ -53,20 +53,15 @@ PopupMenuWin* EditMenuPopup(RkWin* pkWin) {
 
 void GameFrameWork::ResetMHJoinWin() {
     RkWin* pkJoin = GetWin(GameWinSlot::MHJoinWin);
-    SocialWinUpdate kReset;
-    kReset.m_eKind = SocialWinKind::ResetJoin;
-    const std::string kCount = std::to_string(2);
-    kReset.m_pcText = kCount.c_str();
-    SocialUpdate(GameWinSlot::MHJoinWin, kReset);
+    if (IMiniHouseJoinView* pkView = ViewOf<IMiniHouseJoinView>(pkJoin)) {
+        pkView->ResetJoin(std::to_string(2).c_str());
+    }
     CloseOnScreen(pkJoin);
 }
 
 void GameFrameWork::FillMHSettingsFromInfo() {
-    MiniHouseInfoValues kValues;
-    SocialWinUpdate kAsk;
-    kAsk.m_eKind = SocialWinKind::GetHouseInfo;
-    kAsk.m_iA = reinterpret_cast<std::intptr_t>(&kValues);
-    SocialUpdate(GameWinSlot::MHInfoWin, kAsk);
+    const IMiniHouseInfoView* pkInfo = GetView<IMiniHouseInfoView>(GameWinSlot::MHInfoWin);
+    MiniHouseInfoValues kValues = pkInfo ? pkInfo->GetHouseInfo() : MiniHouseInfoValues();
     if (kValues.m_kName.empty()) {
         kValues.m_kName = kValues.m_kOwnText;
     }
@@ -75,10 +70,10 @@ void GameFrameWork::FillMHSettingsFromInfo() {
         kValues.m_kPassword = kValues.m_kPassword.empty() ? "" : kHiddenPassword;
     }
     kValues.m_kNumberText = std::to_string(kValues.m_iNumber);
-    SocialWinUpdate kFill;
-    kFill.m_eKind = SocialWinKind::SetHouseSettings;
-    kFill.m_iA = reinterpret_cast<std::intptr_t>(&kValues);
-    SocialUpdate(GameWinSlot::MHSettingWin, kFill);
+    if (IMiniHouseSettingView* pkSettings =
+            GetView<IMiniHouseSettingView>(GameWinSlot::MHSettingWin)) {
+        pkSettings->SetHouseSettings(kValues);
+    }
 }
 
 void GameFrameWork::ShowMHEmotionWin(const mhObject* pkObject, std::uint8_t ucA, std::uint8_t ucB) {
@@ -86,12 +81,9 @@ void GameFrameWork::ShowMHEmotionWin(const mhObject* pkObject, std::uint8_t ucA,
     if (!pkWin || !pkObject) {
         return;
     }
-    SocialWinUpdate kSet;
-    kSet.m_eKind = SocialWinKind::SetEmotionObject;
-    kSet.m_iA = pkObject->GetObjectId();
-    kSet.m_iB = ucA;
-    kSet.m_iC = ucB;
-    SocialUpdate(GameWinSlot::MHEmotionWin, kSet);
+    if (IMiniHouseEmotionView* pkView = ViewOf<IMiniHouseEmotionView>(pkWin)) {
+        pkView->SetEmotionObject(pkObject->GetObjectId(), ucA, ucB);
+    }
     pkWin->SetPos(RkWin::ms_iMouseX - pkWin->GetWidth() / 2, RkWin::ms_iMouseY - pkWin->GetHeight() / 2);
     ShowOnScreen(pkWin);
 }
@@ -99,12 +91,8 @@ void GameFrameWork::ShowMHEmotionWin(const mhObject* pkObject, std::uint8_t ucA,
 // ---- the edit panel's item ---------------------------------------------------------------------
 
 MiniHouseEditItem GameFrameWork::GetEditItem() const {
-    MiniHouseEditItem kItem;
-    SocialWinUpdate kAsk;
-    kAsk.m_eKind = SocialWinKind::GetEditItem;
-    kAsk.m_iA = reinterpret_cast<std::intptr_t>(&kItem);
-    SocialUpdate(GameWinSlot::MHEditRoomWin, kAsk);
-    return kItem;
+    const IEditRoomView* pkEdit = GetView<IEditRoomView>(GameWinSlot::MHEditRoomWin);
+    return pkEdit ? pkEdit->GetEditItem() : MiniHouseEditItem();
 }
 
 void GameFrameWork::PlaceEditItem() {
@@ -242,15 +230,17 @@ void GameFrameWork::LeaveRepairPick() {
         room.SetMouseMode(MiniHouseRoom::kPickMouseMode);
     }
     room.SelectObject(mhObject::kNone);
-    SocialUpdate(GetWin(GameWinSlot::MHRepairObjWin), SocialWinKind::ForgetRepairObject);
+    if (IRepairObjView* pkRepair = GetView<IRepairObjView>(GameWinSlot::MHRepairObjWin)) {
+        pkRepair->ForgetObject();
+    }
 }
 
 void GameFrameWork::SendMHRepair() {
     RkWin* pkRepair = GetWin(GameWinSlot::MHRepairObjWin);
-    SocialWinUpdate kAsk;
-    kAsk.m_eKind = SocialWinKind::GetRepairRequest;
-    const std::int64_t iRequest = SocialUpdate(GameWinSlot::MHRepairObjWin, kAsk);
-    SendMHRepair(static_cast<std::uint8_t>(iRequest >> 16), static_cast<std::uint16_t>(iRequest));
+    const IRepairObjView* pkView = ViewOf<IRepairObjView>(pkRepair);
+    const MiniHouseRepairRequest kRequest =
+        pkView ? pkView->GetRepairRequest() : MiniHouseRepairRequest();
+    SendMHRepair(kRequest.m_ucKitSlot, kRequest.m_usObjectId);
     CloseOnScreen(pkRepair);
     LeaveRepairPick();
     if (IInventoryView* pkInventory = GetInventoryView()) {
@@ -267,12 +257,9 @@ void GameFrameWork::ShowMHDiceReward() {
         return;
     }
     const ItemInfo& info = kItem.m_pkItem->GetInfo();
-    SocialWinUpdate kSet;
-    kSet.m_eKind = SocialWinKind::SetDiceReward;
-    kSet.m_iA = info.U32(kBuyPriceAt);
-    kSet.m_iB = info.U32(kSellPriceAt);
-    kSet.m_iC = kItem.m_usLocation;
-    SocialUpdate(GameWinSlot::MHDiceRewardMoneyWin, kSet);
+    if (IDiceRewardView* pkView = ViewOf<IDiceRewardView>(pkWin)) {
+        pkView->SetDiceReward(info.U32(kBuyPriceAt), info.U32(kSellPriceAt), kItem.m_usLocation);
+    }
     ShowOnScreen(pkWin);
 }
 

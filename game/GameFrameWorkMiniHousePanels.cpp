@@ -8,7 +8,7 @@
 #include "data/ByteFields.h"
 #include "data/TextData.h"
 #include "game/GameServices.h"
-#include "game/SocialWinUpdate.h"
+#include "game/MiniHouseWinViews.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -39,15 +39,10 @@ void GameFrameWork::SetMHCurrentWin(RkWin* pkWin) {
 
 void GameFrameWork::MarkMHTab() {
     if (m_eMHTabPanel != GameWinSlot::Count) {
-        SocialUpdate(GetWin(m_eMHTabPanel), SocialWinKind::SelectTab);
+        if (IMiniHouseTabView* pkTab = GetView<IMiniHouseTabView>(m_eMHTabPanel)) {
+            pkTab->SelectTab();
+        }
     }
-}
-
-void GameFrameWork::SocialUpdate(RkWin* pkWin, SocialWinKind eKind, std::int64_t iA) const {
-    SocialWinUpdate kUpdate;
-    kUpdate.m_eKind = eKind;
-    kUpdate.m_iA = iA;
-    RunGameWinStep(GameWinStep::SocialUpdate, pkWin, nullptr, reinterpret_cast<std::intptr_t>(&kUpdate));
 }
 
 // ---- the panels ---------------------------------------------------------------------------------
@@ -145,7 +140,9 @@ void GameFrameWork::MinimizeMH(std::int32_t iKind) {
         pkCurrent->Show(false);
     }
     m_bMHRestoreFlag = iKind == 1;
-    SocialUpdate(pkMinimize, SocialWinKind::SetRestoreFlag, m_bMHRestoreFlag ? 1 : 0);
+    if (IMiniHouseMinimizeView* pkView = ViewOf<IMiniHouseMinimizeView>(pkMinimize)) {
+        pkView->SetRestoreFlag(m_bMHRestoreFlag);
+    }
     ShowOnScreen(pkMinimize);
 }
 
@@ -154,10 +151,12 @@ void GameFrameWork::RestoreMH(std::int32_t iKind) {
         return;
     }
     if (RkWin* pkCurrent = GetWin(GameWinSlot::MHCurrentWin)) {
-        if (NameIs(pkCurrent, "mhGuestBookWin")) {
-            SocialUpdate(pkCurrent, SocialWinKind::ResetGuestBook);
-        } else if (NameIs(pkCurrent, "mhEditRoomWin")) {
-            SocialUpdate(pkCurrent, SocialWinKind::RestoreEditRoom);
+        if (IGuestBookView* pkBook = ViewOf<IGuestBookView>(pkCurrent);
+            pkBook && NameIs(pkCurrent, "mhGuestBookWin")) {
+            pkBook->ResetGuestBook();
+        } else if (IEditRoomView* pkEdit = ViewOf<IEditRoomView>(pkCurrent);
+                   pkEdit && NameIs(pkCurrent, "mhEditRoomWin")) {
+            pkEdit->RestoreEditRoom();
         }
         pkCurrent->Show(true);
     }
@@ -165,7 +164,9 @@ void GameFrameWork::RestoreMH(std::int32_t iKind) {
     CloseOnScreen(pkMinimize);
     if (iKind == 1) {
         m_bMHRestoreFlag = false;
-        SocialUpdate(pkMinimize, SocialWinKind::SetRestoreFlag, 0);
+        if (IMiniHouseMinimizeView* pkView = ViewOf<IMiniHouseMinimizeView>(pkMinimize)) {
+            pkView->SetRestoreFlag(false);
+        }
     }
 }
 
@@ -213,11 +214,10 @@ void GameFrameWork::ToggleMiniHouseMenuWin() {
         CloseOnScreen(pkMenu);
         return;
     }
-    SocialWinUpdate kTitle;
-    kTitle.m_eKind = SocialWinKind::SetValue;
-    kTitle.m_pcText = ms_iMiniHouseState < 1 ? TextData::GetText(kMenuTitleOutside)
-                                             : TextData2::GetText(kMenuTitleInside);
-    SocialUpdate(GameWinSlot::MiniHouseMenuWin, kTitle);
+    if (IMiniHouseMenuView* pkView = ViewOf<IMiniHouseMenuView>(pkMenu)) {
+        pkView->SetTitle(ms_iMiniHouseState < 1 ? TextData::GetText(kMenuTitleOutside)
+                                                : TextData2::GetText(kMenuTitleInside));
+    }
     ShowOnScreen(pkMenu);
     ShowPlayGuideStep(kMenuPlayGuide);
 }
@@ -247,7 +247,9 @@ void GameFrameWork::CloseMHJoinWin() {
 void GameFrameWork::ToggleMHInputPassWordWin() {
     RkWin* pkWin = GetWin(GameWinSlot::MHInputPassWordWin);
     // A password typed before is never shown again.
-    SocialUpdate(pkWin, SocialWinKind::ClearText);
+    if (IPasswordInputView* pkView = ViewOf<IPasswordInputView>(pkWin)) {
+        pkView->ClearPassword();
+    }
     ToggleOnScreen(pkWin);
 }
 

@@ -16,6 +16,7 @@
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
+#include "game/QuestWinViews.h"
 #include "ui/PopupMenu.h"
 #include "ui/PopupMenuItems.h"
 #include "ui/PopupMenuWin.h"
@@ -102,8 +103,9 @@ NameMenuFacts GameFrameWork::GatherNameMenuFacts(const char* pcName) const {
         }
     }
     // On a kingdom-quest map (kind 1), the quest the list window calls current decides.
-    facts.m_bVoteAllowed = m_uiFieldRule == 1 &&
-                           RunGameWinStep(GameWinStep::KingdomQuestAllowsVote, GetWin(GameWinSlot::KingdomQuestWin)) != 0;
+    const IKingdomQuestVoteView* pkQuests =
+        GetView<IKingdomQuestVoteView>(GameWinSlot::KingdomQuestWin);
+    facts.m_bVoteAllowed = m_uiFieldRule == 1 && pkQuests && pkQuests->CurrentQuestAllowsVote();
     if (const auto& fill = GetGameServices().m_kFillNameMenuFacts) {
         fill(name, facts);
     }

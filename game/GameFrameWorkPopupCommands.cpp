@@ -11,8 +11,8 @@
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/GuildJoinReqTask.h"
+#include "game/QuestWinViews.h"
 #include "game/RaidInfo.h"
-#include "game/SocialWinUpdate.h"
 #include "game/SocialWinViews.h"
 #include "ui/PopupMenu.h"
 #include "ui/RkWin.h"
@@ -140,9 +140,9 @@ void GameFrameWork::RunPopupCommand(std::int32_t iCommand, std::intptr_t pArgume
     case 1037:
         if (bNamed) {
             const std::string kOwn(AccountCharData::Instance().GetCharName());
-            const char* apcNames[2] = {kOwn.c_str(), kText.c_str()};
-            RunGameWinStep(GameWinStep::SetVoteNames, GetWin(GameWinSlot::VoteWin), nullptr,
-                           reinterpret_cast<std::intptr_t>(apcNames));
+            if (IVoteNamesView* pkVote = GetView<IVoteNamesView>(GameWinSlot::VoteWin)) {
+                pkVote->SetVoteNames(kOwn.c_str(), kText.c_str());
+            }
             SendVoteOpenReq();
         }
         return;

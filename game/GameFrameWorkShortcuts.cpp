@@ -13,6 +13,7 @@
 #include "data/TextData.h"
 #include "game/CharacterWinViews.h"
 #include "game/ItemWinViews.h"
+#include "game/QuestWinViews.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 
@@ -242,7 +243,8 @@ bool GameFrameWork::ClampToMaxHp(std::uint16_t usHandle, std::uint32_t& uiValue)
 
 bool GameFrameWork::AreCardWinsBusy() {
     for (std::size_t i = 0; i < GameWinSlotSize(GameWinSlot::CollectCardWin); ++i) {
-        if (RunGameWinStep(GameWinStep::IsCardBusy, GetWin(GameWinSlot::CollectCardWin, i)) != 0) {
+        if (ICollectCardView* pkCard = GetView<ICollectCardView>(GameWinSlot::CollectCardWin, i);
+            pkCard && pkCard->IsBusy()) {
             ShowSystemMessage(TextData2::GetText(kCardBusyText));
             return true;
         }

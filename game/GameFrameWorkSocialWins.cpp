@@ -12,7 +12,7 @@
 #include "data/RowScanTables.h"
 #include "data/TextData.h"
 #include "game/CharacterWinViews.h"
-#include "game/SocialWinUpdate.h"
+#include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
@@ -225,18 +225,24 @@ bool GameFrameWork::AskPetName(std::uint16_t usHandle, std::int32_t a, std::int3
         return false;
     }
     // Two answers, each named for the window's answer to the framework.
-    for (const auto& [pcName, uiText] : {std::pair<const char*, std::uint32_t>{"PetSetName", kPetSetNameText3},
-                                         {"PetSetNameCancel", kPetSetNameCancelText3}}) {
-        SocialWinUpdate kButton;
-        kButton.m_eKind = SocialWinKind::AddDialogButton;
-        kButton.m_pucData = reinterpret_cast<const std::uint8_t*>(pcName);
-        kButton.m_uiSize = std::char_traits<char>::length(pcName);
-        kButton.m_pcText = TextData3::GetText(uiText);
-        RunGameWinStep(GameWinStep::SocialUpdate, pkDialog, nullptr, reinterpret_cast<std::intptr_t>(&kButton));
+    if (INpcDialogView* pkView = ViewOf<INpcDialogView>(pkDialog)) {
+        pkView->AddPendingButton("PetSetName", TextData3::GetText(kPetSetNameText3));
+        pkView->AddPendingButton("PetSetNameCancel", TextData3::GetText(kPetSetNameCancelText3));
     }
-    RunGameWinStep(GameWinStep::CloseNpcDialog, pkDialog);
     const std::string kText = FormatChecked(TextData3::GetText(kPetNameQuestionText3), {a, b, c, d});
-    const GameNpcFace kFace{pkMob->GetId(), kText.c_str(), false};
-    RunGameWinStep(GameWinStep::OpenNpcDialogWithFace, pkDialog, nullptr, reinterpret_cast<std::intptr_t>(&kFace));
+    OpenPetFaceDialog(pkMob->GetId(), kText.c_str());
     return true;
+}
+
+void GameFrameWork::OpenPetFaceDialog(std::uint32_t uiPetId, const char* pcText) const {
+    RkWin* pkDialog = GetWin(GameWinSlot::NpcDialogWin);
+    INpcDialogView* pkView = ViewOf<INpcDialogView>(pkDialog);
+    if (!pkView) {
+        return;
+    }
+    pkView->CloseDialog();
+    const DataRow kPet = FindPupMainRow(uiPetId);
+    const std::string kFace(kPet ? kPet.Text(4, 32) : std::string_view());
+    pkView->OpenWithFace(kFace.c_str(), pcText, false);
+    OpenGameWin(pkDialog);
 }

@@ -6,8 +6,8 @@
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
 #include "actors/ICharDeadEvent.h"
-#include "actors/PortraitCache.h"
 #include "actors/MainChar.h"
+#include "actors/PortraitCache.h"
 #include "app/FriendPartyList.h"
 #include "app/ITimer.h"
 #include "app/MapLoadingPicture.h"
@@ -33,15 +33,16 @@
 #include "engine/core/NiRenderer.h"
 #include "game/GameMapEntry.h"
 #include "game/GameServices.h"
-#include "game/GuildIdMap.h"
 #include "game/GatheringTask.h"
+#include "game/GuildIdMap.h"
 #include "game/ITask.h"
 #include "game/MHDiceGameTask.h"
-#include "game/ProductTask.h"
-#include "game/StatPointReqTask.h"
 #include "game/MapNavigator.h"
 #include "game/Party.h"
+#include "game/ProductTask.h"
 #include "game/QuestUiTriggers.h"
+#include "game/StatPointReqTask.h"
+#include "game/SystemWinViews.h"
 #include "login/CharOptionStore.h"
 #include "login/ZoneLoginNetFrameWork.h"
 #include "platform/Log.h"
@@ -330,8 +331,9 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     ApplyWindowLayout();
     RefreshShortcutBars();
     // The key bindings of this stay: the server's key list, else its key map block.
-    RunGameWinStep(GameWinStep::EnterKeyBindings, GetWin(GameWinSlot::KeyRemappingWin), nullptr,
-                   ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_KEY_LIST) ? 1 : 0);
+    if (IKeyRemappingView* pkKeys = GetView<IKeyRemappingView>(GameWinSlot::KeyRemappingWin)) {
+        pkKeys->EnterGame(ZoneLoginNetFrameWork::HasMark(ZoneLoginNetFrameWork::MARK_KEY_LIST));
+    }
     ShowLoadingProgress(70);
     if (!LoadMap()) {
         return false;

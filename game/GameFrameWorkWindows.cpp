@@ -13,7 +13,9 @@
 #include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
 #include "game/ItemWinViews.h"
+#include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
+#include "game/SystemWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinFrame.h"
@@ -394,13 +396,16 @@ void GameFrameWork::CreateWindowsSecondPart() {
     MakeWin(ChatBlockListWin, 0, Request(C::ChatBlockListWin, this));
     m_pkCommunityTabWin = nullptr;
     MakeWin(FriendAddWin, 0, Request(C::FriendAddWin, this));
-    RkWin* optionBase = MakeWin(OptionBaseWin, 0, Request(C::OptionBaseWin, this));
-    RunGameWinStep(GameWinStep::SetOptionBase,
-                   MakeWin(OptionGraphicWin, 0, Request(C::OptionGraphicWin, this)), optionBase);
-    RunGameWinStep(GameWinStep::SetOptionBase,
-                   MakeWin(OptionSystemWin, 0, Request(C::OptionSystemWin, this)), optionBase);
-    RunGameWinStep(GameWinStep::SetOptionBase,
-                   MakeWin(OptionSoundWin, 0, Request(C::OptionSoundWin, this)), optionBase);
+    auto* optionBase =
+        ViewOf<IOptionBaseView>(MakeWin(OptionBaseWin, 0, Request(C::OptionBaseWin, this)));
+    for (const auto& [slot, cls] : {std::pair{OptionGraphicWin, C::OptionGraphicWin},
+                                    std::pair{OptionSystemWin, C::OptionSystemWin},
+                                    std::pair{OptionSoundWin, C::OptionSoundWin}}) {
+        RkWin* page = MakeWin(slot, 0, Request(cls, this));
+        if (optionBase && page) {
+            optionBase->AddPageWin(page);
+        }
+    }
     ShowLoadingProgress(40);
 
     MakeWin(CalculatorWin, 0, Request(C::CalculatorWin, this));
@@ -419,8 +424,8 @@ void GameFrameWork::CreateWindowsSecondPart() {
     MakeWin(NpcDialogWin, 0, dialog);
     MakeWin(StorageWin, 0, Request(C::StorageWin, this));
     RkWin* reward = MakeWin(RewardWin, 0, Request(C::RewardWin, this));
-    if (reward && GetWin(CQuestWin2)) {
-        RunGameWinStep(GameWinStep::SetRewardChild, GetWin(CQuestWin2), reward);
+    if (auto* quests = GetView<IQuestRewardHostView>(CQuestWin2); quests && reward) {
+        quests->SetRewardChild(reward);
     }
     MakeWin(RidePetWin, 0, Request(C::RidePetWin, this));
     MakeWin(GuildWarStateWin, 0, Request(C::GuildWarStateWin, this));
@@ -564,7 +569,9 @@ bool GameFrameWork::CreateWindowsLastPart() {
     if (RkWin* icon = GetWin(AttendIconWin)) {
         OpenWin(icon);
         icon->Show(false);
-        RunGameWinStep(GameWinStep::ClearAttendAvailable, icon);
+        if (auto* attend = ViewOf<IAttendIconView>(icon)) {
+            attend->ClearAvailable();
+        }
     }
     MakeWin(FeedMoverWin, 0, Request(C::FeedMoverWin, this));
     MakeWin(PetNameEditWin, 0, Request(C::PetNameEditWin, this));

@@ -11,6 +11,7 @@
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/GameWindowSet.h"
+#include "game/SystemWinViews.h"
 #include "platform/Log.h"
 
 #include <string>
@@ -96,9 +97,8 @@ std::int32_t GameFrameWork::On_NC_BAT_TARGETINFO_CMD(std::int32_t iLength,
         if (ITargetView* pkTarget = GetView<ITargetView>(GameWinSlot::TargetWin)) {
             pkTarget->SetTargetLevel(ucGrade);
         }
-        if (RkWin* pkPrison = GetWin(GameWinSlot::GMPrisonWin)) {
-            RunGameWinStep(GameWinStep::SetPrisonTargetName, pkPrison, nullptr,
-                           reinterpret_cast<std::intptr_t>(pkActor->GetName()));
+        if (IGMPrisonView* pkPrison = GetView<IGMPrisonView>(GameWinSlot::GMPrisonWin)) {
+            pkPrison->SetTargetName(pkActor->GetName());
         }
     } else if (ucKind == 1) {
         pkActor->SetStatusValue7Synced(usSequence, iHP);

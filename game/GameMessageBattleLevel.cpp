@@ -17,6 +17,8 @@
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 #include "game/GameWindowSet.h"
+#include "game/GuildWinViews.h"
+#include "game/QuestWinViews.h"
 #include "game/SightServices.h"
 #include "game/SystemWinViews.h"
 
@@ -96,9 +98,8 @@ std::int32_t GameFrameWork::On_NC_BAT_LEVELUP_CMD(std::int32_t iLength, const st
         SendZoneMessage(16, 37, &ucAnswer, 1);
     }
     // The client quest manager learns the level with the quest work (CClientQuest).
-    if (RunGameWinStep(GameWinStep::RecomputeQuestNews, GetWin(GameWinSlot::QuestNewsWin), nullptr,
-                       ucLevel) != 0 &&
-        pkMain) {
+    IQuestNewsView* pkNews = GetView<IQuestNewsView>(GameWinSlot::QuestNewsWin);
+    if (pkNews && pkNews->RecomputeForLevel(ucLevel) && pkMain) {
         if (EffectMgr* pkEffects = EffectMgr::GetInstance()) {
             pkEffects->AddQuestPigeonEffect(pkMain, g_fAppTime);
         }
@@ -108,10 +109,14 @@ std::int32_t GameFrameWork::On_NC_BAT_LEVELUP_CMD(std::int32_t iLength, const st
             pkMap->StopRoute();
         }
     }
-    RunGameWinStep(GameWinStep::UpdateQuestListLevel, GetWin(GameWinSlot::CQuestWin2), nullptr, ucLevel);
+    if (IQuestBookView* pkQuests = GetView<IQuestBookView>(GameWinSlot::CQuestWin2)) {
+        pkQuests->UpdateForLevel(ucLevel);
+    }
     if (ucLevel == kLevelGuildInform) {
-        RunGameWinStep(GameWinStep::ShowGuildWarInform, GetWin(GameWinSlot::GuildWarInformWin), nullptr,
-                       kGuildInformText);
+        if (IGuildWarInformView* pkInform =
+                GetView<IGuildWarInformView>(GameWinSlot::GuildWarInformWin)) {
+            pkInform->ShowInform(TextData::GetText(kGuildInformText));
+        }
     }
     if (const std::int32_t iGuide = FindPlayGuideByKey(kLevelPlayGuideKind, std::to_string(ucLevel))) {
         ShowPlayGuideStep(iGuide);

@@ -11,8 +11,8 @@
 #include "data/ItemInfoTab.h"
 #include "data/TextData.h"
 #include "game/Party.h"
+#include "game/QuestWinViews.h"
 #include "game/RaidInfo.h"
-#include "game/SocialWinUpdate.h"
 #include "game/SocialWinViews.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
@@ -68,15 +68,10 @@ std::int32_t GameFrameWork::On_NC_INDUN_LEVEL_CMD(std::int32_t iLength, const st
     }
     char acMap[kIndunMapName + 1] = {};
     std::memcpy(acMap, pucPayload + 2, kIndunMapName);
-    SocialWinUpdate kLevels;
-    kLevels.m_eKind = SocialWinKind::SetIndunLevels;
-    kLevels.m_iA = GetU16(pucPayload);
-    kLevels.m_iB = ucCount;
-    kLevels.m_pcText = acMap;
-    kLevels.m_pucData = reinterpret_cast<const std::uint8_t*>(apcNames);
-    kLevels.m_uiSize = ucCount;
     const GameWinSlot eSlot = ucCount == 1 ? GameWinSlot::IndunLevelMsgWin : GameWinSlot::IndunLevelSelectWin;
-    SocialUpdate(eSlot, kLevels);
+    if (IIndunLevelView* pkLevels = GetView<IIndunLevelView>(eSlot)) {
+        pkLevels->SetIndunLevels(GetU16(pucPayload), acMap, apcNames, ucCount);
+    }
     if (RkWin* pkWin = GetWin(eSlot); pkWin && RkWinMgr::GetInstance()) {
         RkWinMgr::GetInstance()->Open(pkWin);
     }
@@ -168,12 +163,10 @@ void GameFrameWork::RenameEverywhere(const CharName& kOld, const CharName& kNew)
     if (Party* pkParty = Party::GetInstance()) {
         pkParty->RenameMember(kOld, kNew);
     }
-    SocialWinUpdate kRename;
-    kRename.m_eKind = SocialWinKind::RenameName;
-    kRename.m_pkName = &kOld;
-    kRename.m_pkOther = &kNew;
     for (GameWinSlot eSlot : {GameWinSlot::GuildWin, GameWinSlot::GuildAcademyWin, GameWinSlot::WeddingInfoWin}) {
-        SocialUpdate(eSlot, kRename);
+        if (INameListView* pkList = GetView<INameListView>(eSlot)) {
+            pkList->RenameName(kOld, kNew);
+        }
     }
     RefreshFriendWins();
     RefreshHolyPromiseWin();
@@ -192,7 +185,9 @@ void GameFrameWork::DeleteEverywhere(const CharName& kName) {
         pkRaid->DeleteMember(kName);
     }
     for (GameWinSlot eSlot : {GameWinSlot::WeddingInfoWin, GameWinSlot::GuildWin, GameWinSlot::GuildAcademyWin}) {
-        SocialUpdate(eSlot, SocialWinKind::RemoveName, &kName);
+        if (INameListView* pkList = GetView<INameListView>(eSlot)) {
+            pkList->RemoveName(kName);
+        }
     }
     RefreshFriendWins();
     RefreshHolyPromiseWin();

@@ -16,6 +16,7 @@
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "game/GameLookups.h"
+#include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
 #include "platform/Log.h"
 #include "script/LuaHostFunctions.h"
@@ -262,7 +263,9 @@ std::int32_t GameFrameWork::On_NC_ACT_NPCMENUOPEN_CMD(std::int32_t iLength,
     RkWin* pkDialog = GetWin(GameWinSlot::NpcDialogWin);
     RkWinMgr* pkManager = RkWinMgr::GetInstance();
     if (pkDialog && pkManager) {
-        RunGameWinStep(GameWinStep::LoadNpcFaceCut, pkDialog, nullptr, usNpc);
+        if (INpcDialogView* pkView = ViewOf<INpcDialogView>(pkDialog)) {
+            pkView->LoadFaceCut(usNpc, 0);
+        }
         pkManager->Open(pkDialog);
     }
     return iLength;

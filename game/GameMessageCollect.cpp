@@ -12,6 +12,7 @@
 #include "data/Item.h"
 #include "data/ItemContainer.h"
 #include "data/TextData.h"
+#include "game/QuestWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
 
@@ -88,10 +89,6 @@ bool CollectSucceeded(GameFrameWork& kGame, std::int32_t iLength, const std::uin
     return true;
 }
 
-void CollectRedraw(RkWin* pkWin, GameWinStep eStep, std::int64_t iValue) {
-    RunGameWinStep(eStep, pkWin, nullptr, iValue);
-}
-
 DataRow CollectCardByName(std::string_view kName) {
     return FirstTableRow<CollectCardTab>(
         [kName](const DataRow& kRow) { return kRow.Text(kCollectCardNameAt, kCollectNameSize) == kName; });
@@ -118,7 +115,8 @@ void GameFrameWork::SendCollectViewReq(const CharName& kName) {
 }
 
 bool GameFrameWork::SendCollectRegisterReq(std::uint8_t ucBagSlot) {
-    if (RunGameWinStep(GameWinStep::IsCollectCardBusy, GetWin(GameWinSlot::CollectCardWin, 0)) != 0) {
+    if (ICollectCardView* pkCard = GetView<ICollectCardView>(GameWinSlot::CollectCardWin, 0);
+        pkCard && pkCard->IsBusy()) {
         ShowSystemMessage(TextData2::GetText(kCollectBusyText2));
         return false;
     }
@@ -150,7 +148,10 @@ std::int32_t GameFrameWork::On_NC_COLLECT_VIEW_LIST_ACK(std::int32_t iLength,
         return iLength;
     }
     RkWin* pkViewed = GetWin(GameWinSlot::CollectWin, 1);
-    CollectRedraw(pkViewed, GameWinStep::ClearCollectCards, 0);
+    ICollectView* pkView = ViewOf<ICollectView>(pkViewed);
+    if (pkView) {
+        pkView->ClearCards();
+    }
     const std::size_t uiCount = CollectEntries(iLength, kCollectViewEntriesAt, kCollectCardEntrySize,
                                                GetU16(pucPayload + kCollectViewCountAt));
     for (std::size_t i = 0; i < uiCount; ++i) {
@@ -160,7 +161,9 @@ std::int32_t GameFrameWork::On_NC_COLLECT_VIEW_LIST_ACK(std::int32_t iLength,
         kCard.m_uiValue = GetU32(pucEntry + 4);
         kCard.m_usCardId = GetU16(pucEntry + 8);
         kCard.m_ucCardByte = pucEntry[10];
-        CollectRedraw(pkViewed, GameWinStep::AddCollectCard, reinterpret_cast<std::intptr_t>(&kCard));
+        if (pkView) {
+            pkView->AddCard(kCard);
+        }
     }
     if (pkViewed) {
         pkViewed->Show(true);
@@ -175,6 +178,7 @@ std::int32_t GameFrameWork::On_NC_COLLECT_VIEW_SLOT_ACK(std::int32_t iLength,
         return iLength;
     }
     RkWin* pkViewed = GetWin(GameWinSlot::CollectWin, 1);
+    ICollectView* pkView = ViewOf<ICollectView>(pkViewed);
     const std::size_t uiCount = CollectEntries(iLength, kCollectViewEntriesAt, kCollectSlotEntrySize,
                                                GetU16(pucPayload + kCollectViewCountAt));
     for (std::size_t i = 0; i < uiCount; ++i) {
@@ -183,8 +187,9 @@ std::int32_t GameFrameWork::On_NC_COLLECT_VIEW_SLOT_ACK(std::int32_t iLength,
         if (usSlot >= kCollectSlotCount) {
             continue;
         }
-        CollectRedraw(pkViewed, GameWinStep::SetCollectSlot,
-                      static_cast<std::int64_t>(usSlot) << 16 | GetU16(pucEntry + 2));
+        if (pkView) {
+            pkView->SetSlot(usSlot, GetU16(pucEntry + 2));
+        }
     }
     if (pkViewed) {
         pkViewed->Show(true);
@@ -198,9 +203,11 @@ std::int32_t GameFrameWork::On_NC_COLLECT_OPEN_ACK(std::int32_t iLength,
         return CollectDropped(__func__, iLength);
     }
     const std::uint16_t usResult = GetU16(pucPayload);
-    RkWin* pkFirst = GetWin(GameWinSlot::CollectCardWin, 0);
+    ICollectCardView* pkFirst = GetView<ICollectCardView>(GameWinSlot::CollectCardWin, 0);
     if (usResult != kCollectOpenDone) {
-        CollectRedraw(pkFirst, GameWinStep::ResetCollectCard, 0);
+        if (pkFirst) {
+            pkFirst->Reset();
+        }
         for (std::size_t i = 0; i < kCollectCardWinCount; ++i) {
             if (RkWin* pkWin = GetWin(GameWinSlot::CollectCardWin, i)) {
                 pkWin->Show(false);
@@ -221,7 +228,9 @@ std::int32_t GameFrameWork::On_NC_COLLECT_OPEN_ACK(std::int32_t iLength,
     }
     kCard.m_uiStars = pkItem->GetCardGrade();
     kCard.m_uiSerial = pkItem->GetCardSerial();
-    CollectRedraw(pkFirst, GameWinStep::OpenCollectCard, reinterpret_cast<std::intptr_t>(&kCard));
+    if (pkFirst) {
+        pkFirst->OpenCardView(kCard);
+    }
     return iLength;
 }
 
@@ -234,13 +243,12 @@ std::int32_t GameFrameWork::On_NC_COLLECT_REGISTERED_ACK(std::int32_t iLength,
     kCard.m_usCardId = GetU16(pucPayload + 1);
     kCard.m_ucCardByte = pucPayload[3];
     kCard.m_uiValue = GetU32(pucPayload + 4);
-    if (RkWin* pkOwn = GetWin(GameWinSlot::CollectWin, 0)) {
-        const bool bWasEmpty =
-            RunGameWinStep(GameWinStep::HoldsEmptyCollectCard, pkOwn, nullptr, kCard.m_usCardId) != 0;
+    if (ICollectView* pkOwn = GetView<ICollectView>(GameWinSlot::CollectWin, 0)) {
+        const bool bWasEmpty = pkOwn->HoldsEmptyCard(kCard.m_usCardId);
         // The server's clock now: its time at login went on with the game's own.
         kCard.m_uiTime = static_cast<std::uint32_t>(std::time(nullptr));
-        CollectRedraw(pkOwn, GameWinStep::AddCollectCard, reinterpret_cast<std::intptr_t>(&kCard));
-        CollectRedraw(pkOwn, GameWinStep::ShowCollectCardPage, kCard.m_usCardId);
+        pkOwn->AddCard(kCard);
+        pkOwn->ShowCardPage(kCard.m_usCardId);
         if (bWasEmpty) {
             // The reward notices of a card filled for the first time come with the
             // collection window's reward list (CollectWin answers it).
@@ -262,9 +270,9 @@ std::int32_t GameFrameWork::On_NC_COLLECT_SLOT_ACK(std::int32_t iLength,
     const std::uint16_t usValue = GetU16(pucPayload + 2);
     ShowSystemMessage(TextData2::GetText(usValue == kCollectNoValue ? kCollectSlotClearedText2
                                                                     : kCollectSlotSetText2));
-    if (usSlot < kCollectSlotCount) {
-        CollectRedraw(GetWin(GameWinSlot::CollectWin, 0), GameWinStep::SetCollectSlot,
-                      static_cast<std::int64_t>(usSlot) << 16 | usValue);
+    if (ICollectView* pkOwn = GetView<ICollectView>(GameWinSlot::CollectWin, 0);
+        pkOwn && usSlot < kCollectSlotCount) {
+        pkOwn->SetSlot(usSlot, usValue);
     }
     return iLength;
 }
@@ -274,8 +282,9 @@ std::int32_t GameFrameWork::On_NC_COLLECT_REWARD_ACK(std::int32_t iLength,
     if (!CollectSucceeded(*this, iLength, pucPayload, 4, 2, kCollectRewardDone, __func__)) {
         return iLength;
     }
-    CollectRedraw(GetWin(GameWinSlot::CollectWin, 0), GameWinStep::MarkCollectReward,
-                  GetU16(pucPayload));
+    if (ICollectView* pkOwn = GetView<ICollectView>(GameWinSlot::CollectWin, 0)) {
+        pkOwn->MarkReward(GetU16(pucPayload));
+    }
     ShowSystemMessage(TextData2::GetText(kCollectRewardText2));
     return iLength;
 }

@@ -13,7 +13,6 @@
 #include "effects/SoundMgr.h"
 #include "game/GameLookups.h"
 #include "game/Party.h"
-#include "game/SocialWinUpdate.h"
 #include "game/SocialWinViews.h"
 #include "ui/MsgBox.h"
 

@@ -16,8 +16,9 @@
 #include "data/TextData.h"
 #include "game/CharacterWinViews.h"
 #include "game/GameServices.h"
+#include "game/GuildWinViews.h"
 #include "game/Party.h"
-#include "game/SocialWinUpdate.h"
+#include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
 #include "game/StorageItems.h"
 #include "login/ZoneCharMessages.h"
@@ -42,7 +43,7 @@ constexpr std::uint16_t kHolyDoneToo = 5969;
 constexpr std::uint16_t kHolyTooSoon = 5962;
 constexpr std::size_t kChargedRecordSize = 14;
 constexpr std::size_t kChargedBuffWin = 2;
-constexpr std::int64_t kHolyRewardFaceNpc = 89;
+constexpr std::uint16_t kHolyRewardFaceNpc = 89;
 constexpr std::uint32_t kChargedKindWithText = 33;
 constexpr std::uint32_t kChargedKindText2 = 0x214C2F82;
 constexpr std::int32_t kHolyInviteBoxStyle = 6;
@@ -426,7 +427,9 @@ std::int32_t GameFrameWork::On_NC_HOLYPROMISE_REWARDINFO_ACK(std::int32_t iLengt
         SetHolyRewardAmount(GetU64(pucPayload + 2));
     } else if (RkWin* pkDialog = GetWin(GameWinSlot::NpcDialogWin); pkDialog && RkWinMgr::GetInstance()) {
         // No reward: the reward keeper's face says so.
-        SocialUpdate(GameWinSlot::NpcDialogWin, SocialWinKind::ShowFaceCut, nullptr, kHolyRewardFaceNpc);
+        if (INpcDialogView* pkView = ViewOf<INpcDialogView>(pkDialog)) {
+            pkView->ShowFaceCut(kHolyRewardFaceNpc);
+        }
         RkWinMgr::GetInstance()->Open(pkDialog);
     }
     return iLength;
@@ -562,7 +565,9 @@ void GameFrameWork::LoadAcademyStorage(const std::uint8_t* pucBody, std::size_t 
     ReadStorageItems(pucBody + 9, uiSize > 9 ? uiSize - 9 : 0, pucBody[8], 0,
                      static_cast<std::uint16_t>(kAcademyStorageSlots),
                      m_kAcademyStorage.m_kItems);
-    SocialUpdate(GameWinSlot::GuildAcademyWin, SocialWinKind::Refresh);
+    if (IGuildListView* pkAcademy = GetView<IGuildListView>(GameWinSlot::GuildAcademyWin)) {
+        pkAcademy->Refresh();
+    }
     // A reward window that asked for the list takes it; otherwise the storage opens beside
     // the inventory.
     const auto& arrived = GetGameServices().m_kAcademyStorageArrived;

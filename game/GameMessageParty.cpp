@@ -11,7 +11,6 @@
 #include "data/ErrorCodeText.h"
 #include "data/TextData.h"
 #include "game/Party.h"
-#include "game/SocialWinUpdate.h"
 #include "game/SocialWinViews.h"
 #include "game/SystemWinViews.h"
 #include "platform/Log.h"
@@ -100,26 +99,6 @@ bool GameFrameWork::SocialBodyHolds(const char* pcOperation, std::int32_t iLengt
     platform::Log(platform::LogLevel::Debug, "%s: %d bytes do not hold its layout, dropped",
                   pcOperation, iLength);
     return false;
-}
-
-std::int64_t GameFrameWork::SocialUpdate(GameWinSlot eSlot, const SocialWinUpdate& kUpdate,
-                                         std::size_t uiIndex) const {
-    RkWin* pkWin = GetWin(eSlot, uiIndex);
-    if (!pkWin) {
-        return 0;
-    }
-    return RunGameWinStep(GameWinStep::SocialUpdate, pkWin, nullptr,
-                          reinterpret_cast<std::intptr_t>(&kUpdate));
-}
-
-void GameFrameWork::SocialUpdate(GameWinSlot eSlot, SocialWinKind eKind, const CharName* pkName,
-                                 std::int64_t iA, std::int64_t iB) const {
-    SocialWinUpdate kUpdate;
-    kUpdate.m_eKind = eKind;
-    kUpdate.m_pkName = pkName;
-    kUpdate.m_iA = iA;
-    kUpdate.m_iB = iB;
-    SocialUpdate(eSlot, kUpdate);
 }
 
 void GameFrameWork::RefreshPartyWins() const {

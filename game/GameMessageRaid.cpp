@@ -11,9 +11,9 @@
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "game/GameServices.h"
+#include "game/GuildWinViews.h"
 #include "game/Party.h"
 #include "game/RaidInfo.h"
-#include "game/SocialWinUpdate.h"
 #include "game/SocialWinViews.h"
 #include "game/SystemWinViews.h"
 #include "platform/Cp949.h"
@@ -874,13 +874,10 @@ std::int32_t GameFrameWork::On_NC_RAID_NOTICE_CMD(std::int32_t iLength, const st
     }
     const std::string kText = RaidText(iLength, pucPayload, kRaidName);
     const std::string kLine = RaidNoticeLine(kText, false);
-    SocialWinUpdate kInform;
-    kInform.m_eKind = SocialWinKind::ShowLargeInform;
-    kInform.m_pcText = kLine.c_str();
-    // Yellow (1, 1, 0, 1) for three seconds.
-    kInform.m_iA = 0xFFFF00FF;
-    kInform.m_iB = static_cast<std::int64_t>(kRaidNoticeSeconds * 1000.0f);
-    SocialUpdate(GameWinSlot::GTInformWin, kInform);
+    if (ILargeInformView* pkInform = GetView<ILargeInformView>(GameWinSlot::GTInformWin)) {
+        // Yellow (1, 1, 0, 1) for three seconds.
+        pkInform->ShowLargeInform(kLine.c_str(), 0xFFFF00FF, kRaidNoticeSeconds);
+    }
     if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
         pkSound->PlayInterfaceSound(kRaidNoticeSound);
     }

@@ -110,10 +110,7 @@ std::int32_t SummonPetTalk(GameFrameWork& kGame, std::int32_t iLength, const std
         return iLength;
     }
     const std::string kText(TextData3::GetText(uiText3));
-    RunGameWinStep(GameWinStep::CloseNpcDialog, pkDialog);
-    const GameNpcFace kFace{uiPetId, kText.c_str(), true};
-    RunGameWinStep(GameWinStep::OpenNpcDialogWithFace, pkDialog, nullptr,
-                   reinterpret_cast<std::intptr_t>(&kFace));
+    kGame.OpenPetFaceDialog(uiPetId, kText.c_str());
     return iLength;
 }
 
@@ -279,12 +276,7 @@ std::int32_t GameFrameWork::On_NC_PET_NAME_OPEN_CMD(std::int32_t iLength,
         return iLength;
     }
     const std::string kText(TextData3::GetText(pucPayload[6] != 0 ? kPetNameAgainText3 : kPetNameFirstText3));
-    if (RkWin* pkDialog = GetWin(GameWinSlot::NpcDialogWin)) {
-        RunGameWinStep(GameWinStep::CloseNpcDialog, pkDialog);
-        const GameNpcFace kFace{uiPetId, kText.c_str(), false};
-        RunGameWinStep(GameWinStep::OpenNpcDialogWithFace, pkDialog, nullptr,
-                       reinterpret_cast<std::intptr_t>(&kFace));
-    }
+    OpenPetFaceDialog(uiPetId, kText.c_str());
     if (RkWin* pkNameWin = GetWin(GameWinSlot::PetNameEditWin)) {
         if (IPetNameEditView* pkName = ViewOf<IPetNameEditView>(pkNameWin)) {
             pkName->SetPetValue(usValue);

@@ -2,7 +2,8 @@
 // The game screen's window set as the game framework sees it: the classes it asks the
 // factory for, its window members (slots) and the requests it makes. The window classes
 // sit above the framework, so it makes them through GameServices::m_kMakeWindow and asks
-// for their few class-specific set-up steps through GameServices::m_kWindowStep.
+// for the steps still asked of their classes through GameServices::m_kWindowStep; the rest
+// of the way goes through the windows' views (game/GameWinView.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -65,100 +66,12 @@ enum class GameWinChild : std::uint16_t {
     Count
 };
 
-// The class-specific steps of the set-up and the layout, asked of the window's class.
+// The steps still asked of the window's class through the window services.
 enum class GameWinStep : std::uint16_t {
-    // The option page's back-pointer to the option base window (`other`).
-    SetOptionBase,
-    // The quest window takes the reward window (`other`) as its reward child.
-    SetRewardChild,
-    // The attendance icon is no longer available (until 4/237 says it is).
-    ClearAttendAvailable,
-    // A chat window's board size, as (width << 32) | height: asked, or set from `value`.
-    GetBoardSize,
-    SetBoardSize,
-    // Whether a card window is in the middle of its work (1).
-    IsCardBusy,
-    // The quest news window recomputes the quests level `value` opens (1: a new one).
-    RecomputeQuestNews,
-    // The quest list window updates for level `value`.
-    UpdateQuestListLevel,
-    // The guild-war notice window shows the TextData text `value`.
-    ShowGuildWarInform,
-    // The mini-house mouse-control window: placed so the cursor (`value` = (x << 32) | y)
-    // lies at its anchor, left of its second control's middle; its mode (0 or 1).
-    PlaceMouseControl,
-    SetMouseControlMode,
-    // The kingdom quest window: its quest allows votes (1); its player list holds the name
-    // `value` points at (1).
-    KingdomQuestAllowsVote,
-    IsKingdomQuestPlayer,
-    // The vote window takes the voter and the target: `value` points at two names.
-    SetVoteNames,
-    // The graphic option page reads the current graphic settings again.
-    ReloadGraphicOptions,
-    // A community, party or expedition window follows a change: `value` points at a
-    // SocialWinUpdate (game/SocialWinUpdate.h) saying what changed.
-    SocialUpdate,
-    // A collection window: empties its cards; takes the card `value` points at (a
-    // GameCollectCard); sets a slot (`value` = slot << 16 | slot value, slots 0-59); marks
-    // its reward of key `value` received; turns to the page of card `value`; answers
-    // whether it holds card `value` with a value of 0 (1). Each change redraws.
-    ClearCollectCards,
-    AddCollectCard,
-    SetCollectSlot,
-    MarkCollectReward,
-    ShowCollectCardPage,
-    HoldsEmptyCollectCard,
-    // The first card window: busy opening or registering (1); reveals the opened card
-    // `value` points at (a GameCardView: shown, then its flash starts); is reset.
-    IsCollectCardBusy,
-    OpenCollectCard,
-    ResetCollectCard,
-    // The NPC dialogue closes its dialogue; opens with the face of the pet and the text
-    // `value` points at (a GameNpcFace).
-    CloseNpcDialog,
-    OpenNpcDialogWithFace,
-    // The GM prison window takes the name `value` points at as its target's name.
-    SetPrisonTargetName,
-    // The NPC dialogue loads the face picture of `value` = second << 32 | first (an NPC's
-    // own face: the NPC id, second 0).
-    LoadNpcFaceCut,
     // A trade, soul-stone, kingdom-quest, vote, ranking or title window follows a message:
     // `value` points at a FeatureWinUpdate (game/FeatureWinUpdate.h).
     FeatureUpdate,
-    // A collection card window: shows the card `value` points at (a GameCardView); answers
-    // whether it is shown with that card id and serial (1).
-    ShowCardView,
-    IsShowingCardView,
-    // The graphic option page shows the chosen screen size, `value` = width << 32 | height.
-    SetGraphicResolution,
-    // The key remapping window takes the bindings at the entry into the game: from the
-    // server's key list (`value` 1) or its key map block (0).
-    EnterKeyBindings,
     Count
-};
-
-// A collection card as the collection windows take it.
-struct GameCollectCard {
-    std::uint16_t m_usCardId = 0;
-    std::uint8_t m_ucCardByte = 0;
-    std::uint32_t m_uiValue = 0;
-    std::uint32_t m_uiTime = 0;
-};
-
-// A card as a card window shows it large.
-struct GameCardView {
-    std::uint32_t m_uiCardId = 0;
-    std::uint32_t m_uiStars = 0;
-    std::uint32_t m_uiSerial = 0;
-    bool m_bUnidentified = false;
-};
-
-// A face and a text for the NPC dialogue (`m_bPlaced`: placed as an NPC dialogue).
-struct GameNpcFace {
-    std::uint32_t m_uiPetId = 0;
-    const char* m_pcText = nullptr;
-    bool m_bPlaced = false;
 };
 
 // A window of the class made through the installed factory for a task (null while the

@@ -4,6 +4,8 @@
 
 #include "game/GameWinView.h"
 
+#include <cstdint>
+
 // GuildWarInformWin: shows the text.
 class IGuildWarInformView : public virtual IGameWinView {
 public:
@@ -32,4 +34,17 @@ public:
 class IGuildTournamentStorageView : public virtual IGameWinView {
 public:
     virtual void RefreshItems() = 0;
+};
+
+// GuildWin and GuildAcademyWin: the list drawn again from the game's model.
+class IGuildListView : public virtual IGameWinView {
+public:
+    virtual void Refresh() = 0;
+};
+
+// GTInformWin, the central information window: a large line in the colour (red in bits
+// 24-31, then green, blue and alpha) for the seconds.
+class ILargeInformView : public virtual IGameWinView {
+public:
+    virtual void ShowLargeInform(const char* pcText, std::uint32_t uiRgba, float fSeconds) = 0;
 };

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class RkWin;
+
 // NpcDialogWin: opened for an NPC with the text (and the close button or not); opened with
 // a face picture and the text.
 class INpcDialogView : public virtual IGameWinView {
@@ -19,6 +21,15 @@ public:
     virtual bool OpenQuestDialog(std::uint32_t uiNpcId, std::uint32_t uiDialogId, std::int32_t iQuestId,
                                  std::uint8_t ucValue, bool bMenu) = 0;
     virtual void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue) = 0;
+    // The dialogue ends: the server hears it, the face and the window close.
+    virtual void CloseDialog() = 0;
+    // The face picture of (first, second) loaded: an NPC's own face is (NPC id, 0).
+    virtual void LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond) = 0;
+    // The NPC's second greeting block with its face cut-in; the first close ends it.
+    virtual void ShowFaceCut(std::uint16_t usNpcId) = 0;
+    // An answer button for the next opening: the action the window answers with, and the
+    // caption.
+    virtual void AddPendingButton(const char* pcAction, const char* pcCaption) = 0;
 };
 
 // IDTimeWin and PuzzleTimeWin: count down the seconds on a 1-second timer.
@@ -47,12 +58,84 @@ class IQuestBookView : public virtual IGameWinView {
 public:
     virtual void ShowTab(std::int32_t iKind) = 0;
     virtual void SelectQuest(std::int32_t iQuest) = 0;
+    // The lists follow the main character's new level.
+    virtual void UpdateForLevel(std::uint8_t ucLevel) = 0;
 };
 
-// QuestNewsWin: a page shown.
+// The quest book's reward window taken as its child. No class takes it yet.
+class IQuestRewardHostView : public virtual IGameWinView {
+public:
+    virtual void SetRewardChild(RkWin* pkReward) = 0;
+};
+
+// QuestNewsWin: a page shown; the quests the new level opens counted again (true: a new
+// one opened).
 class IQuestNewsView : public virtual IGameWinView {
 public:
     virtual void SelectPage(std::int32_t iPage) = 0;
+    virtual bool RecomputeForLevel(std::uint8_t ucLevel) = 0;
+};
+
+// AttendIconWin: the attendance is no longer available (until the server says it is). No
+// class takes it yet.
+class IAttendIconView : public virtual IGameWinView {
+public:
+    virtual void ClearAvailable() = 0;
+};
+
+// A collection card as the collection windows take it.
+struct GameCollectCard {
+    std::uint16_t m_usCardId = 0;
+    std::uint8_t m_ucCardByte = 0;
+    std::uint32_t m_uiValue = 0;
+    std::uint32_t m_uiTime = 0;
+};
+
+// CollectWin (the own and the viewed collection): its cards emptied; a card taken; a slot
+// (0-59) set; the reward of the key marked received; the page of a card shown; whether it
+// holds the card with a value of 0. Each change redraws. No class takes it yet.
+class ICollectView : public virtual IGameWinView {
+public:
+    virtual void ClearCards() = 0;
+    virtual void AddCard(const GameCollectCard& kCard) = 0;
+    virtual void SetSlot(std::uint16_t usSlot, std::uint16_t usValue) = 0;
+    virtual void MarkReward(std::uint32_t uiKey) = 0;
+    virtual void ShowCardPage(std::uint16_t usCardId) = 0;
+    virtual bool HoldsEmptyCard(std::uint16_t usCardId) const = 0;
+};
+
+// A card as a card window shows it large.
+struct GameCardView {
+    std::uint32_t m_uiCardId = 0;
+    std::uint32_t m_uiStars = 0;
+    std::uint32_t m_uiSerial = 0;
+    bool m_bUnidentified = false;
+};
+
+// CollectCardWin: busy rolling or flashing; back to its start; the card shown; the opened
+// card revealed (shown, then its flash starts); whether it shows the card of that id and
+// serial.
+class ICollectCardView : public virtual IGameWinView {
+public:
+    virtual bool IsBusy() = 0;
+    virtual void Reset() = 0;
+    virtual void ShowCardView(const GameCardView& kCard) = 0;
+    virtual void OpenCardView(const GameCardView& kCard) = 0;
+    virtual bool IsShowingCard(std::uint32_t uiCardId, std::uint32_t uiSerial) const = 0;
+};
+
+// KingdomQuestWin: whether its current quest allows votes; whether its player list holds
+// the name.
+class IKingdomQuestVoteView : public virtual IGameWinView {
+public:
+    virtual bool CurrentQuestAllowsVote() const = 0;
+    virtual bool HasQuestPlayer(const char* pcName) const = 0;
+};
+
+// VoteWin: the voter's and the target's names.
+class IVoteNamesView : public virtual IGameWinView {
+public:
+    virtual void SetVoteNames(const char* pcUser, const char* pcTarget) = 0;
 };
 
 // QuestFinishWin: the quests that can be finished are looked for again.
@@ -85,4 +168,12 @@ public:
     virtual void Refresh() = 0;
     virtual void Reset() = 0;
     virtual void SetWingStoneValue(std::int32_t iValue) = 0;
+};
+
+// IndunLevelSelectWin and IndunLevelMsgWin: the dungeon, its map name and the names of the
+// levels it offers. No class takes it yet.
+class IIndunLevelView : public virtual IGameWinView {
+public:
+    virtual void SetIndunLevels(std::uint16_t usDungeon, const char* pcMap,
+                                const char* const* apcLevels, std::size_t uiCount) = 0;
 };

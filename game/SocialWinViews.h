@@ -41,6 +41,14 @@ public:
     virtual void AddLineOfKind(const GameChatLine& kLine) = 0;
 };
 
+// ChatDisplayWin2 and SysMsgDisplayWin: the board size the window layout keeps. No class
+// takes it yet (the layout keeps 0).
+class IChatBoardSizeView : public virtual IGameWinView {
+public:
+    virtual void GetBoardSize(std::uint32_t& uiWidth, std::uint32_t& uiHeight) const = 0;
+    virtual void SetBoardSize(std::uint32_t uiWidth, std::uint32_t uiHeight) = 0;
+};
+
 // SysMsgDisplayWin, the system message window: the channels it listens to; a line.
 class ISysMsgView : public virtual IGameWinView {
 public:
@@ -148,4 +156,12 @@ public:
 class IRollingDiceView : public virtual IGameWinView {
 public:
     virtual void Start(std::uint16_t usHandle, std::uint32_t uiSeconds) = 0;
+};
+
+// GuildWin, GuildAcademyWin and WeddingInfoWin: a name of the lists they keep outside the
+// game's models removed, or renamed. No class takes it yet.
+class INameListView : public virtual IGameWinView {
+public:
+    virtual void RemoveName(const CharName& kName) = 0;
+    virtual void RenameName(const CharName& kOld, const CharName& kNew) = 0;
 };

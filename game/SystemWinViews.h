@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class RkWin;
+
 // MiniMapWin.
 class IMiniMapView : public virtual IGameWinView {
 public:
@@ -40,6 +42,29 @@ public:
 class IKeyRemappingView : public virtual IGameWinView {
 public:
     virtual bool TakeServerDefaults(const std::uint8_t* pucData, std::size_t uiSize) = 0;
+    // The bindings taken at the entry into the game: from the server's key list (true) or
+    // from its key map block.
+    virtual void EnterGame(bool bKeyListReceived) = 0;
+};
+
+// OptionBaseWin: a page window joins its pages (a window that is no option page is left
+// out).
+class IOptionBaseView : public virtual IGameWinView {
+public:
+    virtual void AddPageWin(RkWin* pkPage) = 0;
+};
+
+// OptionGraphicWin: the current graphic settings read again; the chosen screen size shown.
+class IOptionGraphicView : public virtual IGameWinView {
+public:
+    virtual void TakeLiveRecord() = 0;
+    virtual void SetResolutionText(std::uint32_t uiWidth, std::uint32_t uiHeight) = 0;
+};
+
+// GMPrisonWin: the name of the character to be sent to prison.
+class IGMPrisonView : public virtual IGameWinView {
+public:
+    virtual void SetTargetName(const char* pcName) = 0;
 };
 
 // OptionSystemWin: the game options came from the server.

@@ -119,9 +119,6 @@ protected:
                                          [this](const RecordedViewCall& kCall) { return OnViewCall(kCall); });
         };
         kServices.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
-        kServices.m_kWindowStep = [this](GameWinStep eStep, RkWin*, RkWin*, std::int64_t iValue) {
-            return Step(eStep, iValue);
-        };
         kServices.m_kRaidState = [this] { return m_uiRaid; };
         ASSERT_TRUE(m_kGame.CreateWindows());
         AccountCharData::Instance().SetCharName("Me");
@@ -165,26 +162,18 @@ protected:
             ++m_iStatusFills;
         } else if (kCall.m_kCall == "SetNumbersShown") {
             m_kWindowSteps.push_back("hp numbers " + std::to_string(kCall.Value(0)));
+        } else if (kCall.m_kCall == "TakeLiveRecord") {
+            m_kWindowSteps.push_back("graphics reloaded");
+        } else if (kCall.m_kCall == "CurrentQuestAllowsVote") {
+            return m_bVotesAllowed ? 1 : 0;
+        } else if (kCall.m_kCall == "HasQuestPlayer") {
+            return m_kQuestPlayers.count(kCall.m_kText) ? 1 : 0;
+        } else if (kCall.m_kCall == "SetVoteNames") {
+            const std::size_t uiSpace = kCall.m_kText.find(' ');
+            m_kVoteNames =
+                kCall.m_kText.substr(0, uiSpace) + ">" + kCall.m_kText.substr(uiSpace + 1);
         }
         return 0;
-    }
-    std::int64_t Step(GameWinStep eStep, std::int64_t iValue) {
-        switch (eStep) {
-        case GameWinStep::ReloadGraphicOptions:
-            m_kWindowSteps.push_back("graphics reloaded");
-            return 0;
-        case GameWinStep::KingdomQuestAllowsVote:
-            return m_bVotesAllowed ? 1 : 0;
-        case GameWinStep::IsKingdomQuestPlayer:
-            return m_kQuestPlayers.count(reinterpret_cast<const char*>(iValue)) ? 1 : 0;
-        case GameWinStep::SetVoteNames: {
-            const auto* apcNames = reinterpret_cast<const char* const*>(iValue);
-            m_kVoteNames = std::string(apcNames[0]) + ">" + apcNames[1];
-            return 0;
-        }
-        default:
-            return 0;
-        }
     }
     Messages Zone() { return Take(m_kZoneSent, m_uiZoneTaken); }
     Messages World() { return Take(m_kWorldSent, m_uiWorldTaken); }

@@ -42,20 +42,7 @@ protected:
         auto itemStep = services.m_kWindowStep;
         services.m_kWindowStep = [this, itemStep](GameWinStep step, RkWin* pkWin, RkWin* pkOther,
                                                   std::int64_t value) -> std::int64_t {
-            const auto* view = reinterpret_cast<const GameCardView*>(value);
             switch (step) {
-            case GameWinStep::ShowCardView:
-                m_kCards[pkWin] = view->m_uiCardId << 16 | view->m_uiSerial;
-                return 0;
-            case GameWinStep::IsShowingCardView:
-                return m_kMgr.IsOpen(pkWin) && m_kCards.count(pkWin) &&
-                       m_kCards[pkWin] == (view->m_uiCardId << 16 | view->m_uiSerial);
-            case GameWinStep::ResetCollectCard:
-                m_kCards.erase(pkWin);
-                m_kSteps.push_back("reset card " + std::to_string(CardIndex(pkWin)));
-                return 0;
-            case GameWinStep::IsCardBusy:
-                return m_kBusyCards.count(pkWin) ? 1 : 0;
             case GameWinStep::FeatureUpdate:
                 m_kSteps.push_back(std::string("update ") + pkWin->GetName());
                 return 0;
@@ -91,9 +78,29 @@ protected:
             m_kSteps.push_back("refresh skills");
             return 0;
         }
+        if (CardIndex(call.m_pkWin) >= 0) {
+            return CardCall(call);
+        }
         GameItemTest::OnViewCall(call);
         const auto answer = m_kAnswers.find(call.m_kCall);
         return answer != m_kAnswers.end() ? answer->second : 0;
+    }
+    // The card windows: the card each shows (id << 16 | serial), and which are busy.
+    std::int64_t CardCall(const RecordedViewCall& call) {
+        RkWin* pkWin = call.m_pkWin;
+        const std::int64_t iCard =
+            call.Value(0) << 16 | (call.m_kCall == "IsShowingCard" ? call.Value(1) : call.Value(2));
+        if (call.m_kCall == "ShowCardView") {
+            m_kCards[pkWin] = static_cast<std::uint32_t>(iCard);
+        } else if (call.m_kCall == "IsShowingCard") {
+            return m_kMgr.IsOpen(pkWin) && m_kCards.count(pkWin) && m_kCards[pkWin] == iCard;
+        } else if (call.m_kCall == "Reset") {
+            m_kCards.erase(pkWin);
+            m_kSteps.push_back("reset card " + std::to_string(CardIndex(pkWin)));
+        } else if (call.m_kCall == "IsBusy") {
+            return m_kBusyCards.count(pkWin) ? 1 : 0;
+        }
+        return 0;
     }
     RkWin* Win(GameWinSlot slot, std::size_t index = 0) { return m_kGame.GetWin(slot, index); }
     bool Shown(GameWinSlot slot, std::size_t index = 0) {
@@ -450,9 +457,15 @@ TEST_F(GameFrameWorkCommonWinsTest, EscapeEndsAPickOrTheMiniHouseStepBeforeClosi
         Steps m_kCalls; // the window calls of the picks and the repair window
     };
     const Case cases[] = {
-        {"repair pick", [this] { m_kAnswers["GetRepairPickMode"] = 2; }, {"ItemRepairWin CancelPick 0"}},
-        {"socket item pick", [this] { m_kAnswers["GetItemUsePick"] = 2; }, {"InventoryWin CancelItemUse 0"}},
-        {"option item pick", [this] { m_kAnswers["GetItemSelectPick"] = 2; }, {"InventoryWin CancelItemSelect 0"}},
+        {"repair pick",
+         [this] { m_kAnswers["GetRepairPickMode"] = 2; },
+         {"ItemRepairWin CancelPick 0"}},
+        {"socket item pick",
+         [this] { m_kAnswers["GetItemUsePick"] = 2; },
+         {"InventoryWin CancelItemUse 0"}},
+        {"option item pick",
+         [this] { m_kAnswers["GetItemSelectPick"] = 2; },
+         {"InventoryWin CancelItemSelect 0"}},
         {"a picked room object", [&room] { room.PickObject(12, 3); }, {}},
         {"the repair window while editing",
          [this] {
@@ -460,7 +473,8 @@ TEST_F(GameFrameWorkCommonWinsTest, EscapeEndsAPickOrTheMiniHouseStepBeforeClosi
              GameFrameWork::SetMiniHouseState(GameFrameWork::kMiniHouseEditing);
              m_kMgr.Open(Win(GameWinSlot::MHRepairObjWin));
          },
-         {"mhRepairObjWin Reset 0", "InventoryWin UndimAllSlots 0"}},
+         {"mhRepairObjWin Reset 0", "mhRepairObjWin ForgetObject 0",
+          "InventoryWin UndimAllSlots 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pcName);

@@ -11,15 +11,14 @@
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/MHDiceGameTask.h"
-#include "game/SocialWinUpdate.h"
 #include "tests/data/MiniHouseTestTables.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
 #include "tests/game/GameViewRecorder.h"
+#include "tests/game/GameWindowTestSupport.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
-#include "tests/game/GameWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +59,11 @@ protected:
         ASSERT_TRUE(m_kMgr.Init());
         GameServices& services = GetGameServices();
         services.m_kMakeWindow = [this](const GameWinRequest& request) -> RkWin* {
-            return RecordingGameWin::New(GameWinClassName(request.m_eClass), [this](const RecordedViewCall& call) {
-                m_kUpdates.push_back(std::string(call.m_pkWin->GetName()) + " " + call.m_kCall);
-                return std::int64_t{0};
-            });
+            return RecordingGameWin::New(
+                GameWinClassName(request.m_eClass),
+                [this](const RecordedViewCall& call) { return OnViewCall(call); });
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
-        services.m_kWindowStep = [this](GameWinStep step, RkWin* win, RkWin*, std::int64_t value) {
-            return Step(step, win, value);
-        };
         ASSERT_TRUE(m_kGame.CreateWindows());
         m_spRoomNode = new NiNode;
         Room().SetRoomNode(m_spRoomNode);
@@ -90,39 +85,32 @@ protected:
     }
     static MiniHouseRoom& Room() { return FieldScene::Instance().GetMiniHouse(); }
 
-    std::int64_t Step(GameWinStep step, RkWin* win, std::int64_t value) {
-        if (step != GameWinStep::SocialUpdate || !win) {
+    // A window's call as "<window> <call> [values] ['text']"; the questions answer from the
+    // test's values.
+    std::int64_t OnViewCall(const RecordedViewCall& call) {
+        if (call.m_kCall == "GetEditItem" && call.m_pkEditItem) {
+            *call.m_pkEditItem = {m_spEditItem, m_usEditLocation};
             return 0;
         }
-        const auto& update = *reinterpret_cast<const SocialWinUpdate*>(value);
-        switch (update.m_eKind) {
-        case SocialWinKind::GetEditItem:
-            *reinterpret_cast<MiniHouseEditItem*>(update.m_iA) = {m_spEditItem, m_usEditLocation};
+        if (call.m_kCall == "GetHouseInfo" && call.m_pkHouseInfo) {
+            *call.m_pkHouseInfo = m_kInfo;
             return 0;
-        case SocialWinKind::GetHouseInfo:
-            *reinterpret_cast<MiniHouseInfoValues*>(update.m_iA) = m_kInfo;
-            return 0;
-        case SocialWinKind::SetHouseSettings:
-            m_kSettings = *reinterpret_cast<const MiniHouseInfoValues*>(update.m_iA);
-            break;
-        case SocialWinKind::GetRepairRequest:
+        }
+        if (call.m_kCall == "SetHouseSettings" && call.m_pkHouseInfo) {
+            m_kSettings = *call.m_pkHouseInfo;
+        }
+        if (call.m_kCall == "GetRepairRequest") {
             return m_iRepairRequest;
-        default:
-            break;
         }
-        std::string entry = std::string(win->GetName()) + " " + std::to_string(static_cast<int>(update.m_eKind)) +
-                            " " + std::to_string(update.m_iA) + " " + std::to_string(update.m_iB) + " " +
-                            std::to_string(update.m_iC);
-        if (update.m_pcText) {
-            entry += std::string(" '") + update.m_pcText + "'";
+        std::string entry = std::string(call.m_pkWin->GetName()) + " " + call.m_kCall;
+        for (const std::int64_t value : call.m_aiValues) {
+            entry += " " + std::to_string(value);
+        }
+        if (!call.m_kText.empty()) {
+            entry += " '" + call.m_kText + "'";
         }
         m_kUpdates.push_back(entry);
         return 0;
-    }
-    std::string Update(const char* window, SocialWinKind kind, std::int64_t a = 0, std::int64_t b = 0,
-                       std::int64_t c = 0) const {
-        return std::string(window) + " " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(a) +
-               " " + std::to_string(b) + " " + std::to_string(c);
     }
     bool Has(const std::string& entry) const {
         for (const std::string& e : m_kUpdates) {
@@ -184,7 +172,7 @@ TEST_F(GameFrameWorkMiniHouseEditTest, TheJoinWindowIsResetToTwoVisitorsAndClose
     m_kGame.ShowMHJoinWin();
     ASSERT_TRUE(m_kMgr.IsOpen(join));
     m_kGame.HandleMessage(209, 0, 0);
-    EXPECT_TRUE(Has(Update("mhJoinWin", SocialWinKind::ResetJoin) + " '2'"));
+    EXPECT_TRUE(Has("mhJoinWin ResetJoin '2'"));
     EXPECT_FALSE(m_kMgr.IsOpen(join));
 }
 
@@ -331,7 +319,7 @@ TEST_F(GameFrameWorkMiniHouseEditTest, TheRepairRequestCarriesTheWindowsKitAndPi
     m_kGame.ShowMHRepairObjWin(false, true);
     EXPECT_FALSE(m_kMgr.IsOpen(repair));
     EXPECT_EQ(Room().GetMouseMode(), 2);
-    EXPECT_FALSE(Has(Update("mhRepairObjWin", SocialWinKind::ForgetRepairObject)));
+    EXPECT_FALSE(Has("mhRepairObjWin ForgetObject"));
 
     m_iRepairRequest = 17 << 16 | 0x0306;
     m_kUpdates.clear();
@@ -339,7 +327,7 @@ TEST_F(GameFrameWorkMiniHouseEditTest, TheRepairRequestCarriesTheWindowsKitAndPi
     EXPECT_EQ(Zone(), (Messages{GameTestMessage(12, 51, {17, 0x06, 0x03})}));
     EXPECT_EQ(Room().GetMouseMode(), 1);
     EXPECT_EQ(Room().GetSelected(), mhObject::kNone);
-    EXPECT_TRUE(Has(Update("mhRepairObjWin", SocialWinKind::ForgetRepairObject)));
+    EXPECT_TRUE(Has("mhRepairObjWin ForgetObject"));
     EXPECT_TRUE(Has("InventoryWin UndimAllSlots"));
 }
 
@@ -373,7 +361,7 @@ TEST_F(GameFrameWorkMiniHouseEditTest, TheRewardWindowsNeedTheEditItem) {
     EXPECT_EQ(Zone(), (Messages{GameTestMessage(43, 11, {0x12, 0x00})}));
     m_kGame.HandleMessage(224, 0, 0);
     EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::MHDiceRewardMoneyWin)));
-    EXPECT_TRUE(Has(Update("MHDiceRewardMoneyWin", SocialWinKind::SetDiceReward, 0, 0, 0x12)));
+    EXPECT_TRUE(Has("MHDiceRewardMoneyWin SetDiceReward 0 0 18"));
     MHDiceGameTask::Release();
     ITask::FinishTree(root);
     ITask::SetRootTask(nullptr);
@@ -449,7 +437,7 @@ TEST_F(GameFrameWorkMiniHouseEditTest, ARightClickOnAPieceOpensItsEmotionWindow)
     m_uiDraw = 2;
     m_kGame.NoteFurnitureAtRelease(chair);
     EXPECT_TRUE(m_kMgr.IsOpen(emotion));
-    EXPECT_TRUE(Has(Update("mhEmotionWin", SocialWinKind::SetEmotionObject, 5, 1, 1)));
+    EXPECT_TRUE(Has("mhEmotionWin SetEmotionObject 5 1 1"));
     EXPECT_EQ(emotion->GetX(), 250);
     EXPECT_EQ(emotion->GetY(), 180);
     EXPECT_EQ(m_kGame.GetLastAnimation(), 22);
@@ -458,7 +446,7 @@ TEST_F(GameFrameWorkMiniHouseEditTest, ARightClickOnAPieceOpensItsEmotionWindow)
     m_kGame.NoteFurnitureAtPress(lamp);
     EXPECT_EQ(m_kGame.GetLastAnimation(), mhObject::kNone);
     m_kGame.NoteFurnitureAtRelease(lamp);
-    EXPECT_TRUE(Has(Update("mhEmotionWin", SocialWinKind::SetEmotionObject, 6, 0, 0)));
+    EXPECT_TRUE(Has("mhEmotionWin SetEmotionObject 6 0 0"));
     // A press over nothing forgets the chosen animation.
     m_kGame.NoteFurnitureAtPress(nullptr);
     EXPECT_EQ(m_kGame.GetLastAnimationObject(), mhObject::kNone);

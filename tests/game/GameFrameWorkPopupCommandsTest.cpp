@@ -46,27 +46,6 @@ class GameFrameWorkPopupCommandsTest : public GameItemTest {
 protected:
     void SetUp() override {
         GameItemTest::SetUp();
-        // The social windows record their updates too.
-        const auto recorder = GetGameServices().m_kWindowStep;
-        GetGameServices().m_kWindowStep = [this, recorder](GameWinStep step, RkWin* pkWin, RkWin* pkOther,
-                                                           std::int64_t value) -> std::int64_t {
-            if (step == GameWinStep::SocialUpdate) {
-                const auto& update = *reinterpret_cast<const SocialWinUpdate*>(value);
-                std::string entry = std::string(pkWin->GetName()) + " social " +
-                                    std::to_string(static_cast<int>(update.m_eKind));
-                if (update.m_pkName) {
-                    entry += " " + std::string(CharNameText(*update.m_pkName));
-                }
-                m_kWinCalls.push_back(entry);
-                return 0;
-            }
-            if (step == GameWinStep::SetVoteNames) {
-                const auto* names = reinterpret_cast<const char* const*>(value);
-                m_kWinCalls.push_back(std::string(pkWin->GetName()) + " vote " + names[0] + " " + names[1]);
-                return 0;
-            }
-            return recorder(step, pkWin, pkOther, value);
-        };
         m_pkOther = Manager().CreatePlayer(CharTestPlayerRecord(40, "Talker"));
         ASSERT_NE(m_pkOther, nullptr);
         m_pkOther->SetPositionAndHeading(NiPoint3(30, 0, 0), NiPoint3::UNIT_X);
@@ -136,7 +115,7 @@ TEST_F(GameFrameWorkPopupCommandsTest, ChoicesThatActOnTheScreen) {
     EXPECT_TRUE(m_kGame.GetWin(GameWinSlot::HolyPromiseAddWin)->IsShown());
     // The vote takes the own name and the chosen one (then asks the world manager).
     Choose(1037, "Talker");
-    EXPECT_EQ(TakeWinCalls(), (Calls{"VoteWin vote Hero Talker"}));
+    EXPECT_EQ(TakeWinCalls(), (Calls{"VoteWin SetVoteNames 0 Hero Talker"}));
     // Marking a member needs an expedition.
     Choose(1014, "Talker");
     EXPECT_TRUE(TakeWinCalls().empty());
@@ -173,9 +152,8 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
         std::int32_t m_iValue;
         Calls m_kCalls;
     };
-    const std::string refresh = std::to_string(static_cast<int>(SocialWinKind::Refresh));
     const Case kCases[] = {
-        {41, 0, {"GuildWin social " + refresh}},
+        {41, 0, {"GuildWin Refresh 0"}},
         {45, 0, {}},
         {50, 0, {"GuildWarStateWin Refresh 0"}},
         {51, 0, {"GuildWarStateWin Refresh 1"}},
@@ -185,10 +163,10 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
         {57, 0, {"AnnounceWin ClearLines 0"}},
         {61, 0, {"mhInfoWin Reset 0", "mhPortalListWin Reset 0"}},
         {67, 0x105, {"SkillWin SelectPage 5"}},
-        {71, 0, {"GuildAcademyWin social " + refresh}},
+        {71, 0, {"GuildAcademyWin Refresh 0"}},
         {72, 0x12345, {"ItemRepairWin TakeRepairSlot 9029"}},
         {76, 0x104, {"TargetWin marks 0", "TargetWin marks 4"}},
-        {14, 0, {}},  // a framework kind's number is no window message
+        {14, 0, {}}, // a framework kind's number is no window message
         {83, 0, {}},
         {0, 0, {}},
     };

@@ -39,11 +39,6 @@ struct MadeWin {
     std::int32_t m_iPercent;
 };
 
-struct StepCall {
-    GameWinStep m_eStep;
-    std::int64_t m_iValue;
-};
-
 std::vector<std::string> g_kBoxes;
 
 int RecordBox(const char* text, const char*, unsigned int) {
@@ -71,13 +66,6 @@ protected:
             return window;
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
-        services.m_kWindowStep = [this](GameWinStep step, RkWin*, RkWin*, std::int64_t value) {
-            m_kSteps.push_back({step, value});
-            if (step == GameWinStep::IsCardBusy) {
-                return std::int64_t{m_bCardBusy};
-            }
-            return step == GameWinStep::GetBoardSize ? m_iBoardSize : std::int64_t{0};
-        };
         m_pOldBox = NiMessageBoxHook;
         NiMessageBoxHook = &RecordBox;
         g_kBoxes.clear();
@@ -95,6 +83,12 @@ protected:
         m_kViewCalls.push_back(call);
         if (call.m_kCall == "OpenInput" || call.m_kCall == "AddChatLine" || call.m_kCall == "AddSystemText") {
             m_kTexts.push_back(call.m_kText);
+        }
+        if (call.m_kCall == "IsBusy") {
+            return std::int64_t{m_bCardBusy};
+        }
+        if (call.m_kCall == "GetBoardSize") {
+            return m_iBoardSize;
         }
         return call.m_kCall == "IsInputShown" ? std::int64_t{m_bInputActive} : 0;
     }
@@ -138,7 +132,6 @@ protected:
     RkWinMgr m_kMgr;
     GameFrameWork m_kGame;
     std::vector<MadeWin> m_kMade;
-    std::vector<StepCall> m_kSteps;
     std::vector<RecordedViewCall> m_kViewCalls;
     std::set<GameWinClass> m_kFailing;
     NiMessageBoxFunction m_pOldBox = nullptr;

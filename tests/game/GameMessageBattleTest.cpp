@@ -393,30 +393,17 @@ TEST_F(GameBattleTest, TargetHpAndLevelMessagesReachTheirWindows) {
                 return targetOfTargetShown;
             } else if (call.m_kCall == "RefreshBars") {
                 steps.push_back("refresh " + at);
+            } else if (call.m_kCall == "SetTargetName") {
+                steps.push_back("name " + at + call.m_kText);
+            } else if (call.m_kCall == "RecomputeForLevel" || call.m_kCall == "UpdateForLevel") {
+                steps.push_back("level " + at + std::to_string(call.Value(0)));
+            } else if (call.m_kCall == "ShowInform") {
+                steps.push_back("inform " + at);
             }
             return std::int64_t{0};
         });
     };
     services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
-    services.m_kWindowStep = [&](GameWinStep step, RkWin* win, RkWin*,
-                                 std::int64_t value) -> std::int64_t {
-        const std::string at = std::string(win ? win->GetName() : "-") + " ";
-        const std::string number = std::to_string(value);
-        switch (step) {
-        case GameWinStep::SetPrisonTargetName:
-            steps.push_back("name " + at + reinterpret_cast<const char*>(value));
-            return 0;
-        case GameWinStep::RecomputeQuestNews:
-        case GameWinStep::UpdateQuestListLevel:
-            steps.push_back("level " + at + number);
-            return 0;
-        case GameWinStep::ShowGuildWarInform:
-            steps.push_back("inform " + at);
-            return 0;
-        default:
-            return 0;
-        }
-    };
     ASSERT_TRUE(m_kGame.CreateWindows());
     // The level and HP of the account are the process's: they are put back at the end.
     const std::uint8_t levelBefore = AccountCharData::Instance().GetLevel();

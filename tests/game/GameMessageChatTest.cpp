@@ -104,18 +104,6 @@ protected:
                                          [this](const RecordedViewCall& call) { return OnViewCall(call); });
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
-        services.m_kWindowStep = [this](GameWinStep step, RkWin* pkWin, RkWin*,
-                                        std::int64_t value) -> std::int64_t {
-            (void)pkWin;
-            switch (step) {
-            case GameWinStep::LoadNpcFaceCut:
-                m_kLines.push_back("face " + std::to_string(value & 0xFFFFFFFF) + " " +
-                                   std::to_string(value >> 32));
-                return 0;
-            default:
-                return 0;
-            }
-        };
         ASSERT_TRUE(m_kGame.CreateWindows());
         GameFrameWork::SetLastWhisperPartner({});
         SetRefuseWhispers(false);
@@ -149,6 +137,9 @@ protected:
             m_kLines.push_back(kEntry + ": " + call.m_kText);
         } else if (call.m_kCall == "SetWhisperName") {
             m_kLines.push_back("addressee " + call.m_kText);
+        } else if (call.m_kCall == "LoadFaceCut") {
+            m_kLines.push_back("face " + std::to_string(call.Value(0)) + " " +
+                               std::to_string(call.Value(1)));
         }
         return 0;
     }

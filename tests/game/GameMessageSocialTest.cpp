@@ -19,16 +19,15 @@
 #include "game/NameMenu.h"
 #include "game/Party.h"
 #include "game/RaidInfo.h"
-#include "game/SocialWinUpdate.h"
 #include "login/ZoneCharMessages.h"
 #include "platform/KeyboardFocus.h"
 #include "tests/data/FakeWallClock.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
 #include "tests/game/GameViewRecorder.h"
+#include "tests/game/GameWindowTestSupport.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
-#include "tests/game/GameWindowTestSupport.h"
 
 #include "ui/PopupMenu.h"
 
@@ -151,9 +150,6 @@ protected:
             return pkWin;
         };
         kServices.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
-        kServices.m_kWindowStep = [this](GameWinStep eStep, RkWin* pkWin, RkWin*, std::int64_t iValue) {
-            return Step(eStep, pkWin, iValue);
-        };
         kServices.m_kFillNameMenuFacts = [this](const char*, NameMenuFacts& kFacts) {
             kFacts.m_bInDiceGame = m_bInDice;
         };
@@ -191,22 +187,6 @@ protected:
         if (std::uint8_t* pucFlag = GetGameOptions().FlagAt(GetServerGameOptionOffset(usKey))) {
             *pucFlag = bOn ? 1 : 0;
         }
-    }
-    std::int64_t Step(GameWinStep eStep, RkWin* pkWin, std::int64_t iValue) {
-        if (eStep != GameWinStep::SocialUpdate) {
-            return 0;
-        }
-        const auto& kUpdate = *reinterpret_cast<const SocialWinUpdate*>(iValue);
-        std::string kEntry = std::string(pkWin->GetName()) + " " + std::to_string(static_cast<int>(kUpdate.m_eKind));
-        if (kUpdate.m_pkName) {
-            kEntry += " " + std::string(CharNameText(*kUpdate.m_pkName));
-        }
-        kEntry += " " + std::to_string(kUpdate.m_iA) + " " + std::to_string(kUpdate.m_iB);
-        if (kUpdate.m_pcText) {
-            kEntry += std::string(" '") + kUpdate.m_pcText + "'";
-        }
-        m_kUpdates.push_back(kEntry);
-        return 0;
     }
     // A window's call: the chat input's text is kept; any other call is recorded as
     // "<window> <call> [text] [values]" unless the test hooks the calls itself.
@@ -642,15 +622,8 @@ TEST_F(GameMessageSocialTest, TheLeadersNoticeIsCutAfterFiftyCharacters) {
     m_kViewHook = [&](const RecordedViewCall& kCall) -> std::int64_t {
         if (kCall.m_kCall == "AddChatLine") {
             kChat.push_back(kCall.m_kText);
-        }
-        return 0;
-    };
-    GetGameServices().m_kWindowStep = [&](GameWinStep eStep, RkWin*, RkWin*, std::int64_t iValue) -> std::int64_t {
-        if (eStep == GameWinStep::SocialUpdate) {
-            const auto& kUpdate = *reinterpret_cast<const SocialWinUpdate*>(iValue);
-            if (kUpdate.m_eKind == SocialWinKind::ShowLargeInform) {
-                kChat.push_back(std::string("inform ") + kUpdate.m_pcText);
-            }
+        } else if (kCall.m_kCall == "ShowLargeInform") {
+            kChat.push_back("inform " + kCall.m_kText);
         }
         return 0;
     };
@@ -947,7 +920,7 @@ TEST_F(GameMessageSocialTest, NoHolyRewardShowsTheKeepersFace) {
     RkWin* pkDialog = m_kGame.GetWin(GameWinSlot::NpcDialogWin);
     ASSERT_NE(pkDialog, nullptr);
     Route(37, 61, SocialJoin({U16(7265), Bytes(8, 0)}));
-    EXPECT_TRUE(HasUpdate("NpcDialogWin " + std::to_string(static_cast<int>(SocialWinKind::ShowFaceCut)) + " 89"));
+    EXPECT_TRUE(HasUpdate("NpcDialogWin ShowFaceCut 89"));
     EXPECT_TRUE(m_kMgr.IsOpen(pkDialog));
 }
 
@@ -1051,7 +1024,7 @@ TEST_F(GameMessageSocialTest, TheEditRoomPanelIsChosenOnlyWhileEditing) {
     m_kUpdates.clear();
     m_kGame.SelectMHPanel(GameFrameWork::kMHGuestBookPanel);
     EXPECT_EQ(World(), (Messages{GameTestMessage(2, 27)}));
-    EXPECT_TRUE(HasUpdate("mhPortalListWin " + std::to_string(static_cast<int>(SocialWinKind::SelectTab))));
+    EXPECT_TRUE(HasUpdate("mhPortalListWin SelectTab"));
     EXPECT_EQ(m_kGame.GetWin(GameWinSlot::MHCurrentWin), m_kGame.GetWin(GameWinSlot::MHGuestBookWin));
     m_kGame.SelectMHPanel(9);
     EXPECT_EQ(m_kGame.GetWin(GameWinSlot::MHCurrentWin), pkInfo);

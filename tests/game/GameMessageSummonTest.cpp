@@ -91,9 +91,6 @@ protected:
                                          [this](const RecordedViewCall& call) { return OnViewCall(call); });
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
-        services.m_kWindowStep = [this](GameWinStep step, RkWin* pkWin, RkWin*, std::int64_t value) {
-            return Step(step, pkWin, value);
-        };
         ASSERT_TRUE(m_kGame.CreateWindows());
         // The windows these messages open start closed.
         for (const auto& [slot, index] : {std::pair{GameWinSlot::CollectWin, 1}, std::pair{GameWinSlot::FeedMoverWin, 0},
@@ -138,6 +135,8 @@ protected:
             return m_bFeedWalking ? 1 : 0;
         } else if (call.m_kCall == "SetPetValue") {
             m_kSteps.push_back(name + " value " + std::to_string(call.Value(0)));
+        } else if (name == "own" || name == "viewed" || name == "card" || name == "dialog") {
+            return CollectCall(name, call);
         }
         return 0;
     }
@@ -155,49 +154,34 @@ protected:
         }
         return name;
     }
-    std::int64_t Step(GameWinStep step, RkWin* pkWin, std::int64_t value) {
-        const std::string name = NameOf(pkWin);
-        switch (step) {
-        case GameWinStep::ClearCollectCards:
+    // The collection, card and dialogue windows' calls.
+    std::int64_t CollectCall(const std::string& name, const RecordedViewCall& call) {
+        const std::string& op = call.m_kCall;
+        if (op == "ClearCards") {
             m_kSteps.push_back(name + " clear");
-            return 0;
-        case GameWinStep::AddCollectCard: {
-            const auto& card = *reinterpret_cast<const GameCollectCard*>(value);
-            m_kSteps.push_back(name + " card " + std::to_string(card.m_usCardId) + "/" +
-                               std::to_string(card.m_ucCardByte) + "/" + std::to_string(card.m_uiValue));
-            return 0;
-        }
-        case GameWinStep::SetCollectSlot:
-            m_kSteps.push_back(name + " slot " + std::to_string(value >> 16) + "=" +
-                               std::to_string(value & 0xFFFF));
-            return 0;
-        case GameWinStep::MarkCollectReward:
-            m_kSteps.push_back(name + " reward " + std::to_string(value));
-            return 0;
-        case GameWinStep::ResetCollectCard:
+        } else if (op == "AddCard") {
+            m_kSteps.push_back(name + " card " + std::to_string(call.Value(0)) + "/" +
+                               std::to_string(call.Value(1)) + "/" + std::to_string(call.Value(2)));
+        } else if (op == "SetSlot") {
+            m_kSteps.push_back(name + " slot " + std::to_string(call.Value(0)) + "=" +
+                               std::to_string(call.Value(1)));
+        } else if (op == "MarkReward") {
+            m_kSteps.push_back(name + " reward " + std::to_string(call.Value(0)));
+        } else if (op == "Reset") {
             m_kSteps.push_back(name + " reset");
-            return 0;
-        case GameWinStep::OpenCollectCard: {
-            const auto& card = *reinterpret_cast<const GameCardView*>(value);
-            m_kSteps.push_back(name + " open " + std::to_string(card.m_uiCardId) + " stars " +
-                               std::to_string(card.m_uiStars) + " serial " + std::to_string(card.m_uiSerial) +
-                               (card.m_bUnidentified ? " unidentified" : ""));
-            return 0;
-        }
-        case GameWinStep::IsCollectCardBusy:
+        } else if (op == "OpenCardView") {
+            m_kSteps.push_back(name + " open " + std::to_string(call.Value(0)) + " stars " +
+                               std::to_string(call.Value(1)) + " serial " +
+                               std::to_string(call.Value(2)) +
+                               (call.Value(3) ? " unidentified" : ""));
+        } else if (op == "IsBusy") {
             return m_bCardBusy ? 1 : 0;
-        case GameWinStep::CloseNpcDialog:
+        } else if (op == "CloseDialog") {
             m_kSteps.push_back(name + " close");
-            return 0;
-        case GameWinStep::OpenNpcDialogWithFace: {
-            const auto& face = *reinterpret_cast<const GameNpcFace*>(value);
-            m_kSteps.push_back(name + " face " + std::to_string(face.m_uiPetId) + " " + face.m_pcText +
-                               (face.m_bPlaced ? " placed" : ""));
-            return 0;
+        } else if (op == "OpenWithFace") {
+            m_kSteps.push_back(name + " face " + call.m_kText);
         }
-        default:
-            return 0;
-        }
+        return 0;
     }
     std::vector<GameTestBytes> TakeSent() {
         const std::vector<GameTestBytes> all = Sent();

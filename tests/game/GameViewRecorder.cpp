@@ -31,12 +31,19 @@ std::int64_t RecordingGameWin::Record(const char* pcCall, std::initializer_list<
         return 0;
     }
     RecordedViewCall kCall;
-    kCall.m_pkWin = const_cast<RecordingGameWin*>(this);
     kCall.m_kCall = pcCall;
     kCall.m_aiValues = aiValues;
     kCall.m_pkItem = pkItem;
     kCall.m_kText = pcText ? pcText : "";
     kCall.m_pkAnswerText = pkAnswerText;
+    return Send(kCall);
+}
+
+std::int64_t RecordingGameWin::Send(RecordedViewCall& kCall) const {
+    if (!m_kHook) {
+        return 0;
+    }
+    kCall.m_pkWin = const_cast<RecordingGameWin*>(this);
     return m_kHook(kCall);
 }
 

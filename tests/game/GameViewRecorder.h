@@ -35,6 +35,10 @@ struct RecordedViewCall {
     const Item* m_pkItem = nullptr;
     // The answer of a question for a text (the hook may set it).
     std::string* m_pkAnswerText = nullptr;
+    // The mini-house values a call carries, or that a question's answer fills (the hook may
+    // set them).
+    MiniHouseInfoValues* m_pkHouseInfo = nullptr;
+    MiniHouseEditItem* m_pkEditItem = nullptr;
 
     // The value at i (0 past the end).
     std::int64_t Value(std::size_t i) const { return i < m_aiValues.size() ? m_aiValues[i] : 0; }
@@ -122,7 +126,33 @@ class RecordingGameWin : public RkWin,
                          public IServerMenuView,
                          public IChatColorSpinView,
                          public IMiniHouseResetView,
-                         public IRepairObjView {
+                         public IRepairObjView,
+                         public IOptionBaseView,
+                         public IOptionGraphicView,
+                         public IGMPrisonView,
+                         public IQuestRewardHostView,
+                         public IAttendIconView,
+                         public ICollectView,
+                         public ICollectCardView,
+                         public IKingdomQuestVoteView,
+                         public IVoteNamesView,
+                         public IMouseControlView,
+                         public IChatBoardSizeView,
+                         public IGuildListView,
+                         public ILargeInformView,
+                         public INameListView,
+                         public IIndunLevelView,
+                         public IMiniHouseTabView,
+                         public IMiniHouseMinimizeView,
+                         public IGuestBookView,
+                         public IEditRoomView,
+                         public IMiniHouseMenuView,
+                         public IPasswordInputView,
+                         public IMiniHouseJoinView,
+                         public IMiniHouseInfoView,
+                         public IMiniHouseSettingView,
+                         public IMiniHouseEmotionView,
+                         public IDiceRewardView {
 public:
     using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
 
@@ -352,7 +382,64 @@ public:
     void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) override;
     void TakeColour(std::uint8_t ucColour) override;
 
+    // ---- the calls that were the window steps (GameViewRecorderSteps.cpp) ----
+    void EnterGame(bool bKeyListReceived) override;
+    void AddPageWin(RkWin* pkPage) override;
+    void TakeLiveRecord() override;
+    void SetResolutionText(std::uint32_t uiWidth, std::uint32_t uiHeight) override;
+    void SetTargetName(const char* pcName) override;
+    void CloseDialog() override;
+    void LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond) override;
+    void ShowFaceCut(std::uint16_t usNpcId) override;
+    void AddPendingButton(const char* pcAction, const char* pcCaption) override;
+    void UpdateForLevel(std::uint8_t ucLevel) override;
+    void SetRewardChild(RkWin* pkReward) override;
+    bool RecomputeForLevel(std::uint8_t ucLevel) override;
+    void ClearAvailable() override;
+    void ClearCards() override;
+    void AddCard(const GameCollectCard& kCard) override;
+    void SetSlot(std::uint16_t usSlot, std::uint16_t usValue) override;
+    void MarkReward(std::uint32_t uiKey) override;
+    void ShowCardPage(std::uint16_t usCardId) override;
+    bool HoldsEmptyCard(std::uint16_t usCardId) const override;
+    bool IsBusy() override;
+    void ShowCardView(const GameCardView& kCard) override;
+    void OpenCardView(const GameCardView& kCard) override;
+    bool IsShowingCard(std::uint32_t uiCardId, std::uint32_t uiSerial) const override;
+    bool CurrentQuestAllowsVote() const override;
+    bool HasQuestPlayer(const char* pcName) const override;
+    void SetVoteNames(const char* pcUser, const char* pcTarget) override;
+    void PlaceAtCursor(std::int32_t iX, std::int32_t iY) override;
+    void SetMode(int iMode) override;
+    // The answer holds the width in its high 32 bits, the height in its low ones.
+    void GetBoardSize(std::uint32_t& uiWidth, std::uint32_t& uiHeight) const override;
+    void SetBoardSize(std::uint32_t uiWidth, std::uint32_t uiHeight) override;
+    void ShowLargeInform(const char* pcText, std::uint32_t uiRgba, float fSeconds) override;
+    void RemoveName(const CharName& kName) override;
+    void RenameName(const CharName& kOld, const CharName& kNew) override;
+    void SetIndunLevels(std::uint16_t usDungeon, const char* pcMap, const char* const* apcLevels,
+                        std::size_t uiCount) override;
+    void SelectTab() override;
+    void SetRestoreFlag(bool bRestore) override;
+    void ResetGuestBook() override;
+    void RestoreEditRoom() override;
+    MiniHouseEditItem GetEditItem() const override;
+    void SetTitle(const char* pcTitle) override;
+    void ClearPassword() override;
+    void ResetJoin(const char* pcCount) override;
+    MiniHouseInfoValues GetHouseInfo() const override;
+    void SetHouseSettings(const MiniHouseInfoValues& kValues) override;
+    void SetEmotionObject(std::uint32_t uiObjectId, std::uint8_t ucFirst,
+                          std::uint8_t ucSecond) override;
+    void SetDiceReward(std::uint32_t uiBuyPrice, std::uint32_t uiSellPrice,
+                       std::uint16_t usLocation) override;
+    void ForgetObject() override;
+    // The answer holds the kit slot above bit 16, the object id below.
+    MiniHouseRepairRequest GetRepairRequest() const override;
+
 private:
+    // The call handed to the hook (0 without one).
+    std::int64_t Send(RecordedViewCall& kCall) const;
     std::int64_t Record(const char* pcCall, std::initializer_list<std::int64_t> aiValues = {},
                         const Item* pkItem = nullptr, const char* pcText = nullptr,
                         std::string* pkAnswerText = nullptr) const;

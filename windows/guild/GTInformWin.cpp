@@ -72,6 +72,14 @@ void GTInformWin::SetLine(int i, const char* pcText, const NiColorA& kColor, flo
     pkLine->SetLifeTime(fSeconds);
 }
 
+void GTInformWin::ShowLargeInform(const char* pcText, std::uint32_t uiRgba, float fSeconds) {
+    if (pcText) {
+        const NiColorA kColour((uiRgba >> 24 & 0xFF) / 255.0f, (uiRgba >> 16 & 0xFF) / 255.0f,
+                               (uiRgba >> 8 & 0xFF) / 255.0f, (uiRgba & 0xFF) / 255.0f);
+        ShowInform(pcText, kColour, false, fSeconds);
+    }
+}
+
 void GTInformWin::ShowInform(const char* pcText, const NiColorA& kColor, bool bClearFirst,
                              float fSeconds) {
     if (fSeconds == 0.0f) {

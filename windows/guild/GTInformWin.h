@@ -4,13 +4,14 @@
 // up; each stays for its display time and then fades out in half a second. The window
 // takes no input and has no controls; the game framework makes it, opens it and places it.
 
+#include "game/GuildWinViews.h"
 #include "ui/RkFadeTextGeometry.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
 #include <cstdint>
 
-class GTInformWin : public RkWinFrame {
+class GTInformWin : public RkWinFrame, public ILargeInformView {
 public:
     static constexpr int kLineCount = 5;
     static constexpr float kDefaultSeconds = 3.0f;
@@ -31,6 +32,9 @@ public:
     // The text into line `iLine` (1 top .. 5 bottom); only the lines above it move up.
     // A line outside 1..5 shows nothing.
     void ShowInformAt(int iLine, const char* pcText, const NiColorA& kColor, float fSeconds);
+    // A large line in the colour (red in bits 24-31, then green, blue and alpha), the older
+    // lines moving up.
+    void ShowLargeInform(const char* pcText, std::uint32_t uiRgba, float fSeconds) override;
     // Every line empty, fading at once.
     void ClearInform();
 

@@ -5,6 +5,7 @@
 // reads the guild task's model and the member list; member commands start the guild
 // request tasks, other buttons open other windows through the game framework.
 
+#include "game/GuildWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -20,7 +21,7 @@ class RkWinText;
 class SlideBar;
 class SlideListWin;
 
-class GuildWin : public RkWinFrame {
+class GuildWin : public RkWinFrame, public IGuildListView {
 public:
     enum Command : std::int32_t {
         CMD_OWN_PAGE = 10,
@@ -70,7 +71,7 @@ public:
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
 
     // Rebuilds what the current tab shows from the guild model.
-    void Refresh();
+    void Refresh() override;
     void ShowInfoTab() { ShowTab(0); }
     void ShowMemberTab() { ShowTab(1); }
     void ShowHistoryTab() { ShowTab(2); }

@@ -5,6 +5,7 @@
 // game screen makes it with its window set, opens it when a piece is taken in hand and
 // moves it with the cursor.
 
+#include "game/MiniHouseWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -13,7 +14,7 @@
 class IDirectMessenger;
 class RkWinSpr;
 
-class mhMouseControlWin : public RkWinFrame {
+class mhMouseControlWin : public RkWinFrame, public IMouseControlView {
 public:
     static constexpr const char* kLayoutFile = "Game\\MyHomeMouseControl.nif";
     // The control sign flips once at most per this many seconds while it blinks.
@@ -32,7 +33,7 @@ public:
     void SetSprites(int iState, bool bShow);
     // Turning on or off: the arrows follow the mode and the control sign shows its normal
     // picture; turning blinks the sign.
-    void SetMode(int iMode);
+    void SetMode(int iMode) override;
     int GetMode() const { return m_iMode; }
     bool IsBlinking() const { return m_bBlink; }
     bool IsSpriteShown(Sprite eSprite) const;
@@ -41,6 +42,10 @@ public:
     // without it or when it is flat).
     std::int32_t GetOffsetX() const;
     std::int32_t GetOffsetY() const;
+    // Placed so the cursor lies at that anchor.
+    void PlaceAtCursor(std::int32_t iX, std::int32_t iY) override {
+        SetPos(iX - GetOffsetX(), iY - GetOffsetY());
+    }
 
     void OnOpen() override;
     void OnClose() override;

@@ -108,7 +108,7 @@ public:
     // The new-quest set for a character level, then the list with that level.
     void UpdateNewQuests(std::int32_t iLevel);
     // The level-up path of the framework: the new-quest set follows the new level.
-    void UpdateForLevel(std::uint8_t ucLevel);
+    void UpdateForLevel(std::uint8_t ucLevel) override;
     std::uint8_t GetLevel() const { return m_ucLevel; }
     void OnActionButton();
     void SortByName();

@@ -6,13 +6,14 @@
 // its clear and reset. Until its layout, drawing and the roll itself are built its
 // factory makes nothing (and no roll or flash starts).
 
+#include "game/QuestWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
 
 class IDirectMessenger;
 
-class CollectCardWin : public RkWinFrame {
+class CollectCardWin : public RkWinFrame, public ICollectCardView {
 public:
     static constexpr std::uint32_t kMaxStars = 9;
 
@@ -28,17 +29,26 @@ public:
     // The drawn card emptied: no stars, serial, title or unidentified mark.
     void ClearCard();
     // ClearCard, the roll and flash stopped, the overlay clear, movable again.
-    void Reset();
+    void Reset() override;
     // The reveal of an opened card: the window turns white at once (it fades as the flash
     // runs) and cannot be dragged meanwhile; a roll still running ends.
     void StartFlash();
     // Shown, with that card id and serial.
-    bool IsShowingCard(std::uint32_t uiCardId, std::uint32_t uiSerial) const;
+    bool IsShowingCard(std::uint32_t uiCardId, std::uint32_t uiSerial) const override;
     // A hidden window forgets its roll (flash); the flag (a flash still fading counts).
     bool IsRolling();
     bool IsFlashing();
     // Either of the two: no other card may be opened or registered meanwhile.
-    bool IsBusy() { return IsRolling() || IsFlashing(); }
+    bool IsBusy() override { return IsRolling() || IsFlashing(); }
+    // The card of the view shown; the opened card of the view revealed (shown, then the
+    // flash).
+    void ShowCardView(const GameCardView& kCard) override {
+        ShowCard(kCard.m_uiCardId, kCard.m_uiStars, kCard.m_uiSerial, kCard.m_bUnidentified);
+    }
+    void OpenCardView(const GameCardView& kCard) override {
+        ShowCardView(kCard);
+        StartFlash();
+    }
 
     std::uint32_t GetCardId() const { return m_uiCardId; }
     std::uint32_t GetSerial() const { return m_uiSerial; }

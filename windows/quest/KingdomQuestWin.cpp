@@ -619,6 +619,10 @@ bool KingdomQuestWin::CurrentQuestAllowsVote() const {
     return pkGame && pkGame->KQQuestAllowsVote(GetCurrentQuestId());
 }
 
+bool KingdomQuestWin::HasQuestPlayer(const char* pcName) const {
+    return m_pkPlayerList && pcName && m_pkPlayerList->HasPlayer(pcName);
+}
+
 // ---- tabs, commands, frames -----------------------------------------------------------------
 
 void KingdomQuestWin::SetTabColours() {

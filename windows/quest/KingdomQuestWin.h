@@ -10,6 +10,7 @@
 // state, which the department-22 messages keep; the window reads them and redraws when the
 // game screen tells it to. Every request goes to the world manager through the game screen.
 
+#include "game/QuestWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include "app/IntervalTimer.h"
@@ -28,7 +29,7 @@ class SlideBar;
 class SlideListWin;
 struct KingdomQuestState;
 
-class KingdomQuestWin : public RkWinFrame {
+class KingdomQuestWin : public RkWinFrame, public IKingdomQuestVoteView {
 public:
     static constexpr const char* kLayoutFile = "Game\\NPCKDQuest.nif";
     // Commands of the controls.
@@ -120,7 +121,9 @@ public:
     // -1 when neither.
     std::int32_t GetCurrentQuestId() const;
     // Whether the current quest allows a vote.
-    bool CurrentQuestAllowsVote() const;
+    bool CurrentQuestAllowsVote() const override;
+    // Whether the player list holds the name (false without the list or a name).
+    bool HasQuestPlayer(const char* pcName) const override;
     std::int32_t GetShownQuestId() const { return m_iShownQuest; }
     std::int32_t GetSortColumn() const { return m_iSortColumn; }
     bool IsJoinLocked() const { return m_bJoinLocked; }

@@ -202,6 +202,11 @@ void NpcDialogWin::OpenWithButtons(const char* pcFace, const char* pcText,
     PlaceAsMenu(0);
 }
 
+void NpcDialogWin::ShowFaceCut(std::uint16_t usNpcId) {
+    OpenNpcMenu(usNpcId, 1);
+    SetKeepOpen(false);
+}
+
 void NpcDialogWin::AddPendingButton(const char* pcAction, const char* pcCaption) {
     SpeechBubbleDlgWin::MenuButton kButton;
     kButton.m_kCaption = pcCaption ? pcCaption : "";

@@ -43,14 +43,16 @@ public:
                          std::uint8_t ucValue, bool bMenu) override;
     void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue) override;
     // Sends 8/11, hides the face, closes the window and the quest list.
-    void CloseDialog();
+    void CloseDialog() override;
     // The dialogue script's first DELAY arms the automatic close; none clears it.
     void ArmAutoClose(std::uint32_t uiDialogId);
     void ArmAutoCloseIn(float fSeconds);
     // The dialogue actions' face cut: the NPC's menu at the event block.
-    void LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond);
+    void LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond) override;
+    // The NPC's second greeting block; the first close ends it.
+    void ShowFaceCut(std::uint16_t usNpcId) override;
     // A button for the next text opened with a face (the pet naming answers).
-    void AddPendingButton(const char* pcAction, const char* pcCaption);
+    void AddPendingButton(const char* pcAction, const char* pcCaption) override;
     // Shows the face picture "game\NPCFaceCut\<name>.png" (or ".tga") of the menu
     // resources; hidden when the name is empty, names a path, or no picture loads.
     void SetFacePicture(const char* pcName);

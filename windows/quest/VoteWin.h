@@ -6,6 +6,7 @@
 // and agree or refuse. Escape, the close button or the end of the count-down close it
 // without a vote.
 
+#include "game/QuestWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include "data/DataRow.h"
@@ -21,7 +22,7 @@ class RkWinBut;
 class RkWinText;
 class VoteReasonWin;
 
-class VoteWin : public RkWinFrame {
+class VoteWin : public RkWinFrame, public IVoteNamesView {
 public:
     static constexpr const char* kLayoutFile = "Game\\KQVote.nif";
     static constexpr std::int32_t CMD_ACCEPT = 0;
@@ -59,6 +60,10 @@ public:
     // The names shown; both are kept while the window is open.
     void SetUserName(const char* pcName);
     void SetTargetName(const char* pcName);
+    void SetVoteNames(const char* pcUser, const char* pcTarget) override {
+        SetUserName(pcUser);
+        SetTargetName(pcTarget);
+    }
     void SetReasonIndex(std::int32_t iIndex);
     void SetReasonEditText(const char* pcText);
     // The vote's end as nine 32-bit calendar fields (36 bytes).

@@ -4,6 +4,7 @@
 // running one (the change button). The game screen keeps it in a slot of its own and, while
 // it is there, writes the name of every target the player selects into its name box.
 
+#include "game/SystemWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ class EditWin;
 class IDirectMessenger;
 class RkWinBut;
 
-class GMPrisonWin : public RkWinFrame {
+class GMPrisonWin : public RkWinFrame, public IGMPrisonView {
 public:
     static constexpr const char* kLayoutFile = "Game\\GMArrest.nif";
     static constexpr std::int32_t CMD_IMPRISON = 10;
@@ -47,7 +48,7 @@ public:
     // the order goes to the world manager: an imprisonment, or (false) a change.
     void Submit(bool bImprison);
     // The name box takes the name (a null name empties it).
-    void SetTargetName(const char* pcName);
+    void SetTargetName(const char* pcName) override;
 
     EditWin* GetNameBox() const { return m_pkNameBox; }
     EditWin* GetMinutesBox() const { return m_pkMinutesBox; }

@@ -74,7 +74,7 @@ public:
     void CaptureFrame(const keyremap::CaptureInput& kInput);
     // Whenever the game screen is entered: from the server's key list (reset) or its key
     // map block, then the quick-slot bars relabel.
-    void EnterGame(bool bKeyListReceived);
+    void EnterGame(bool bKeyListReceived) override;
 
     const keyremap::Records& GetRecords() const { return m_kRecords; }
     keyremap::Records& GetRecords() { return m_kRecords; }

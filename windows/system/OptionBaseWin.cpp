@@ -83,6 +83,10 @@ void OptionBaseWin::AddPage(OptionPageWin* pkPage) {
     pkPage->Show(false);
 }
 
+void OptionBaseWin::AddPageWin(RkWin* pkPage) {
+    AddPage(dynamic_cast<OptionPageWin*>(pkPage));
+}
+
 OptionPageWin* OptionBaseWin::GetPage(std::int32_t iPage) const {
     return iPage >= PAGE_SYSTEM && iPage <= PAGE_SOUND ? m_apkPages[static_cast<std::size_t>(iPage)] : nullptr;
 }

@@ -5,6 +5,7 @@
 // buttons stay locked until two seconds have passed since the lock timer's last restart.
 
 #include "app/IntervalTimer.h"
+#include "game/SystemWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -15,7 +16,7 @@ class OptionPageWin;
 class RkWinBut;
 class RkWinText;
 
-class OptionBaseWin : public RkWinFrame {
+class OptionBaseWin : public RkWinFrame, public IOptionBaseView {
 public:
     static constexpr const char* kLayoutFile = "Game\\Option_common.nif";
     enum Page : std::int32_t { PAGE_NONE = -1, PAGE_SYSTEM = 0, PAGE_GRAPHIC = 1, PAGE_SOUND = 2 };
@@ -51,6 +52,8 @@ public:
 
     // The page learns its frame; it is the frame's child only while it is shown in it.
     void AddPage(OptionPageWin* pkPage);
+    // A window of an option page class joins the pages; any other is left out.
+    void AddPageWin(RkWin* pkPage) override;
     OptionPageWin* GetPage(std::int32_t iPage) const;
     // The frame closes, the other pages hide, the page takes the live record and shows,
     // and the frame opens again on it. Nothing for a page the frame does not hold.

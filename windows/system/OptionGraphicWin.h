@@ -6,6 +6,7 @@
 // Cancel puts back the copy taken when the page was shown.
 
 #include "app/OptionRecords.h"
+#include "game/SystemWinViews.h"
 #include "windows/system/OptionPageWin.h"
 
 #include <array>
@@ -15,7 +16,7 @@ class ColumnBut;
 class IDirectMessenger;
 class SlideBar;
 
-class OptionGraphicWin : public OptionPageWin {
+class OptionGraphicWin : public OptionPageWin, public IOptionGraphicView {
 public:
     static constexpr const char* kLayoutFile = "Game\\Option_Graphic.nif";
     enum Command : std::int32_t {
@@ -51,7 +52,7 @@ public:
     // The record's values in the controls (and the values that take effect at once).
     void ApplyToControls(const SystemOptionRecord& kRecord);
     // The chosen screen size into the live record and the text.
-    void SetResolutionText(std::uint32_t uiWidth, std::uint32_t uiHeight);
+    void SetResolutionText(std::uint32_t uiWidth, std::uint32_t uiHeight) override;
 
     // Bar positions and the values they stand for.
     static float GroundFactorAt(std::int32_t iPosition);

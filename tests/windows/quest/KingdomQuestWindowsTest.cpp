@@ -818,9 +818,12 @@ TEST_F(KingdomQuestWindowsTest, TheParticipantListShowsTheOwnCharacterFirstAndKe
     EXPECT_STREQ(first->GetColumnText(2)->GetText(), "Me");
     EXPECT_TRUE(players->HasPlayer("Bob"));
     EXPECT_FALSE(players->HasPlayer("Carl"));
-    EXPECT_EQ(RunGameWindowStep(GameWinStep::IsKingdomQuestPlayer, win, nullptr,
-                                reinterpret_cast<std::intptr_t>("Ann")),
-              1);
+    IKingdomQuestVoteView* view =
+        m_kGame.GetView<IKingdomQuestVoteView>(GameWinSlot::KingdomQuestWin);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->HasQuestPlayer("Ann"));
+    EXPECT_FALSE(view->HasQuestPlayer("Carl"));
+    EXPECT_FALSE(view->HasQuestPlayer(nullptr));
 
     // The answer took the cooldown: a refresh asks nothing until it runs out.
     EXPECT_FALSE(players->IsCooldownReady());

@@ -259,8 +259,9 @@ TEST_F(GMWindowsTest, TheWindowSetsPrisonSlotTakesTheTargetsName) {
     ASSERT_NE(prison, nullptr);
     EXPECT_NE(dynamic_cast<GMCommandWin*>(m_kGame.GetWin(GameWinSlot::GMCommandWin)), nullptr);
     EXPECT_FALSE(m_kMgr.IsOpen(prison)) << "made closed, for the debug command to open";
-    RunGameWinStep(GameWinStep::SetPrisonTargetName, prison, nullptr,
-                   reinterpret_cast<std::intptr_t>("Bob"));
+    IGMPrisonView* view = m_kGame.GetView<IGMPrisonView>(GameWinSlot::GMPrisonWin);
+    ASSERT_EQ(view, prison);
+    view->SetTargetName("Bob");
     EXPECT_STREQ(prison->GetNameBox()->GetText(), "Bob");
     DestroyGameTestWindows(m_kGame, m_kMgr);
     services = GameServices();
