@@ -3,11 +3,9 @@
 
 #include "client/GameWindowFactory.h"
 
-#include "client/FeatureWinUpdates.h"
 #include "client/GameWindowClassIncludes.h"
 #include "data/RowScanTables.h"
 #include "data/TextData.h"
-#include "game/FeatureWinUpdate.h"
 #include "game/SocialWinUpdate.h"
 #include "ui/RkWinMgr.h"
 
@@ -124,8 +122,6 @@ std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
             }
         }
         return 0;
-    case GameWinStep::FeatureUpdate:
-        return RunFeatureUpdate(pkWin, *reinterpret_cast<const FeatureWinUpdate*>(iValue));
     case GameWinStep::IsCardBusy:
     case GameWinStep::IsCollectCardBusy:
         if (auto* card = dynamic_cast<CollectCardWin*>(pkWin)) {

@@ -123,9 +123,6 @@ enum class GameWinStep : std::uint16_t {
     // The NPC dialogue loads the face picture of `value` = second << 32 | first (an NPC's
     // own face: the NPC id, second 0).
     LoadNpcFaceCut,
-    // A trade, soul-stone, kingdom-quest, vote, ranking or title window follows a message:
-    // `value` points at a FeatureWinUpdate (game/FeatureWinUpdate.h).
-    FeatureUpdate,
     // A collection card window: shows the card `value` points at (a GameCardView); answers
     // whether it is shown with that card id and serial (1).
     ShowCardView,

@@ -56,9 +56,6 @@ protected:
                 return 0;
             case GameWinStep::IsCardBusy:
                 return m_kBusyCards.count(pkWin) ? 1 : 0;
-            case GameWinStep::FeatureUpdate:
-                m_kSteps.push_back(std::string("update ") + pkWin->GetName());
-                return 0;
             default:
                 return itemStep(step, pkWin, pkOther, value);
             }

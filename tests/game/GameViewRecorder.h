@@ -12,6 +12,7 @@
 #include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
 #include "game/SystemWinViews.h"
+#include "tests/game/KingdomQuestViewRecorder.h"
 #include "ui/RkWin.h"
 
 #include <cstdint>
@@ -122,7 +123,8 @@ class RecordingGameWin : public RkWin,
                          public IServerMenuView,
                          public IChatColorSpinView,
                          public IMiniHouseResetView,
-                         public IRepairObjView {
+                         public IRepairObjView,
+                         public RecordingKingdomQuestViews {
 public:
     using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
 
@@ -351,6 +353,11 @@ public:
     void RefreshItems() override;
     void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) override;
     void TakeColour(std::uint8_t ucColour) override;
+    void SetServerTime(std::uint32_t uiSeconds) override;
+
+protected:
+    std::int64_t RecordView(const char* pcCall, std::initializer_list<std::int64_t> aiValues, const char* pcText,
+                            std::string* pkAnswerText) const override;
 
 private:
     std::int64_t Record(const char* pcCall, std::initializer_list<std::int64_t> aiValues = {},
