@@ -115,6 +115,7 @@
 #include "windows/quest/KQScoreWin.h"
 #include "windows/quest/KQuestTimeWin.h"
 #include "windows/quest/KingdomQuestPlayerListWin.h"
+#include "windows/quest/KingdomQuestTeamList.h"
 #include "windows/quest/KingdomQuestWin.h"
 #include "windows/quest/MysteryVaultWin.h"
 #include "windows/quest/NpcDialogWin.h"

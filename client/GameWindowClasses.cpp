@@ -81,11 +81,24 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     }
 }
 
+namespace {
+
+// The window class behind a name of the set. The participant list's name is also the
+// game's quest record list (data/KingdomQuestPlayerList.h): its window class is named here.
+template <class C> struct WindowClassOf {
+    using Type = C;
+};
+template <> struct WindowClassOf<KingdomQuestPlayerList> {
+    using Type = KingdomQuestPlayerListWin;
+};
+
+} // namespace
+
 bool GameWinClassSpeaksView(GameWinClass eClass) {
     switch (eClass) {
 #define GAME_WIN_CLASS(cls)                                                                        \
     case GameWinClass::cls:                                                                        \
-        return std::is_base_of_v<IGameWinView, cls>;
+        return std::is_base_of_v<IGameWinView, WindowClassOf<cls>::Type>;
 #include "game/GameWindowClasses.inc"
 #undef GAME_WIN_CLASS
     case GameWinClass::Count:

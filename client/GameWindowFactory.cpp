@@ -372,5 +372,4 @@ void InstallGameWindowFactory() {
     game.m_kMakeWindow = &MakeGameWindow;
     game.m_kIsWindowClassBuilt = &IsGameWindowClassBuilt;
     game.m_kWindowChild = &GameWindowChild;
-    game.m_kWindowStep = &RunGameWindowStep;
 }

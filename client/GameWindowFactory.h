@@ -10,10 +10,8 @@ RkWin* MakeGameWindow(const GameWinRequest& kRequest);
 // The classes whose factory can make a window (the others are still to be built).
 bool IsGameWindowClassBuilt(GameWinClass eClass);
 // Whether the class speaks a view of the game's (game/GameWinView.h); the game reaches the
-// others through the steps below or not at all.
+// others not at all.
 bool GameWinClassSpeaksView(GameWinClass eClass);
 RkWin* GameWindowChild(GameWinChild eChild, RkWin* pkWin);
-std::int64_t RunGameWindowStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
-                               std::int64_t iValue);
 // Fills the three window slots of the game services.
 void InstallGameWindowFactory();

@@ -26,7 +26,6 @@
 #include "engine/core/NiPointer.h"
 #include "game/AutoMode.h"
 #include "game/ChatInputHistory.h"
-#include "game/FeatureWinUpdate.h"
 #include "game/GameTrade.h"
 #include "game/GameWinView.h"
 #include "game/GameWindowSet.h"

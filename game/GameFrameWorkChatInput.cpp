@@ -441,8 +441,8 @@ bool GameFrameWork::VoteInKingdomQuest(const std::string& kTarget) {
     if (m_uiFieldRule != kMapKindKingdomQuest) {
         return true;
     }
-    const IKingdomQuestVoteView* pkQuests =
-        GetView<IKingdomQuestVoteView>(GameWinSlot::KingdomQuestWin);
+    const IKingdomQuestPlayersView* pkQuests =
+        GetView<IKingdomQuestPlayersView>(GameWinSlot::KingdomQuestWin);
     if (!pkQuests || !pkQuests->CurrentQuestAllowsVote()) {
         return false;
     }

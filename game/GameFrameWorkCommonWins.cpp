@@ -12,7 +12,6 @@
 #include "data/SkillCooldown.h"
 #include "data/SmallIdTables.h"
 #include "data/TextData.h"
-#include "game/FeatureWinUpdate.h"
 #include "game/GameLookups.h"
 #include "game/CharacterWinViews.h"
 #include "game/ItemWinViews.h"
@@ -299,8 +298,8 @@ void GameFrameWork::OpenKingdomQuestWin() {
         return;
     }
     ShowOnScreen(pkWin);
-    FeatureUpdate(GameWinSlot::KingdomQuestPlayerList, FeatureWinKind::Refresh);
-    FeatureUpdate(GameWinSlot::KingdomQuestTeamList, FeatureWinKind::Refresh);
+    RefreshKQMemberList(GameWinSlot::KingdomQuestPlayerList);
+    RefreshKQMemberList(GameWinSlot::KingdomQuestTeamList);
     SendKQ27();
 }
 

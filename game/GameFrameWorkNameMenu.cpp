@@ -103,8 +103,8 @@ NameMenuFacts GameFrameWork::GatherNameMenuFacts(const char* pcName) const {
         }
     }
     // On a kingdom-quest map (kind 1), the quest the list window calls current decides.
-    const IKingdomQuestVoteView* pkQuests =
-        GetView<IKingdomQuestVoteView>(GameWinSlot::KingdomQuestWin);
+    const IKingdomQuestPlayersView* pkQuests =
+        GetView<IKingdomQuestPlayersView>(GameWinSlot::KingdomQuestWin);
     facts.m_bVoteAllowed = m_uiFieldRule == 1 && pkQuests && pkQuests->CurrentQuestAllowsVote();
     if (const auto& fill = GetGameServices().m_kFillNameMenuFacts) {
         fill(name, facts);

@@ -135,11 +135,6 @@ void ReportMissing(GameWinClass eClass, const char* pcText) {
 
 } // namespace
 
-std::int64_t RunGameWinStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther, std::int64_t iValue) {
-    const auto& step = GetGameServices().m_kWindowStep;
-    return pkWin && step ? step(eStep, pkWin, pkOther, iValue) : 0;
-}
-
 const char* GameWinClassName(GameWinClass eClass) {
     const auto i = static_cast<std::size_t>(eClass);
     return i < std::size(kClassNames) ? kClassNames[i] : "";

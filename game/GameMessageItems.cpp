@@ -26,7 +26,6 @@
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
 #include "game/ItemWinViews.h"
-#include "game/FeatureWinUpdate.h"
 #include "game/QuestWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"

@@ -19,6 +19,8 @@
 #include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameMessageBody.h"
+#include "game/KingdomQuestWinViews.h"
+#include "game/MiniHouseWinViews.h"
 #include "game/SystemWinViews.h"
 #include "ui/RkWinMgr.h"
 
@@ -208,16 +210,27 @@ bool GameFrameWork::KQQuestAllowsVote(std::int32_t iQuestId) const {
 
 void GameFrameWork::ForgetJoinedKQ() {
     m_kKingdomQuests.m_uiJoinedQuest = KingdomQuestState::kNoQuest;
-    FeatureUpdate(GameWinSlot::KingdomQuestWin, FeatureWinKind::Refresh);
+    RebuildKQList();
 }
 
 void GameFrameWork::ClearKQMemberLists() {
-    FeatureUpdate(GameWinSlot::KingdomQuestPlayerList, FeatureWinKind::ClearRows);
-    FeatureUpdate(GameWinSlot::KingdomQuestTeamList, FeatureWinKind::ClearRows);
+    for (const GameWinSlot eSlot : {GameWinSlot::KingdomQuestPlayerList, GameWinSlot::KingdomQuestTeamList}) {
+        if (IKingdomQuestMemberView* pkList = GetView<IKingdomQuestMemberView>(eSlot)) {
+            pkList->ClearMembers();
+        }
+    }
 }
 
 void GameFrameWork::RebuildKQList() {
-    FeatureUpdate(GameWinSlot::KingdomQuestWin, FeatureWinKind::Refresh);
+    if (IKingdomQuestListView* pkQuests = GetView<IKingdomQuestListView>(GameWinSlot::KingdomQuestWin)) {
+        pkQuests->RefreshQuests();
+    }
+}
+
+void GameFrameWork::RefreshKQMemberList(GameWinSlot eSlot) {
+    if (IKingdomQuestMemberView* pkList = GetView<IKingdomQuestMemberView>(eSlot)) {
+        pkList->RefreshMembers();
+    }
 }
 
 void GameFrameWork::SetKQMarkState() {
@@ -259,7 +272,7 @@ std::int32_t GameFrameWork::On_NC_KQ_DETAIL_ACK(std::int32_t iLength, const std:
     for (std::size_t i = 0; i < uiCount; ++i) {
         m_kKingdomQuests.m_kMemberNames.push_back(CharNameAt(pucPayload + 7 + i * kKQName));
     }
-    FeatureUpdate(GameWinSlot::KingdomQuestWin, FeatureWinKind::Refresh);
+    RebuildKQList();
     return iLength;
 }
 
@@ -376,7 +389,9 @@ std::int32_t GameFrameWork::On_NC_KQ_SERVERTIME_CMD(std::int32_t iLength, const 
     const std::uint32_t uiServer = GetU32(pucPayload);
     m_kKingdomQuests.m_iClockOffset = static_cast<std::int64_t>(std::time(nullptr)) - uiServer;
     m_kKingdomQuests.m_bClockValid = true;
-    FeatureUpdate(GameWinSlot::MHRepairObjWin, FeatureWinKind::SetServerTime, uiServer);
+    if (IRepairObjView* pkRepair = GetView<IRepairObjView>(GameWinSlot::MHRepairObjWin)) {
+        pkRepair->SetServerTime(uiServer);
+    }
     return iLength;
 }
 
@@ -386,9 +401,13 @@ std::int32_t GameFrameWork::On_NC_KQ_RANKING_CMD(std::int32_t iLength, const std
     if (!MessageBodyHolds(__func__, iLength, pucPayload, 5) || !GetWin(GameWinSlot::PkKqRankingWin)) {
         return iLength;
     }
-    FeatureUpdate(GameWinSlot::PkKqRankingWin, FeatureWinKind::ClearRows);
-    FeatureUpdate(GameWinSlot::PkKqRankingWin, FeatureWinKind::SetRankingValue, GetU32(pucPayload + 1));
-    const std::size_t uiCount = EntriesHeld(iLength, 5, kRankingEntry, pucPayload[0]);
+    IKingdomQuestRankingView* pkRanking = GetView<IKingdomQuestRankingView>(GameWinSlot::PkKqRankingWin);
+    if (pkRanking) {
+        pkRanking->ClearRows();
+        pkRanking->SetRankingValue(GetU32(pucPayload + 1));
+    }
+    // A ranking window of a class still to be built takes no rows.
+    const std::size_t uiCount = pkRanking ? EntriesHeld(iLength, 5, kRankingEntry, pucPayload[0]) : 0;
     for (std::size_t i = 0; i < uiCount; ++i) {
         const std::uint8_t* pucEntry = pucPayload + 5 + i * kRankingEntry;
         const std::string kName = NameText(pucEntry);
@@ -400,28 +419,20 @@ std::int32_t GameFrameWork::On_NC_KQ_RANKING_CMD(std::int32_t iLength, const std
             kColumns += '\t';
             kColumns += std::to_string(static_cast<std::int32_t>(iValue));
         }
-        FeatureWinUpdate kRow;
-        kRow.m_eKind = FeatureWinKind::AddRankingRow;
-        kRow.m_pcText = kColumns.c_str();
-        kRow.m_iA = IsMainCharName(CharNameAt(pucEntry)) ? 1 : 0;
-        FeatureUpdate(GameWinSlot::PkKqRankingWin, kRow);
+        pkRanking->AddRow(kColumns.c_str(), IsMainCharName(CharNameAt(pucEntry)));
         if (i == 0) {
-            std::string kTitle = "\" ";
-            kTitle += kName;
-            kTitle += " \"";
-            FeatureWinUpdate kTitleUpdate;
-            kTitleUpdate.m_eKind = FeatureWinKind::SetTitleText;
-            kTitleUpdate.m_pcText = kTitle.c_str();
-            FeatureUpdate(GameWinSlot::PkKqRankingWin, kTitleUpdate);
+            pkRanking->SetTitle(("\" " + kName + " \"").c_str());
         }
     }
-    FeatureUpdate(GameWinSlot::PkKqRankingWin, FeatureWinKind::Open);
+    ShowOnScreen(GetWin(GameWinSlot::PkKqRankingWin));
     return iLength;
 }
 
 std::int32_t GameFrameWork::On_NC_KQ_LIFE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 1)) {
-        FeatureUpdate(GameWinSlot::KQuestTimeWin, FeatureWinKind::SetLives, static_cast<std::int64_t>(pucPayload[0]) - 1);
+        if (IKingdomQuestTimeView* pkTime = GetView<IKingdomQuestTimeView>(GameWinSlot::KQuestTimeWin)) {
+            pkTime->SetLives(static_cast<int>(pucPayload[0]) - 1);
+        }
     }
     return iLength;
 }
@@ -453,12 +464,9 @@ std::int32_t GameFrameWork::On_NC_KQ_COUNT_CMD(std::int32_t iLength, const std::
     const std::uint16_t usTotal = GetU16(pucPayload + 2);
     const int iLeft = usDone >= usTotal ? 0 : usTotal - usDone;
     const std::string kHint = iLeft > 0 ? FormatChecked(Text2(0xAFDAD647), {iLeft}) : std::string(Text2(0x78C0D8F8));
-    FeatureWinUpdate kCount;
-    kCount.m_eKind = FeatureWinKind::SetRemaining;
-    kCount.m_iA = iLeft;
-    kCount.m_iB = iLeft > 0 ? 1 : 0;
-    kCount.m_pcText = kHint.c_str();
-    FeatureUpdate(GameWinSlot::KQuestTimeWin, kCount);
+    if (IKingdomQuestTimeView* pkTime = GetView<IKingdomQuestTimeView>(GameWinSlot::KQuestTimeWin)) {
+        pkTime->SetRemaining(iLeft, iLeft > 0, kHint.c_str());
+    }
     return iLength;
 }
 
@@ -473,38 +481,35 @@ std::int32_t GameFrameWork::On_NC_KQ_SCORE_CMD(std::int32_t iLength, const std::
     if (!MessageBodyHolds(__func__, iLength, pucPayload, 8) || !GetWin(GameWinSlot::KQScoreWin)) {
         return iLength;
     }
-    FeatureUpdate(GameWinSlot::KQScoreWin, FeatureWinKind::Open);
-    FeatureWinUpdate kScores;
-    kScores.m_eKind = FeatureWinKind::SetScores;
-    kScores.m_iA = GetI32(pucPayload);
-    kScores.m_iB = GetI32(pucPayload + 4);
-    FeatureUpdate(GameWinSlot::KQScoreWin, kScores);
+    ShowOnScreen(GetWin(GameWinSlot::KQScoreWin));
+    if (IKingdomQuestScoreView* pkScore = GetView<IKingdomQuestScoreView>(GameWinSlot::KQScoreWin)) {
+        pkScore->SetScores(GetI32(pucPayload), GetI32(pucPayload + 4));
+    }
     return iLength;
 }
 
-void GameFrameWork::ShowTeamScore(std::int64_t iStage, const std::uint8_t* pucScores, const char* pcStage,
-                                  const char* pcTitle, std::int64_t iStageNumber) {
-    FeatureUpdate(GameWinSlot::KDTeamScoreWin, FeatureWinKind::Open);
-    FeatureWinUpdate kScore;
-    kScore.m_eKind = FeatureWinKind::SetTeamScore;
-    kScore.m_iA = iStage;
-    kScore.m_iB = std::min<int>(pucScores[1], kMaxTeamScore);
-    kScore.m_iC = std::min<int>(pucScores[3], kMaxTeamScore);
-    kScore.m_iD = iStage != 0 ? std::min<int>(pucScores[0], kMaxMarks) : 0;
-    kScore.m_iE = iStage != 0 ? std::min<int>(pucScores[2], kMaxMarks) : 0;
-    kScore.m_iF = iStageNumber;
-    kScore.m_pcText = pcStage;
-    kScore.m_pcOther = pcTitle;
-    FeatureUpdate(GameWinSlot::KDTeamScoreWin, kScore);
+void GameFrameWork::ShowTeamScore(bool bRoundMark, const std::uint8_t* pucScores, std::int32_t iRound,
+                                  const char* pcResult) {
+    ShowOnScreen(GetWin(GameWinSlot::KDTeamScoreWin));
+    KingdomQuestTeamScore kScore;
+    kScore.m_bRoundMark = bRoundMark;
+    for (int iTeam = 0; iTeam < 2; ++iTeam) {
+        kScore.m_aiScores[iTeam] = std::min<int>(pucScores[iTeam * 2 + 1], kMaxTeamScore);
+        kScore.m_aiFlags[iTeam] = bRoundMark ? std::min<int>(pucScores[iTeam * 2], kMaxMarks) : 0;
+    }
+    kScore.m_iRound = iRound;
+    kScore.m_pcResult = pcResult;
+    if (IKingdomQuestTeamScoreView* pkBoard = GetView<IKingdomQuestTeamScoreView>(GameWinSlot::KDTeamScoreWin)) {
+        pkBoard->ShowTeamScore(kScore);
+    }
 }
 
 std::int32_t GameFrameWork::On_NC_KQ_TEAMSCORE_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
     if (!MessageBodyHolds(__func__, iLength, pucPayload, 6) || !GetWin(GameWinSlot::KDTeamScoreWin)) {
         return iLength;
     }
-    const int iStage = std::min<int>(pucPayload[1], kMaxStage);
-    const std::string kStage = FormatChecked(Text3(0x3E5B283C), {iStage});
-    ShowTeamScore(pucPayload[0] != 0 ? 1 : 0, pucPayload + 2, kStage.c_str(), nullptr, iStage);
+    // The board writes the round's text itself.
+    ShowTeamScore(pucPayload[0] != 0, pucPayload + 2, std::min<int>(pucPayload[1], kMaxStage), nullptr);
     return iLength;
 }
 
@@ -512,7 +517,7 @@ std::int32_t GameFrameWork::On_NC_KQ_TEAMSCORE_END_CMD(std::int32_t iLength, con
     if (!MessageBodyHolds(__func__, iLength, pucPayload, 4) || !GetWin(GameWinSlot::KDTeamScoreWin)) {
         return iLength;
     }
-    ShowTeamScore(0, pucPayload, nullptr, Text3(0xF821DC11), 0);
+    ShowTeamScore(false, pucPayload, KingdomQuestTeamScore::kNoRound, Text3(0xF821DC11));
     return iLength;
 }
 
@@ -580,31 +585,38 @@ std::int32_t GameFrameWork::On_NC_KQ_MEMBERLIST_ACK(std::int32_t iLength, const 
         return iLength;
     }
     const std::uint16_t usResult = GetU16(pucPayload);
+    IKingdomQuestMemberView* pkPlayers = GetView<IKingdomQuestMemberView>(GameWinSlot::KingdomQuestPlayerList);
+    IKingdomQuestMemberView* pkTeams = GetView<IKingdomQuestMemberView>(GameWinSlot::KingdomQuestTeamList);
     if (usResult == kMembersCleared) {
-        FeatureUpdate(GameWinSlot::KingdomQuestPlayerList, FeatureWinKind::ClearRows);
+        if (pkPlayers) {
+            pkPlayers->ClearMembers();
+        }
         return iLength;
     }
     if (usResult != kMembersListed) {
         return iLength;
     }
-    for (const GameWinSlot eSlot : {GameWinSlot::KingdomQuestPlayerList, GameWinSlot::KingdomQuestTeamList,
-                                    GameWinSlot::KingdomQuestWin}) {
-        FeatureUpdate(eSlot, FeatureWinKind::MarkFilled);
+    for (IKingdomQuestMemberView* pkList : {pkPlayers, pkTeams}) {
+        if (pkList) {
+            pkList->TakeMemberListAnswer();
+        }
+    }
+    if (IKingdomQuestListView* pkQuests = GetView<IKingdomQuestListView>(GameWinSlot::KingdomQuestWin)) {
+        pkQuests->TakeMemberListAnswer();
     }
     ClearKQMemberLists();
     const std::size_t uiCount = EntriesHeld(iLength, 3, kMemberEntry, pucPayload[2]);
     const std::uint8_t* pucEntries = pucPayload + 3;
     // The first record says which list takes them all: no team, the participant list.
     const bool bNoTeams = uiCount > 0 && pucEntries[22] == kNoTeam;
-    const GameWinSlot eList = bNoTeams ? GameWinSlot::KingdomQuestPlayerList : GameWinSlot::KingdomQuestTeamList;
-    for (std::size_t i = 0; i < uiCount; ++i) {
-        FeatureWinUpdate kRecord;
-        kRecord.m_eKind = bNoTeams ? FeatureWinKind::AddPlayerRow : FeatureWinKind::PutTeamEntry;
-        kRecord.m_pucData = pucEntries + i * kMemberEntry;
-        kRecord.m_uiSize = kMemberEntry;
-        FeatureUpdate(eList, kRecord);
+    IKingdomQuestMemberView* pkList = bNoTeams ? pkPlayers : pkTeams;
+    if (!pkList) {
+        return iLength;
     }
-    FeatureUpdate(eList, FeatureWinKind::Refresh);
+    for (std::size_t i = 0; i < uiCount; ++i) {
+        pkList->AddMember(pucEntries + i * kMemberEntry, kMemberEntry);
+    }
+    pkList->RefreshMembers();
     return iLength;
 }
 
@@ -615,17 +627,13 @@ std::int32_t GameFrameWork::On_NC_KQ_TEAM_CHOICE_ACK(std::int32_t iLength, const
     const std::uint16_t usResult = GetU16(pucPayload);
     const std::uint8_t ucTeam = pucPayload[2];
     if (usResult == kTeamChosen) {
-        const CharName kOwn = MakeCharName(AccountCharData::Instance().GetCharName());
-        FeatureWinUpdate kEntry;
-        kEntry.m_eKind = FeatureWinKind::PutTeamEntry;
-        kEntry.m_pkName = &kOwn;
-        kEntry.m_iA = ucTeam;
-        FeatureUpdate(GameWinSlot::KingdomQuestTeamList, kEntry);
-        FeatureUpdate(GameWinSlot::KingdomQuestTeamList, FeatureWinKind::Refresh);
+        MoveKQTeamMember(MakeCharName(AccountCharData::Instance().GetCharName()), ucTeam);
         if (ucTeam != 0 && ucTeam != 1) {
             return iLength;
         }
-        FeatureUpdate(GameWinSlot::KingdomQuestTeamList, FeatureWinKind::MarkTeam, ucTeam);
+        if (IKingdomQuestTeamView* pkTeams = GetView<IKingdomQuestTeamView>(GameWinSlot::KingdomQuestTeamList)) {
+            pkTeams->ShowTeamMark(ucTeam);
+        }
         PrintSystemMessage("%s", Text3(ucTeam == 0 ? 0x3533043B : 0x3A3E0379));
         return iLength;
     }
@@ -640,14 +648,15 @@ std::int32_t GameFrameWork::On_NC_KQ_TEAM_MEMBER_CMD(std::int32_t iLength, const
         !GetWin(GameWinSlot::KingdomQuestTeamList)) {
         return iLength;
     }
-    const CharName kName = CharNameAt(pucPayload);
-    FeatureWinUpdate kEntry;
-    kEntry.m_eKind = FeatureWinKind::PutTeamEntry;
-    kEntry.m_pkName = &kName;
-    kEntry.m_iA = pucPayload[kKQName];
-    FeatureUpdate(GameWinSlot::KingdomQuestTeamList, kEntry);
-    FeatureUpdate(GameWinSlot::KingdomQuestTeamList, FeatureWinKind::Refresh);
+    MoveKQTeamMember(CharNameAt(pucPayload), pucPayload[kKQName]);
     return iLength;
+}
+
+void GameFrameWork::MoveKQTeamMember(const CharName& kName, std::uint8_t ucTeam) {
+    if (IKingdomQuestTeamView* pkTeams = GetView<IKingdomQuestTeamView>(GameWinSlot::KingdomQuestTeamList)) {
+        pkTeams->MoveMember(kName, ucTeam);
+    }
+    RefreshKQMemberList(GameWinSlot::KingdomQuestTeamList);
 }
 
 std::int32_t GameFrameWork::On_NC_KQ_MYTEAM_CMD(std::int32_t iLength, const std::uint8_t* pucPayload) {
@@ -688,18 +697,11 @@ std::int32_t GameFrameWork::On_NC_KQ_VOTE_CMD(std::int32_t iLength, const std::u
     const std::size_t uiHeld =
         std::min<std::size_t>(pucPayload[77], static_cast<std::size_t>(iLength) - kReasonAt);
     const std::string kReason = BoundedText(pucPayload + kReasonAt, uiHeld);
-    FeatureWinUpdate kVote;
-    kVote.m_eKind = FeatureWinKind::SetVote;
-    kVote.m_pkName = &kProposer;
-    CharName kTargetCopy = kTarget;
-    kVote.m_pkOther = &kTargetCopy;
-    kVote.m_iA = pucPayload[40];
-    kVote.m_pcText = kReason.c_str();
-    kVote.m_pucData = pucPayload + 41;
-    kVote.m_uiSize = 36;
-    FeatureUpdate(GameWinSlot::VoteWin, kVote);
-    FeatureUpdate(GameWinSlot::VoteWin, FeatureWinKind::SetVoteMode, 0);
-    FeatureUpdate(GameWinSlot::VoteWin, FeatureWinKind::Open);
+    if (IKingdomQuestVoteView* pkVote = GetView<IKingdomQuestVoteView>(GameWinSlot::VoteWin)) {
+        pkVote->ShowVote(kProposer, kTarget, pucPayload[40], kReason.c_str(), pucPayload + 41, 36);
+        pkVote->SetRequestMode(false);
+    }
+    ShowOnScreen(GetWin(GameWinSlot::VoteWin));
     return iLength;
 }
 
@@ -708,13 +710,10 @@ std::int32_t GameFrameWork::On_NC_KQ_VOTE_ANSWER_ACK(std::int32_t iLength, const
         GetU16(pucPayload) != kVoteAnswered) {
         return iLength;
     }
-    CharName kTarget{};
-    FeatureWinUpdate kAsk;
-    kAsk.m_eKind = FeatureWinKind::GetVoteTarget;
-    kAsk.m_pkOther = &kTarget;
-    FeatureUpdate(GameWinSlot::VoteWin, kAsk);
-    const std::string kName(CharNameText(kTarget));
-    switch (FeatureUpdate(GameWinSlot::VoteWin, FeatureWinKind::GetVoteAnswer)) {
+    // A vote window of a class still to be built answers nothing: the line without a name.
+    const IKingdomQuestVoteView* pkVote = GetView<IKingdomQuestVoteView>(GameWinSlot::VoteWin);
+    const std::string kName(pkVote ? CharNameText(pkVote->GetVoteTarget()) : std::string_view());
+    switch (pkVote ? pkVote->GetAnswerSent() : 0) {
     case 1:
         PrintSystemMessage("%s", FormatChecked(Text2(0x39939695), {kName.c_str()}).c_str());
         break;
@@ -774,7 +773,9 @@ std::int32_t GameFrameWork::On_NC_KQ_VOTE_END_CMD(std::int32_t iLength, const st
         return iLength;
     }
     PrintSystemMessage("%s", FormatChecked(Text2(0x7FFDEBD5), {NameText(pucPayload).c_str()}).c_str());
-    FeatureUpdate(GameWinSlot::VoteWin, FeatureWinKind::Close);
+    if (IKingdomQuestVoteView* pkVote = GetView<IKingdomQuestVoteView>(GameWinSlot::VoteWin)) {
+        pkVote->EndVote();
+    }
     return iLength;
 }
 
@@ -799,25 +800,14 @@ std::int32_t GameFrameWork::On_NC_KQ_VOTE_OPEN_ACK(std::int32_t iLength, const s
         return iLength;
     }
     switch (GetU16(pucPayload)) {
-    case kVoteOpened: {
-        // The first reason of the vote table: its short text titles the window, its long
-        // text fills the reason.
-        std::string kTitle;
-        std::string kReason;
-        if (const KQVoteDescTable* pkTable = KQVoteDescTable::GetInstance(); pkTable && pkTable->GetRowCount() > 0) {
-            const DataRow kRow = pkTable->GetRow(0);
-            kTitle = std::string(kRow.Text(1, 64));
-            kReason = std::string(kRow.Text(65));
+    case kVoteOpened:
+        // Request mode preselects the vote table's first reason (its short text titles the
+        // window, its long text fills the reason box).
+        if (IKingdomQuestVoteView* pkVote = GetView<IKingdomQuestVoteView>(GameWinSlot::VoteWin)) {
+            pkVote->SetRequestMode(true);
         }
-        FeatureWinUpdate kMode;
-        kMode.m_eKind = FeatureWinKind::SetVoteMode;
-        kMode.m_iA = 1;
-        kMode.m_pcText = kTitle.c_str();
-        kMode.m_pcOther = kReason.c_str();
-        FeatureUpdate(GameWinSlot::VoteWin, kMode);
-        FeatureUpdate(GameWinSlot::VoteWin, FeatureWinKind::Open);
+        ShowOnScreen(GetWin(GameWinSlot::VoteWin));
         break;
-    }
     case 12578:
         PrintSystemMessage("%s", Text3(0xBC43381D));
         break;

@@ -77,22 +77,6 @@ bool MainCharInStoneLockedAction() {
 
 // ---- the windows' updates ------------------------------------------------------------------------
 
-std::int64_t GameFrameWork::FeatureUpdate(GameWinSlot eSlot, const FeatureWinUpdate& kUpdate,
-                                          std::size_t uiIndex) const {
-    RkWin* pkWin = GetWin(eSlot, uiIndex);
-    if (!pkWin) {
-        return 0;
-    }
-    return RunGameWinStep(GameWinStep::FeatureUpdate, pkWin, nullptr, reinterpret_cast<std::intptr_t>(&kUpdate));
-}
-
-std::int64_t GameFrameWork::FeatureUpdate(GameWinSlot eSlot, FeatureWinKind eKind, std::int64_t iA) const {
-    FeatureWinUpdate kUpdate;
-    kUpdate.m_eKind = eKind;
-    kUpdate.m_iA = iA;
-    return FeatureUpdate(eSlot, kUpdate);
-}
-
 void GameFrameWork::RefreshTradeWin() const {
     if (ITradeView* pkTrade = GetView<ITradeView>(GameWinSlot::UserTradeWin)) {
         pkTrade->RefreshSlots();

@@ -55,16 +55,12 @@ struct GameServices {
 
     // The window classes of the game screen: makes the asked window through its class's
     // factory (registered with the window manager) or gives null; gives a window's child
-    // window (or null); runs one class-specific step on a window, giving its answer (0
-    // when it has none).
+    // window (or null).
     std::function<RkWin*(const GameWinRequest& kRequest)> m_kMakeWindow;
     // Whether the class is built (its factory can make it); a class still to be built
     // makes nothing without that being a failure to report.
     std::function<bool(GameWinClass eClass)> m_kIsWindowClassBuilt;
     std::function<RkWin*(GameWinChild eChild, RkWin* pkWin)> m_kWindowChild;
-    std::function<std::int64_t(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther,
-                               std::int64_t iValue)>
-        m_kWindowStep;
     // The windows of the game screen that the framework's messages and handlers drive
     // (each answered by its window once the game's window set makes it):
     // WaitingForLogoutWin opens over the screen for a logout wait of a kind (0 login

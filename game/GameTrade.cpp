@@ -1,10 +1,7 @@
 #include "game/GameTrade.h"
 
-#include "game/FeatureWinUpdate.h"
-
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 bool GameTradeSlots::PutOwn(std::size_t uiSlot, Item* pkItem, std::uint16_t usBagSlot) {
     if (uiSlot >= kSlotCount || usBagSlot >= kBagSlots) {
@@ -104,16 +101,4 @@ std::vector<std::uint8_t> CutVoteReason(const char* pcText, std::size_t uiLimit)
         ++i;
     }
     return kReason;
-}
-
-namespace {
-
-constexpr const char* kFeatureWinKindNames[] = {"Open", "Close", "Refresh", "SetTradeNames", "SetPartnerMoney", "UnlockTrade", "DimBagSlot", "UndimBagSlot", "RefreshStones", "RefreshStoneIcons", "ClearRows", "AddPlayerRow", "PutTeamEntry", "MarkTeam", "MarkFilled", "SetLives", "SetRemaining", "SetScores", "SetTeamScore", "SetVote", "SetVoteMode", "GetVoteAnswer", "GetVoteTarget", "SetRankingValue", "AddRankingRow", "SetTitleText", "PutRealTimeRank", "SortRealTimeRanks", "SetServerTime", "ShowWeapon", "ClearLicenceSlots", "SetTitleEntry", "SetTitleLabel", "RefreshTitles"};
-static_assert(std::size(kFeatureWinKindNames) == static_cast<std::size_t>(FeatureWinKind::Count));
-
-} // namespace
-
-const char* FeatureWinKindName(FeatureWinKind eKind) {
-    const auto uiKind = static_cast<std::size_t>(eKind);
-    return uiKind < std::size(kFeatureWinKindNames) ? kFeatureWinKindNames[uiKind] : "?";
 }

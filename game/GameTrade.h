@@ -1,7 +1,8 @@
 #pragma once
 // The game's side of a player trade, of kingdom quests and of their votes: what the trade
 // and kingdom-quest windows show, kept by the framework so that the messages work whether
-// or not those windows exist. Each change is told to the window (FeatureWinUpdate).
+// or not those windows exist. Each change is told to the window through its view
+// (game/ItemWinViews.h, game/KingdomQuestWinViews.h).
 
 #include "data/CharName.h"
 #include "data/Item.h"

@@ -1,9 +1,8 @@
 #pragma once
 // The game screen's window set as the game framework sees it: the classes it asks the
 // factory for, its window members (slots) and the requests it makes. The window classes
-// sit above the framework, so it makes them through GameServices::m_kMakeWindow and asks
-// for the steps still asked of their classes through GameServices::m_kWindowStep; the rest
-// of the way goes through the windows' views (game/GameWinView.h).
+// sit above the framework, so it makes them through GameServices::m_kMakeWindow and the
+// rest of the way goes through the windows' views (game/GameWinView.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -66,14 +65,6 @@ enum class GameWinChild : std::uint16_t {
     Count
 };
 
-// The steps still asked of the window's class through the window services.
-enum class GameWinStep : std::uint16_t {
-    // A trade, soul-stone, kingdom-quest, vote, ranking or title window follows a message:
-    // `value` points at a FeatureWinUpdate (game/FeatureWinUpdate.h).
-    FeatureUpdate,
-    Count
-};
-
 // A window of the class made through the installed factory for a task (null while the
 // class makes nothing).
 RkWin* MakeTaskWindow(GameWinClass eClass, IDirectMessenger* pkOwner, std::int32_t iValue = 0);
@@ -82,6 +73,3 @@ RkWin* MakeTaskWindow(GameWinClass eClass, IDirectMessenger* pkOwner, std::int32
 void OpenGameWin(RkWin* pkWin);
 void CloseGameWin(RkWin* pkWin);
 
-// Runs the step through the installed window services; 0 without a window or services.
-std::int64_t RunGameWinStep(GameWinStep eStep, RkWin* pkWin, RkWin* pkOther = nullptr,
-                            std::int64_t iValue = 0);

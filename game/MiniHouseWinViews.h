@@ -22,13 +22,15 @@ struct MiniHouseRepairRequest {
 };
 
 // mhRepairObjWin: back to its first state; the bag slot of the repair kit shown (0: none);
-// its object forgotten (and its lock let go); the repair it asks for.
+// its object forgotten (and its lock let go); the repair it asks for; the world manager's
+// clock (seconds since 1970) its times count from.
 class IRepairObjView : public virtual IGameWinView {
 public:
     virtual void Reset() = 0;
     virtual void TakeRepairSlot(std::int32_t iSlot) = 0;
     virtual void ForgetObject() = 0;
     virtual MiniHouseRepairRequest GetRepairRequest() const = 0;
+    virtual void SetServerTime(std::uint32_t uiSeconds) = 0;
 };
 
 // mhMouseControlWin: placed so the cursor at (x, y) lies at its anchor; its mode (0 or 1).

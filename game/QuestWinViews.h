@@ -126,7 +126,7 @@ public:
 
 // KingdomQuestWin: whether its current quest allows votes; whether its player list holds
 // the name.
-class IKingdomQuestVoteView : public virtual IGameWinView {
+class IKingdomQuestPlayersView : public virtual IGameWinView {
 public:
     virtual bool CurrentQuestAllowsVote() const = 0;
     virtual bool HasQuestPlayer(const char* pcName) const = 0;

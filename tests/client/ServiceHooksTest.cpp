@@ -174,7 +174,6 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "MakeWindow", Installed, bool(game.m_kMakeWindow)},
         {"GameServices", "IsWindowClassBuilt", Installed, bool(game.m_kIsWindowClassBuilt)},
         {"GameServices", "WindowChild", Installed, bool(game.m_kWindowChild)},
-        {"GameServices", "WindowStep", Installed, bool(game.m_kWindowStep)},
         {"GameServices", "OpenLogoutWait", Installed, bool(game.m_kOpenLogoutWait)},
         {"GameServices", "CloseLogoutWait", Installed, bool(game.m_kCloseLogoutWait)},
         {"GameServices", "OpenPlayGuideEntry", Waiting, bool(game.m_kOpenPlayGuideEntry),

@@ -38,18 +38,6 @@ protected:
                     {kActionCoolingText, "cooling"}});
         // The card windows as a double: the card each shows, and which are busy; other
         // steps are recorded; the item window calls answer per operation.
-        GameServices& services = GetGameServices();
-        auto itemStep = services.m_kWindowStep;
-        services.m_kWindowStep = [this, itemStep](GameWinStep step, RkWin* pkWin, RkWin* pkOther,
-                                                  std::int64_t value) -> std::int64_t {
-            switch (step) {
-            case GameWinStep::FeatureUpdate:
-                m_kSteps.push_back(std::string("update ") + pkWin->GetName());
-                return 0;
-            default:
-                return itemStep(step, pkWin, pkOther, value);
-            }
-        };
         for (std::size_t i = 0; i < kGameWinSlotCount; ++i) {
             if (RkWin* win = m_kGame.GetWin(static_cast<GameWinSlot>(i))) {
                 m_kMgr.Close(win);

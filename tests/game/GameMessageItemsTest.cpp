@@ -4,7 +4,6 @@
 #include "data/ItemLocation.h"
 #include "data/ItemTables.h"
 #include "game/ActServices.h"
-#include "game/FeatureWinUpdate.h"
 #include "script/Tutorial.h"
 #include "tests/actors/RideTestModels.h"
 #include "tests/game/ItemTestSupport.h"

@@ -14,7 +14,6 @@
 #include "data/ItemFactory.h"
 #include "data/ItemLocation.h"
 #include "data/WeaponTitleTable.h"
-#include "game/FeatureWinUpdate.h"
 #include "script/Tutorial.h"
 #include "tests/game/ItemTestSupport.h"
 
@@ -60,20 +59,6 @@ protected:
                     {0x3564277A, "title %s"},
                     {0xAFDAD647, "left %d"},
                     {0x78C0D8F8, "none left"}});
-        // Every window of the set is a plain window; the feature updates are recorded.
-        GetGameServices().m_kWindowStep = [this](GameWinStep eStep, RkWin* pkWin, RkWin*,
-                                                 std::int64_t iValue) -> std::int64_t {
-            if (eStep != GameWinStep::FeatureUpdate) {
-                return 0;
-            }
-            const auto& kUpdate = *reinterpret_cast<const FeatureWinUpdate*>(iValue);
-            std::string kEntry = std::string(pkWin->GetName()) + " " + FeatureWinKindName(kUpdate.m_eKind);
-            if (kUpdate.m_iA) {
-                kEntry += " " + std::to_string(kUpdate.m_iA);
-            }
-            m_kUpdates.push_back(kEntry);
-            return 0;
-        };
         m_kUpdates.clear();
         GetAppServices().m_kPlayStaticSound = [this](int iKey, int) {
             m_kUpdates.push_back("static sound " + std::to_string(iKey));
@@ -404,12 +389,14 @@ TEST_F(GameMessageTradeTest, AVoteNoticeOpensTheVoteWindowInVotingMode) {
     Send(22, 41, kVote);
     EXPECT_EQ(m_kGame.GetKingdomQuests().m_kVoteProposer, MakeCharName("Ann"));
     EXPECT_EQ(m_kGame.GetKingdomQuests().m_kVoteTarget, MakeCharName("Bad"));
-    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"VoteWin SetVote 3", "VoteWin SetVoteMode", "VoteWin Open"}));
+    EXPECT_EQ(TakeUpdates(), (std::vector<std::string>{"VoteWin SetVote 3", "VoteWin SetVoteMode"}));
+    EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::VoteWin)));
     // A reason longer than the message is not read past it.
+    m_kMgr.Close(m_kGame.GetWin(GameWinSlot::VoteWin));
     kVote.back() = 'y';
     kVote[77] = 250;
     Send(22, 41, kVote);
-    EXPECT_TRUE(Updated("VoteWin Open"));
+    EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::VoteWin)));
 }
 
 // ---- titles and server texts ------------------------------------------------------------------------

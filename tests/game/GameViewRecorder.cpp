@@ -403,3 +403,9 @@ void RecordingGameWin::FillServerMenu(std::int32_t iAnswers, const std::uint8_t*
     Record("FillServerMenu", {iAnswers});
 }
 void RecordingGameWin::TakeColour(std::uint8_t ucColour) { Record("TakeColour", {ucColour}); }
+void RecordingGameWin::SetServerTime(std::uint32_t uiSeconds) { Record("SetServerTime", {uiSeconds}); }
+
+std::int64_t RecordingGameWin::RecordView(const char* pcCall, std::initializer_list<std::int64_t> aiValues,
+                                          const char* pcText, std::string* pkAnswerText) const {
+    return Record(pcCall, aiValues, nullptr, pcText, pkAnswerText);
+}

@@ -12,6 +12,7 @@
 #include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
 #include "game/SystemWinViews.h"
+#include "tests/game/KingdomQuestViewRecorder.h"
 #include "ui/RkWin.h"
 
 #include <cstdint>
@@ -134,7 +135,7 @@ class RecordingGameWin : public RkWin,
                          public IAttendIconView,
                          public ICollectView,
                          public ICollectCardView,
-                         public IKingdomQuestVoteView,
+                         public IKingdomQuestPlayersView,
                          public IVoteNamesView,
                          public IMouseControlView,
                          public IChatBoardSizeView,
@@ -152,7 +153,8 @@ class RecordingGameWin : public RkWin,
                          public IMiniHouseInfoView,
                          public IMiniHouseSettingView,
                          public IMiniHouseEmotionView,
-                         public IDiceRewardView {
+                         public IDiceRewardView,
+                         public RecordingKingdomQuestViews {
 public:
     using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
 
@@ -381,6 +383,11 @@ public:
     void RefreshItems() override;
     void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) override;
     void TakeColour(std::uint8_t ucColour) override;
+    void SetServerTime(std::uint32_t uiSeconds) override;
+
+protected:
+    std::int64_t RecordView(const char* pcCall, std::initializer_list<std::int64_t> aiValues, const char* pcText,
+                            std::string* pkAnswerText) const override;
 
     // ---- the calls that were the window steps (GameViewRecorderSteps.cpp) ----
     void EnterGame(bool bKeyListReceived) override;

@@ -83,7 +83,6 @@ protected:
         };
         services.m_kIsWindowClassBuilt = [](GameWinClass) { return true; };
         // The steps of the classes without a view: none answers (a test chains its own).
-        services.m_kWindowStep = [](GameWinStep, RkWin*, RkWin*, std::int64_t) -> std::int64_t { return 0; };
         ASSERT_TRUE(m_kGame.CreateWindows());
         m_kWinCalls.clear();
         ItemServices& items = GetItemServices();

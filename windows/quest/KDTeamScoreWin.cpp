@@ -142,6 +142,20 @@ void KDTeamScoreWin::SetResultText(const char* pcText) {
     m_pkResultText->SetText(pcText ? pcText : "");
 }
 
+void KDTeamScoreWin::ShowTeamScore(const KingdomQuestTeamScore& kScore) {
+    SetRoundMark(kScore.m_bRoundMark);
+    for (int iTeam = 0; iTeam < 2; ++iTeam) {
+        SetScore(iTeam, kScore.m_aiScores[iTeam]);
+        SetFlags(iTeam, kScore.m_aiFlags[iTeam]);
+    }
+    if (kScore.m_iRound != KingdomQuestTeamScore::kNoRound) {
+        SetRound(kScore.m_iRound);
+    }
+    if (kScore.m_pcResult) {
+        SetResultText(kScore.m_pcResult);
+    }
+}
+
 void KDTeamScoreWin::Reset() {
     for (int team = 0; team < 2; ++team) {
         const auto t = static_cast<std::size_t>(team);

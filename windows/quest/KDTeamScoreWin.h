@@ -4,6 +4,7 @@
 // text and a result line. The game screen makes it with its window set (and cannot start
 // without it) and opens it when the score messages arrive.
 
+#include "game/KingdomQuestWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -13,7 +14,7 @@ class IDirectMessenger;
 class RkWinSpr;
 class RkWinText;
 
-class KDTeamScoreWin : public RkWinFrame {
+class KDTeamScoreWin : public RkWinFrame, public IKingdomQuestTeamScoreView {
 public:
     static constexpr const char* kLayoutFile = "Game\\KDTeamScoreWin.nif";
     static constexpr int kDigitCount = 10;
@@ -34,6 +35,9 @@ public:
     void SetRoundMark(bool bMark);
     void SetRound(int iRound);
     void SetResultText(const char* pcText);
+    // A score message: the round mark, both teams' scores and flags, the round and the
+    // result line when given.
+    void ShowTeamScore(const KingdomQuestTeamScore& kScore) override;
     virtual void Reset();
 
     bool IsOnesShown(int iTeam, int iDigit) const;

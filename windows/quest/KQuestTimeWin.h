@@ -3,13 +3,14 @@
 // its window set and goes on without it until its layout, controls and operations are
 // built: until then its factory makes nothing. It keeps its life icons and its count.
 
+#include "game/KingdomQuestWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <string>
 
 class IDirectMessenger;
 
-class KQuestTimeWin : public RkWinFrame {
+class KQuestTimeWin : public RkWinFrame, public IKingdomQuestTimeView {
 public:
     static constexpr int kLifeIcons = 5;
 
@@ -18,9 +19,9 @@ public:
         return nullptr;
     }
     // Icon i is shown while i < lives.
-    void SetLives(int iLives) { m_iLives = iLives; }
+    void SetLives(int iLives) override { m_iLives = iLives; }
     bool IsLifeShown(int iIcon) const { return iIcon >= 0 && iIcon < kLifeIcons && iIcon < m_iLives; }
-    void SetRemaining(int iCount, bool bShown, const char* pcHint) {
+    void SetRemaining(int iCount, bool bShown, const char* pcHint) override {
         m_iRemaining = iCount;
         m_bCountShown = bShown;
         m_kHint = pcHint ? pcHint : "";

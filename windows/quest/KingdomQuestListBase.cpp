@@ -238,6 +238,12 @@ void KingdomQuestListBase::RequestList() {
     }
 }
 
+void KingdomQuestListBase::AddMember(const std::uint8_t* pucRecord, std::size_t uiSize) {
+    if (pucRecord && uiSize >= kRecordSize) {
+        AddPlayer(pucRecord);
+    }
+}
+
 void KingdomQuestListBase::SetCooldownReady(bool bReady) {
     m_bCooldownReady = bReady;
     if (!bReady) {

@@ -8,6 +8,7 @@
 // The quest a list asks for is the one the game screen keeps for the lists (the quest the
 // kingdom-quest window shows).
 
+#include "game/KingdomQuestWinViews.h"
 #include "ui/RkWinSpr.h"
 
 #include <array>
@@ -22,7 +23,7 @@ class SlideListWin;
 class UIUtil;
 class NiColorA;
 
-class KingdomQuestListBase : public RkWinSpr {
+class KingdomQuestListBase : public RkWinSpr, public IKingdomQuestMemberView {
 public:
     // One participant record of the list answer.
     static constexpr std::size_t kRecordSize = 23;
@@ -44,6 +45,14 @@ public:
 
     // Empties the list (both lists of the team list).
     virtual void Clear() = 0;
+    // A participant (a 23-byte record of a list answer); the own character goes first.
+    virtual void AddPlayer(const std::uint8_t* pucRecord) = 0;
+
+    // What the game tells both lists (game/KingdomQuestWinViews.h).
+    void ClearMembers() override { Clear(); }
+    void RefreshMembers() override { RefreshHeader(); }
+    void TakeMemberListAnswer() override { SetCooldownReady(false); }
+    void AddMember(const std::uint8_t* pucRecord, std::size_t uiSize) override;
     // The header line (inside a kingdom quest or not) and the lists redrawn.
     void RefreshHeader();
     // Asks for the participants of the list's quest unless the cooldown runs; a list

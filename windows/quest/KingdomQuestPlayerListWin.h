@@ -27,7 +27,7 @@ public:
 
     void Clear() override;
     // A participant (a 23-byte record of the list answer); the own character goes first.
-    void AddPlayer(const std::uint8_t* pucRecord);
+    void AddPlayer(const std::uint8_t* pucRecord) override;
     void ToggleSort(std::int32_t iColumn);
     void OnPlayerChosen();
 

@@ -166,6 +166,10 @@ void KingdomQuestTeamList::MovePlayer(const char* pcName, std::uint8_t ucTeam) {
     }
 }
 
+void KingdomQuestTeamList::MoveMember(const CharName& kName, std::uint8_t ucTeam) {
+    MovePlayer(std::string(CharNameText(kName)).c_str(), ucTeam);
+}
+
 void KingdomQuestTeamList::ShowTeamMark(std::int32_t iTeam) {
     if (m_pkRedMark) {
         m_pkRedMark->Show(iTeam == kRedTeam);

@@ -7,7 +7,7 @@
 
 #include <array>
 
-class KingdomQuestTeamList : public KingdomQuestListBase {
+class KingdomQuestTeamList : public KingdomQuestListBase, public IKingdomQuestTeamView {
 public:
     static constexpr const char* kLayoutFile = "Game\\NPCKDQuest_TeamSelect.nif";
     static constexpr std::int32_t CMD_CLOSE = 0;
@@ -33,12 +33,13 @@ public:
     void Clear() override;
     // A participant record: team 1 to list 0, team 0 to list 1, other teams nowhere; the
     // own character first in its list, its team marked.
-    void AddPlayer(const std::uint8_t* pucRecord);
+    void AddPlayer(const std::uint8_t* pucRecord) override;
     // The named participant's row moves to the team's list (level and class kept); a name
     // in neither list changes nothing.
     void MovePlayer(const char* pcName, std::uint8_t ucTeam);
+    void MoveMember(const CharName& kName, std::uint8_t ucTeam) override;
     // Team 0 marks red, 1 blue, others neither.
-    void ShowTeamMark(std::int32_t iTeam);
+    void ShowTeamMark(std::int32_t iTeam) override;
     // Values 0-2 sort list 0 by that column, 3-5 list 1.
     void ToggleSort(std::int32_t iValue);
     void OnPlayerChosen(std::int32_t iList);

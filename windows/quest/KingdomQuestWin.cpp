@@ -453,6 +453,17 @@ void KingdomQuestWin::ShowDetails(std::int32_t iQuestId) {
     }
 }
 
+void KingdomQuestWin::RefreshQuests() {
+    RefreshList();
+    if (m_iShownQuest != kNoQuest) {
+        ShowDetails(m_iShownQuest);
+    }
+}
+
+void KingdomQuestWin::TakeMemberListAnswer() {
+    SetListCooldownReady(false);
+}
+
 void KingdomQuestWin::ShowSelectedDetails(std::int32_t iRow) {
     if (!m_pkQuestList || m_pkQuestList->GetSelectedRow() < 0) {
         return;

@@ -14,6 +14,7 @@
 #include "ui/RkWinFrame.h"
 
 #include "app/IntervalTimer.h"
+#include "game/KingdomQuestWinViews.h"
 
 #include <array>
 #include <cstdint>
@@ -29,7 +30,9 @@ class SlideBar;
 class SlideListWin;
 struct KingdomQuestState;
 
-class KingdomQuestWin : public RkWinFrame, public IKingdomQuestVoteView {
+class KingdomQuestWin : public RkWinFrame,
+                        public IKingdomQuestListView,
+                        public IKingdomQuestPlayersView {
 public:
     static constexpr const char* kLayoutFile = "Game\\NPCKDQuest.nif";
     // Commands of the controls.
@@ -92,6 +95,10 @@ public:
     // The quest list again from the game screen's records (the active tab's filter, the
     // active column's order), then the shown quest's details.
     void RefreshList();
+    // The list again with the shown quest's details (the game's records changed).
+    void RefreshQuests() override;
+    // A participant list answer came: the list request's cooldown runs.
+    void TakeMemberListAnswer() override;
     // The details of the quest of a list row; nothing for a row without a record.
     void ShowSelectedDetails(std::int32_t iRow);
     void ShowDetails(std::int32_t iQuestId);

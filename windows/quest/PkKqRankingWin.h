@@ -3,6 +3,7 @@
 // its window set and goes on without it until its layout, controls and operations are
 // built: until then its factory makes nothing. It keeps the rows its message gives.
 
+#include "game/KingdomQuestWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 class IDirectMessenger;
 
-class PkKqRankingWin : public RkWinFrame {
+class PkKqRankingWin : public RkWinFrame, public IKingdomQuestRankingView {
 public:
     struct Row {
         // The columns joined by '\t'.
@@ -24,10 +25,10 @@ public:
         (void)pkOwner;
         return nullptr;
     }
-    void ClearRows() { m_kRows.clear(); }
-    void AddRow(const char* pcColumns, bool bOwn) { m_kRows.push_back({pcColumns ? pcColumns : "", bOwn}); }
-    void SetRankingValue(std::uint32_t uiValue) { m_uiValue = uiValue; }
-    void SetTitle(const char* pcTitle) { m_kTitle = pcTitle ? pcTitle : ""; }
+    void ClearRows() override { m_kRows.clear(); }
+    void AddRow(const char* pcColumns, bool bOwn) override { m_kRows.push_back({pcColumns ? pcColumns : "", bOwn}); }
+    void SetRankingValue(std::uint32_t uiValue) override { m_uiValue = uiValue; }
+    void SetTitle(const char* pcTitle) override { m_kTitle = pcTitle ? pcTitle : ""; }
 
     const std::vector<Row>& GetRows() const { return m_kRows; }
     std::uint32_t GetRankingValue() const { return m_uiValue; }

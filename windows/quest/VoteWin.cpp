@@ -311,6 +311,20 @@ void VoteWin::ChooseReason(std::int32_t iIndex) {
     }
 }
 
+void VoteWin::ShowVote(const CharName& kProposer, const CharName& kTarget, std::int32_t iReason,
+                       const char* pcReason, const std::uint8_t* pucEnd, std::size_t uiEndSize) {
+    // The names stay while the window is open.
+    SetUserName(std::string(CharNameText(kProposer)).c_str());
+    SetTargetName(std::string(CharNameText(kTarget)).c_str());
+    SetReasonIndex(iReason);
+    if (pcReason && *pcReason) {
+        SetReasonEditText(pcReason);
+    }
+    if (pucEnd && uiEndSize >= m_aiEndTime.size() * 4) {
+        SetEndTime(pucEnd);
+    }
+}
+
 void VoteWin::Close() {
     m_bTimerRunning = false;
     m_bEditHoldsTableText = false;

@@ -10,6 +10,7 @@
 #include "ui/RkWinFrame.h"
 
 #include "data/DataRow.h"
+#include "game/KingdomQuestWinViews.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ class RkWinBut;
 class RkWinText;
 class VoteReasonWin;
 
-class VoteWin : public RkWinFrame, public IVoteNamesView {
+class VoteWin : public RkWinFrame, public IKingdomQuestVoteView, public IVoteNamesView {
 public:
     static constexpr const char* kLayoutFile = "Game\\KQVote.nif";
     static constexpr std::int32_t CMD_ACCEPT = 0;
@@ -81,13 +82,21 @@ public:
     // the box.
     void ChooseReason(std::int32_t iIndex);
     void Close();
+
+    // What the game tells it (game/KingdomQuestWinViews.h). A vote notice keeps the box's
+    // text when it has no reason text and starts no count-down without the 36-byte end.
+    void ShowVote(const CharName& kProposer, const CharName& kTarget, std::int32_t iReason, const char* pcReason,
+                  const std::uint8_t* pucEnd, std::size_t uiEndSize) override;
+    void SetRequestMode(bool bRequest) override { SetMode(bRequest); }
+    CharName GetVoteTarget() const override { return MakeCharName(GetTargetName()); }
+    void EndVote() override { Close(); }
     // The count-down against the server's calendar time: at its end the window closes.
     void UpdateTimer(float fNow);
 
     bool IsRequest() const { return m_bRequest; }
     bool IsTimerRunning() const { return m_bTimerRunning; }
     bool HoldsTableText() const { return m_bEditHoldsTableText; }
-    std::int32_t GetAnswerSent() const { return m_iAnswerSent; }
+    std::int32_t GetAnswerSent() const override { return m_iAnswerSent; }
     std::int32_t GetReasonIndex() const { return m_iReasonIndex; }
     std::string GetUserName() const;
     std::string GetTargetName() const;

@@ -62,7 +62,6 @@ protected:
             }
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
-        services.m_kWindowStep = RunGameWindowStep;
         ASSERT_TRUE(m_kGame.CreateWindows());
         ItemContainer::Instance().ClearAll();
         Zone();

@@ -81,7 +81,6 @@ protected:
             return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
-        services.m_kWindowStep = RunGameWindowStep;
         ASSERT_TRUE(m_kGame.CreateWindows());
         m_pkRevive = dynamic_cast<ReviveMenuWin*>(m_kGame.GetWin(GameWinSlot::ReviveMenuWin));
         m_pkRebirth = dynamic_cast<RebirthMenuWin*>(m_kGame.GetWin(GameWinSlot::RebirthMenuWin));

@@ -92,7 +92,6 @@ protected:
             }
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
-        services.m_kWindowStep = RunGameWindowStep;
         AccountCharData& data = AccountCharData::Instance();
         data.SetLevel(10);
         data.SetMaxHP(1200);

@@ -71,7 +71,6 @@ protected:
             return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
-        services.m_kWindowStep = RunGameWindowStep;
         ASSERT_TRUE(m_kGame.CreateWindows());
         m_pkWin = dynamic_cast<InventoryWin*>(m_kGame.GetWin(GameWinSlot::InventoryWin));
         ASSERT_NE(m_pkWin, nullptr) << "the window set makes the real inventory";

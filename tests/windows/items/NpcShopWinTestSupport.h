@@ -49,7 +49,6 @@ protected:
             return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
-        services.m_kWindowStep = RunGameWindowStep;
         ASSERT_TRUE(m_kGame.CreateWindows());
         ItemContainer::Instance().ClearAll();
         Zone();

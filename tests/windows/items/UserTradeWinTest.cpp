@@ -72,7 +72,6 @@ protected:
             return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
-        services.m_kWindowStep = RunGameWindowStep;
         ASSERT_TRUE(m_kGame.CreateWindows());
         m_pkWin = dynamic_cast<UserTradeWin*>(m_kGame.GetWin(GameWinSlot::UserTradeWin));
         ASSERT_NE(m_pkWin, nullptr) << "the window set makes the real trade window";

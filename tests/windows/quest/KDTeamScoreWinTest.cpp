@@ -99,4 +99,34 @@ TEST_F(KDTeamScoreWinTest, ScoresFlagsAndReset) {
     m_kMgr.Destroy(board);
 }
 
+// A score message as the game hands it: the mark comes first, so the round's flags show;
+// the end's message (no mark) hides every flag.
+TEST_F(KDTeamScoreWinTest, AScoreMessageShowsTheMarkBeforeTheFlags) {
+    WriteLayout("KDTeamScoreWin", TeamBoardLayout().c_str());
+    KDTeamScoreWin* board = KDTeamScoreWin::New(nullptr);
+    ASSERT_NE(board, nullptr);
+    KingdomQuestTeamScore score;
+    score.m_bRoundMark = true;
+    score.m_aiScores[0] = 42;
+    score.m_aiScores[1] = 7;
+    score.m_aiFlags[0] = 2;
+    score.m_aiFlags[1] = 4;
+    score.m_iRound = 3;
+    static_cast<IKingdomQuestTeamScoreView*>(board)->ShowTeamScore(score);
+    EXPECT_TRUE(board->IsRoundMarked());
+    EXPECT_TRUE(board->IsTensShown(0, 4) && board->IsOnesShown(0, 2));
+    EXPECT_TRUE(board->IsTensShown(1, 0) && board->IsOnesShown(1, 7));
+    EXPECT_TRUE(board->IsFlagShown(0, 1) && !board->IsFlagShown(0, 2));
+    EXPECT_TRUE(board->IsFlagShown(1, 3) && !board->IsFlagShown(1, 4));
+
+    KingdomQuestTeamScore end;
+    end.m_aiScores[0] = 5;
+    end.m_pcResult = "over";
+    board->ShowTeamScore(end);
+    EXPECT_FALSE(board->IsRoundMarked());
+    EXPECT_FALSE(board->IsFlagShown(0, 0));
+    EXPECT_TRUE(board->IsOnesShown(0, 5));
+    m_kMgr.Destroy(board);
+}
+
 } // namespace

@@ -366,7 +366,6 @@ protected:
             return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
-        services.m_kWindowStep = RunGameWindowStep;
         services.m_kWindowChild = GameWindowChild;
         ASSERT_TRUE(m_kGame.CreateWindows());
         m_bWindowsMade = true;
@@ -818,8 +817,8 @@ TEST_F(KingdomQuestWindowsTest, TheParticipantListShowsTheOwnCharacterFirstAndKe
     EXPECT_STREQ(first->GetColumnText(2)->GetText(), "Me");
     EXPECT_TRUE(players->HasPlayer("Bob"));
     EXPECT_FALSE(players->HasPlayer("Carl"));
-    IKingdomQuestVoteView* view =
-        m_kGame.GetView<IKingdomQuestVoteView>(GameWinSlot::KingdomQuestWin);
+    IKingdomQuestPlayersView* view =
+        m_kGame.GetView<IKingdomQuestPlayersView>(GameWinSlot::KingdomQuestWin);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->HasQuestPlayer("Ann"));
     EXPECT_FALSE(view->HasQuestPlayer("Carl"));

@@ -202,7 +202,6 @@ protected:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
             };
             services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
-            services.m_kWindowStep = RunGameWindowStep;
             services.m_kWindowChild = GameWindowChild;
             EXPECT_TRUE(m_kGame.CreateWindows());
             m_bWindowsMade = true;

@@ -253,7 +253,6 @@ TEST_F(GMWindowsTest, TheWindowSetsPrisonSlotTakesTheTargetsName) {
         return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
     };
     services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
-    services.m_kWindowStep = RunGameWindowStep;
     ASSERT_TRUE(m_kGame.CreateWindows());
     auto* prison = dynamic_cast<GMPrisonWin*>(m_kGame.GetWin(GameWinSlot::GMPrisonWin));
     ASSERT_NE(prison, nullptr);

@@ -144,7 +144,6 @@ protected:
             }
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
-        services.m_kWindowStep = RunGameWindowStep;
         ASSERT_TRUE(m_kGame.ApplyDefaultKeyMap());
         ASSERT_TRUE(m_kGame.CreateWindows());
         m_pkOverlay = dynamic_cast<WaitingForLogoutWin*>(m_kGame.GetWin(GameWinSlot::WaitingForLogoutWin));
