@@ -657,7 +657,9 @@ void GameFrameWork::UsePendingSkill(float fTime) {
     if (IsPassiveSkillSpecialRange(skill)) {
         main->SetInteraction(0);
         if (IsGatheringSkill(skill)) {
-            BroadcastMessage(kGatherSkillBroadcast, reinterpret_cast<void*>(std::uintptr_t{skill}));
+            // The broadcast is delivered before it returns: the id may live here.
+            std::uint16_t gathering = skill;
+            BroadcastMessage(kGatherSkillBroadcast, &gathering);
         }
         return;
     }
