@@ -83,7 +83,7 @@ static void InstallMiniMapHooks(SightServices& sight) {
     };
 }
 
-// The effects shown on actors: the aura (one a char, kept under a key of its handle), the
+// The effects shown on actors: the aura (one per char, kept under a key of its handle), the
 // timing of an abnormal state's effect, the held states' remaining times and a named
 // effect on the char's root.
 constexpr std::int32_t kAuraKeyBase = 0x40000000;
