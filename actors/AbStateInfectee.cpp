@@ -273,6 +273,15 @@ bool AbStateInfectee::HasAbState(std::uint32_t key) const {
     return false;
 }
 
+void AbStateInfectee::SetRemainingOfKey(std::uint32_t key, std::uint32_t remainingMs) {
+    for (const auto& state : m_kStates) {
+        const DataRow row = GetAbState(state->m_usId);
+        if (row && AbStateKey(row) == static_cast<std::uint16_t>(key)) {
+            state->m_fRemaining = static_cast<float>(remainingMs) / 1000.0f;
+        }
+    }
+}
+
 bool AbStateInfectee::FirstAbStateIs(std::uint32_t key) const {
     for (const auto& state : m_kStates) {
         if (const DataRow row = GetAbState(state->m_usId)) {

@@ -105,6 +105,9 @@ public:
     AbStateInst* FindHeldState(std::uint16_t id) const;
     // Some held state's AbState row has the key.
     bool HasAbState(std::uint32_t key) const;
+    // Every held state whose AbState row has the key takes the remaining time (ms, as
+    // the server counts it).
+    void SetRemainingOfKey(std::uint32_t key, std::uint32_t remainingMs);
     // The first held state with an AbState row has the key.
     bool FirstAbStateIs(std::uint32_t key) const;
     // Some held state's sub-state has the key in one of its pairs.

@@ -120,6 +120,10 @@ public:
     // Set when an approach is made to attack or to use a skill; cleared when it ends.
     bool IsEngaged() const { return m_bEngaged != 0; }
     void SetEngaged(bool engaged) { m_bEngaged = engaged ? 1 : 0; }
+    // The mini monster stopped looting because the bag was full (its switch-off request
+    // went out); cleared when it is switched on again.
+    bool IsLootStoppedFull() const { return m_bLootStoppedFull != 0; }
+    void SetLootStoppedFull(bool stopped) { m_bLootStoppedFull = stopped ? 1 : 0; }
     // The char of the attack last started (not counted; the character manager owns it).
     Char* GetAttackTarget() const { return m_pkAttackTarget; }
     void SetAttackTarget(Char* pkTarget) { m_pkAttackTarget = pkTarget; }
@@ -307,6 +311,7 @@ private:
     // The emote report timer restarts with the next running emote.
     std::uint8_t m_ucEmoteReporting = 0;
     std::uint8_t m_bEngaged = 0;
+    std::uint8_t m_bLootStoppedFull = 0;
     Char* m_pkAttackTarget = nullptr;
     std::uint16_t m_usPendingSkill = 0xFFFF;
     std::int32_t m_iPendingSkillWord = 0;

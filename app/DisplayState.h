@@ -12,6 +12,7 @@ struct DisplayState {
     bool m_bDisplayModeRequest = false;       // served by the next frame
     bool m_bOptionDisplayModeRequest = false; // served by the next frame, then re-laid out
     bool m_bDisplayApplied = false;           // cleared by the game framework after re-layout
+    bool m_bRelayoutDone = false;             // the game re-laid its windows out for it
     bool m_bInWorld = false;                  // the game framework has entered the world
 };
 DisplayState& GetDisplayState();

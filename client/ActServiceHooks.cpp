@@ -69,8 +69,7 @@ CastingProgressWin* HookCastingBar() {
     return GameSlotWin<CastingProgressWin>(GameWinSlot::CastingProgressWin);
 }
 
-// The rides, the riding-pet window, the automatic mode and the camera's follow flag wait
-// for their classes.
+// The rides, the riding-pet window and the camera's follow flag wait for their classes.
 } // namespace
 
 void InstallActServiceHooks() {
@@ -90,6 +89,12 @@ void InstallActServiceHooks() {
     act.m_kCentralInform = &HookCentralInform;
     AbStateInfectee::GetHooks().m_kStopRoute = &StopNavigatorRouteWithNotice;
     act.m_kStopNavigatorRoute = &HookStopNavigatorRoute;
+    act.m_kStopAutoMode = [] {
+        GameFrameWork* game = GameFrameWork::Find();
+        if (game && game->GetAutoMode().IsAutoRun()) {
+            game->SetAutoRun(false);
+        }
+    };
 }
 
 namespace {

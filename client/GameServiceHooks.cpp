@@ -6,6 +6,7 @@
 #include "client/GameWindowFactory.h"
 #include "data/CharName.h"
 #include "data/ItemContainer.h"
+#include "effects/AttachEff.h"
 #include "effects/EffectMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
@@ -330,6 +331,26 @@ void InstallGameServiceHooks() {
         NpcShopLists::FillShopItemObjects(body, size);
     };
     items.m_kSetSoulShopPrices = &NpcShopLists::SetSoulShopInfo;
+    items.m_kRunDeferredEquipAction = [] {
+        if (GameFrameWork* game = GameFrameWork::Find()) {
+            game->RunDeferredEquipAction();
+        }
+    };
+    items.m_kIsTradeOpen = [] {
+        const GameFrameWork* game = GameFrameWork::Find();
+        return game && game->GetTradeSlots().m_bTrading;
+    };
+    items.m_kIsRaidMember = [](const char* name) {
+        const RaidInfo* raid = RaidInfo::GetInstance();
+        return raid && name && raid->IsActive() && raid->FindMember(MakeCharName(name)) != nullptr;
+    };
+    // The attached effect under the handle (the effect-slot item's) shows or hides.
+    items.m_kShowAttachedEffect = [](std::uint16_t handle, bool shown) {
+        EffectMgr* effects = EffectMgr::GetInstance();
+        if (Effect* effect = effects ? effects->FindAttachEffect(handle) : nullptr) {
+            effect->SetVisible(shown);
+        }
+    };
     items.m_kOpenGuildNameWin = [](const char* title, const char* message,
                                    std::function<void(const std::string&)> onName) {
         GuildNameChangeWin* dialog = GuildNameChangeWin::Open(title);

@@ -17,6 +17,7 @@
 #include "login/LoginServices.h"
 #include "login/ScreenAspect.h"
 #include "script/ScriptServices.h"
+#include "ui/BasicInfoTipWin.h"
 #include "ui/ItemIcon.h"
 #include "ui/UiServices.h"
 #include "world/WorldServices.h"
@@ -56,6 +57,7 @@ void RemoveServiceHooks() {
     ItemIcon::ms_kQuestStatus = nullptr;
     ItemIcon::ms_kQuestItemRecords = nullptr;
     ItemIcon::ms_kSetTooltipItem = nullptr;
+    BasicInfoTipWin::ms_kShowBasicInfo = nullptr;
     GetWorldServices() = WorldServices();
     GetSightServices() = SightServices();
     GetActServices() = ActServices();

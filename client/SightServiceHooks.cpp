@@ -3,6 +3,7 @@
 
 #include "client/ServiceHookTables.h"
 
+#include "actors/Char.h"
 #include "client/CharacterWinHooks.h"
 #include "effects/DecalMgr.h"
 #include "effects/EffectMgr.h"
@@ -82,6 +83,45 @@ static void InstallMiniMapHooks(SightServices& sight) {
     };
 }
 
+// The effects shown on actors: the aura (one per char, kept under a key of its handle), the
+// timing of an abnormal state's effect, the held states' remaining times and a named
+// effect on the char's root.
+constexpr std::int32_t kAuraKeyBase = 0x40000000;
+
+void HookSetAura(Char& actor, const char* name) {
+    EffectMgr* effects = EffectMgr::GetInstance();
+    if (!effects) {
+        return;
+    }
+    const std::int32_t key = kAuraKeyBase | actor.GetHandle();
+    effects->StopKeyedEffects(key);
+    if (name && *name) {
+        if (Effect* aura = effects->AttachEffectByKind(name, &actor, 0, effects->GetTime(), true)) {
+            effects->AddKeyedEffect(key, aura);
+        }
+    }
+}
+
+void InstallEffectDisplayHooks(SightServices& sight) {
+    sight.m_kSetAura = &HookSetAura;
+    sight.m_kShowAbState = [](std::uint16_t handle, const std::uint32_t (&record)[3]) {
+        // The message's record is {kind, strength, remaining}; the timing keeps
+        // {kind, remaining, strength}.
+        const std::uint32_t timing[3] = {record[0], record[2], record[1]};
+        if (EffectMgr* effects = EffectMgr::GetInstance()) {
+            effects->SetAbStateTiming(handle, timing);
+        }
+    };
+    sight.m_kSetAbStateRemaining = [](Char& actor, std::uint32_t kind, std::uint32_t remaining) {
+        actor.SetRemainingOfKey(kind, remaining);
+    };
+    sight.m_kAttachEffect = [](Char& actor, const char* name) {
+        if (EffectMgr* effects = EffectMgr::GetInstance(); effects && name) {
+            effects->AttachEffectByKind(name, &actor, 0, effects->GetTime(), true);
+        }
+    };
+}
+
 } // namespace
 
 void InstallSightServiceHooks() {
@@ -114,4 +154,5 @@ void InstallSightServiceHooks() {
     };
     InstallCharacterWinHooks();
     InstallMiniMapHooks(sight);
+    InstallEffectDisplayHooks(sight);
 }

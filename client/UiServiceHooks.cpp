@@ -4,6 +4,7 @@
 
 #include "effects/SpriteEffect.h"
 #include "game/GameFrameWork.h"
+#include "ui/BasicInfoTipWin.h"
 #include "ui/UiServices.h"
 #include "world/WdEffect.h"
 
@@ -61,4 +62,8 @@ void InstallUiServiceHooks() {
     ui.m_kShowSystemMessage = &HookShowSystemMessage;
     ui.m_kStartControllers = &HookStartControllers;
     ui.m_kMakeWindowEffect = &HookMakeWindowEffect;
+    BasicInfoTipWin::ms_kShowBasicInfo = [] {
+        const GameFrameWork* game = GameFrameWork::Find();
+        return game && game->IsBasicInfoOption();
+    };
 }

@@ -15,6 +15,7 @@
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "effects/TextEffMgr.h"
+#include "game/GameFrameWork.h"
 #include "game/Party.h"
 #include "login/LoginInfo.h"
 #include "world/FieldScene.h"
@@ -176,6 +177,10 @@ void InstallWorldServices() {
         actor->SetEffectRoot(root, rehung);
     };
     world.m_kShadowCasters = &HookShadowCasters;
+    world.m_kAimedSkillTargetKind = [] {
+        const GameFrameWork* game = GameFrameWork::Find();
+        return game ? game->GetAimedSkillTargetKind() : -1;
+    };
     world.m_kUpdateEffects = [](float time) {
         if (EffectMgr* effects = EffectMgr::GetInstance()) {
             effects->Update(time);

@@ -55,6 +55,22 @@ public:
     std::uint32_t GetThirdCost() const { return U32(328); }
     std::uint8_t GetByteValue() const { return U8(332); }
     std::string_view GetDisplayName() const { return Text(336, kIndexNameSize); }
+    // What the skill use checks (our tables keep them after the display name): the
+    // dead-target flag (1: the skill is for a dead or dying target), the points the skill
+    // needs, the stop-first flag (a skill used after an approach reports the position
+    // first), the map-limit byte (1: refused on maps whose MapInfo row forbids skills) and
+    // the ground area's radius.
+    std::uint8_t GetDeadTargetFlag() const { return U8(368); }
+    std::uint8_t GetRequiredPoints() const { return U8(369); }
+    std::uint8_t GetStopFirstFlag() const { return U8(370); }
+    std::uint8_t GetMapLimit() const { return U8(371); }
+    std::uint32_t GetAreaRadius() const { return U32(372); }
+    // Whom a ground skill's area marks while it is aimed: 0 enemies, 1 none, 2 party
+    // members.
+    std::uint8_t GetAreaTargetKind() const { return U8(376); }
+    // The skill's kind (the charge kinds of the skill phases; 5 with target kind 8 acts
+    // on mobs of MobInfo type 16).
+    std::int32_t GetSkillKind() const { return I32(531); }
 
 private:
     static std::size_t Level(int level) { return level < 0 ? 0 : static_cast<std::size_t>(level); }
@@ -90,6 +106,11 @@ public:
     std::uint32_t GetRequiredLevel() const { return U32(87); }
     std::string_view GetDescription() const { return Text(360, kDescriptionSize); }
     std::string_view GetSecondDescription() const { return Text(488, kDescriptionSize); }
+    // ActiveSkillView only (our tables keep them after the projectile's sound): the skill
+    // may fall back on the user when the target does not fit; a ground skill without a
+    // cast time is instant (no hold while it waits for the server).
+    bool AllowsSelfUse() const { return U8(259) != 0; }
+    bool IsInstant() const { return U8(260) != 0; }
 };
 using ActiveSkillViewInfo = SkillViewRow;
 using PassiveSkillInfo = SkillViewRow;

@@ -55,6 +55,7 @@
 #include <utility>
 #include <vector>
 
+class ActiveSkillInfo;
 class Char;
 class Effect;
 class EffectMgr;
@@ -512,6 +513,14 @@ public:
     void SetPlayGuideOption(bool bOn) { m_bPlayGuideOption = bOn; }
     bool IsPlayGuideOption() const { return m_bPlayGuideOption; }
     void SetBasicInfoOption(bool bOn) { m_bBasicInfoOption = bOn; }
+    bool IsBasicInfoOption() const { return m_bBasicInfoOption; }
+    // A window action that waits until the equipment changes; the next item worn runs it
+    // (once).
+    void DeferUntilEquipped(std::function<void()> kAction) { m_kDeferredEquipAction = std::move(kAction); }
+    void RunDeferredEquipAction();
+    // Whom the aimed ground skill's area marks (0 enemies, 1 none, 2 party members); -1
+    // while no ground skill waits for its point.
+    int GetAimedSkillTargetKind() const;
     // The character starts its stay in prison with these minutes left (0: not in prison).
     void SetPrisonMinutes(std::uint32_t uiMinutes) { m_uiPrisonMinutes = uiMinutes; }
 
@@ -1030,9 +1039,33 @@ public:
     void UseSkillOnTarget(std::uint16_t usSkill, float fTime, Char* pkTarget);
     bool UseSkillAtPoint(std::uint16_t usSkill, float fTime, std::int32_t iX, std::int32_t iY);
     bool HandleGroundSkillClick(bool bWalk);
+    // The clicked ground point of a waiting ground skill: cast within the skill's range,
+    // else (with walk) approached; true when the click was taken.
+    bool TakeGroundSkillPoint(const NiPoint3& kHit, bool bWalk);
     bool IsMoveBlocked();
     void ResetGroundSkillState();
     bool HasSkillWeapon();
+    // ---- Per-frame world steps (game/GameFrameWorkAutoLoot.cpp) ----
+    // Picks up a dropped item within 100 units, nearest first: mode 0 the first one, mode 1
+    // the first one the mini monster may take.
+    void AutoLoot(std::int32_t iMode);
+    // Whether the mini monster may take the item now.
+    bool PickUpAllowedItem(std::uint16_t usItemId) const;
+    // The frame's dropped items: shown near, hidden farther, removed beyond the map's
+    // sight distance; then the mini monster loots, or is switched off once when the bag
+    // is full.
+    void UpdateDropItems();
+    void LootWithMiniMonster();
+    // A display-mode change re-lays the windows out; options applied after it lay them
+    // out from the start.
+    void FollowDisplayMode();
+    static constexpr float kAutoLootRange = 100.0f;
+    // The targeted kinds of UsePendingSkill: the target checked against the row's target
+    // kind, approached when out of reach, else the skill used on it.
+    void UseSkillOnPendingTarget(std::uint16_t usSkill, float fTime, const ActiveSkillInfo& kRow);
+    // A started skill's cast: the casting bar for a cast time, else the action hold
+    // (a ground skill marked instant holds nothing).
+    void StartSkillCastTime(std::uint16_t usSkill, bool bGround);
     void JumpMainChar();
     void ToggleAutoRun();
     void ReselectTarget();
@@ -1049,6 +1082,8 @@ public:
     void ContinueAttack();
     void UsePendingSkill(float fTime);
     void UseFurnitureActPos();
+    // The points a skill's required-points byte is held against.
+    std::int32_t GetSkillPoints() const;
     // The skill-cast state: 0 idle, 1 a ground skill waits for its point, 2 requested,
     // 3 casting.
     std::int32_t GetSkillCastState() const { return m_iSkillCastState; }
@@ -1195,6 +1230,14 @@ private:
     void PushLinkFrameWork();
     // Everything of this map that a map change ends (the order the windows expect).
     void CleanUpForMapChange(bool bOtherServer);
+    // A member's window closed when it is shown; set back to its start for a map change.
+    void CloseShownSlot(GameWinSlot eSlot) const;
+    void ResetSlotForMapChange(GameWinSlot eSlot) const;
+public:
+    // A new map (not the same one entered again) closes the windows of the old map: the
+    // play guide and the two score boards.
+    virtual void CloseMapBoundWindows();
+private:
     // 4/293 and 4/297: the automatic use of HP (bHp) or SP items switched on, or refused.
     std::int32_t AutoUseSwitchedOn(const char* pcOperation, std::int32_t iLength,
                                    const std::uint8_t* pucPayload, bool bHp);
@@ -1275,6 +1318,7 @@ private:
     RkWin* m_pkCommunityTabWin = nullptr;
     bool m_bPlayGuideOption = false;
     bool m_bBasicInfoOption = false;
+    std::function<void()> m_kDeferredEquipAction;
     std::uint32_t m_uiPrisonMinutes = 0;
     std::int32_t m_iLoadingPercent = 0;
     std::int32_t m_iShortCutSubShown = 0;

@@ -10,6 +10,7 @@
 #include "app/ITimer.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
+#include "app/OneFrameTimers.h"
 #include "data/ActorTables.h"
 #include "data/ScenarioAreaTriggers.h"
 #include "data/SkillCooldown.h"
@@ -24,6 +25,7 @@
 #include "game/GameServices.h"
 #include "game/ITask.h"
 #include "game/MapNavigator.h"
+#include "game/SocialWinViews.h"
 #include "game/QuestUiTriggers.h"
 #include "login/LoginInfo.h"
 #include "script/LuaScriptMgr.h"
@@ -191,9 +193,7 @@ void GameFrameWork::Update(float fTime) {
         }
         m_bOXPending = false;
     }
-    if (m_bGraphicsApplied) {
-        m_bGraphicsApplied = false;
-    }
+    FollowDisplayMode();
 
     TickTasks(fTime);
 
@@ -216,6 +216,12 @@ void GameFrameWork::Update(float fTime) {
     }
     if (windows) {
         windows->Step(fTime);
+    }
+    // The party windows are drawn again from the party model every few seconds.
+    if (m_kPartyRefreshTimer.Update(fTime) > 0) {
+        if (IPartyView* pkParty = GetView<IPartyView>(GameWinSlot::PartyWin)) {
+            pkParty->RefreshParty();
+        }
     }
     CloseWalkAwayWin();
     PruneRecentNotices(fTime);
@@ -245,6 +251,8 @@ void GameFrameWork::Update(float fTime) {
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
     }
+    UpdateDropItems();
+    LootWithMiniMonster();
     // The scenario areas the main character walks into or out of are reported.
     if (ScenarioAreaTriggers* pkTriggers = GetAreaTriggers()) {
         pkTriggers->Update();
@@ -308,6 +316,7 @@ void GameFrameWork::Update(float fTime) {
     FadeObjectMgr::GetInstance().Update(elapsed);
     m_fLastUpdateTime = fTime;
     ShowOpenWindowPlayGuides();
+    OneFrameTimers::ClearAll();
 }
 
 void GameFrameWork::Render() {

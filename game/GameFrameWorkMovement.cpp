@@ -8,17 +8,24 @@
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "data/ActorTables.h"
+#include "data/AccountCharData.h"
+#include "data/ItemContainer.h"
 #include "data/LearnedSkills.h"
+#include "data/RowScanTables.h"
+#include "data/SkillEmpower.h"
 #include "data/SkillCooldown.h"
 #include "data/SkillTables.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/ITask.h"
 #include "platform/Clock.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -37,8 +44,29 @@ constexpr float kMoveSkillSlack = 50.0f;
 // The approach search: 40 x 40 one-unit offsets around a blocked destination.
 constexpr int kApproachSearchFirst = -20;
 constexpr int kApproachSearchLast = 19;
-// The cooldown text (TextData).
+// The texts of the skill checks: cooldown, SP, wrong weapon, state 34, no target, a
+// friendly NPC, a target that does not fit (TextData); LP (TextData3); points, the held
+// mob, the map forbids the skill, no weapon (TextData2).
 constexpr std::uint32_t kCooldownText = 0xF6EB252E;
+constexpr std::uint32_t kNoSpText = 0x2A664B39;
+constexpr std::uint32_t kWrongWeaponText = 0xE9E1202B;
+constexpr std::uint32_t kNoSkillStateText = 0xC9E9C6D8;
+constexpr std::uint32_t kNoTargetText = 0x8AA587D4;
+constexpr std::uint32_t kFriendlyTargetText = 0x31667969;
+constexpr std::uint32_t kWrongTargetText = 0xF042314C;
+constexpr std::uint32_t kNoLpText = 0x40601363;
+constexpr std::uint32_t kNoPointsText = 0x7E9997EF;
+constexpr std::uint32_t kTargetHeldText = 0xD05E2A2C;
+constexpr std::uint32_t kMapNoSkillText = 0x788F9E81;
+constexpr std::uint32_t kNoSkillWeaponText = 0x43B5B3C5;
+// A gathering skill hands over to the gathering task.
+constexpr std::int32_t kGatherSkillBroadcast = 33;
+// A skill row whose weapon kind is 6 needs no weapon.
+constexpr std::uint32_t kAnyWeaponKind = 6;
+// A moving caster stops for a mob target when the skill reaches less than this.
+constexpr std::uint32_t kStopCastRange = 51;
+// MapInfo: the byte that forbids map-limited skills (our tables keep it after the region).
+constexpr std::size_t kMapNoSkillOffset = 80;
 // MobInfo types whose NPC talk goes through the dice game, and the guild NPC.
 constexpr std::uint32_t kDiceNpcTypeA = 23;
 constexpr std::uint32_t kDiceNpcTypeB = 26;
@@ -546,11 +574,57 @@ void GameFrameWork::StartAttack(Char* pkTarget) {
 // ---- skills -------------------------------------------------------------------------------------
 
 bool GameFrameWork::HasSkillWeapon() {
-    // A costume weapon that may not be used now refuses, and so does a weapon marker
-    // without an equipped weapon; the item container keeps neither yet, so every
-    // character may use its skills and swing.
-    return g_pkMainChar != nullptr;
+    if (!g_pkMainChar) {
+        return false;
+    }
+    // The item container keeps no separate weapon marker: without a costume weapon every
+    // character may use its skills and swing, bare-handed too.
+    const ItemContainer& items = ItemContainer::Instance();
+    if (!items.GetEquippedCostumeWeapon() || items.GetEquippedWeapon()) {
+        return true;
+    }
+    ShowSystemMessage(TextData2::GetText(kNoSkillWeaponText));
+    return false;
 }
+
+std::int32_t GameFrameWork::GetSkillPoints() const {
+    // Only the classes 21 to 25 gather points, in a window not built yet: every other
+    // class has none.
+    return 0;
+}
+
+// The target kinds of a skill row: who the skill may be used on.
+namespace {
+
+enum SkillTargetKind : std::uint32_t {
+    kTargetEnemy = 0,
+    kTargetSelfA = 1,
+    kTargetSelfB = 2,
+    kTargetFriend = 3,
+    kTargetGround = 4,
+    kTargetOther = 5,
+    kTargetNone = 6,
+    kTargetShown = 7,
+    kTargetSpecial = 8,
+};
+
+// Relations (Char::GetRelation): 1 friendly NPC, 3 hostile.
+constexpr std::int32_t kRelationFriendlyNpc = 1;
+constexpr std::int32_t kRelationHostile = 3;
+// Abnormal states: 34 forbids skills; 394 waives the points a skill needs; effect 336
+// already holds the special skill's mob.
+constexpr std::uint32_t kNoSkillState = 34;
+constexpr std::uint32_t kFreePointsState = 394;
+constexpr std::uint32_t kSpecialHeldState = 336;
+// Kind 8 with skill kind 5 works on mobs of MobInfo type 16.
+constexpr std::int32_t kSpecialSkillKind = 5;
+constexpr std::uint32_t kSpecialMobType = 16;
+
+bool SkillTargetDead(const Char& target) {
+    return !target.IsAlive() || target.IsKilled();
+}
+
+} // namespace
 
 void GameFrameWork::UsePendingSkill(float fTime) {
     MainChar* main = g_pkMainChar;
@@ -576,34 +650,166 @@ void GameFrameWork::UsePendingSkill(float fTime) {
         fail(false);
         return;
     }
-    if (MoveActionLocked(*main) || main->GetActLockCount() > 0) {
+    if (MoveActionLocked(*main) || MoveBlockCounted(*main)) {
         fail(true);
         return;
     }
     if (IsPassiveSkillSpecialRange(skill)) {
         main->SetInteraction(0);
+        if (IsGatheringSkill(skill)) {
+            // The broadcast is delivered before it returns: the id may live here.
+            std::uint16_t gathering = skill;
+            BroadcastMessage(kGatherSkillBroadcast, &gathering);
+        }
         return;
     }
-    Char* target = main->GetTargetChar();
-    if (!target) {
-        ShowSystemMessage(TextData::GetText(0x8AA587D4));
-        main->SetEngaged(false);
+    // The costs: SP less the empowered reduction, then LP.
+    const AccountCharData& account = AccountCharData::Instance();
+    if (account.GetSP() < GetEmpoweredValue160(skill)) {
+        ShowSystemMessage(TextData::GetText(kNoSpText));
         fail(false);
         return;
     }
+    if (account.GetLP() < row.GetLpCost()) {
+        ShowSystemMessage(TextData3::GetText(kNoLpText));
+        fail(false);
+        return;
+    }
+    if (!ItemContainer::Instance().EquippedWeaponMatches(row.GetWeaponKind())) {
+        ShowSystemMessage(TextData::GetText(kWrongWeaponText));
+        fail(true);
+        return;
+    }
+    if (main->HasAbState(kNoSkillState)) {
+        ShowSystemMessage(TextData::GetText(kNoSkillStateText));
+        fail(true);
+        return;
+    }
+    if (!main->HasAbState(kFreePointsState) && row.GetRequiredPoints() != 0 &&
+        row.GetRequiredPoints() > GetSkillPoints()) {
+        ShowSystemMessage(TextData2::GetText(kNoPointsText));
+        fail(true);
+        main->SetEngaged(false);
+        return;
+    }
+
+    const std::uint32_t kind = row.GetTargetKind();
+    switch (kind) {
+    case kTargetSelfA:
+    case kTargetSelfB:
+        UseSkillOnTarget(skill, fTime, main);
+        break;
+    case kTargetGround:
+        if (IsSkillCooldownOver(skill) && !main->HasActionSkill()) {
+            FieldScene::Instance().SetSkillAreaSize(static_cast<float>(row.GetAreaRadius()));
+            m_iSkillCastState = 1;
+        } else {
+            ShowSystemMessage(TextData::GetText(kCooldownText));
+        }
+        break;
+    case kTargetNone:
+        break;
+    default:
+        UseSkillOnPendingTarget(skill, fTime, row);
+        break;
+    }
+    if (g_pkMainChar) {
+        g_pkMainChar->SetInteraction(0);
+    }
+}
+
+void GameFrameWork::UseSkillOnPendingTarget(std::uint16_t usSkill, float fTime,
+                                            const ActiveSkillInfo& kRow) {
+    MainChar* main = g_pkMainChar;
+    const std::uint32_t kind = kRow.GetTargetKind();
+    Char* target = main->GetTargetChar();
+    bool ok = false;
+    if (target) {
+        const bool dead = SkillTargetDead(*target);
+        ok = dead ? kRow.GetDeadTargetFlag() == 1 : kRow.GetDeadTargetFlag() == 0;
+        if (target->IsGatherObject()) {
+            ok = false;
+        }
+    }
+    std::int32_t relation = main->GetRelation(target);
+    const bool special = kind == kTargetSpecial && kRow.GetSkillKind() == kSpecialSkillKind;
+    auto fallBackOnSelf = [&] {
+        const ActSkillViewInfoTab* views = ActSkillViewInfoTab::GetInstance();
+        const ActiveSkillViewInfo view = views ? views->GetRowById(usSkill) : ActiveSkillViewInfo();
+        if (view && view.AllowsSelfUse() &&
+            (!target || !ok || relation == kRelationHostile || relation == kRelationFriendlyNpc)) {
+            target = main;
+            relation = 0;
+            ok = true;
+        }
+    };
+    if (kind == kTargetFriend) {
+        fallBackOnSelf();
+    } else if (kind == kTargetShown) {
+        ok = !target || target->IsShown();
+    } else if (kind == kTargetSpecial) {
+        if (special && target && target->IsMob() && MoveMobType(*target) == kSpecialMobType) {
+            ok = true;
+        } else {
+            fallBackOnSelf();
+        }
+    }
+
+    std::uint32_t refusal = 0;
+    const char* text = nullptr;
+    if (!target) {
+        refusal = kNoTargetText;
+    } else if (relation == kRelationFriendlyNpc) {
+        refusal = kFriendlyTargetText;
+    } else if (!ok || (kind == kTargetEnemy && relation != kRelationHostile) ||
+               (kind == kTargetFriend && relation == kRelationHostile)) {
+        refusal = kWrongTargetText;
+    } else if (special && target->HasAbState(kSpecialHeldState)) {
+        text = TextData2::GetText(kTargetHeldText);
+    }
+    if (refusal != 0) {
+        text = TextData::GetText(refusal);
+    }
+    if (text) {
+        ShowSystemMessage(text);
+        main->SetEngaged(false);
+        return;
+    }
     const float distance = MoveDistance(*main, *target);
-    const float range = main->GetSkillRange(target, skill);
+    const float range = main->GetSkillRange(target, usSkill);
     if (range + kMoveSkillSlack <= distance) {
         SetAutoRun(false);
         m_pkFollowTarget = nullptr;
         main->SetEngaged(true);
         ApproachActor(target, range - 1.0f, 4);
-    } else {
-        UseSkillOnTarget(skill, fTime, target);
+        return;
     }
-    if (g_pkMainChar) {
-        g_pkMainChar->SetInteraction(0);
+    if (kRow.GetStopFirstFlag() != 0 && main->IsEngaged()) {
+        const NiPoint3& at = *main->GetNodePosition();
+        SendPositionReq(at.x, at.y);
     }
+    UseSkillOnTarget(usSkill, fTime, target);
+}
+
+void GameFrameWork::StartSkillCastTime(std::uint16_t usSkill, bool bGround) {
+    MainChar* main = g_pkMainChar;
+    const ActiveSkillInfo row = GetActiveSkillInfo(usSkill);
+    const std::uint32_t cast = row ? row.GetCastMs() : 0;
+    if (cast != 0) {
+        const std::int32_t total = static_cast<std::int32_t>(cast) + main->GetCastDelay();
+        if (ICastingBarView* bar = GetView<ICastingBarView>(GameWinSlot::CastingProgressWin)) {
+            bar->StartBar(static_cast<std::uint32_t>(std::max(total, 0)));
+        }
+        return;
+    }
+    if (bGround) {
+        const ActSkillViewInfoTab* views = ActSkillViewInfoTab::GetInstance();
+        const ActiveSkillViewInfo view = views ? views->GetRowById(usSkill) : ActiveSkillViewInfo();
+        if (view && view.IsInstant()) {
+            return;
+        }
+    }
+    main->SetActionHold(1);
 }
 
 void GameFrameWork::UseSkillOnTarget(std::uint16_t usSkill, float /*fTime*/, Char* pkTarget) {
@@ -619,14 +825,36 @@ void GameFrameWork::UseSkillOnTarget(std::uint16_t usSkill, float /*fTime*/, Cha
         return;
     }
     main->SetActionState(0);
-    if (!GetActiveSkillInfo(usSkill)) {
+    auto giveUp = [this, main] {
         ResetGroundSkillState();
         main->ClearPendingSkill();
         main->SetInteraction(0);
         main->SetEngaged(false);
+    };
+    const ActiveSkillInfo row = GetActiveSkillInfo(usSkill);
+    if (!row) {
+        giveUp();
         return;
     }
+    // Some skills are kept off maps whose row forbids them.
+    if (row.GetMapLimit() == 1) {
+        const DataRow map = FindMapInfoRow(FieldScene::Instance().GetMapName());
+        if (!map) {
+            giveUp();
+            return;
+        }
+        if (map.U8(kMapNoSkillOffset) != 0) {
+            ShowSystemMessage(TextData2::GetText(kMapNoSkillText));
+            return;
+        }
+    }
     if (MoveDying(*main)) {
+        return;
+    }
+    if (row.GetWeaponKind() != kAnyWeaponKind && !HasSkillWeapon()) {
+        main->ClearPendingSkill();
+        main->SetInteraction(0);
+        main->SetEngaged(false);
         return;
     }
     if (!IsSkillCooldownOver(usSkill) || main->HasActionSkill()) {
@@ -635,11 +863,22 @@ void GameFrameWork::UseSkillOnTarget(std::uint16_t usSkill, float /*fTime*/, Cha
     }
     main->ClearPendingSkill();
     main->SetInteraction(0);
+    if (main->IsMoving() && ((pkTarget->IsMob() && row.GetRange() < kStopCastRange) ||
+                             !IsActiveSkillFlagSet(usSkill))) {
+        SetAutoRun(false);
+        m_pkFollowTarget = nullptr;
+        StopAndReport();
+    }
     MoveBroadcastEnds(*main);
     if (m_iSkillCastState == 1) {
         m_iSkillCastState = 0;
     }
     main->EndSequence();
+    const ActSkillViewInfoTab* views = ActSkillViewInfoTab::GetInstance();
+    if (views && views->GetRowById(usSkill)) {
+        main->OnChaseReport(pkTarget, true, usSkill);
+        StartSkillCastTime(usSkill, false);
+    }
     m_usLastSkillTarget = pkTarget->GetHandle();
     m_usLastSkillId = usSkill;
     if (main->HasItemSkill()) {
@@ -690,6 +929,14 @@ bool GameFrameWork::UseSkillAtPoint(std::uint16_t usSkill, float /*fTime*/, std:
         StopAndReport();
     }
     MoveBroadcastEnds(*main);
+    if (GetActiveSkillInfo(usSkill).GetWeaponKind() != kAnyWeaponKind && !HasSkillWeapon()) {
+        main->ClearPendingSkill();
+        main->SetInteraction(0);
+        main->SetEngaged(false);
+        return false;
+    }
+    main->OnMoveReport(static_cast<float>(iX), static_cast<float>(iY), true, usSkill);
+    StartSkillCastTime(usSkill, true);
     m_usLastSkillTarget = 0xFFFF;
     m_usLastSkillId = usSkill;
     if (main->HasItemSkill()) {
@@ -709,6 +956,14 @@ bool GameFrameWork::HandleGroundSkillClick(bool bWalk) {
     }
     NiPoint3 hit;
     if (!FieldScene::Instance().PickRay(m_kRayOrigin, m_kRayDirection, hit)) {
+        return false;
+    }
+    return TakeGroundSkillPoint(hit, bWalk);
+}
+
+bool GameFrameWork::TakeGroundSkillPoint(const NiPoint3& hit, bool bWalk) {
+    MainChar* main = g_pkMainChar;
+    if (!main || m_iSkillCastState != 1) {
         return false;
     }
     SetGroundPoint(static_cast<std::int32_t>(hit.x), static_cast<std::int32_t>(hit.y));

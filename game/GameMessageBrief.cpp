@@ -166,6 +166,7 @@ void BriefAbState(Char* pkActor, std::uint16_t usHandle, const std::uint8_t* puc
     const SightServices& kServices = GetSightServices();
     const std::uint32_t uiKind = ReadU32(pucRecord);
     const std::uint32_t uiRemaining = ReadU32(pucRecord + 8);
+    const std::uint32_t auiRecord[3] = {uiKind, ReadU32(pucRecord + 4), uiRemaining};
     auto remaining = [&] {
         if (pkActor && kServices.m_kSetAbStateRemaining) {
             kServices.m_kSetAbStateRemaining(*pkActor, uiKind, uiRemaining);
@@ -173,7 +174,7 @@ void BriefAbState(Char* pkActor, std::uint16_t usHandle, const std::uint8_t* puc
     };
     auto effect = [&] {
         if (kServices.m_kShowAbState) {
-            kServices.m_kShowAbState(usHandle, uiKind);
+            kServices.m_kShowAbState(usHandle, auiRecord);
         }
     };
     if (bEffectFirst) {

@@ -308,6 +308,9 @@ std::int32_t GameFrameWork::On_NC_CHAR_MINIMONSTER_ACK(std::int32_t iLength,
     case 7680:
         if (g_pkMainChar) {
             g_pkMainChar->SetShapeToggleA(pucPayload[2] != 0 ? 1 : 0);
+            if (pucPayload[2] != 0) {
+                g_pkMainChar->SetLootStoppedFull(false);
+            }
         }
         if (GetSightServices().m_kOwnMiniMonster) {
             GetSightServices().m_kOwnMiniMonster(pucPayload[2] != 0);

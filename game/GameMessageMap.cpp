@@ -19,10 +19,17 @@
 #include "effects/EffectMgr.h"
 #include "game/EffectObjectMgr.h"
 #include "game/GameFrameWork.h"
+#include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
+#include "game/MHDiceGameTask.h"
+#include "game/MapChangeWinView.h"
+#include "game/RequestFrame.h"
 #include "game/SightServices.h"
+#include "game/SystemWinViews.h"
 #include "game/StatPointReqTask.h"
 #include "platform/Log.h"
+#include "effects/CameraEffect.h"
+#include "ui/RkWin.h"
 #include "world/DropItemManager.h"
 
 #include <algorithm>
@@ -187,11 +194,12 @@ std::int32_t GameFrameWork::ChangeMapOtherServer(const char* pcOperation, std::i
     kBlock.m_aucBytes[35] = 0; // the address text always ends within its field
     kBlock.m_bSameServer = false;
     m_kLinkBlock = kBlock;
+    CloseShownSlot(GameWinSlot::PrivateStoreWin);
     if (m_spZoneNet) {
         m_spZoneNet->Disconnect();
     }
+    // The link framework is pushed inside the clean-up, once the camera effect stopped.
     CleanUpForMapChange(true);
-    PushLinkFrameWork();
     return iLength;
 }
 
@@ -222,10 +230,33 @@ void GameFrameWork::PushLinkFrameWork() {
     }
 }
 
+void GameFrameWork::CloseShownSlot(GameWinSlot eSlot) const {
+    if (RkWin* pkWin = GetWin(eSlot); pkWin && pkWin->IsShown()) {
+        CloseSlot(eSlot);
+    }
+}
+
+void GameFrameWork::ResetSlotForMapChange(GameWinSlot eSlot) const {
+    if (IMapChangeResetView* pkView = GetView<IMapChangeResetView>(eSlot)) {
+        pkView->ResetForMapChange();
+    }
+}
+
+void GameFrameWork::CloseMapBoundWindows() {
+    CloseShownSlot(GameWinSlot::PlayGuideWin);
+    ShowKQScoreWin(false);
+    ShowKDTeamScoreWin(false);
+}
+
 void GameFrameWork::CleanUpForMapChange(bool bOtherServer) {
+    using enum GameWinSlot;
     const SightServices& kServices = GetSightServices();
+    CloseShownSlot(PrivateStoreWin);
     if (kServices.m_kClearMiniMap) {
         kServices.m_kClearMiniMap();
+    }
+    if (ICastingBarView* pkBar = GetView<ICastingBarView>(CastingProgressWin)) {
+        pkBar->ClearTimer();
     }
     if (g_pkMainChar) {
         g_pkMainChar->SetActionState(0);
@@ -233,19 +264,51 @@ void GameFrameWork::CleanUpForMapChange(bool bOtherServer) {
             g_pkMainChar->EndMetamorphosis();
         }
     }
+    // The PK rankings belong to the map being left.
+    for (GameWinSlot eRanking : {PkRealTiemRankWin, PkKqRankingWin}) {
+        ResetSlotForMapChange(eRanking);
+        if (RkWin* pkWin = GetWin(eRanking)) {
+            pkWin->Show(false);
+        }
+    }
+    CloseSlot(MapLinkGateWin);
+    if (m_kAutoMode.IsAutoRun()) {
+        SetAutoRun(false);
+    }
     m_pkFollowTarget = nullptr;
+    if (bOtherServer || RequestFrame::IsInMiniHouse()) {
+        // A dice game the player sits in ends at once (as its exit answer would end it).
+        if (MHDiceGameTask* pkDice = MHDiceGameTask::Find(); pkDice && pkDice->IsInGame()) {
+            pkDice->SetInGame(false);
+        }
+        CloseSlot(MHMouseControlWin);
+    }
     // A stat-point request and a pick-up the new map's server will not answer.
     StatPointReqTask::ClearPending();
     ItemContainer::Instance().ClearItemUsePending();
-    if (kServices.m_kCloseMapChangeWindows) {
-        kServices.m_kCloseMapChangeWindows(bOtherServer);
-    }
     SaveFriendPartyList();
+    ResetSlotForMapChange(AnnounceWin2);
+    CloseSlot(IDTimeWin);
+    if (m_spCameraEffect) {
+        m_spCameraEffect->Stop();
+    }
+    if (bOtherServer) {
+        PushLinkFrameWork();
+    }
     // The hide-others (scenario) mode ends with the map; its interval starts again now.
     m_bHideOthersActive = false;
     m_kHideOthersTimer.Restart(g_fAppTime);
     if (EffectMgr* pkEffects = EffectMgr::GetInstance()) {
         pkEffects->ClearLists();
+    }
+    ResetSlotForMapChange(MarketSearchWin);
+    CloseSlot(MarketSearchWin);
+    CloseSlot(EventTimeWin);
+    CloseSlot(EventRankWin);
+    if (bOtherServer) {
+        CloseSlot(VoteWin);
+    } else if (IMiniMapView* pkMiniMap = GetView<IMiniMapView>(MiniMapWin)) {
+        pkMiniMap->RefreshQuestMarks();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/GameFrameClock.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
+#include "app/OneFrameTimers.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/ByteFields.h"
@@ -78,6 +79,8 @@ std::int32_t GameFrameWork::On_NC_MISC_KQ_TIMER_CMD(std::int32_t iLength,
     if (!MiscBodyHolds(__func__, iLength, 3)) {
         return iLength;
     }
+    // The timer windows read the value in this frame's window step.
+    OneFrameTimers::ApplyTimerMessage(pucPayload, static_cast<std::size_t>(iLength));
     if (pucPayload[0] == kMiscKingdomQuestTimerKind) {
         if (const auto& restart = GetGameServices().m_kRestartKingdomQuestTimer) {
             restart(GetU16(pucPayload + 1));

@@ -63,7 +63,8 @@ struct SightServices {
     std::function<void(Char& kActor, std::string_view name)> m_kAcademyBuff;
     // The effect of an abnormal state for the handle (EffectMgr), and the remaining value
     // of the actor's held states of that kind (AbStateInfectee's held-state list).
-    std::function<void(std::uint16_t usHandle, std::uint32_t uiKind)> m_kShowAbState;
+    // The record is {state kind, strength, remaining ms} as the message carries it.
+    std::function<void(std::uint16_t usHandle, const std::uint32_t (&auiRecord)[3])> m_kShowAbState;
     std::function<void(Char& kActor, std::uint32_t uiKind, std::uint32_t uiRemaining)>
         m_kSetAbStateRemaining;
 
@@ -84,11 +85,6 @@ struct SightServices {
     std::function<void(Char& kActor)> m_kLeaveMiniHouse;
 
     // ---- windows of the game window set ----
-    // The windows a map change closes or resets, in order: the private store, the casting
-    // bar, the PK rankings, the map link gate, the dice game and mini-house panels, the
-    // guild windows, the guild-quit panel, the second announcement, the dungeon time, the
-    // market search, the event windows and (another server) the vote window.
-    std::function<void(bool bOtherServer)> m_kCloseMapChangeWindows;
     // The field announcement window: busy mark, the text in the colour, static sound 2.
     std::function<void(const char* pcText, std::uint8_t r, std::uint8_t g, std::uint8_t b)>
         m_kFieldAnnounce;

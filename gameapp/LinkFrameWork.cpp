@@ -5,6 +5,7 @@
 #include "app/MapLoadingPicture.h"
 #include "app/Net.h"
 #include "app/NetMgr.h"
+#include "app/OneFrameTimers.h"
 #include "data/AccountCharData.h"
 #include "data/DataRow.h"
 #include "data/ItemContainer.h"
@@ -134,7 +135,7 @@ void LinkFrameWork::Update(float fTime) {
     if (Net* pkWorld = NetMgr::Instance().GetWorld()) {
         pkWorld->Flush();
     }
-    // GameFrameWork's two one-frame timer values will be cleared here.
+    OneFrameTimers::ClearAll();
 }
 
 void LinkFrameWork::Render() {
@@ -260,8 +261,14 @@ void LinkFrameWork::ChangeMapOtherZone() {
 }
 
 void LinkFrameWork::ArriveAt(std::string_view mapName, float fX, float fY, bool bSameZone) {
-    // The windows bound to the old map (the play guide, the score windows) close with a
-    // new map once the in-game window set has them.
+    // The windows bound to the old map (the play guide, the score boards) close with a
+    // new map; the same map entered again keeps them.
+    if (mapName.substr(0, std::min<std::size_t>(mapName.size(), kLinkMapNameSize)) !=
+        FieldScene::Instance().GetMapName()) {
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->CloseMapBoundWindows();
+        }
+    }
     EnterGameMap(mapName, bSameZone);
     if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
         pkSound->StopAll();
@@ -316,7 +323,12 @@ std::int32_t LinkFrameWork::OnPacket(std::uint32_t uiDepartment, std::uint32_t u
         return iLength;
     }
     if (uiDepartment == ZoneLogin::kMisc && uiCommand == ZoneLogin::kTimerCommand) {
-        // GameFrameWork's first one-frame timer value will take the u16 after a first byte 1.
+        // A first byte 1: the kingdom-quest timer's start, read by the timer window in
+        // this frame's window step.
+        if (!OneFrameTimers::ApplyTimerMessage(kPayload.data(), kPayload.size())) {
+            platform::Log(platform::LogLevel::Warning, "link: 2/16 of %zu bytes is too short",
+                          kPayload.size());
+        }
         return iLength;
     }
     if (uiDepartment == ZoneLogin::kChar &&

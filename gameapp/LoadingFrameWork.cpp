@@ -1,6 +1,7 @@
 #include "gameapp/LoadingFrameWork.h"
 
 #include "app/MapLoadingPicture.h"
+#include "app/OneFrameTimers.h"
 #include "data/AccountCharData.h"
 #include "data/DataRow.h"
 #include "engine/core/NiRenderer.h"
@@ -48,7 +49,7 @@ void LoadingFrameWork::Update(float fTime) {
     if (m_spKeyMap) {
         m_spKeyMap->Update();
     }
-    // GameFrameWork's two one-frame timer values will be cleared here.
+    OneFrameTimers::ClearAll();
     if (ms_bLoadingDone) {
         SwitchTo(&GameFrameWork::ms_RTTI);
     }

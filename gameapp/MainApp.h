@@ -142,6 +142,10 @@ public:
     // a frame limit, for that many frames). Nothing without the window manager, font 0 or
     // the box's layout. Each frame is reported as ("message box", frame).
     void ShowStartupErrorBox(std::string_view text);
+    // The renderer was reset since the last frame (its reset counter moved): the hardware
+    // cursor's shape goes on again and the drawn portraits, whose textures the reset lost,
+    // are drawn anew. True when the counter had moved.
+    bool FollowDeviceReset(std::uint32_t uiResetCounter);
 
 private:
     std::vector<std::string> m_kArgs;

@@ -4,6 +4,7 @@
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
+#include "actors/PortraitCache.h"
 #include "app/DisplayState.h"
 #include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
@@ -31,10 +32,12 @@
 #include "ui/SpScreenGeometryClip.h"
 #include "ui/WebCtrlWindow.h"
 #include "ui/WindowFramework.h"
+#include "windows/character/ShortCutMgr.h"
 #include "windows/items/NpcShopLists.h"
 #include "windows/quest/CClientQuest.h"
 #include "windows/social/boards/ScreenBoardManager.h"
 #include "world/DropItemManager.h"
+#include "world/FadeObjectMgr.h"
 #include "world/FieldScene.h"
 
 void MainApp::ProcessInput() {
@@ -100,10 +103,7 @@ void MainApp::OnIdle() {
     }
     Report("frame", 12);
     if (m_spRenderer) {
-        if (m_spRenderer->GetResetCounter() != m_uiResetCount) {
-            ReapplyHardwareCursorShape();
-            m_uiResetCount = m_spRenderer->GetResetCounter();
-        }
+        FollowDeviceReset(m_spRenderer->GetResetCounter());
         if (m_spRenderer->GetFrameState() == NiRenderer::FRAMESTATE_OUTSIDE_FRAME) {
             m_spRenderer->BeginFrame();
         }
@@ -126,6 +126,16 @@ void MainApp::OnIdle() {
         (m_uiFrameLimit != 0 && m_uiGameFrames >= m_uiFrameLimit)) {
         platform::PostWindowMessage(GetWindowReference(), platform::WM_DESTROY, 0, 0);
     }
+}
+
+bool MainApp::FollowDeviceReset(std::uint32_t uiResetCounter) {
+    if (uiResetCounter == m_uiResetCount) {
+        return false;
+    }
+    ReapplyHardwareCursorShape();
+    ReleasePortraitCache();
+    m_uiResetCount = uiResetCounter;
+    return true;
 }
 
 void MainApp::Terminate() {
@@ -152,6 +162,7 @@ void MainApp::Terminate() {
     if (DropItemManager* drops = DropItemManager::GetInstance()) {
         drops->Release();
     }
+    FadeObjectMgr::GetInstance().Clear();
     Report("terminate", 8);
     if (ActorModelCache* models = ActorModelCache::GetInstance()) {
         models->Clear();
@@ -172,6 +183,9 @@ void MainApp::Terminate() {
     // ends here: their list goes before the engine's shut-down frees the list pool.
     ClearWindowPositions();
     Report("terminate", 12);
+    if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
+        shortcuts->ClearAll();
+    }
     ItemContainer::Instance().ClearAll();
     ItemStorage::Instance().ClearAll();
     NpcShopLists::ReleaseNpcShopLists();

@@ -116,6 +116,20 @@ TEST_F(AbStateTest, BuffsComeFirstNewestFirstAndOtherCategoriesLast) {
     EXPECT_EQ(actor.GetMoveLockCount(), 0);
 }
 
+TEST_F(AbStateTest, TheServersRemainingTimeReachesTheStatesOfItsKey) {
+    Char actor;
+    // B2 (key 103) and the two slows (keys 104 and 106) are held.
+    for (const std::uint16_t id : {ST_B2, ST_D2, ST_SLOW_TOO}) {
+        actor.AddAbState(id, 10.0f, true);
+    }
+    actor.SetRemainingOfKey(104, 2500);
+    EXPECT_FLOAT_EQ(actor.FindHeldState(ST_D2)->m_fRemaining, 2.5f) << "milliseconds to seconds";
+    EXPECT_FLOAT_EQ(actor.FindHeldState(ST_SLOW_TOO)->m_fRemaining, 10.0f) << "another key";
+    EXPECT_FLOAT_EQ(actor.FindHeldState(ST_B2)->m_fRemaining, 10.0f);
+    actor.SetRemainingOfKey(999, 1);
+    EXPECT_EQ(actor.GetStateCount(), 3u) << "a key nobody holds changes nothing";
+}
+
 TEST_F(AbStateTest, CountersAndQueriesFollowTheSubStates) {
     Char actor;
     actor.AddAbState(ST_D1, -1.0f, true); // type 67: movement and skills

@@ -134,7 +134,8 @@ public:
         Write("MapInfo", MapInfoTab::kTableId, {map});
         EXPECT_TRUE(MapInfoTab::Load("ResSystem\\MapInfo.zrn"));
         ZrnRowBuilder skill(600);
-        skill.U16(0, kCharTestSkill).Text(2, 32, "Shot01").U32(196, 120);
+        // Kind 6: no weapon needed.
+        skill.U16(0, kCharTestSkill).Text(2, 32, "Shot01").U32(196, 120).U32(271, 6);
         Write("ActiveSkill", ActSkillInfoTab::kTableId, {skill});
         EXPECT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
         ZrnRowBuilder idleA(64);

@@ -273,8 +273,7 @@ std::vector<HookSlot> HookSlots() {
         {"WorldServices", "PassCharOfNode", Installed, bool(world.m_kPassCharOfNode)},
         {"WorldServices", "SetCharHidden", Installed, bool(world.m_kSetCharHidden)},
         {"WorldServices", "SetCharEffectRoot", Installed, bool(world.m_kSetCharEffectRoot)},
-        {"WorldServices", "AimedSkillTargetKind", Waiting, bool(world.m_kAimedSkillTargetKind),
-         "GameFrameWork's ground-target skill cursor"},
+        {"WorldServices", "AimedSkillTargetKind", Installed, bool(world.m_kAimedSkillTargetKind)},
         {"WorldServices", "ShadowCasters", Installed, bool(world.m_kShadowCasters)},
         {"WorldServices", "ShadowHouses", Waiting, bool(world.m_kShadowHouses),
          "the mini houses standing in the field"},
@@ -290,13 +289,10 @@ std::vector<HookSlot> HookSlots() {
          "FullMapWin's kingdom-quest boss marks"},
         {"SightServices", "MiniMapValue", Installed, bool(sight.m_kMiniMapValue)},
         {"SightServices", "EffectAt", Installed, bool(sight.m_kEffectAt)},
-        {"SightServices", "SetAura", Waiting, bool(sight.m_kSetAura),
-         "EffectMgr's char effects found by handle"},
+        {"SightServices", "SetAura", Installed, bool(sight.m_kSetAura)},
         {"SightServices", "AcademyBuff", Waiting, bool(sight.m_kAcademyBuff), "GuildAcademyTask"},
-        {"SightServices", "ShowAbState", Waiting, bool(sight.m_kShowAbState),
-         "EffectMgr's abnormal-state effects"},
-        {"SightServices", "SetAbStateRemaining", Waiting, bool(sight.m_kSetAbStateRemaining),
-         "AbStateInfectee's held-state list"},
+        {"SightServices", "ShowAbState", Installed, bool(sight.m_kShowAbState)},
+        {"SightServices", "SetAbStateRemaining", Installed, bool(sight.m_kSetAbStateRemaining)},
         {"SightServices", "RemoveDecal", Installed, bool(sight.m_kRemoveDecal)},
         {"SightServices", "CreateMagicField", Installed, bool(sight.m_kCreateMagicField)},
         {"SightServices", "RemoveMagicField", Installed, bool(sight.m_kRemoveMagicField)},
@@ -308,8 +304,6 @@ std::vector<HookSlot> HookSlots() {
          "FieldScene's mini-house room"},
         {"SightServices", "LeaveMiniHouse", Waiting, bool(sight.m_kLeaveMiniHouse),
          "FieldScene's mini-house room"},
-        {"SightServices", "CloseMapChangeWindows", Waiting, bool(sight.m_kCloseMapChangeWindows),
-         "the game window set"},
         {"SightServices", "FieldAnnounce", Waiting, bool(sight.m_kFieldAnnounce), "AnnounceWin"},
         {"SightServices", "WingStoneSaved", Waiting, bool(sight.m_kWingStoneSaved), "WingStoneWin"},
         {"SightServices", "WingStoneUsed", Waiting, bool(sight.m_kWingStoneUsed), "WingStoneWin"},
@@ -341,14 +335,14 @@ std::vector<HookSlot> HookSlots() {
          "MinimonAutoItemUseWin"},
         {"SightServices", "AutoUseItem", Waiting, bool(sight.m_kAutoUseItem),
          "MinimonAutoItemUseWin"},
-        {"SightServices", "AttachEffect", Waiting, bool(sight.m_kAttachEffect),
-         "the effect node of Char (EffectMgr)"},
+        {"SightServices", "AttachEffect", Installed, bool(sight.m_kAttachEffect)},
         {"SightServices", "PushLinkFrameWork", Installed, bool(sight.m_kPushLinkFrameWork)},
 
-        {"ActServices", "StopAutoMode", Waiting, bool(act.m_kStopAutoMode), "AutoMode"},
+        {"ActServices", "StopAutoMode", Installed, bool(act.m_kStopAutoMode)},
         {"ActServices", "CameraFollow", Waiting, bool(act.m_kCameraFollow),
-         "FieldScene's camera follow flag"},
-        {"ActServices", "RideItemId", Waiting, bool(act.m_kRideItemId), "ItemContainer"},
+         "CameraCtrl's follow mode (the field camera keeps no follow flag)"},
+        {"ActServices", "RideItemId", Waiting, bool(act.m_kRideItemId),
+         "ItemContainer::GetRideItemId (no equipment cell keeps a ride item)"},
         {"ActServices", "RideSound", Waiting, bool(act.m_kRideSound), "the riding work"},
         {"ActServices", "ShowRidePetWin", Waiting, bool(act.m_kShowRidePetWin), "RidePetWin"},
         {"ActServices", "HideRidePetWin", Waiting, bool(act.m_kHideRidePetWin), "RidePetWin"},
@@ -374,8 +368,7 @@ std::vector<HookSlot> HookSlots() {
         {"ItemIcon", "QuestItemRecords", Installed, bool(ItemIcon::ms_kQuestItemRecords)},
         {"ItemIcon", "QuestStatus", Installed, bool(ItemIcon::ms_kQuestStatus)},
         {"ItemIcon", "SetTooltipItem", Installed, bool(ItemIcon::ms_kSetTooltipItem)},
-        {"BasicInfoTipWin", "ShowBasicInfo", Waiting, bool(BasicInfoTipWin::ms_kShowBasicInfo),
-         "GameFrameWork's show-basic-information flag"},
+        {"BasicInfoTipWin", "ShowBasicInfo", Installed, bool(BasicInfoTipWin::ms_kShowBasicInfo)},
         {"ScreenAspect", "Source", Installed, ScreenAspect::HasSource()},
         {"ScriptServices", "FindWindow", Installed, bool(script.m_kFindWindow)},
         {"ScriptServices", "ShowWindow", Installed, bool(script.m_kShowWindow)},
@@ -433,12 +426,10 @@ std::vector<HookSlot> HookSlots() {
          bool(item.m_kRefreshProductionSelection)},
         {"ItemServices", "StoreGuildItem", Waiting, bool(item.m_kStoreGuildItem),
          "GuildAcademyTask, GuildTask"},
-        {"ItemServices", "RunDeferredEquipAction", Waiting, bool(item.m_kRunDeferredEquipAction),
-         "the equipment's waiting window action"},
-        {"ItemServices", "ShowAttachedEffect", Waiting, bool(item.m_kShowAttachedEffect),
-         "EffectObjectMgr"},
+        {"ItemServices", "RunDeferredEquipAction", Installed, bool(item.m_kRunDeferredEquipAction)},
+        {"ItemServices", "ShowAttachedEffect", Installed, bool(item.m_kShowAttachedEffect)},
         {"ItemServices", "ClearDividePending", Installed, bool(item.m_kClearDividePending)},
-        {"ItemServices", "IsRaidMember", Waiting, bool(item.m_kIsRaidMember), "RaidInfo"},
+        {"ItemServices", "IsRaidMember", Installed, bool(item.m_kIsRaidMember)},
         {"ItemServices", "SetRidePetMaximum", Waiting, bool(item.m_kSetRidePetMaximum),
          "RidePetWin"},
         {"ItemServices", "RefreshRidePet", Waiting, bool(item.m_kRefreshRidePet), "RidePetWin"},
@@ -458,7 +449,7 @@ std::vector<HookSlot> HookSlots() {
         {"ItemServices", "SetSoulShopPrices", Installed, bool(item.m_kSetSoulShopPrices)},
         {"ItemServices", "TrackQuest", Installed, bool(item.m_kTrackQuest)},
         {"ItemServices", "QuestEvent", Installed, bool(item.m_kQuestEvent)},
-        {"ItemServices", "IsTradeOpen", Waiting, bool(item.m_kIsTradeOpen), "TradeWin"},
+        {"ItemServices", "IsTradeOpen", Installed, bool(item.m_kIsTradeOpen)},
         {"ItemServices", "OpenGuildNameWin", Installed, bool(item.m_kOpenGuildNameWin)},
         {"ItemServices", "OpenGuildTendencyWin", Installed, bool(item.m_kOpenGuildTendencyWin)},
     };
@@ -710,6 +701,27 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         NiNodePtr controlled = new NiNode;
         EXPECT_EQ(ui.m_kStartControllers(controlled, 5.0f), 0.0f) << "nothing to run";
         EXPECT_EQ(ui.m_kMakeWindowEffect("NoSuchEffect"), nullptr);
+
+        // The game answers of its own state: the automatic mode, the trade, the
+        // expedition, the basic-info option, the action waiting for the equipment and the
+        // aimed ground skill.
+        game->SetAutoRun(true);
+        GetActServices().m_kStopAutoMode();
+        EXPECT_FALSE(game->GetAutoMode().IsAutoRun());
+        const ItemServices& items = GetItemServices();
+        EXPECT_FALSE(items.m_kIsTradeOpen());
+        EXPECT_FALSE(items.m_kIsRaidMember("Ann")) << "no expedition";
+        EXPECT_FALSE(BasicInfoTipWin::ms_kShowBasicInfo());
+        game->SetBasicInfoOption(true);
+        EXPECT_TRUE(BasicInfoTipWin::ms_kShowBasicInfo());
+        game->SetBasicInfoOption(false);
+        int deferred = 0;
+        game->DeferUntilEquipped([&deferred] { ++deferred; });
+        items.m_kRunDeferredEquipAction();
+        items.m_kRunDeferredEquipAction();
+        EXPECT_EQ(deferred, 1) << "a deferred action runs once";
+        EXPECT_EQ(GetWorldServices().m_kAimedSkillTargetKind(), -1) << "no ground skill aimed";
+        items.m_kShowAttachedEffect(0x1234, false); // no such effect: nothing
 
         // The login screens reach the game application, the shared tooltip window and the
         // shortcut model.

@@ -4,7 +4,11 @@
 #include "game/GameFrameWork.h"
 
 #include "actors/MainChar.h"
+#include "data/AccountCharData.h"
+#include "data/RowScanTables.h"
+#include "data/SkillEmpower.h"
 #include "data/SkillTables.h"
+#include "data/TextData.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/SightTestSupport.h"
 #include "tools/mapfiles/BlockMapWriter.h"
@@ -485,4 +489,248 @@ TEST_F(GameInputStateTest, BothButtonsWalkForward) {
         Frame();
     }
     EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{MoveMessage(1000, 1000, 1000, 1100)}));
+}
+
+// ---- the checks of a pending skill ----------------------------------------------------------
+
+namespace {
+
+// The texts of the skill checks, by table, read back as short names (written beside the
+// fixture's tables).
+void LoadSkillCheckTexts(const TestDataRoot& root) {
+    root.WriteBytes("ResSystem/TextData.zrn", MakeTextTable({{0x2A664B39, "sp"},
+                                                             {0xE9E1202B, "weapon"},
+                                                             {0xC9E9C6D8, "state 34"},
+                                                             {0x8AA587D4, "no target"},
+                                                             {0x31667969, "friendly"},
+                                                             {0xF042314C, "wrong target"},
+                                                             {0xF6EB252E, "cooldown"}})
+                                                  .Build());
+    root.WriteBytes("ResSystem/TextData2.zrn",
+                    MakeTextTable({{0x7E9997EF, "points"}, {0x788F9E81, "map"}}).Build());
+    root.WriteBytes("ResSystem/TextData3.zrn", MakeTextTable({{0x40601363, "lp"}}).Build());
+    ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
+    ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
+    ASSERT_TRUE(TextData3::Load("ResSystem/TextData3.zrn"));
+}
+
+void ReleaseSkillCheckTexts() {
+    TextData::ReleaseInstance();
+    TextData2::ReleaseInstance();
+    TextData3::ReleaseInstance();
+}
+
+// The fixture's skill (range 120, no weapon needed, SP 100) with the case's changes.
+ZrnRowBuilder SkillCheckRow() {
+    ZrnRowBuilder row(600);
+    row.U16(0, kCharTestSkill).Text(2, 32, "Shot01").U32(196, 120).U32(271, 6).U32(160, 100);
+    return row;
+}
+
+MoveBytes SkillObj(std::uint16_t target) {
+    return {0x40, 0x24, static_cast<std::uint8_t>(kCharTestSkill),
+            static_cast<std::uint8_t>(kCharTestSkill >> 8), static_cast<std::uint8_t>(target),
+            static_cast<std::uint8_t>(target >> 8)};
+}
+
+// The learned-skill list: the fixture's skill with the second empower kind at `level`.
+void LearnWithEmpower(std::uint8_t level) {
+    std::vector<std::uint8_t> list(10 + 12, 0);
+    list[1] = 1;
+    list[8] = 1;
+    list[10] = static_cast<std::uint8_t>(kCharTestSkill);
+    list[16] = static_cast<std::uint8_t>(level << 4);
+    ASSERT_TRUE(ApplySkillListPacket(list.data(), list.size()));
+}
+
+} // namespace
+
+TEST_F(GameFrameWorkMovementTest, PendingSkillChecksCostsWeaponStatesAndPoints) {
+    LoadSkillCheckTexts(m_pkTables->Root());
+    m_pkTables->LoadAbStates({{34, 34, "Silence"}, {35, 394, "Freedom"}}, {});
+    struct Case {
+        const char* name;
+        void (*row)(ZrnRowBuilder&);
+        std::uint32_t sp;
+        std::uint32_t lp;
+        std::uint8_t empower;     // the second empower kind's learned level
+        std::uint16_t state;      // an abnormal state the main character holds (0 none)
+        const char* text;         // the refusal shown ("" none)
+        bool sent;
+        bool pendingKept;         // a refusal that keeps the pending skill
+    };
+    const std::vector<Case> cases = {
+        {"SP short", [](ZrnRowBuilder&) {}, 99, 0, 0, 0, "sp", false, true},
+        {"SP enough", [](ZrnRowBuilder&) {}, 100, 0, 0, 0, "", true, false},
+        {"SP less the empowered reduction", [](ZrnRowBuilder& r) { r.U32(471, 30); }, 70, 0, 2, 0, "",
+         true, false},
+        {"SP one short of the reduced cost", [](ZrnRowBuilder& r) { r.U32(471, 30); }, 69, 0, 2, 0,
+         "sp", false, true},
+        {"a reduction beyond the cost costs nothing", [](ZrnRowBuilder& r) { r.U32(471, 150); }, 0, 0,
+         2, 0, "", true, false},
+        {"LP short", [](ZrnRowBuilder& r) { r.U32(279, 5); }, 100, 4, 0, 0, "lp", false, true},
+        {"LP enough", [](ZrnRowBuilder& r) { r.U32(279, 5); }, 100, 5, 0, 0, "", true, false},
+        {"a weapon the hands do not hold", [](ZrnRowBuilder& r) { r.U32(271, 0); }, 100, 0, 0, 0,
+         "weapon", false, false},
+        {"state 34 held", [](ZrnRowBuilder&) {}, 100, 0, 0, 34, "state 34", false, false},
+        {"points the character lacks", [](ZrnRowBuilder& r) { r.U8(369, 1); }, 100, 0, 0, 0, "points",
+         false, false},
+        {"state 394 waives the points", [](ZrnRowBuilder& r) { r.U8(369, 1); }, 100, 0, 0, 35, "", true,
+         false},
+    };
+    Char& wolf = Place(kWolf, 50.0f);
+    for (const Case& c : cases) {
+        ZrnRowBuilder row = SkillCheckRow();
+        c.row(row);
+        m_pkTables->Write("ActiveSkill", ActSkillInfoTab::kTableId, {row});
+        ASSERT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
+        LearnWithEmpower(c.empower);
+        AccountCharData::Instance().SetSP(c.sp);
+        AccountCharData::Instance().SetLP(c.lp);
+        Main().RemoveAll(true);
+        if (c.state != 0) {
+            Main().AddAbState(c.state, m_fTime, true);
+        }
+        m_kGame.ShowSystemMessage("");
+        m_kGame.SetSkillCastState(0);
+        Main().EndSkill();
+        TakeSent();
+        Main().SetTarget(&wolf);
+        Main().SetInteraction(0);
+        Main().SetPendingSkill(kCharTestSkill);
+        Main().RequestInteraction(4);
+        Frame();
+        EXPECT_EQ(m_kGame.GetLastSystemMessage(), c.text) << c.name;
+        EXPECT_EQ(TakeSent(), c.sent ? std::vector<MoveBytes>{SkillObj(kWolf)} : std::vector<MoveBytes>{})
+            << c.name;
+        EXPECT_EQ(Main().GetInteraction(), 0) << c.name;
+        EXPECT_EQ(Main().GetPendingSkill(), c.pendingKept ? kCharTestSkill : 0xFFFF) << c.name;
+    }
+    Main().RemoveAll(true);
+    AccountCharData::Instance().SetSP(0);
+    AccountCharData::Instance().SetLP(0);
+    ReleaseSkillCheckTexts();
+}
+
+TEST_F(GameFrameWorkMovementTest, PendingSkillTargetKindsPickWhomTheSkillIsUsedOn) {
+    LoadSkillCheckTexts(m_pkTables->Root());
+    AccountCharData::Instance().SetSP(100);
+    struct Case {
+        const char* name;
+        std::uint32_t kind;
+        std::uint8_t deadFlag;
+        bool selfUse;       // the view row lets the skill fall back on its user
+        bool wolfDead;
+        bool targeted;      // a target is selected
+        const char* text;
+        std::uint16_t usedOn; // 0: nothing sent
+    };
+    const std::uint16_t self = Main().GetHandle();
+    const std::vector<Case> cases = {
+        {"kind 1 is self-use", 1, 0, false, false, true, "", self},
+        {"kind 0 on a hostile mob", 0, 0, false, false, true, "", kWolf},
+        {"kind 0 without a target", 0, 0, false, false, false, "no target", 0},
+        {"kind 0 on a dead mob", 0, 0, false, true, true, "wrong target", 0},
+        {"dead-target flag on a dead mob", 0, 1, false, true, true, "", kWolf},
+        {"dead-target flag on a living mob", 0, 1, false, false, true, "wrong target", 0},
+        {"kind 3 on a hostile mob", 3, 0, false, false, true, "wrong target", 0},
+        {"kind 3 falls back on its user", 3, 0, true, false, true, "", self},
+        {"kind 3 without a target falls back", 3, 0, true, false, false, "", self},
+        {"kind 6 does nothing", 6, 0, false, false, true, "", 0},
+    };
+    Char& wolf = Place(kWolf, 50.0f);
+    for (const Case& c : cases) {
+        ZrnRowBuilder row = SkillCheckRow();
+        row.U32(275, c.kind).U8(368, c.deadFlag);
+        m_pkTables->Write("ActiveSkill", ActSkillInfoTab::kTableId, {row});
+        ASSERT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
+        ZrnRowBuilder view(616);
+        view.U16(0, kCharTestSkill).Text(2, 32, "Shot01").U8(259, c.selfUse ? 1 : 0);
+        m_pkTables->Write("ActiveSkillView", ActSkillViewInfoTab::kTableId, {view});
+        ASSERT_TRUE(ActSkillViewInfoTab::Load("ResSystem\\ActiveSkillView.zrn"));
+        wolf.SetState(c.wolfDead ? 3 : 2);
+        m_kGame.SetSkillCastState(0);
+        m_kGame.ShowSystemMessage("");
+        TakeSent();
+        Main().SetTarget(c.targeted ? &wolf : nullptr);
+        Main().SetInteraction(0);
+        Main().SetPendingSkill(kCharTestSkill);
+        Main().RequestInteraction(4);
+        Frame();
+        EXPECT_EQ(m_kGame.GetLastSystemMessage(), c.text) << c.name;
+        EXPECT_EQ(TakeSent(), c.usedOn ? std::vector<MoveBytes>{SkillObj(c.usedOn)} : std::vector<MoveBytes>{})
+            << c.name;
+        EXPECT_EQ(Main().GetInteraction(), 0) << c.name;
+        Main().EndSkill();
+    }
+    wolf.SetState(2);
+    ActSkillViewInfoTab::ReleaseInstance();
+    AccountCharData::Instance().SetSP(0);
+    ReleaseSkillCheckTexts();
+}
+
+TEST_F(GameFrameWorkMovementTest, GroundSkillWaitsForAClickInRangeElseApproaches) {
+    AccountCharData::Instance().SetSP(100);
+    ZrnRowBuilder row = SkillCheckRow();
+    row.U32(275, 4).U32(372, 80).U8(376, 2);
+    m_pkTables->Write("ActiveSkill", ActSkillInfoTab::kTableId, {row});
+    ASSERT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
+    Main().SetPendingSkill(kCharTestSkill);
+    Main().RequestInteraction(4);
+    Frame();
+    EXPECT_TRUE(TakeSent().empty()) << "the cursor waits for the point";
+    EXPECT_EQ(m_kGame.GetSkillCastState(), 1);
+    EXPECT_EQ(Main().GetPendingSkill(), kCharTestSkill);
+    EXPECT_EQ(m_kGame.GetAimedSkillTargetKind(), 2) << "the area marks party members";
+
+    // Beyond the range (120): the click is taken and the character walks to the point.
+    EXPECT_TRUE(m_kGame.TakeGroundSkillPoint(kHome + NiPoint3(121.0f, 0.0f, 0.0f), true));
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(Main().GetAutoMoveKind(), 6);
+    EXPECT_EQ(m_kGame.GetSkillCastState(), 1);
+    // Without walking the far click is left to the field.
+    EXPECT_FALSE(m_kGame.TakeGroundSkillPoint(kHome + NiPoint3(121.0f, 0.0f, 0.0f), false));
+    // Within the range: 9/65 with the skill and the truncated point.
+    Main().StopMoving(1);
+    TakeSent();
+    EXPECT_TRUE(m_kGame.TakeGroundSkillPoint(kHome + NiPoint3(100.7f, 20.2f, 0.0f), false));
+    EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{{0x41, 0x24, kCharTestSkill, 0, 0x4C, 0x04, 0, 0,
+                                                    0xFC, 0x03, 0, 0}}));
+    EXPECT_EQ(m_kGame.GetSkillCastState(), 2);
+    EXPECT_EQ(Main().GetPendingSkill(), 0xFFFF);
+    EXPECT_EQ(m_kGame.GetAimedSkillTargetKind(), -1);
+    Main().EndSkill();
+    AccountCharData::Instance().SetSP(0);
+}
+
+TEST_F(GameFrameWorkMovementTest, MapLimitedSkillIsRefusedWhereTheMapForbidsSkills) {
+    LoadSkillCheckTexts(m_pkTables->Root());
+    ZrnRowBuilder row = SkillCheckRow();
+    row.U8(371, 1);
+    AccountCharData::Instance().SetSP(100);
+    m_pkTables->Write("ActiveSkill", ActSkillInfoTab::kTableId, {row});
+    ASSERT_TRUE(ActSkillInfoTab::Load("ResSystem\\ActiveSkill.zrn"));
+    Char& wolf = Place(kWolf, 50.0f);
+    struct Case {
+        std::uint8_t noSkill;
+        const char* text;
+        bool sent;
+    };
+    for (const Case& c : {Case{1, "map", false}, Case{0, "", true}}) {
+        ZrnRowBuilder map(140);
+        map.U16(0, 1).Text(2, 12, "Rou").U32(72, 2400).U8(80, c.noSkill);
+        m_pkTables->Write("MapInfo", MapInfoTab::kTableId, {map});
+        ASSERT_TRUE(MapInfoTab::Load("ResSystem\\MapInfo.zrn"));
+        FieldScene::Instance().SetMapName("Rou");
+        m_kGame.SetSkillCastState(0);
+        m_kGame.ShowSystemMessage("");
+        TakeSent();
+        Main().SetPendingSkill(kCharTestSkill);
+        m_kGame.UseSkillOnTarget(kCharTestSkill, m_fTime, &wolf);
+        EXPECT_EQ(m_kGame.GetLastSystemMessage(), c.text);
+        EXPECT_EQ(TakeSent(), c.sent ? std::vector<MoveBytes>{SkillObj(kWolf)} : std::vector<MoveBytes>{});
+        Main().EndSkill();
+    }
+    AccountCharData::Instance().SetSP(0);
+    ReleaseSkillCheckTexts();
 }

@@ -25,9 +25,6 @@ protected:
             m_kBlock = block;
         };
         services.m_kClearMiniMap = [this] { m_kCalls.push_back("clear minimap"); };
-        services.m_kCloseMapChangeWindows = [this](bool other) {
-            m_kCalls.push_back(std::string("close windows ") + (other ? "other" : "same"));
-        };
     }
     SightBytes Handle(std::uint16_t handle) {
         return {static_cast<std::uint8_t>(handle), static_cast<std::uint8_t>(handle >> 8)};
@@ -108,8 +105,7 @@ TEST_F(GameMessageMapTest, LinkBlockBytesAndTheOrderOfEachMapChange) {
     // 6/9: the target at 0, the same-server mark, the link framework first.
     const SightBytes same = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     EXPECT_EQ(Send(6, 9, same), 10);
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"link same", "clear minimap",
-                                                     "close windows same"}));
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"link same", "clear minimap"}));
     EXPECT_TRUE(m_kBlock.m_bSameServer);
     EXPECT_TRUE(std::equal(same.begin(), same.end(), m_kBlock.m_aucBytes));
 
@@ -127,8 +123,7 @@ TEST_F(GameMessageMapTest, LinkBlockBytesAndTheOrderOfEachMapChange) {
     Net* zone = m_kGame.GetZoneNet();
     ASSERT_TRUE(zone->IsSendEnabled());
     EXPECT_EQ(Send(4, 80, other), 30); // 4/80 is the same message
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"clear minimap", "close windows other",
-                                                     "link other"}));
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"clear minimap", "link other"}));
     EXPECT_FALSE(zone->IsSendEnabled());
     EXPECT_FALSE(zone->IsConnected());
     const std::uint8_t* block = m_kBlock.m_aucBytes;

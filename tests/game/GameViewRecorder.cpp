@@ -126,6 +126,7 @@ void RecordingGameWin::ApplyOpenState(bool bOpen) { Record("ApplyOpenState", {bO
 void RecordingGameWin::Redraw() { Record("RedrawStore"); }
 void RecordingGameWin::RebuildList() { Record("RebuildList"); }
 void RecordingGameWin::CloseLocateBox() { Record("CloseLocateBox"); }
+void RecordingGameWin::ResetForMapChange() { Record("ResetForMapChange"); }
 void RecordingGameWin::TakeRepairSlot(std::int32_t iSlot) { Record("TakeRepairSlot", {iSlot}); }
 void RecordingGameWin::TakeRecord(const std::uint8_t*, std::size_t uiSize) {
     Record("TakeRecord", {static_cast<std::int64_t>(uiSize)});

@@ -8,6 +8,7 @@
 #include "game/DialogWinViews.h"
 #include "game/GuildWinViews.h"
 #include "game/ItemWinViews.h"
+#include "game/MapChangeWinView.h"
 #include "game/MiniHouseWinViews.h"
 #include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
@@ -57,6 +58,7 @@ class RecordingGameWin : public RkWin,
                          public IShopView,
                          public IPrivateStoreView,
                          public IMarketSearchView,
+                         public IMapChangeResetView,
                          public IRandomOptionView,
                          public IItemRepairView,
                          public IItemUpgradeView,
@@ -210,6 +212,7 @@ public:
     void Redraw() override;
     void RebuildList() override;
     void CloseLocateBox() override;
+    void ResetForMapChange() override;
     void TakeRepairSlot(std::int32_t iSlot) override;
     void TakeRecord(const std::uint8_t* pucRecord, std::size_t uiSize) override;
     bool IsCloseRefused() const override;

@@ -5,6 +5,7 @@
 
 #include "gameapp/LinkFrameWork.h"
 #include "app/NetMgr.h"
+#include "app/OneFrameTimers.h"
 #include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/CMD5Checksum.h"
@@ -48,7 +49,9 @@ public:
     void HandleMessage(std::int32_t iKind, std::intptr_t, std::intptr_t) override {
         m_kHeard.push_back(iKind);
     }
+    void CloseMapBoundWindows() override { ++m_iMapBoundCloses; }
     std::vector<std::int32_t> m_kHeard;
+    int m_iMapBoundCloses = 0;
 };
 
 // The account screen as the link screen's give-up reaches it.
@@ -242,6 +245,7 @@ TEST_F(LinkFrameWorkTest, SameZoneChangeTellsTheGameAndPops) {
     EXPECT_EQ(m_pkGame->m_kHeard, std::vector<std::int32_t>{LinkFrameWork::kGameMapChanged});
     EXPECT_EQ(FieldScene::Instance().GetMapName(), "Rou");
     EXPECT_EQ(FieldScene::Instance().GetTerrainHolder()->GetChildCount(), 1u);
+    EXPECT_EQ(m_pkGame->m_iMapBoundCloses, 1) << "a new map closes the old map's windows";
 
     // Every live effect of the old place is detached by the change.
     EffectMgr kEffects;
@@ -265,6 +269,7 @@ TEST_F(LinkFrameWorkTest, SameZoneChangeTellsTheGameAndPops) {
     const std::uint8_t aucBlocked[10] = {5, 0, 100, 0, 0, 0, 100, 0, 0, 0};
     kArrive(aucBlocked);
     EXPECT_EQ(m_pkGame->m_kHeard, std::vector<std::int32_t>{LinkFrameWork::kGameNoGround});
+    EXPECT_EQ(m_pkGame->m_iMapBoundCloses, 1) << "the same map keeps them";
     EXPECT_EQ(kEffects.GetLiveCount(), 0u);
     EXPECT_FALSE(FieldScene::Instance().HasChar(spStranger));
     EXPECT_EQ(FieldScene::Instance().GetTerrain(), pkTerrain);
@@ -274,6 +279,7 @@ TEST_F(LinkFrameWorkTest, SameZoneChangeTellsTheGameAndPops) {
     kArrive(aucPrison);
     EXPECT_EQ(m_pkGame->m_kHeard, std::vector<std::int32_t>{LinkFrameWork::kGameNoGround});
     EXPECT_EQ(FieldScene::Instance().GetMapName(), "EldPri");
+    EXPECT_EQ(m_pkGame->m_iMapBoundCloses, 2);
     kRecord.b = reinterpret_cast<std::intptr_t>(aucRecord);
 
     // No record, or a destination without a view row: the screen does not start.
@@ -281,6 +287,32 @@ TEST_F(LinkFrameWorkTest, SameZoneChangeTellsTheGameAndPops) {
     const std::uint8_t aucNowhere[10] = {77, 0};
     kRecord.b = reinterpret_cast<std::intptr_t>(aucNowhere);
     EXPECT_FALSE(m_pkLink->Start(&kRecord));
+}
+
+TEST_F(LinkFrameWorkTest, TimerMessageLivesUntilTheEndOfTheFrame) {
+    const std::uint8_t aucRecord[10] = {5, 0};
+    RkFrameRecord kRecord;
+    kRecord.a = LinkFrameWork::kSameZoneMode;
+    kRecord.b = reinterpret_cast<std::intptr_t>(aucRecord);
+    ASSERT_TRUE(m_pkLink->Start(&kRecord));
+    struct Case {
+        std::vector<std::uint8_t> body;
+        std::uint16_t value;
+    };
+    for (const Case& c : {Case{{1, 0x10, 0x27}, 10000}, Case{{0, 0x10, 0x27}, 0}, Case{{1, 0x10}, 0},
+                          Case{{}, 0}}) {
+        OneFrameTimers::ClearAll();
+        // Every body is taken, a short one too (nothing read past it).
+        EXPECT_EQ(m_pkLink->OnPacket(2, 16, static_cast<std::int32_t>(c.body.size()), c.body.data()),
+                  static_cast<std::int32_t>(c.body.size()));
+        EXPECT_EQ(OneFrameTimers::Get(0), c.value);
+    }
+    OneFrameTimers::Set(0, 5);
+    OneFrameTimers::Set(1, 6);
+    m_pkLink->Update(m_fTime += 0.02f);
+    EXPECT_EQ(OneFrameTimers::Get(0), 0) << "the frame's update ends them";
+    EXPECT_EQ(OneFrameTimers::Get(1), 0);
+    m_pkLink->Stop();
 }
 
 TEST_F(LinkFrameWorkTest, RefusedZoneLoginGoesBackToTheAccountScreen) {

@@ -3,6 +3,8 @@
 // toggle and the hosted-window mode of the ini file.
 
 #include "gameapp/MainApp.h"
+#include "actors/PortraitCache.h"
+#include "engine/core/NiTexture.h"
 #include "app/DisplayState.h"
 #include "app/GameFrameClock.h"
 #include "app/RkFrameMgr.h"
@@ -330,6 +332,18 @@ TEST_F(MainAppTest, MultisamplingFollowsTheDevice) {
     EXPECT_EQ(GetDisplayState().m_uiMultisampleCount, 0u);
     EXPECT_EQ(GetSystemOptions().m_uiMultisample, 0u) << "switched off";
     EXPECT_FALSE(second->IsMultisampleSupported());
+}
+
+TEST_F(MainAppTest, DeviceResetDrawsThePortraitsAnew) {
+    auto app = Make();
+    const NiTexturePtr before = GetBlankTexture();
+    ASSERT_NE(before, nullptr);
+    EXPECT_FALSE(app->FollowDeviceReset(0)) << "the counter did not move";
+    EXPECT_EQ(GetBlankTexture(), before);
+    EXPECT_TRUE(app->FollowDeviceReset(1));
+    EXPECT_NE(GetBlankTexture(), before) << "the cached portraits were let go";
+    EXPECT_FALSE(app->FollowDeviceReset(1)) << "once per reset";
+    ReleasePortraitCache();
 }
 
 TEST_F(MainAppTest, ScreenFrustumInPixels) {

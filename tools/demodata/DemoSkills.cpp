@@ -25,6 +25,12 @@ struct SkillSpec {
     int m_iIconCell = -1;
 };
 
+// The ground skill (the "commands" scenario teaches it): needs no weapon and no SP, reaches 300
+// units and marks the enemies within 160 units of its point.
+constexpr std::uint16_t kDemoGroundSkill = 40;
+constexpr std::uint32_t kDemoGroundReach = 300;
+constexpr std::uint32_t kDemoGroundArea = 160;
+
 const SkillSpec kActiveSkills[] = {
     {1, "Slash01", 10000, 1, 0, 1},      {2, "Slash02", 10000, 1, 0, 1},
     {3, "Slash03", 10000, 1, 0, 1},      {10, "GroupStrike01", 6000, 5, 1, 0},
@@ -37,6 +43,8 @@ const SkillSpec kActiveSkills[] = {
     {32, "DemoWarpCast", 10000, 22, 0, 0, 3000}, {20100, "DemoPotionBrew", 0, 23, 0, 0, 4000, 40},
     // A trade: the skill book's production tab opens production for it.
     {29101, "DemoAlchemy", 0, 24, 0, 0, 0, 41},
+    // A ground skill: aimed at a point within its reach with a ring of its area.
+    {kDemoGroundSkill, "FlameRing01", 8000, 25, 0, 0, 0, 7},
 };
 
 // The icon colours step with the id, round and round for the high ids.
@@ -82,6 +90,9 @@ void BuildActiveSkills(DemoTables& tables) {
         }
         for (std::uint32_t k = 1; k <= 15; ++k) {
             row.U32(503 + 4 * k, 1000 * k);
+        }
+        if (skill.m_usId == kDemoGroundSkill) {
+            row.U32(160, 0).U32(196, kDemoGroundReach).U32(271, 6).U32(275, 4).U32(372, kDemoGroundArea).U8(376, 0);
         }
         tables.Add("ActiveSkill.zrn", row);
         ZrnRowBuilder view = tables.NewRow("ActiveSkillView.zrn");

@@ -10,6 +10,7 @@
 // answers fill; the window draws them and sends the player's requests.
 
 #include "game/ItemWinViews.h"
+#include "game/MapChangeWinView.h"
 #include "ui/RkWinFrame.h"
 
 #include "game/MarketSearchList.h"
@@ -27,7 +28,7 @@ class RkWinText;
 class SlideBar;
 class SlideListWin;
 
-class MarketSearchWin : public RkWinFrame, public IMarketSearchView {
+class MarketSearchWin : public RkWinFrame, public IMarketSearchView, public IMapChangeResetView {
 public:
     static constexpr std::size_t kGradeCount = 8;
     static constexpr std::size_t kVisibleRows = 15;
@@ -91,6 +92,8 @@ public:
     void CloseLocateBox() override {}
     // The name filter, grade and check flag back to their start.
     void ResetSearchArea();
+    // A map change starts the search over.
+    void ResetForMapChange() override { ResetSearchArea(); }
 
     void Update(float fTime) override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;

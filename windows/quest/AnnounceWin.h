@@ -4,13 +4,14 @@
 // built: until then its factory makes nothing.
 
 #include "ui/RkWinFrame.h"
+#include "game/MapChangeWinView.h"
 #include "game/QuestWinViews.h"
 
 #include <cstdint>
 
 class IDirectMessenger;
 
-class AnnounceWin : public RkWinFrame, public IAnnounceView {
+class AnnounceWin : public RkWinFrame, public IAnnounceView, public IMapChangeResetView {
 public:
     static AnnounceWin* New(IDirectMessenger* pkOwner, std::int32_t iFont) {
         (void)pkOwner;
@@ -19,4 +20,6 @@ public:
     }
     // Every line shown goes (window message 57); the window holds no lines yet.
     void ClearLines() override {}
+    // A map change takes the lines of the map left away.
+    void ResetForMapChange() override { ClearLines(); }
 };

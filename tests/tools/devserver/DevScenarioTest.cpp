@@ -271,6 +271,23 @@ void LoadShipped(DevScenario& kScenario, const std::string& kName) {
     ASSERT_TRUE(kScenario.LoadFile(std::string(pcFolder) + "/" + kName, kError)) << kError;
 }
 
+// The commands script: the ground skill first, then the party, the items on the ground
+// and the mini monster switched on; each message once, at its moment.
+TEST(DevScenarioTest, TheCommandsScriptSetsTheScreenUpInOrder) {
+    DevScenario kScenario;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "commands.txt"));
+    kScenario.Start(1, 0);
+    std::vector<std::string> kOrder;
+    for (const long long iMs : {999, 1000, 2000, 2300, 2400, 3000, 4000, 9000}) {
+        for (const auto& [iConnection, kFired] : kScenario.Tick(iMs)) {
+            (void)iConnection;
+            const std::string kText = Describe(kFired);
+            kOrder.push_back(kText.substr(0, kText.find(' ')));
+        }
+    }
+    EXPECT_EQ(kOrder, (std::vector<std::string>{"18/4", "14/9", "14/51", "14/50", "7/11", "4/189"}));
+}
+
 // The tutorial's script: step 1 a second after the map is ready, step 2 on each
 // acknowledgement (the client's script acknowledges a step once).
 TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {
