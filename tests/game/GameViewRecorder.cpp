@@ -396,3 +396,11 @@ void RecordingGameWin::FillServerMenu(std::int32_t iAnswers, const std::uint8_t*
     Record("FillServerMenu", {iAnswers});
 }
 void RecordingGameWin::TakeColour(std::uint8_t ucColour) { Record("TakeColour", {ucColour}); }
+
+void RecordingGameWin::SelectTabForced(std::int32_t iCommand) { Record("SelectTabForced", {iCommand}); }
+void RecordingGameWin::ScrollOneLine(bool bUp) { Record("ScrollOneLine", {bUp ? 1 : 0}); }
+void RecordingGameWin::CloseDialog() { Record("CloseDialog"); }
+void RecordingGameWin::LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond) {
+    Record("LoadFaceCut", {iFirst, iSecond});
+}
+bool RecordingGameWin::IsRunning() const { return Record("IsRunning") != 0; }

@@ -4,11 +4,14 @@
 // (the call's name, its numbers, its text, its item), so a test sees what the game told
 // which window. The answer of a question is the test's (0 when it has none).
 
+#include "game/CastingBarViews.h"
 #include "game/CharacterWinViews.h"
+#include "game/ChatWinViews.h"
 #include "game/DialogWinViews.h"
 #include "game/GuildWinViews.h"
 #include "game/ItemWinViews.h"
 #include "game/MiniHouseWinViews.h"
+#include "game/NpcDialogViews.h"
 #include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
 #include "game/SystemWinViews.h"
@@ -122,7 +125,11 @@ class RecordingGameWin : public RkWin,
                          public IServerMenuView,
                          public IChatColorSpinView,
                          public IMiniHouseResetView,
-                         public IRepairObjView {
+                         public IRepairObjView,
+                         public IChatTabView,
+                         public IChatBoardView,
+                         public INpcDialogActionView,
+                         public ICastingTimerView {
 public:
     using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
 
@@ -351,6 +358,13 @@ public:
     void RefreshItems() override;
     void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) override;
     void TakeColour(std::uint8_t ucColour) override;
+
+    // ---- chat tabs and boards, the dialogue's actions, the casting bar's timer ----
+    void SelectTabForced(std::int32_t iCommand) override;
+    void ScrollOneLine(bool bUp) override;
+    void CloseDialog() override;
+    void LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond) override;
+    bool IsRunning() const override;
 
 private:
     std::int64_t Record(const char* pcCall, std::initializer_list<std::int64_t> aiValues = {},

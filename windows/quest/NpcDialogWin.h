@@ -5,6 +5,7 @@
 // closes by itself after a scripted delay, on its close button or when the server says
 // so (every close sends 8/11). The window is closed, not destroyed, between dialogues.
 
+#include "game/NpcDialogViews.h"
 #include "game/QuestWinViews.h"
 #include "ui/RkWinFrame.h"
 #include "windows/quest/SpeechBubbleDlgWin.h"
@@ -18,7 +19,7 @@
 class IDirectMessenger;
 class RkWinSpr;
 
-class NpcDialogWin : public RkWinFrame, public INpcDialogView {
+class NpcDialogWin : public RkWinFrame, public INpcDialogView, public INpcDialogActionView {
 public:
     static constexpr const char* kFaceLayoutFile = "Game\\NPCFace.nif";
     static constexpr std::uint32_t kFaceTexture = 4;
@@ -43,12 +44,12 @@ public:
                          std::uint8_t ucValue, bool bMenu) override;
     void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue) override;
     // Sends 8/11, hides the face, closes the window and the quest list.
-    void CloseDialog();
+    void CloseDialog() override;
     // The dialogue script's first DELAY arms the automatic close; none clears it.
     void ArmAutoClose(std::uint32_t uiDialogId);
     void ArmAutoCloseIn(float fSeconds);
     // The dialogue actions' face cut: the NPC's menu at the event block.
-    void LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond);
+    void LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond) override;
     // A button for the next text opened with a face (the pet naming answers).
     void AddPendingButton(const char* pcAction, const char* pcCaption);
     // Shows the face picture "game\NPCFaceCut\<name>.png" (or ".tga") of the menu

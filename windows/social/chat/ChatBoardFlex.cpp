@@ -598,6 +598,10 @@ bool ChatBoardFlex::ScrollDown() {
     return true;
 }
 
+void ChatBoardFlex::ScrollOneLine(bool bUp) {
+    bUp ? ScrollUp() : ScrollDown();
+}
+
 void ChatBoardFlex::ScrollToBottom() {
     m_iView = m_iWritePos - 1;
     if (m_iView < 0) {
@@ -651,7 +655,7 @@ void ChatBoardFlex::OnLeftClick(std::int32_t iScreenX, std::int32_t iScreenY) {
     StripWhisperPrefix(acName);
     if (m_pkOwner) {
         char acInput[kLineSize + 8];
-        std::snprintf(acInput, sizeof(acInput), "/w %s", acName);
+        std::snprintf(acInput, sizeof(acInput), "/w %s ", acName);
         m_pkOwner->OpenChatInputWith(acInput);
     }
     g_bChatClickConsumed = 1;

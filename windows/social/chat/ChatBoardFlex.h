@@ -10,6 +10,7 @@
 // All storage is made once (AllocateLines): storing a line copies it into its slot.
 
 #include "data/CharName.h"
+#include "game/ChatWinViews.h"
 #include "ui/RkTextGeometry.h"
 #include "ui/RkWin.h"
 
@@ -59,7 +60,7 @@ public:
     virtual void AddressWhisper(bool bOpen) = 0;
 };
 
-class ChatBoardFlex : public RkWin {
+class ChatBoardFlex : public RkWin, public IChatBoardView {
 public:
     static constexpr int kRowCount = 40;
     static constexpr int kLineSize = 256;
@@ -130,6 +131,8 @@ public:
     bool ScrollUp();
     bool ScrollDown();
     void ScrollToBottom();
+    // The mouse wheel's step: ScrollUp or ScrollDown.
+    void ScrollOneLine(bool bUp) override;
 
     // Redraws the rows from the view upwards.
     void Update(float fTime) override;

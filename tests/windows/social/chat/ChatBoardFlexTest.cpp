@@ -301,9 +301,9 @@ TEST_F(ChatBoardFlexTest, ALeftClickOnABracketedNameOpensAWhisper) {
         std::vector<std::string> m_kCalls;
     };
     const ClickCase kCases[] = {
-        {"[From Bob] : hi", {"OpenChatInputWith \"/w Bob\""}},
-        {"[To Ann] : yo", {"OpenChatInputWith \"/w Ann\""}},
-        {"[Cy] : hello", {"OpenChatInputWith \"/w Cy\""}},
+        {"[From Bob] : hi", {"OpenChatInputWith \"/w Bob \""}},
+        {"[To Ann] : yo", {"OpenChatInputWith \"/w Ann \""}},
+        {"[Cy] : hello", {"OpenChatInputWith \"/w Cy \""}},
         {"[B] : one byte", {}},
         {"no bracket", {}},
     };
