@@ -643,15 +643,11 @@ void ChatBoardFlex::OnLeftClick(std::int32_t iScreenX, std::int32_t iScreenY) {
         return;
     }
     const char* pcText = m_aspRow[static_cast<std::size_t>(iRow)]->GetText();
-    if (!pcText || pcText[0] != '[') {
-        return;
-    }
-    const char* pcClose = std::strchr(pcText, ']');
-    if (!pcClose || pcClose - pcText < 3) {
-        return;
-    }
     char acName[kLineSize] = {};
-    std::memcpy(acName, pcText + 1, static_cast<std::size_t>(pcClose - pcText - 1));
+    // A name of at least two bytes; a received whisper's name is in the colour markup.
+    if (!pcText || RowName(pcText, acName) < 2) {
+        return;
+    }
     StripWhisperPrefix(acName);
     if (m_pkOwner) {
         char acInput[kLineSize + 8];
@@ -665,22 +661,13 @@ ChatWhisperAddressee* ChatBoardFlex::GetAddressee() const {
     return dynamic_cast<ChatWhisperAddressee*>(GetParentWin());
 }
 
-bool ChatBoardFlex::PickName(std::int32_t iScreenX, std::int32_t iScreenY) {
-    const std::int32_t iRow = HitRow(iScreenX, iScreenY, kRowCount);
-    if (iRow < 0) {
-        return false;
-    }
-    const char* pcText = m_aspRow[static_cast<std::size_t>(iRow)]->GetText();
-    if (!pcText) {
-        return false;
-    }
+std::size_t ChatBoardFlex::RowName(const char* pcText, char (&acName)[kLineSize]) {
     const std::string_view kText(pcText);
-    char acName[kLineSize] = {};
     std::size_t uiName = 0;
     if (kText.starts_with('[')) {
         const std::size_t uiClose = kText.find(']');
         if (uiClose == std::string_view::npos) {
-            return false;
+            return 0;
         }
         uiName = std::min<std::size_t>(uiClose - 1, kLineSize - 1);
         std::memcpy(acName, pcText + 1, uiName);
@@ -688,7 +675,7 @@ bool ChatBoardFlex::PickName(std::int32_t iScreenX, std::int32_t iScreenY) {
         const std::size_t uiFirst = kText.find(',');
         const std::size_t uiSecond = uiFirst == std::string_view::npos ? uiFirst : kText.find(',', uiFirst + 1);
         if (uiSecond == std::string_view::npos) {
-            return false;
+            return 0;
         }
         for (std::size_t i = uiSecond + 1; i < kText.size() && kText[i] != '}'; ++i) {
             if (kText[i] != '[' && uiName < kLineSize - 1) {
@@ -699,9 +686,21 @@ bool ChatBoardFlex::PickName(std::int32_t iScreenX, std::int32_t iScreenY) {
         if (uiName > 0) {
             acName[--uiName] = '\0';
         }
-    } else {
+    }
+    return uiName;
+}
+
+bool ChatBoardFlex::PickName(std::int32_t iScreenX, std::int32_t iScreenY) {
+    const std::int32_t iRow = HitRow(iScreenX, iScreenY, kRowCount);
+    if (iRow < 0) {
         return false;
     }
+    const char* pcText = m_aspRow[static_cast<std::size_t>(iRow)]->GetText();
+    if (!pcText) {
+        return false;
+    }
+    char acName[kLineSize] = {};
+    const std::size_t uiName = RowName(pcText, acName);
     if (uiName < 2 || m_bNameClickDisabled || !GetParentWin()) {
         return false;
     }

@@ -141,6 +141,9 @@ public:
 
     // A leading "From " or "To " leaves the name (in place).
     static void StripWhisperPrefix(char* pcName);
+    // The name of a row: between "[" and the first "]", or inside the colour markup
+    // "{color,#RRGGBB,[name]}"; its length (0 for a row that names nobody).
+    static std::size_t RowName(const char* pcText, char (&acName)[kLineSize]);
 
     // The fields the owning windows set.
     std::uint32_t m_uiFilter = kAllKinds;
