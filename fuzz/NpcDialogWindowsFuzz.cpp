@@ -10,15 +10,10 @@
 // The window set is made once on the demo data by the client's factory; every window the
 // input opened is closed again after it.
 
-#include "app/RkFrameMgr.h"
-#include "client/GameWindowFactory.h"
-#include "client/ServiceHooks.h"
-#include "data/AccountCharData.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "fuzz/ScreenFuzzSupport.h"
+#include "fuzz/GameWindowSetFuzzSupport.h"
 #include "game/GameFrameWork.h"
-#include "game/ITask.h"
 #include "ui/RkWin.h"
 
 #include <cstdint>
@@ -49,20 +44,7 @@ struct DialogFuzzState : fuzzing::ScreenFixtures {
 DialogFuzzState& State() {
     static DialogFuzzState* state = [] {
         auto* made = new DialogFuzzState; // lives for the process, as the client's screens do
-        setenv("XDG_DATA_HOME", fuzzing::PrivateFolder().c_str(), 1);
-        fuzzing::MakeScreenFixtures(*made);
-        RkWin::ms_uiScreenWidth = 1024;
-        RkWin::ms_uiScreenHeight = 768;
-        ITask* root = new ITask;
-        root->IncRefCount(); // lives for the process, as the start-up list's root does
-        ITask::SetRootTask(root);
-        Check(made->m_pkCharacters->CreateMainChar());
-        AccountCharData::Instance().SetCharName("Me");
-        InstallServiceHooks();
-        InstallGameWindowFactory();
-        made->m_pkGame = new GameFrameWork;
-        RkFrameMgr::Instance().Register(made->m_pkGame);
-        Check(made->m_pkGame->CreateWindows());
+        made->m_pkGame = fuzzing::MakeGameWithWindowSet(*made);
         return made;
     }();
     return *state;
