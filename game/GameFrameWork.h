@@ -356,9 +356,9 @@ public:
     bool IsMiniHouseCreationPending() const { return m_bMiniHouseCreationPending; }
 
     // ---- Target keys, emotes, the store question (game/GameFrameWorkTargets.cpp) ----
-    // The actor becomes the main character's target (9/1): a vehicle stands for its driver,
-    // a passenger for its vehicle; false for none, one it may not target, or on a map
-    // that forbids targets.
+    // The actor becomes the main character's target (9/1): a vehicle is targeted through
+    // its driver, a passenger through its vehicle; false for none, one it may not target,
+    // or on a map that forbids targets.
     bool SelectTargetActor(Char* pkActor);
     // F1: the main character itself (not in a mini house); F2-F6: party member 0-4 found
     // by name among the actors. False when nothing was selected.

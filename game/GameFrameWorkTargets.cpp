@@ -44,8 +44,8 @@ constexpr std::uint32_t kPrisonRemarkText = 0x9BB6A8F5;
 constexpr std::uint32_t kPrisonReasonText = 0x98A3EBF9;
 constexpr std::uint16_t kPrisonMinutes = 30000;
 
-// The actor a target key settles on: a vehicle stands for its passengers, a vehicle's
-// driver for the vehicle; null for a vehicle nobody drives.
+// The actor a target key settles on: a vehicle is targeted through its driver, a
+// passenger through its vehicle; null for a vehicle nobody drives.
 Char* RideTargetOf(Char* pkActor) {
     if (auto* pkMover = dynamic_cast<Mover*>(pkActor)) {
         return pkMover->GetOccupant(0);
