@@ -12,15 +12,10 @@
 // factory, with the client's service hooks; the item shop is shown, as the repurchase
 // entries reach only a shown shop. The actors and marks an input made go with it.
 
-#include "app/RkFrameMgr.h"
-#include "client/GameWindowFactory.h"
-#include "client/ServiceHooks.h"
-#include "data/AccountCharData.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "fuzz/ScreenFuzzSupport.h"
+#include "fuzz/GameWindowSetFuzzSupport.h"
 #include "game/GameFrameWork.h"
-#include "game/ITask.h"
 #include "game/SightServices.h"
 #include "ui/RkWin.h"
 
@@ -49,21 +44,7 @@ struct WindowFuzzState : fuzzing::ScreenFixtures {
 WindowFuzzState& State() {
     static WindowFuzzState* state = [] {
         auto* made = new WindowFuzzState; // lives for the process, as the client's screens do
-        setenv("XDG_DATA_HOME", fuzzing::PrivateFolder().c_str(), 1);
-        fuzzing::MakeScreenFixtures(*made);
-        RkWin::ms_uiScreenWidth = 1024;
-        RkWin::ms_uiScreenHeight = 768;
-        ITask* root = new ITask;
-        root->IncRefCount(); // lives for the process, as the start-up list's root does
-        ITask::SetRootTask(root);
-        Check(made->m_pkCharacters->CreateMainChar());
-        AccountCharData::Instance().SetCharName("Me");
-        InstallServiceHooks();
-        InstallGameWindowFactory();
-        // Registered, so that the hooks find the game screen and its windows.
-        made->m_pkGame = new GameFrameWork;
-        RkFrameMgr::Instance().Register(made->m_pkGame);
-        Check(made->m_pkGame->CreateWindows());
+        made->m_pkGame = fuzzing::MakeGameWithWindowSet(*made);
         if (RkWin* shop = made->m_pkGame->GetWin(GameWinSlot::ItemShopWin)) {
             made->m_pkWindows->Open(shop);
             shop->Show(true);

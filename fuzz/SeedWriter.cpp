@@ -676,6 +676,24 @@ void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     seeds.Write("game_window_bodies", "every_message.bin", run.Get());
 }
 
+// The NPC dialogue's window actions as the dialogue-windows target reads them (the word,
+// even "opendlg" and odd "linkto", the click mode before, the argument): every window
+// "opendlg" knows, one it does not, and the face cuts of "linkto" with two numbers, one,
+// numbers beyond 32 bits and none.
+void WriteNpcDialogWindowSeeds(SeedFolder& seeds) {
+    for (const char* pcWindow : {"itemupgrade", "weapontitle", "enchant", "kingdomquestwin", "make_karis",
+                                 "guildmenu", "moverupgrade", "itemmix", "inventory"}) {
+        seeds.Write("npc_dialog_windows", std::string("opendlg_") + pcWindow, Body().U8(0).U8(7).Text(pcWindow, std::strlen(pcWindow)).Get());
+    }
+    const std::pair<const char*, const char*> kLinks[] = {{"two", "3 4"},
+                                                          {"one", "3"},
+                                                          {"huge", "-2147483649 99999999999"},
+                                                          {"words", "face cut"}};
+    for (const auto& [pcName, pcNumbers] : kLinks) {
+        seeds.Write("npc_dialog_windows", std::string("linkto_") + pcName, Body().U8(1).U8(0).Text(pcNumbers, std::strlen(pcNumbers)).Get());
+    }
+}
+
 void WriteActSeeds(SeedFolder& seeds) {
     enum : std::uint8_t {
         kState = 0, kStop = 1, kWalk = 2, kRun = 3, kMoveFail = 4, kRideOn = 9, kRideOff = 12,
@@ -1141,6 +1159,7 @@ int main(int argc, char** argv) {
     WriteSightSeeds(seeds);
     WriteActSeeds(seeds);
     WriteGameWindowBodySeeds(seeds);
+    WriteNpcDialogWindowSeeds(seeds);
     WriteTextAndFontSeeds(seeds, demo);
     WriteEncryptedSeeds(seeds, demo);
     WriteKfSeeds(seeds, demo);

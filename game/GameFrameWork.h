@@ -285,10 +285,19 @@ public:
         std::int32_t m_iRecord = -1;
     };
     void RunNpcAction(const NpcAction& kAction);
+    // "opendlg": the NPC's window of the argument ("itemupgrade", "weapontitle", "enchant",
+    // "kingdomquestwin", "make_karis", "guildmenu", "moverupgrade", "itemmix"; any other
+    // opens nothing). "linkto": "%d %d", the dialogue shows that face cut (nothing unless
+    // both numbers are there).
+    void OpenNpcActionWin(const std::string& kWhich);
+    void LinkNpcDialog(const std::string& kNumbers);
+    // The gem window was opened by an NPC's dialogue.
+    static bool IsGemWinFromDialog() { return ms_bGemWinFromDialog; }
+    static void SetGemWinFromDialog(bool bOn) { ms_bGemWinFromDialog = bOn; }
     // Window message 15: the popup menu's choice, its command number and its argument (the
     // name the menu was opened for); the menu closes first. Unknown commands do nothing.
     void RunPopupCommand(std::int32_t iCommand, std::intptr_t pArgument);
-    // The window messages that act on the windows (ids 40-76): the data points at the
+    // The window messages that act on the windows (ids 40-82): the data points at the
     // message's number or text; unknown ids do nothing.
     void OnWindowMessage(std::uint32_t uiId, const void* pvData);
     // The ride-along choice: the named player's summoned mount is asked for a free seat
@@ -345,6 +354,60 @@ public:
     std::uint32_t GetScreenHeightOption() const { return m_uiScreenHeight; }
     // A mini-house creation request is on its way.
     bool IsMiniHouseCreationPending() const { return m_bMiniHouseCreationPending; }
+
+    // ---- Target keys, emotes, the store question (game/GameFrameWorkTargets.cpp) ----
+    // The actor becomes the main character's target (9/1): a vehicle is targeted through
+    // its driver, a passenger through its vehicle; false for none, one it may not target,
+    // or on a map that forbids targets.
+    bool SelectTargetActor(Char* pkActor);
+    // F1: the main character itself (not in a mini house); F2-F6: party member 0-4 found
+    // by name among the actors. False when nothing was selected.
+    bool TargetSelf();
+    bool TargetPartyMember(std::uint32_t uiIndex);
+    // The attack key: the main character attacks its target.
+    void AttackTarget();
+    // Tab: the next of the nearest living monsters within range, one after the other; a
+    // new round starts without a monster in the target. Nothing while the blind effect
+    // runs.
+    void CycleTarget();
+    // The candidates of CycleTarget: living monsters within kCycleTargetRange, nearest
+    // first, at most kCycleTargetCount.
+    std::vector<Char*> FindCycleTargets() const;
+    static constexpr float kCycleTargetRange = 500.0f;
+    static constexpr std::size_t kCycleTargetCount = 5;
+    std::size_t GetCycleTargetPos() const { return m_uiCycleTargetPos; }
+    // P: the running emote is frozen and sent with its time (8/34, milliseconds, at most
+    // 65535); without one the current action is sent as an emote (8/32). Nothing while
+    // seated on an object or typing.
+    void RepeatEmote();
+    // The emote time 8/34 carries: whole milliseconds, at most 65535.
+    static std::uint16_t EmoteTimeMs(float fSeconds);
+    // Framework messages 35 (the emote ends), 36 (it stops where it stands) and 37 (a
+    // stopped emote plays on), on the main character's emote.
+    static constexpr std::int32_t kEmoteEndMessage = 35;
+    static constexpr std::int32_t kEmoteFreezeMessage = 36;
+    static constexpr std::int32_t kEmoteResumeMessage = 37;
+    void RunEmoteControl(std::int32_t iKind);
+    // B (through message 157): the question of the private store (sell, buy, search,
+    // cancel: messages 158-161), once at a time; a shown store closes instead.
+    void OpenPrivateStoreQuestion();
+    bool IsStoreQuestionPending() const { return m_bStoreQuestionPending; }
+    static constexpr std::int32_t kStoreSellAnswerMessage = 158;
+    static constexpr std::int32_t kStoreBuyAnswerMessage = 159;
+    static constexpr std::int32_t kStoreSearchAnswerMessage = 160;
+    static constexpr std::int32_t kStoreCancelAnswerMessage = 161;
+    // The heap record framework messages 250-253 carry (the message's first value): a
+    // character name and four words. Handling the message frees it, once.
+    struct NamedRecord {
+        CharName m_kName{};
+        std::array<std::uint32_t, 4> m_auiWords{};
+    };
+    static constexpr std::int32_t kPrisonRecordMessage = 250;
+    static constexpr std::int32_t kConfirmRecordMessage = 252;
+    void QueueNamedRecord(std::int32_t iKind, const CharName& kName);
+    // 250 the prison request (31/1, 30000 minutes), 252 the confirmation (2/97 with the
+    // name), 251 and 253 nothing; the record is freed in every case.
+    void HandleNamedRecord(std::int32_t iKind, std::intptr_t a);
 
     // Leaves the re-login key with the account screen (when it is registered), so that
     // its next login request logs in again without the form. False without it.
@@ -659,11 +722,11 @@ public:
 
     // ---- Chat (game/GameFrameWorkChat.cpp) ----
     // The operations the chat windows call; each logs its call ("chat: <operation> ...").
-    // OpenChatInputWith and ScrollChatByWheel do nothing else yet.
     // A typed line with the prefix of its chat mode ("/p ", "/g ", "/a ", "/w " or none)
     // and the addressee (only logged: for "/w " the window puts the name, a blank and the
     // message into the text); either may be null.
     void SubmitChatInput(const char* pcText, const char* pcPrefix, const char* pcName);
+    // A name clicked on a chat board: the input opens with the text, as TypeIntoChat.
     void OpenChatInputWith(const char* pcText);
     // Unless one of the amount windows is in front or the input is open already, the
     // tabbed chat window's input opens with the text (none for null).
@@ -672,7 +735,9 @@ public:
     // "[name] : text" as a line of the tabbed chat window; a chat line as it stands.
     void AddBracketChatLine(const char* pcName, const char* pcText);
     void AddChatWinLine(const char* pcText) const;
-    // The mouse wheel over the chat panel scrolls the board.
+    // The mouse wheel over the chat panel (while no other modal window holds the input)
+    // scrolls the board one line and keeps the wheel from the camera; a still wheel clears
+    // the used mark.
     void ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard);
     void ToggleChatBlockListWin();
     void ShowPlayGuideStep(std::int32_t iStep);
@@ -1340,6 +1405,10 @@ private:
     bool m_bFlag198 = false;
     std::uint32_t m_uiFieldRule = 0;
 
+    static bool ms_bGemWinFromDialog;
+    // Target keys and the store question.
+    std::size_t m_uiCycleTargetPos = 0;
+    bool m_bStoreQuestionPending = false;
     // Leaving, map entry and commands.
     std::int32_t m_iLogoutKind = -1; // the running logout wait's kind, -1 when none
     float m_fLogoutStart = 0.0f;

@@ -2,6 +2,7 @@
 #include "data/CheckedFormat.h"
 #include "data/TextData.h"
 #include "game/ChatCommandText.h"
+#include "game/ChatWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 #include "game/SocialWinViews.h"
@@ -82,12 +83,42 @@ void GameFrameWork::SubmitChatInput(const char* pcText, const char* pcPrefix, co
 
 void GameFrameWork::OpenChatInputWith(const char* pcText) {
     LogChat("OpenChatInputWith", Quoted(pcText));
+    TypeIntoChat(pcText);
 }
 
+namespace {
+
+// The panel takes the mouse: no modal window, or the modal window is the panel or holds it.
+bool ChatPanelTakesInput(const RkWinMgr* pkManager, const RkWin* pkPanel) {
+    const RkWin* pkModal = pkManager ? pkManager->GetModal() : nullptr;
+    for (const RkWin* pkWin = pkPanel; pkModal && pkWin; pkWin = pkWin->GetParentWin()) {
+        if (pkWin == pkModal) {
+            return true;
+        }
+    }
+    return !pkModal;
+}
+
+} // namespace
+
 void GameFrameWork::ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard) {
-    // Called every frame: only a wheel step is worth a line.
-    if (pkPanel && pkBoard && RkWin::ms_iWheel != 0) {
-        LogChat("ScrollChatByWheel", std::to_string(RkWin::ms_iWheel));
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (!pkPanel || !pkBoard || !pkManager) {
+        return;
+    }
+    // Called every frame by each chat window: the wheel turned over another place is
+    // left to the camera (or to the window it is over).
+    if (RkWin::ms_iWheel == 0) {
+        pkManager->SetWheelUsed(false);
+        return;
+    }
+    if (!ChatPanelTakesInput(pkManager, pkPanel) || !pkPanel->IsShownWithParents() ||
+        !pkPanel->IsInside(RkWin::ms_iMouseX, RkWin::ms_iMouseY)) {
+        return;
+    }
+    pkManager->SetWheelUsed(true);
+    if (IChatBoardView* pkLines = ViewOf<IChatBoardView>(pkBoard)) {
+        pkLines->ScrollOneLine(RkWin::ms_iWheel > 0);
     }
 }
 

@@ -371,8 +371,8 @@ bool GameFrameWork::RunChatCommand(const char* pcText) {
         return true;
     }
     if (kText.starts_with("looting")) {
-        // Waits for GameFrameWork::AutoLoot (nearest item first, mode 0).
-        platform::Log(platform::LogLevel::Info, "chat: looting waits for the automatic loot");
+        // The nearest item on the ground within reach is picked up.
+        AutoLoot(0);
         return true;
     }
     if (kText.starts_with("trade")) {

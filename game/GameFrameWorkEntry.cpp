@@ -322,7 +322,8 @@ void GameFrameWork::ToggleHideOthers() {
         ShowSystemMessage(TextData2::GetText(kHideOthersDisabledText));
         return;
     }
-    if (RequestFrame::IsInMiniHouse() || EntryInParty() || (g_pkMainChar && g_pkMainChar->IsRiding())) {
+    if (RequestFrame::IsInMiniHouse() || EntryInParty() || (g_pkMainChar && g_pkMainChar->IsRiding()) ||
+        IsStoreQuestionPending()) {
         ShowSystemMessage(TextData::GetText(kHideOthersRefusedText));
         return;
     }

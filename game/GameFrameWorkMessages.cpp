@@ -8,9 +8,12 @@
 #include "actors/MainChar.h"
 #include "app/NetMgr.h"
 #include "data/ByteFields.h"
+#include "data/ItemContainer.h"
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
+#include "game/CastingBarViews.h"
 #include "game/CharacterWinViews.h"
+#include "game/ChatWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/GuildWinViews.h"
@@ -21,6 +24,7 @@
 #include "game/SystemWinViews.h"
 #include "platform/Log.h"
 #include "script/LuaScriptMgr.h"
+#include "ui/MsgBox.h"
 #include "ui/PopupMenu.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -28,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -49,25 +54,13 @@ struct PendingFrameMessage {
 
 constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {17, 17, "TogglePlayGuideWin"},
-    {29, 34, "TargetSelf and TargetPartyMember"},
-    {35, 37, "main character operation"},
-    {42, 42, "AttackTarget"},
-    {43, 43, "CycleTarget"},
-    {111, 111, "RepeatEmote"},
-    {157, 157, "OpenPrivateStoreQuestion"},
-    {161, 161, "a global flag"},
-    {181, 184, "chat tabs"},
     {190, 190, "mini-house object operation"},
     {194, 194, "mini-house visitor menu"},
     {199, 199, "SendMiniHousePassword"},
     {215, 215, "mini-house furniture pick"},
-    {217, 217, "window step"},
+    {217, 217, "mini-house settings password"},
     {226, 226, "mini-house object operation"},
     {230, 236, "wing menu, wing stone slots and house name"},
-    {238, 238, "TypeIntoChat2"},
-    {244, 244, "chat tab"},
-    {246, 246, "automatic mode"},
-    {249, 253, "item and prison requests"},
     {262, 263, "collection requests"},
 };
 
@@ -98,6 +91,28 @@ constexpr std::array<std::array<std::uint32_t, 2>, 15> kResolutionMenu = {{{800,
                                                                             {1600, 900},
                                                                             {1440, 900},
                                                                             {1920, 1080}}};
+
+constexpr std::int32_t kCycleTargetMessage = 43;
+constexpr std::int32_t kRepeatEmoteMessage = 111;
+constexpr std::int32_t kSlashKeyMessage = 238;
+constexpr std::int32_t kAutoRunSwitchMessage = 246;
+constexpr std::int32_t kSocketItemMessage = 249;
+
+// The tabbed chat window's tab command of a chat-tab key message.
+std::int32_t ChatTabCommand(std::int32_t iKind) {
+    switch (iKind) {
+    case 181:
+        return 26;
+    case 182:
+        return 24;
+    case 183:
+        return 23;
+    case 184:
+        return 22;
+    default:
+        return 25;
+    }
+}
 
 constexpr std::int32_t kToggleSitMessage = 167;
 constexpr std::int32_t kStanceMessage = 96;
@@ -178,6 +193,61 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case 102:
         ToggleWalkRun();
+        return;
+    // The target keys: F1 self, F2-F6 the party members, the attack key, Tab.
+    case 29:
+        TargetSelf();
+        return;
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+        TargetPartyMember(static_cast<std::uint32_t>(iKind - 30));
+        return;
+    case kEmoteEndMessage:
+    case kEmoteFreezeMessage:
+    case kEmoteResumeMessage:
+        RunEmoteControl(iKind);
+        return;
+    case 42:
+        AttackTarget();
+        return;
+    case kCycleTargetMessage:
+        CycleTarget();
+        return;
+    case kRepeatEmoteMessage:
+        RepeatEmote();
+        return;
+    case kPrivateStoreQuestionMessage:
+        OpenPrivateStoreQuestion();
+        return;
+    case kStoreCancelAnswerMessage:
+        m_bStoreQuestionPending = false;
+        return;
+    case kSlashKeyMessage:
+        TypeIntoChat("");
+        return;
+    case kAutoRunSwitchMessage:
+        if (g_pkMainChar && !g_pkMainChar->IsInMode45()) {
+            m_kAutoMode.Set(!m_kAutoMode.IsAutoRun());
+            FollowTarget(nullptr, false);
+        }
+        return;
+    case kSocketItemMessage: {
+        std::uint16_t usLocation = 0;
+        if (ItemContainer::Instance().FindEnchantSocketAddItem(&usLocation)) {
+            const auto usCell = static_cast<std::uint16_t>(static_cast<std::uint32_t>(a) & 0x3FF);
+            SendItem68Req(static_cast<std::uint16_t>((usLocation & ~0x3FF) | usCell),
+                          static_cast<std::uint16_t>(b));
+        }
+        return;
+    }
+    case kPrisonRecordMessage:
+    case 251:
+    case kConfirmRecordMessage:
+    case 253:
+        HandleNamedRecord(iKind, a);
         return;
     case kTradeProposalTimeoutMessage:
         CloseTradeProposal();
@@ -268,14 +338,29 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
     case 110:
         TogglePartyWinStyleKey();
         return;
-    case 158:
+    // The store question's answers; the question may be asked again.
+    case kStoreSellAnswerMessage:
+        m_bStoreQuestionPending = false;
         OpenPrivateStoreSell();
         return;
-    case 159:
+    case kStoreBuyAnswerMessage:
+        m_bStoreQuestionPending = false;
         OpenPrivateStoreBuy();
         return;
-    case 160:
+    case kStoreSearchAnswerMessage:
+        m_bStoreQuestionPending = false;
         ShowMarketSearchWin();
+        return;
+    // The chat tabs by key, even while the chat window fades in: 181 tab 0, 182 tab 3,
+    // 183 tab 2, 184 tab 1, 244 tab 4 (the window's tab commands 26, 24, 23, 22, 25).
+    case 181:
+    case 182:
+    case 183:
+    case 184:
+    case 244:
+        if (auto* pkChat = GetView<IChatTabView>(GameWinSlot::ChatDisplayWin2)) {
+            pkChat->SelectTabForced(ChatTabCommand(iKind));
+        }
         return;
     case 179:
     case 185:
@@ -381,6 +466,9 @@ constexpr std::int32_t kRestoreMHMessage = 219;
 // The colour row of the GT notices (ColorInfo.zrn) and how long they stay.
 constexpr std::uint32_t kGTInformColourRow = 35;
 constexpr float kGTInformSeconds = 3.0f;
+// The box of a charged effect (TextData3, with the item's name).
+constexpr std::uint32_t kChargedEffectBoxMessage = 82;
+constexpr std::uint32_t kChargedEffectText = 0x6C788FA9;
 
 // The number a window message's data points at (a 32-bit value); 0 without data.
 std::int32_t MessageNumber(const void* pvData) {
@@ -563,6 +651,12 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         }
         return;
     }
+    case kChargedEffectBoxMessage: {
+        // The charged effect's notice: one OK button, nothing to answer.
+        const char* pcItem = pvData ? static_cast<const char*>(pvData) : "";
+        ShowMsgBoxModal(1, TextData3::GetText(kChargedEffectText), {FormatArg(pcItem)});
+        return;
+    }
     case 76:
         if (ITargetView* pkTarget = GetView<ITargetView>(TargetWin)) {
             pkTarget->SetSoulCount(0, true, true);
@@ -579,6 +673,9 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
 namespace {
 
 constexpr std::size_t kNpcActionWordLimit = 31;
+// The mover upgrade waits while a bar runs or the main character rides (mode 6).
+constexpr std::uint8_t kRideMode = 6;
+constexpr std::uint32_t kMoverUpgradeBusyText = 0xE2CEEF05; // TextData3
 
 // The class words of the dialogue and the class each one reports.
 struct NpcClassWord {
@@ -687,11 +784,103 @@ void GameFrameWork::RunNpcAction(const NpcAction& kAction) {
             return;
         }
     }
-    if (kWord == "opendlg" || kWord == "linkto") {
-        // The dialogue's windows (item upgrade, title, gem, kingdom quest, mixing and the
-        // face cut) open with the window set.
-        platform::Log(platform::LogLevel::Debug, "game: NPC action %s %s, not built yet",
-                      kWord.c_str(), kArgument.c_str());
+    if (kWord == "opendlg") {
+        OpenNpcActionWin(kArgument);
+        return;
+    }
+    if (kWord == "linkto") {
+        LinkNpcDialog(kArgument);
+    }
+}
+
+bool GameFrameWork::ms_bGemWinFromDialog = false;
+
+void GameFrameWork::OpenNpcActionWin(const std::string& kWhich) {
+    using enum GameWinSlot;
+    // The NPC's item windows open beside the bag; a plain click on an item means nothing
+    // special while they are open.
+    auto openBag = [this] {
+        if (!IsOnScreen(GetWin(InventoryWin))) {
+            OpenInventoryWin();
+        }
+    };
+    auto clearUpgradeSlots = [this] {
+        if (auto* pkUpgrade = GetView<IItemWorkView>(ItemUpgradeWin)) {
+            pkUpgrade->Reset();
+        }
+    };
+    if (kWhich == "itemupgrade" || kWhich == "weapontitle" || kWhich == "enchant") {
+        if (kWhich != "itemupgrade") {
+            clearUpgradeSlots();
+        }
+        SetInventoryMode(0);
+        openBag();
+        if (kWhich == "itemupgrade") {
+            OpenItemUpgradeWin();
+        } else if (kWhich == "weapontitle") {
+            OpenWeaponTitleWin();
+        } else {
+            ms_bGemWinFromDialog = true;
+            OpenEnchantGemFromKey();
+        }
+        return;
+    }
+    if (kWhich == "kingdomquestwin") {
+        OpenKingdomQuestWin();
+        SendNpcMenuClose();
+        return;
+    }
+    if (kWhich == "make_karis") {
+        if (RkWin* pkKaris = GetWin(MakeKarisWin); pkKaris && !IsOnScreen(pkKaris)) {
+            OpenSlot(InventoryWin);
+            OpenSlot(MakeKarisWin);
+        }
+        return;
+    }
+    if (kWhich == "guildmenu") {
+        if (RkWin* pkMenu = GetTaskWin(TaskWin::GuildNpcMenu); pkMenu && !IsOnScreen(pkMenu)) {
+            if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+                pkManager->Open(pkMenu);
+            }
+        }
+        return;
+    }
+    if (kWhich == "moverupgrade") {
+        const auto* pkBar = GetView<ICastingTimerView>(CastingProgressWin);
+        if ((pkBar && pkBar->IsRunning()) || (g_pkMainChar && g_pkMainChar->GetModeByte() == kRideMode)) {
+            ShowSystemMessage(TextData3::GetText(kMoverUpgradeBusyText));
+            if (auto* pkDialog = GetView<INpcDialogView>(NpcDialogWin)) {
+                pkDialog->CloseDialog();
+            }
+            return;
+        }
+        openBag();
+        OpenMoverUpgradeWin();
+        SetInventoryMode(0);
+        return;
+    }
+    if (kWhich == "itemmix") {
+        SetInventoryMode(0);
+        openBag();
+        OpenItemMixWin();
+    }
+}
+
+void GameFrameWork::LinkNpcDialog(const std::string& kNumbers) {
+    int iFirst = 0;
+    int iSecond = 0;
+    if (std::sscanf(kNumbers.c_str(), "%d %d", &iFirst, &iSecond) != 2) {
+        return;
+    }
+    RkWin* pkWin = GetWin(GameWinSlot::NpcDialogWin);
+    auto* pkDialog = GetView<INpcDialogView>(GameWinSlot::NpcDialogWin);
+    if (!pkDialog) {
+        return;
+    }
+    pkDialog->CloseDialog();
+    pkDialog->LoadFaceCut(iFirst, iSecond);
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+        pkManager->Open(pkWin);
     }
 }
 

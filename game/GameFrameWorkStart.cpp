@@ -372,6 +372,8 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     m_spQuestFailNode = LoadNifAsNode((effects + "KQuestFail.nif").c_str(), nullptr);
     m_spOXONode = LoadNifAsNode((effects + "OX_O.nif").c_str(), nullptr);
     m_spOXXNode = LoadNifAsNode((effects + "OX_X.nif").c_str(), nullptr);
+    // The glow of the system options, as the options were read at start-up.
+    SetGlowScreenEffectEnabled(GetSystemOptions().m_ucGlow != 0);
     m_spBlindEffect = new CBlindEffect;
     m_spCameraEffect = new CameraEffect;
     m_pkResultBanners = std::make_unique<ResultBannerSet>();

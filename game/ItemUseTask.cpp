@@ -153,7 +153,8 @@ void ItemUseTask::OnStart() {
         return;
     }
     const ItemServices& kServices = GetItemServices();
-    if (kServices.m_kIsTradeOpen && kServices.m_kIsTradeOpen()) {
+    // The trade messages keep the framework's trading flag; the hook may say so too.
+    if (pkGame->GetTradeSlots().m_bTrading || (kServices.m_kIsTradeOpen && kServices.m_kIsTradeOpen())) {
         Refuse(TextData::GetText(kTradeOpenText));
         return;
     }

@@ -184,3 +184,18 @@ TEST_F(GameFrameStepsTest, PartyWindowsAreRedrawnEveryFiveSeconds) {
     m_kGame.Update(start + 7.0f);
     EXPECT_EQ(WinCallsOf("RefreshParty").size(), 1u);
 }
+
+TEST_F(GameFrameStepsTest, LootingCommandPicksUpTheNearestItemWithinAHundredUnits) {
+    g_pkMainChar->SetViewDistance(5000);
+    Drop(31, 101.0f);
+    Drop(32, 70.0f);
+    Drop(33, -50.0f);
+    // No mini monster is needed: the player asks for it.
+    EXPECT_TRUE(m_kGame.RunChatCommand("looting"));
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{PickUp(33)}));
+    ItemContainer::Instance().ClearItemUsePending();
+    m_kDrops.Remove(33);
+    m_kDrops.Remove(32);
+    EXPECT_TRUE(m_kGame.RunChatCommand("looting"));
+    EXPECT_TRUE(TakeSent().empty()) << "101 units is out of reach";
+}

@@ -410,3 +410,7 @@ std::int64_t RecordingGameWin::RecordView(const char* pcCall, std::initializer_l
                                           const char* pcText, std::string* pkAnswerText) const {
     return Record(pcCall, aiValues, nullptr, pcText, pkAnswerText);
 }
+
+void RecordingGameWin::SelectTabForced(std::int32_t iCommand) { Record("SelectTabForced", {iCommand}); }
+void RecordingGameWin::ScrollOneLine(bool bUp) { Record("ScrollOneLine", {bUp ? 1 : 0}); }
+bool RecordingGameWin::IsRunning() const { return Record("IsRunning") != 0; }

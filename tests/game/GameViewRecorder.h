@@ -4,7 +4,9 @@
 // (the call's name, its numbers, its text, its item), so a test sees what the game told
 // which window. The answer of a question is the test's (0 when it has none).
 
+#include "game/CastingBarViews.h"
 #include "game/CharacterWinViews.h"
+#include "game/ChatWinViews.h"
 #include "game/DialogWinViews.h"
 #include "game/GuildWinViews.h"
 #include "game/ItemWinViews.h"
@@ -156,6 +158,9 @@ class RecordingGameWin : public RkWin,
                          public IMiniHouseSettingView,
                          public IMiniHouseEmotionView,
                          public IDiceRewardView,
+                         public IChatTabView,
+                         public IChatBoardView,
+                         public ICastingTimerView,
                          public RecordingKingdomQuestViews {
 public:
     using Hook = std::function<std::int64_t(const RecordedViewCall&)>;
@@ -446,6 +451,11 @@ protected:
     void ForgetObject() override;
     // The answer holds the kit slot above bit 16, the object id below.
     MiniHouseRepairRequest GetRepairRequest() const override;
+
+    // ---- chat tabs and boards, the casting bar's timer ----
+    void SelectTabForced(std::int32_t iCommand) override;
+    void ScrollOneLine(bool bUp) override;
+    bool IsRunning() const override;
 
 private:
     // The call handed to the hook (0 without one).

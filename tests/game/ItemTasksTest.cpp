@@ -828,3 +828,21 @@ TEST_F(ItemUseTaskTest, TheRingIsOfferedOnlyToAPlayerInTheTarget) {
 }
 
 } // namespace
+
+// While a trade runs (from 19/9 to its end) every item use is refused with its text and
+// sends nothing; once the trade ends the item is used again.
+TEST_F(ItemUseTaskTest, NoItemIsUsedWhileATradeRuns) {
+    WriteTexts({{ItemUseTask::kTradeOpenText, "trading"}});
+    PutInBag(1, 201);
+    const SightBytes partner = ItemU16(9000);
+    m_kGame.OnPacket(19, 9, static_cast<std::int32_t>(partner.size()), partner.data());
+    TakeSent();
+    ItemUseTask* task = Use(1);
+    EXPECT_EQ(m_kTarget.m_kTexts, (Calls{"1:trading"}));
+    EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
+    EXPECT_EQ(TakeSent(), Messages{});
+    m_kGame.OnPacket(19, 11, 0, nullptr);
+    task = Use(1);
+    EXPECT_EQ(task->GetUseKind(), ItemUseTask::USE_INSTANT_SKILL);
+    EXPECT_EQ(TakeSent(), (Messages{{0x15, 0x30, 1, 9}}));
+}

@@ -4,6 +4,7 @@
 // layout ("Game\ProductBar.nif") the bar of production and of items that take time to use.
 // The gauge is full from 95 % of the time; a bar that stops fades out over half a second.
 
+#include "game/CastingBarViews.h"
 #include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
@@ -13,7 +14,7 @@
 class IDirectMessenger;
 class RkWinBar;
 
-class CastingProgressWin : public RkWinFrame, public ICastingBarView {
+class CastingProgressWin : public RkWinFrame, public ICastingBarView, public ICastingTimerView {
 public:
     static constexpr const char* kCastingLayout = "Game\\CastingBar.nif";
     static constexpr const char* kProductLayout = "Game\\ProductBar.nif";
@@ -33,7 +34,7 @@ public:
     void Finish() override;
     // Fades out as it stands.
     void ClearTimer() override;
-    bool IsRunning() const { return m_fDuration > 0.0f; }
+    bool IsRunning() const override { return m_fDuration > 0.0f; }
     bool IsInterrupted() const { return m_bInterrupted; }
     float GetFade() const { return m_fFade; }
     RkWinBar* GetGauge() const { return m_pkGauge; }

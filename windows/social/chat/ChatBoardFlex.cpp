@@ -598,6 +598,10 @@ bool ChatBoardFlex::ScrollDown() {
     return true;
 }
 
+void ChatBoardFlex::ScrollOneLine(bool bUp) {
+    bUp ? ScrollUp() : ScrollDown();
+}
+
 void ChatBoardFlex::ScrollToBottom() {
     m_iView = m_iWritePos - 1;
     if (m_iView < 0) {
@@ -639,19 +643,15 @@ void ChatBoardFlex::OnLeftClick(std::int32_t iScreenX, std::int32_t iScreenY) {
         return;
     }
     const char* pcText = m_aspRow[static_cast<std::size_t>(iRow)]->GetText();
-    if (!pcText || pcText[0] != '[') {
-        return;
-    }
-    const char* pcClose = std::strchr(pcText, ']');
-    if (!pcClose || pcClose - pcText < 3) {
-        return;
-    }
     char acName[kLineSize] = {};
-    std::memcpy(acName, pcText + 1, static_cast<std::size_t>(pcClose - pcText - 1));
+    // A name of at least two bytes; a received whisper's name is in the colour markup.
+    if (!pcText || RowName(pcText, acName) < 2) {
+        return;
+    }
     StripWhisperPrefix(acName);
     if (m_pkOwner) {
         char acInput[kLineSize + 8];
-        std::snprintf(acInput, sizeof(acInput), "/w %s", acName);
+        std::snprintf(acInput, sizeof(acInput), "/w %s ", acName);
         m_pkOwner->OpenChatInputWith(acInput);
     }
     g_bChatClickConsumed = 1;
@@ -659,6 +659,35 @@ void ChatBoardFlex::OnLeftClick(std::int32_t iScreenX, std::int32_t iScreenY) {
 
 ChatWhisperAddressee* ChatBoardFlex::GetAddressee() const {
     return dynamic_cast<ChatWhisperAddressee*>(GetParentWin());
+}
+
+std::size_t ChatBoardFlex::RowName(const char* pcText, char (&acName)[kLineSize]) {
+    const std::string_view kText(pcText);
+    std::size_t uiName = 0;
+    if (kText.starts_with('[')) {
+        const std::size_t uiClose = kText.find(']');
+        if (uiClose == std::string_view::npos) {
+            return 0;
+        }
+        uiName = std::min<std::size_t>(uiClose - 1, kLineSize - 1);
+        std::memcpy(acName, pcText + 1, uiName);
+    } else if (kText.starts_with('{')) {
+        const std::size_t uiFirst = kText.find(',');
+        const std::size_t uiSecond = uiFirst == std::string_view::npos ? uiFirst : kText.find(',', uiFirst + 1);
+        if (uiSecond == std::string_view::npos) {
+            return 0;
+        }
+        for (std::size_t i = uiSecond + 1; i < kText.size() && kText[i] != '}'; ++i) {
+            if (kText[i] != '[' && uiName < kLineSize - 1) {
+                acName[uiName++] = kText[i];
+            }
+        }
+        // The last character is the closing bracket.
+        if (uiName > 0) {
+            acName[--uiName] = '\0';
+        }
+    }
+    return uiName;
 }
 
 bool ChatBoardFlex::PickName(std::int32_t iScreenX, std::int32_t iScreenY) {
@@ -670,34 +699,8 @@ bool ChatBoardFlex::PickName(std::int32_t iScreenX, std::int32_t iScreenY) {
     if (!pcText) {
         return false;
     }
-    const std::string_view kText(pcText);
     char acName[kLineSize] = {};
-    std::size_t uiName = 0;
-    if (kText.starts_with('[')) {
-        const std::size_t uiClose = kText.find(']');
-        if (uiClose == std::string_view::npos) {
-            return false;
-        }
-        uiName = std::min<std::size_t>(uiClose - 1, kLineSize - 1);
-        std::memcpy(acName, pcText + 1, uiName);
-    } else if (kText.starts_with('{')) {
-        const std::size_t uiFirst = kText.find(',');
-        const std::size_t uiSecond = uiFirst == std::string_view::npos ? uiFirst : kText.find(',', uiFirst + 1);
-        if (uiSecond == std::string_view::npos) {
-            return false;
-        }
-        for (std::size_t i = uiSecond + 1; i < kText.size() && kText[i] != '}'; ++i) {
-            if (kText[i] != '[' && uiName < kLineSize - 1) {
-                acName[uiName++] = kText[i];
-            }
-        }
-        // The last character is the closing bracket.
-        if (uiName > 0) {
-            acName[--uiName] = '\0';
-        }
-    } else {
-        return false;
-    }
+    const std::size_t uiName = RowName(pcText, acName);
     if (uiName < 2 || m_bNameClickDisabled || !GetParentWin()) {
         return false;
     }

@@ -10,6 +10,7 @@
 // All storage is made once (AllocateLines): storing a line copies it into its slot.
 
 #include "data/CharName.h"
+#include "game/ChatWinViews.h"
 #include "ui/RkTextGeometry.h"
 #include "ui/RkWin.h"
 
@@ -59,7 +60,7 @@ public:
     virtual void AddressWhisper(bool bOpen) = 0;
 };
 
-class ChatBoardFlex : public RkWin {
+class ChatBoardFlex : public RkWin, public IChatBoardView {
 public:
     static constexpr int kRowCount = 40;
     static constexpr int kLineSize = 256;
@@ -130,6 +131,8 @@ public:
     bool ScrollUp();
     bool ScrollDown();
     void ScrollToBottom();
+    // The mouse wheel's step: ScrollUp or ScrollDown.
+    void ScrollOneLine(bool bUp) override;
 
     // Redraws the rows from the view upwards.
     void Update(float fTime) override;
@@ -138,6 +141,9 @@ public:
 
     // A leading "From " or "To " leaves the name (in place).
     static void StripWhisperPrefix(char* pcName);
+    // The name of a row: between "[" and the first "]", or inside the colour markup
+    // "{color,#RRGGBB,[name]}"; its length (0 for a row that names nobody).
+    static std::size_t RowName(const char* pcText, char (&acName)[kLineSize]);
 
     // The fields the owning windows set.
     std::uint32_t m_uiFilter = kAllKinds;

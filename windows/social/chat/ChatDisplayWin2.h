@@ -11,6 +11,7 @@
 // the player's threshold asks to one the same sender put on the board in the last 30
 // seconds is stored with the spam kind, which the boards draw only while show-spam is on.
 
+#include "game/ChatWinViews.h"
 #include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 #include "windows/social/chat/ChatBoardFlex.h"
@@ -38,7 +39,8 @@ class SlideBar;
 // meanwhile).
 extern std::uint8_t g_bChatDragging;
 
-class ChatDisplayWin2 : public ChatDisplayWin, public ChatWhisperAddressee, public IChatView {
+class ChatDisplayWin2 : public ChatDisplayWin, public ChatWhisperAddressee, public IChatView,
+                        public IChatTabView {
 public:
     static constexpr int kTabCount = 5;
     static constexpr std::int32_t kSlotsPerBoard = 1500;
@@ -112,6 +114,7 @@ public:
     void SetTabFilter(std::uint32_t uiMask, int iTab) override;
     // Command 22..26 with the force flag (refused while fading in unless forced).
     void SelectTab(std::int32_t iCommand, bool bForce);
+    void SelectTabForced(std::int32_t iCommand) override { SelectTab(iCommand, true); }
     // The tab after the current one (the last wraps to the first).
     void SelectNextTab() override;
     // The three windows of the expanded state (the input frame, the command panel and the

@@ -301,9 +301,13 @@ TEST_F(ChatBoardFlexTest, ALeftClickOnABracketedNameOpensAWhisper) {
         std::vector<std::string> m_kCalls;
     };
     const ClickCase kCases[] = {
-        {"[From Bob] : hi", {"OpenChatInputWith \"/w Bob\""}},
-        {"[To Ann] : yo", {"OpenChatInputWith \"/w Ann\""}},
-        {"[Cy] : hello", {"OpenChatInputWith \"/w Cy\""}},
+        {"[From Bob] : hi", {"OpenChatInputWith \"/w Bob \""}},
+        {"[To Ann] : yo", {"OpenChatInputWith \"/w Ann \""}},
+        {"[Cy] : hello", {"OpenChatInputWith \"/w Cy \""}},
+        // A received whisper and another's line name the speaker inside the colour markup.
+        {"{color,#FFFF00,[From Dee]} : psst", {"OpenChatInputWith \"/w Dee \""}},
+        {"{color,#FFFF00,[Eve]} : hi", {"OpenChatInputWith \"/w Eve \""}},
+        {"{color,#FFFF00,[E]} : one byte", {}},
         {"[B] : one byte", {}},
         {"no bracket", {}},
     };
