@@ -27,6 +27,7 @@
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "windows/social/boards/ScreenBoardManager.h"
+#include "world/FieldLoadingPictures.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -263,6 +264,7 @@ void LinkFrameWork::ArriveAt(std::string_view mapName, float fX, float fY, bool 
     // The windows bound to the old map (the play guide, the score windows) close with a
     // new map once the in-game window set has them.
     EnterGameMap(mapName, bSameZone);
+    ReleaseFieldLoadingPictures(); // the load is over
     if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
         pkSound->StopAll();
         pkSound->LoadMapAmbience(mapName);
