@@ -52,6 +52,7 @@
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
+#include "world/FieldLoadingPictures.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 #include "world/WdSceneSearch.h"
@@ -358,6 +359,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
         return true;
     }
     ShowLoadingProgress(100);
+    ReleaseFieldLoadingPictures(); // the load is over
     // Skills lost since the shortcuts were stored leave their slots.
     if (const auto& removeSkills = GetGameServices().m_kRemoveInvalidSkillShortCuts) {
         removeSkills();

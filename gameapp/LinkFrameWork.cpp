@@ -28,6 +28,7 @@
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "windows/social/boards/ScreenBoardManager.h"
+#include "world/FieldLoadingPictures.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -270,6 +271,7 @@ void LinkFrameWork::ArriveAt(std::string_view mapName, float fX, float fY, bool 
         }
     }
     EnterGameMap(mapName, bSameZone);
+    ReleaseFieldLoadingPictures(); // the load is over
     if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
         pkSound->StopAll();
         pkSound->LoadMapAmbience(mapName);

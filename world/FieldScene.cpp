@@ -13,6 +13,7 @@
 #include "world/CMagicCircleController.h"
 #include "world/CRkTerrain.h"
 #include "world/CWorldConfig.h"
+#include "world/FieldLoadingPictures.h"
 #include "world/GroundDecalBuilder.h"
 #include "world/Shadow.h"
 #include "world/WdABVPicking.h"
@@ -89,6 +90,7 @@ void FieldScene::Release() {
     m_bHouseOwner = false;
     DeleteBlockMaker();
     ReleaseMinimapTexture();
+    ReleaseFieldLoadingPictures();
     ReleaseMarkers();
     m_pkPicker.reset();
     ClearShadowPool();
@@ -145,6 +147,7 @@ void FieldScene::Release() {
 
 void FieldScene::ReleaseMap() {
     ReleaseMinimapTexture();
+    ReleaseFieldLoadingPictures();
     ResetTexturePalette();
     ClearLightFogAnimation();
 }

@@ -27,6 +27,7 @@
 #include "world/CMagicCircleController.h"
 #include "world/CRkTerrain.h"
 #include "world/CWorldConfig.h"
+#include "world/FieldLoadingPictures.h"
 #include "world/GroundDecalBuilder.h"
 #include "world/WorldServices.h"
 
@@ -514,12 +515,10 @@ void FieldScene::DrawLoadingProgress(int iPercent, std::string_view mapName) {
     const std::string picturePath = FindLoadingPicturePath(mapName);
     NiPointer<NiTexture> picture;
     if (!picturePath.empty()) {
-        picture = NiSourceTexture::CreateFromFile(picturePath.c_str(),
-                                                  NiTexture::GetDefaultFormatPrefs(), false);
+        picture = FieldLoadingPicture(picturePath);
     }
     const std::string stripPath = std::string(GetMenuResourcePath()) + "loading\\NowLoadingTextColor.tga";
-    NiPointer<NiTexture> strip =
-        NiSourceTexture::CreateFromFile(stripPath.c_str(), NiTexture::GetDefaultFormatPrefs(), false);
+    NiPointer<NiTexture> strip = FieldLoadingPicture(stripPath);
     const float width = LoadingStripWidth(iPercent);
     // A loading picture is a 1024 x 768 screen layout; a picture kept in a larger texture
     // (the bars of the loading screen below it) shows that part only.

@@ -9,10 +9,10 @@
 #include "tools/demodata/DemoData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -31,14 +31,18 @@ inline std::vector<DemoFile> ReadDemoDataTree(const std::filesystem::path& root)
         if (!it->is_regular_file(code)) {
             continue;
         }
+        // Read whole at the size the folder lists: the tree is large, and a character at a
+        // time through stream iterators cost the test programs seconds at their start.
+        const std::uintmax_t size = it->file_size(code);
         std::ifstream in(it->path(), std::ios::binary);
-        if (!in) {
+        if (code || !in) {
             return {};
         }
         DemoFile file;
         file.m_kPath = it->path().lexically_relative(root).generic_string();
-        file.m_kBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
+        file.m_kBytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(file.m_kBytes.data()), static_cast<std::streamsize>(size));
+        if (static_cast<std::uintmax_t>(in.gcount()) != size || in.peek() != std::ifstream::traits_type::eof()) {
             return {};
         }
         files.push_back(std::move(file));

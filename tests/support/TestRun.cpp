@@ -1,6 +1,7 @@
 #include "tests/support/TestRun.h"
 
 #include "platform/Process.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +33,31 @@ void RemoveEndedRuns(const std::filesystem::path& root) {
             std::filesystem::remove_all(entry.path(), error);
         }
     }
+}
+
+// A program whose every test starts the OpenGL device names a folder in
+// CLIENT_TEST_SHARED_SHADER_CACHE: the run's user cache then keeps its translated shader
+// programs there (both caches write each entry atomically, for processes side by side),
+// so each program is translated once per build instead of once per run. The run's other
+// cache entries stay its own. False, with the reason, when the links cannot be made.
+bool ShareShaderTranslations(const char* program) {
+    const char* shared = std::getenv("CLIENT_TEST_SHARED_SHADER_CACHE");
+    if (!shared || !*shared) {
+        return true;
+    }
+    const std::filesystem::path cache = platform::UserCacheFolder();
+    for (const char* kept : {"hlsl", "shaders"}) {
+        const std::filesystem::path target = std::filesystem::path(shared) / kept;
+        std::error_code error;
+        std::filesystem::create_directories(target, error);
+        std::filesystem::create_directory_symlink(target, cache / kept, error);
+        if (error) {
+            std::fprintf(stderr, "%s: cannot share the shader cache %s: %s\n", program,
+                         target.c_str(), error.message().c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 // The run's folder, for the end of the run.
@@ -106,6 +132,10 @@ bool BeginPrivateRun(const char* program) {
     }
     // The runtime folder is the user's alone, as the system makes it.
     ::chmod((folder / "runtime").c_str(), 0700);
+    if (!ShareShaderTranslations(program)) {
+        std::filesystem::remove_all(folder, error);
+        return false;
+    }
     g_kRunFolder = folder;
     g_kProgram = program;
     // Registered before the tests run: it runs after the objects they leave to the exit.

@@ -7,6 +7,9 @@
 // - the run gets a fresh folder of its own below CLIENT_TEST_ROOT, and HOME, the XDG user
 //   folders and TMPDIR point into it, so runs side by side (two CTest runs in one build
 //   folder, the CTest entries of one program) never share a file;
+// - a program whose runs all start the OpenGL device may share the translated shader
+//   programs of its user cache between runs (CLIENT_TEST_SHARED_SHADER_CACHE names the
+//   folder);
 // - at its end the run's temporary folder must be empty again: what the tests left there
 //   is listed and the run fails. The run's folder is removed.
 // A run that crashed leaves its folder for a look; the next run of the program removes it.
