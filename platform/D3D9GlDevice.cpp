@@ -471,10 +471,10 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     return D3D_OK;
 }
 
-void GlDevice::ShowFittedPart(const PictureRect& shown, int drawableHeight,
-                              const ScreenBox& part) {
+bool GlDevice::RemakeFittedPart(const PictureRect& shown, const ScreenBox& part,
+                                GLint (&copied)[4]) {
     const gl::GlApi& gl = Api();
-    const GlSurface* back = m_kBackBuffers.front();
+    GlSurface* back = m_kBackBuffers.front();
     const auto width = static_cast<std::int64_t>(back->Desc().Width);
     const auto height = static_cast<std::int64_t>(back->Desc().Height);
     // A scaled pixel mixes the source pixels round the point it samples: every scaled pixel
@@ -491,8 +491,13 @@ void GlDevice::ShowFittedPart(const PictureRect& shown, int drawableHeight,
     const GLint y0 = low(part.m_iTop, height, shown.m_iHeight);
     const GLint y1 = high(part.m_iBottom, height, shown.m_iHeight);
     if (x0 >= x1 || y0 >= y1) {
-        return;
+        return false;
     }
+    // The source is the back buffer for every part: the part before left the scaled copy
+    // bound for reading, and a copy scaled from itself smears the picture.
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
+    Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, back);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
     // The whole copy's own mapping, cut by the scissor, gives the whole copy's pixels.
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFittedFramebuffer);
     gl.Enable(GL_SCISSOR_TEST);
@@ -500,6 +505,21 @@ void GlDevice::ShowFittedPart(const PictureRect& shown, int drawableHeight,
     gl.BlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), 0, 0,
                        shown.m_iWidth, shown.m_iHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     gl.Disable(GL_SCISSOR_TEST);
+    copied[0] = x0;
+    copied[1] = y0;
+    copied[2] = x1;
+    copied[3] = y1;
+    return true;
+}
+
+void GlDevice::ShowFittedPart(const PictureRect& shown, int drawableHeight,
+                              const ScreenBox& part) {
+    GLint copied[4] = {};
+    if (!RemakeFittedPart(shown, part, copied)) {
+        return;
+    }
+    const auto [x0, y0, x1, y1] = copied;
+    const gl::GlApi& gl = Api();
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const GLint top = drawableHeight - shown.m_iY;
@@ -508,10 +528,10 @@ void GlDevice::ShowFittedPart(const PictureRect& shown, int drawableHeight,
     m_pkRectShow->Show(shown.m_iX + x0, top - y1, x1 - x0, y1 - y0);
 }
 
-void GlDevice::PresentFitted(const PictureRect& shown, int drawableHeight, bool repeated) {
+bool GlDevice::MakeFittedCopy(const PictureRect& shown, bool repeated) {
     const gl::GlApi& gl = Api();
     if (shown.m_iWidth <= 0 || shown.m_iHeight <= 0) {
-        return;
+        return false;
     }
     if (!m_uiFittedFramebuffer) {
         gl.GenFramebuffers(1, &m_uiFittedFramebuffer);
@@ -540,6 +560,14 @@ void GlDevice::PresentFitted(const PictureRect& shown, int drawableHeight, bool 
                            shown.m_iHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         m_bFittedCurrent = true;
     }
+    return true;
+}
+
+void GlDevice::PresentFitted(const PictureRect& shown, int drawableHeight, bool repeated) {
+    if (!MakeFittedCopy(shown, repeated)) {
+        return;
+    }
+    const gl::GlApi& gl = Api();
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The bars beside the picture are black (draws set their own colour mask again).
@@ -550,6 +578,63 @@ void GlDevice::PresentFitted(const PictureRect& shown, int drawableHeight, bool 
     gl.BlitFramebuffer(0, 0, shown.m_iWidth, shown.m_iHeight, shown.m_iX, top,
                        shown.m_iX + shown.m_iWidth, top - shown.m_iHeight, GL_COLOR_BUFFER_BIT,
                        GL_NEAREST);
+}
+
+// ---- the scaled copy, for tests ---------------------------------------------------------
+
+bool GlDevice::MakeFittedCopyForTest(int width, int height) {
+    if (m_kBackBuffers.empty()) {
+        return false;
+    }
+    m_spContext->MakeCurrent();
+    CatchUp();
+    const gl::GlApi& gl = Api();
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
+    Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_kBackBuffers.front());
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.Disable(GL_SCISSOR_TEST);
+    m_bTargetsDirty = true;
+    PictureRect shown{};
+    shown.m_iWidth = width;
+    shown.m_iHeight = height;
+    return MakeFittedCopy(shown, false);
+}
+
+bool GlDevice::RemakeFittedPartsForTest(const RECT* parts, std::uint32_t count) {
+    if (m_kBackBuffers.empty() || !m_uiFittedFramebuffer) {
+        return false;
+    }
+    m_spContext->MakeCurrent();
+    CatchUp();
+    m_bTargetsDirty = true;
+    if (!m_pkRectShow) {
+        m_pkRectShow = std::make_unique<GlWindowRectShow>(m_spContext->m_pkWindow);
+    }
+    PictureRect shown{};
+    shown.m_iWidth = m_iFittedWidth;
+    shown.m_iHeight = m_iFittedHeight;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const ScreenBox part{static_cast<std::int32_t>(parts[i].left), static_cast<std::int32_t>(parts[i].top),
+                             static_cast<std::int32_t>(parts[i].right),
+                             static_cast<std::int32_t>(parts[i].bottom)};
+        ShowFittedPart(shown, m_iFittedHeight, part);
+    }
+    return true;
+}
+
+std::vector<std::uint32_t> GlDevice::ReadFittedCopyForTest() {
+    std::vector<std::uint32_t> pixels;
+    if (!m_uiFittedFramebuffer || m_iFittedWidth <= 0 || m_iFittedHeight <= 0) {
+        return pixels;
+    }
+    m_spContext->MakeCurrent();
+    const gl::GlApi& gl = Api();
+    pixels.resize(static_cast<std::size_t>(m_iFittedWidth) * static_cast<std::size_t>(m_iFittedHeight));
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.ReadPixels(0, 0, m_iFittedWidth, m_iFittedHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    m_bTargetsDirty = true;
+    return pixels;
 }
 
 HRESULT GlDevice::GetBackBuffer(std::uint32_t swapChain, std::uint32_t index,

@@ -26,6 +26,7 @@
 #include "platform/DisplayModeSource.h"
 
 #include <cstdint>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,14 @@ std::uint64_t GetGlClippedFrameCount(IDirect3DDevice9* device);
 std::uint64_t GetGlClippedPixelCount(IDirect3DDevice9* device);
 // Whether such frames are drawn clipped (the default) or whole, for comparing the two.
 void SetGlClippedRedraw(IDirect3DDevice9* device, bool allowed);
+
+// The scaled copy of the back buffer a window given another size than asked shows (for
+// tests; false or empty for another device): made whole at `width` x `height`, made again
+// where the back-buffer rectangles reach, as a clipped frame's present does, and read as
+// 0xAARRGGBB rows, top first.
+bool MakeGlFittedCopy(IDirect3DDevice9* device, int width, int height);
+bool RemakeGlFittedParts(IDirect3DDevice9* device, const RECT* parts, std::uint32_t count);
+std::vector<std::uint32_t> ReadGlFittedCopy(IDirect3DDevice9* device);
 
 // Tells a device of this back end (nothing for another) where the next draw can reach when
 // a vertex program places its vertices: inside the box [low, high] taken through `toClip`

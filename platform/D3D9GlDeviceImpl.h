@@ -85,6 +85,12 @@ public:
     // Whether frames may be drawn clipped (else always whole; for comparing the two).
     void SetClippedRedraw(bool allowed) { m_bClippedRedraw = allowed; }
     std::uint64_t GetClippedPixelCount() const { return m_uiClippedPixels; }
+    // The scaled copy a fitted window shows, for tests: made whole at `width` x `height`,
+    // shown again in the parts of the back buffer given as a clipped frame's present shows
+    // them, and read (rows top first).
+    bool MakeFittedCopyForTest(int width, int height);
+    bool RemakeFittedPartsForTest(const RECT* parts, std::uint32_t count);
+    std::vector<std::uint32_t> ReadFittedCopyForTest();
 
 private:
     // One vertex array the fixed-function pipeline reads.
@@ -115,9 +121,17 @@ private:
     // Presents through the scaled copy of the back buffer (made again unless the frame
     // repeated the last one) into `shown` of the window's drawable.
     void PresentFitted(const PictureRect& shown, int drawableHeight, bool repeated);
-    // Shows a clipped rectangle of a fitted picture anew: only the scaled copy's pixels
-    // the rectangle reaches are made again (the same pixels a whole copy gives there).
+    // The scaled copy at the size of `shown`, made whole from the back buffer unless it is
+    // current and `repeated`; false without a size.
+    bool MakeFittedCopy(const PictureRect& shown, bool repeated);
+    // Makes the scaled copy's pixels a back-buffer rectangle reaches again (the same pixels
+    // a whole copy gives there) and gives their rectangle in the copy [x0, y0, x1, y1);
+    // false when it reaches none. Each call reads the back buffer itself, whatever the
+    // framebuffers bound before.
     struct ScreenBox;
+    bool RemakeFittedPart(const PictureRect& shown, const ScreenBox& part, GLint (&copied)[4]);
+    // Shows a clipped rectangle of a fitted picture anew (RemakeFittedPart, then only that
+    // part of the window).
     void ShowFittedPart(const PictureRect& shown, int drawableHeight, const ScreenBox& part);
     void ReleaseAutoDepth();
     void ReleaseBindings();

@@ -466,6 +466,21 @@ void SetGlClippedRedraw(IDirect3DDevice9* device, bool allowed) {
     }
 }
 
+bool MakeGlFittedCopy(IDirect3DDevice9* device, int width, int height) {
+    auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device);
+    return gl && gl->MakeFittedCopyForTest(width, height);
+}
+
+bool RemakeGlFittedParts(IDirect3DDevice9* device, const RECT* parts, std::uint32_t count) {
+    auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device);
+    return gl && gl->RemakeFittedPartsForTest(parts, count);
+}
+
+std::vector<std::uint32_t> ReadGlFittedCopy(IDirect3DDevice9* device) {
+    auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device);
+    return gl ? gl->ReadFittedCopyForTest() : std::vector<std::uint32_t>{};
+}
+
 void SetGlNextDrawBound(IDirect3DDevice9* device, const float low[3], const float high[3],
                         const D3DMATRIX& toClip) {
     if (auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device)) {

@@ -139,8 +139,9 @@ bool MsgBox::CreateStyle(std::int32_t iStyle) {
     }
 
     m_iStyle = iStyle;
+    SetPrompt(true);
     // In the middle; a box shown while others are open then moves clear of them
-    // (PlaceMsgBoxClearOfOthers), which keeps every box's buttons in sight.
+    // (PlacePromptClearOfOthers), which keeps every box's buttons in sight.
     AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
     SetOwner(static_cast<IDirectMessenger*>(nullptr));
     m_spTarget = nullptr;
@@ -354,10 +355,10 @@ bool MsgBoxRectsMeet(const RkWin& kBox, std::int32_t y, const RkWin& kOther) {
 
 } // namespace
 
-void PlaceMsgBoxClearOfOthers(RkWinMgr& kMgr, MsgBox& kBox) {
+void PlacePromptClearOfOthers(RkWinMgr& kMgr, RkWin& kBox) {
     std::vector<const RkWin*> kOthers;
     for (RkWin* pkWin : kMgr.GetOpenWindows()) {
-        if (pkWin != &kBox && NiDynamicCast<MsgBox>(pkWin) && pkWin->IsShown()) {
+        if (pkWin != &kBox && pkWin->IsPrompt() && pkWin->IsShown()) {
             kOthers.push_back(pkWin);
         }
     }
@@ -407,7 +408,7 @@ MsgBox* ShowNewMsgBox(std::int32_t iStyle, std::string_view kFormat,
         return nullptr;
     }
     pkBox->SetText(FormatMsgBoxText(kFormat, kArgs).c_str());
-    PlaceMsgBoxClearOfOthers(*pkMgr, *pkBox);
+    PlacePromptClearOfOthers(*pkMgr, *pkBox);
     if (bModal) {
         pkMgr->DoModal(pkBox);
     } else {

@@ -136,9 +136,10 @@ std::string FormatMsgBoxText(std::string_view kFormat, std::initializer_list<For
 // Every box opens in the middle of the screen, where a box shown while others are open
 // would cover them exactly and take the answer meant for the one below: such a box moves
 // to the first place, a box height at a time down then up the screen, where it covers no
-// open box; without one it is cascaded. ShowMsgBox and ShowMsgBoxModal place their boxes
-// so.
-void PlaceMsgBoxClearOfOthers(RkWinMgr& kMgr, MsgBox& kBox);
+// open, shown prompt (RkWin::IsPrompt: the boxes, the revive menu); without one it is
+// cascaded. ShowMsgBox and ShowMsgBoxModal place their boxes so, and the other prompts
+// the same way as they open.
+void PlacePromptClearOfOthers(RkWinMgr& kMgr, RkWin& kPrompt);
 
 // A new box of the style showing the formatted text, opened as the modal window
 // (ShowMsgBoxModal) or normally (ShowMsgBox); null, and nothing formatted, when the box

@@ -281,6 +281,10 @@ public:
     void SetPlaySound(bool bPlay) { m_bPlaySound = bPlay; }
     bool IsDropTarget() const { return m_bDropTarget; }
     void SetDropTarget(bool bTarget) { m_bDropTarget = bTarget; }
+    // A prompt waits for the player's answer (a message box, the revive menu): prompts
+    // shown at once stand apart, so that each one's buttons stay in sight.
+    bool IsPrompt() const { return m_bPrompt; }
+    void SetPrompt(bool bPrompt) { m_bPrompt = bPrompt; }
     RkWin* GetTooltipWin() const { return m_pkTooltipWin; }
     void SetTooltipWin(RkWin* pkWin) { m_pkTooltipWin = pkWin; }
     RkWin* GetTooltipOwner() const { return m_pkTooltipOwner; }
@@ -335,6 +339,7 @@ protected:
     bool m_bEnable = true;
     bool m_bPlaySound = true;
     bool m_bDropTarget = false;
+    bool m_bPrompt = false;
     std::int32_t m_iId = kNoId;
     std::uint32_t m_uiLevel = LEVEL_NORMAL;
     NiMaterialPropertyPtr m_spMaterial;

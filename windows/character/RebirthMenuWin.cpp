@@ -6,9 +6,11 @@
 #include "game/GameFrameWork.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
+#include "ui/MsgBox.h"
 #include "ui/RkFont.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinBut.h"
+#include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
 #include "windows/character/DeathCountdown.h"
@@ -75,8 +77,21 @@ bool RebirthMenuWin::Create(IDirectMessenger* pkOwner) {
                                    kRebirthCaptionAlign);
         }
     }
-    AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.2f);
+    SetPrompt(true);
+    PlaceOnScreen();
     return true;
+}
+
+void RebirthMenuWin::PlaceOnScreen() {
+    AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.2f);
+}
+
+void RebirthMenuWin::OnOpen() {
+    PlaceOnScreen();
+    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
+        PlacePromptClearOfOthers(*pkMgr, *this);
+    }
+    RkWinFrame::OnOpen();
 }
 
 void RebirthMenuWin::Update(float fTime) {

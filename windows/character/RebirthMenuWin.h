@@ -30,6 +30,8 @@ public:
     bool Create(IDirectMessenger* pkOwner);
 
     void Update(float fTime) override;
+    // Opens at its place on the screen, moved clear of the other prompts shown.
+    void OnOpen() override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
 
     void SetCountdownMinutes(std::uint8_t ucMinutes) { m_fLength = ucMinutes * 60.0f; }
@@ -42,6 +44,8 @@ public:
     RkWinBut* GetButton(int iIndex) const { return iIndex == 0 || iIndex == 1 ? m_apkButtons[iIndex] : nullptr; }
 
 private:
+    // Its own place: the middle (the revive menu) or the upper middle (the rebirth prompt).
+    void PlaceOnScreen();
     void Decline();
 
     RkWinText* m_apkLines[kLineCount] = {};

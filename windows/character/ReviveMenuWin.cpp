@@ -7,9 +7,11 @@
 #include "game/GameFrameWork.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
+#include "ui/MsgBox.h"
 #include "ui/RkFont.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinBut.h"
+#include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
 #include "windows/character/DeathCountdown.h"
@@ -101,8 +103,21 @@ bool ReviveMenuWin::Create(IDirectMessenger* pkOwner) {
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, pkTexture);
     }
-    AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
+    SetPrompt(true);
+    PlaceOnScreen();
     return true;
+}
+
+void ReviveMenuWin::PlaceOnScreen() {
+    AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
+}
+
+void ReviveMenuWin::OnOpen() {
+    PlaceOnScreen();
+    if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
+        PlacePromptClearOfOthers(*pkMgr, *this);
+    }
+    RkWinFrame::OnOpen();
 }
 
 bool ReviveMenuWin::IsButtonEnabled(int iIndex) const {

@@ -47,6 +47,8 @@ public:
     bool Create(IDirectMessenger* pkOwner);
 
     void Update(float fTime) override;
+    // Opens at its place on the screen, moved clear of the other prompts shown.
+    void OnOpen() override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void OnClose() override;
 
@@ -72,6 +74,8 @@ public:
     float GetLength() const { return m_fLength; }
 
 private:
+    // Its own place: the middle (the revive menu) or the upper middle (the rebirth prompt).
+    void PlaceOnScreen();
     void Send(const std::uint32_t (&kReq)[2], bool bWorld = false) const;
     void CloseSelf();
 

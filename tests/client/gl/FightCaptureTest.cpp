@@ -17,6 +17,8 @@
 #include "game/GameFrameWork.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "tools/devserver/DevScenario.h"
+#include "ui/RkWinText.h"
+#include "windows/character/StatusWin.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,75 @@ TEST(FightCaptureTest, ThePlayerAndAMonsterTradeBlows) {
         GTEST_SKIP() << "reference written to " << pcReference;
     }
     ExpectNearReference(pcReference, seen.m_kShot, kFightTolerance, kFightOutlierShare);
+}
+
+// The whole fight as the player reads it: the script's own clock and the game's step
+// together, 100 ms a frame. The character falls only when the messages have taken its HP
+// to 0: when the death menu (4/77) comes, its HP and the status window's number read 0,
+// and it lies dead; before that it stands alive through the fight and the level-up.
+TEST(FightCaptureTest, TheCharacterDiesOnlyWhenItsHPReachesZero) {
+    const char* pcScript = std::getenv("FIGHT_SCENARIO");
+    ASSERT_NE(pcScript, nullptr) << "set FIGHT_SCENARIO to the fight scenario";
+    DevScenario script;
+    std::string error;
+    ASSERT_TRUE(script.LoadFile(pcScript, error)) << error;
+    CaptureRun run("fight_death");
+    ASSERT_TRUE(run.IsReady()) << run.GetError();
+    constexpr long long kStepMs = 100;
+    constexpr long long kEndMs = 36000;
+    run.SetFrameClock(static_cast<double>(kStepMs) / 1000.0);
+    long long ms = 0;
+    int stage = 0;
+    int deathMenus = 0;
+    std::vector<std::string> deadBefore;
+    std::int32_t hpAtMenu = -1;
+    std::string shownAtMenu;
+    bool aliveAtMenu = true;
+    const ProcessEntryResult result =
+        run.Run({"client"}, kFightFrameLimit, [&](MainApp&, unsigned frame) {
+            GameFrameWork* game = CaptureGameOnFrame(frame, kFightSwitchFrame);
+            if (!game || frame < kFightStartFrame || stage == 2) {
+                return;
+            }
+            if (stage == 0) {
+                script.Start(1, 0);
+                ms = kFightMonsterMs;
+                FightHand(*game, script, ms);
+                ++stage;
+                return;
+            }
+            if (!FightMonster()) {
+                return;
+            }
+            ms += kStepMs;
+            if (!g_pkMainChar->IsAlive() && g_pkMainChar->GetHP() > 0) {
+                deadBefore.push_back(std::to_string(ms) + " ms, HP " + std::to_string(g_pkMainChar->GetHP()));
+            }
+            HandScriptMessages(*game, script, ms, [&](devserver::DevReply& message) {
+                if (message.department == 7 && message.command == 8) {
+                    PlaceBesidePlayer(message.payload, 5, kFightMonsterOffsetX, kFightMonsterOffsetY);
+                }
+                if (message.department == 4 && message.command == 77 && deathMenus++ == 0) {
+                    hpAtMenu = g_pkMainChar->GetHP();
+                    aliveAtMenu = g_pkMainChar->IsAlive();
+                    auto* status = dynamic_cast<StatusWin*>(game->GetWin(GameWinSlot::StatusWin));
+                    RkWinText* text = status ? status->GetHPText() : nullptr;
+                    shownAtMenu = text && text->GetText() ? text->GetText() : "";
+                }
+                return true;
+            });
+            if (ms >= kEndMs) {
+                ++stage;
+                RkFrameMgr::Instance().RequestQuit(0);
+            }
+        });
+    ASSERT_TRUE(result.m_bInitialized);
+    ASSERT_EQ(stage, 2) << "the fight ran to its end (" << ms << " ms)";
+    EXPECT_EQ(deathMenus, 1);
+    EXPECT_EQ(deadBefore, std::vector<std::string>{}) << "dead with HP left";
+    EXPECT_EQ(hpAtMenu, 0) << "the death menu came at HP " << hpAtMenu;
+    EXPECT_FALSE(aliveAtMenu);
+    EXPECT_EQ(shownAtMenu.substr(0, 2), "0/") << shownAtMenu;
 }
 
 } // namespace

@@ -312,3 +312,41 @@ TEST_F(GlDamageTest, FramesWithoutKnownBoundsAreDrawnWhole) {
     }
     EXPECT_EQ(platform::GetGlClippedFrameCount(m_pkDevice), before);
 }
+
+// A window given another size than asked shows a scaled copy of the back buffer; a clipped
+// frame makes that copy again only where its rectangles reach. Each rectangle is scaled
+// from the back buffer, however many the frame has: the second one was scaled from the
+// copy itself (still bound for reading after the first was shown) and smeared the figures.
+// The copy after two parts apart is the copy a whole scaling makes.
+TEST_F(GlDamageTest, AScaledCopyMadeAgainInPartsIsTheWholeCopy) {
+    const int width = kSize * 3 / 4 + 1;
+    const int height = kSize * 5 / 8 + 1;
+    const auto frame = [&](std::initializer_list<std::pair<D3DRECT, std::uint32_t>> spots) {
+        ASSERT_EQ(m_pkDevice->BeginScene(), D3D_OK);
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204080u, 1.0f, 0);
+        for (const auto& [rect, colour] : spots) {
+            m_pkDevice->Clear(1, &rect, D3DCLEAR_TARGET, colour, 1.0f, 0);
+        }
+        ASSERT_EQ(m_pkDevice->EndScene(), D3D_OK);
+    };
+    const D3DRECT upperLeft{4, 4, 20, 14};
+    const D3DRECT lowerRight{kSize - 22, kSize - 18, kSize - 6, kSize - 5};
+    frame({{upperLeft, 0xFFFFFFFFu}});
+    ASSERT_TRUE(platform::MakeGlFittedCopy(m_pkDevice, width, height));
+    const std::vector<std::uint32_t> before = platform::ReadGlFittedCopy(m_pkDevice);
+    // The white spot leaves, a red and a green one come: two parts far apart.
+    frame({{D3DRECT{6, 6, 18, 12}, 0xFFE02020u}, {lowerRight, 0xFF20E020u}});
+    const RECT parts[2] = {{upperLeft.x1, upperLeft.y1, upperLeft.x2, upperLeft.y2},
+                           {lowerRight.x1, lowerRight.y1, lowerRight.x2, lowerRight.y2}};
+    ASSERT_TRUE(platform::RemakeGlFittedParts(m_pkDevice, parts, 2));
+    const std::vector<std::uint32_t> inParts = platform::ReadGlFittedCopy(m_pkDevice);
+    ASSERT_TRUE(platform::MakeGlFittedCopy(m_pkDevice, width, height));
+    const std::vector<std::uint32_t> whole = platform::ReadGlFittedCopy(m_pkDevice);
+    ASSERT_EQ(whole.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    EXPECT_NE(before, whole) << "the frames differ";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        differing += inParts[i] != whole[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u) << "of " << whole.size() << " scaled pixels";
+}

@@ -19,6 +19,7 @@
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/DialogTestSupport.h"
 #include "tools/layout/LayoutWriter.h"
+#include "ui/MsgBox.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
 
@@ -251,6 +252,57 @@ TEST_F(DeathPromptsTest, EscapeOnTheRebirthPromptDeclines) {
     EXPECT_FALSE(m_kMgr.IsOpen(m_pkRebirth));
     EXPECT_TRUE(m_kMgr.IsOpen(m_pkRevive));
     EXPECT_EQ(Zone(), std::vector<GameTestBytes>{GameTestMessage(4, 259)});
+}
+
+// The prompts stand apart: a death while a request box waits in the middle (a friend
+// request) opens the revive menu clear of it, and a box asked while the menu is shown
+// opens clear of the menu; each keeps its buttons in sight. A window that is no prompt
+// (a plain game window in the middle) is passed over. On the next death the menu is back
+// in its own place once the box is gone.
+TEST_F(DeathPromptsTest, ThePromptsOpenClearOfEachOther) {
+    const auto meet = [](const RkWin* a, const RkWin* b) {
+        return a->GetX() < b->GetX() + b->GetWidth() && b->GetX() < a->GetX() + a->GetWidth() &&
+               a->GetY() < b->GetY() + b->GetHeight() && b->GetY() < a->GetY() + a->GetHeight();
+    };
+    const auto onScreen = [](const RkWin* a) {
+        return a->GetX() >= 0 && a->GetY() >= 0 &&
+               a->GetX() + a->GetWidth() <= static_cast<std::int32_t>(RkWin::ms_uiScreenWidth) &&
+               a->GetY() + a->GetHeight() <= static_cast<std::int32_t>(RkWin::ms_uiScreenHeight);
+    };
+    OpenDeathPrompt(m_kGame, GameFrameWork::MakeDeathMenu(60, 0, 0, g_fAppTime));
+    m_kMgr.ProcessRequests();
+    const std::int32_t iHomeX = m_pkRevive->GetX();
+    const std::int32_t iHomeY = m_pkRevive->GetY();
+    m_kGame.ShowReviveMenuWin(false);
+    m_kMgr.ProcessRequests();
+
+    RkWin* pkPlain = m_kGame.GetWin(GameWinSlot::InventoryWin);
+    ASSERT_NE(pkPlain, nullptr);
+    pkPlain->SetPos(iHomeX, iHomeY);
+    m_kMgr.Open(pkPlain);
+    MsgBox* pkRequest = ShowMsgBox(2, "Talker asks for your friendship");
+    ASSERT_NE(pkRequest, nullptr);
+    ASSERT_TRUE(meet(pkRequest, m_pkRevive)) << "the box and the menu share the middle";
+    OpenDeathPrompt(m_kGame, GameFrameWork::MakeDeathMenu(60, 0, 0, g_fAppTime));
+    m_kMgr.ProcessRequests();
+    ASSERT_TRUE(m_kMgr.IsOpen(m_pkRevive));
+    EXPECT_FALSE(meet(m_pkRevive, pkRequest)) << "the revive menu over the request box";
+    EXPECT_TRUE(onScreen(m_pkRevive));
+    MsgBox* pkLater = ShowMsgBox(1, "A later notice");
+    ASSERT_NE(pkLater, nullptr);
+    EXPECT_FALSE(meet(pkLater, m_pkRevive)) << "a box over the revive menu";
+    EXPECT_FALSE(meet(pkLater, pkRequest));
+    EXPECT_TRUE(onScreen(pkLater));
+
+    for (MsgBox* pkBox : {pkRequest, pkLater}) {
+        m_kMgr.Close(pkBox);
+    }
+    m_kGame.ShowReviveMenuWin(false);
+    m_kMgr.ProcessRequests();
+    OpenDeathPrompt(m_kGame, GameFrameWork::MakeDeathMenu(60, 0, 0, g_fAppTime));
+    m_kMgr.ProcessRequests();
+    EXPECT_EQ(m_pkRevive->GetX(), iHomeX);
+    EXPECT_EQ(m_pkRevive->GetY(), iHomeY) << "back in the middle, a plain window there or not";
 }
 
 } // namespace
