@@ -14,8 +14,10 @@ endif()
 
 # Each target compiles its sources in batches (unity build): the headers every file of a
 # folder shares are parsed once a batch instead of once a file, which halves the build.
-# Names with internal linkage are therefore unique within a folder. The batches are our
-# own (cmake/ClientUnity.cmake), made once every target exists.
+# Names with internal linkage (anonymous namespaces, static functions, constants) must
+# therefore be unique within a folder: two files' constants of one name compile apart but
+# clash once a batch holds both, which a file added before them can bring about. The
+# batches are our own (cmake/ClientUnity.cmake), made once every target exists.
 option(CLIENT_UNITY "Compile each target's sources in batches (unity build)" ON)
 include(${CMAKE_CURRENT_LIST_DIR}/ClientUnity.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ClientRuntime.cmake)
