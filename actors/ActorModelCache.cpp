@@ -28,7 +28,7 @@ namespace {
 constexpr std::size_t kMobViewTexture = 66;
 constexpr std::size_t kRideFolder = 98;
 constexpr std::size_t kRideTexture = 164;
-constexpr std::size_t kMoverMainName = 4;
+constexpr std::size_t kCacheMoverMainName = 4;
 constexpr std::size_t kMoverViewFolder = 64;
 constexpr std::size_t kMoverViewTexture = 96;
 constexpr std::size_t kPupMainName = 4;
@@ -347,7 +347,7 @@ NiPointer<NiActorManager> ActorModelCache::GetMoverActor(std::uint32_t moverId) 
         }
     }
     const DataRow view =
-        main ? ActorCacheFindByText(views->GetReader(), 0, main.Text(kMoverMainName, kRowText))
+        main ? ActorCacheFindByText(views->GetReader(), 0, main.Text(kCacheMoverMainName, kRowText))
              : DataRow();
     if (!view) {
         return nullptr;

@@ -14,8 +14,10 @@ endif()
 
 # Each target compiles its sources in batches (unity build): the headers every file of a
 # folder shares are parsed once a batch instead of once a file, which halves the build.
-# Names with internal linkage are therefore unique within a folder. The batches are our
-# own (cmake/ClientUnity.cmake), made once every target exists.
+# Names with internal linkage (anonymous namespaces, static functions, constants) must
+# therefore be unique within a folder: two files' constants of one name compile apart but
+# clash once a batch holds both, which a file added before them can bring about. The
+# batches are our own (cmake/ClientUnity.cmake), made once every target exists.
 option(CLIENT_UNITY "Compile each target's sources in batches (unity build)" ON)
 include(${CMAKE_CURRENT_LIST_DIR}/ClientUnity.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ClientRuntime.cmake)
@@ -92,6 +94,66 @@ endif()
 # keep every check.
 set(CLIENT_TEST_CODE_FLAGS "" CACHE STRING "Extra compiler flags for test programs' own code")
 separate_arguments(CLIENT_TEST_CODE_OPTIONS UNIX_COMMAND "${CLIENT_TEST_CODE_FLAGS}")
+
+# The test programs' own code (tests, corpus replays and, in the test build, benchmarks)
+# parses one precompiled header: GoogleTest and the standard headers most files use, which
+# are most of what an unoptimised test unit parses (about a fifth of its compile time).
+# One header serves every such target (they share their compile flags); g++ refuses a
+# header made with other flags (-Winvalid-pch, an error where warnings are). The list
+# names system headers only, so the header the build writes holds no path of the checkout
+# and the compiler cache shares it, and what uses it, between clones. The libraries do
+# not use it: at -O1 with every check their time goes to code generation, and their
+# missing includes must show (the clang pass of .ci/check-configs compiles them without).
+# clang builds (make fuzz) keep plain units: clang refuses a header made without the
+# fuzzer's instrumentation.
+option(CLIENT_PCH "Precompiled header for the test programs' own code (g++ only)" ON)
+set(CLIENT_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <atomic> <chrono> <cmath>
+    <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <filesystem> <fstream>
+    <functional> <list> <map> <memory> <mutex> <optional> <set> <span> <string>
+    <string_view> <utility> <vector>)
+function(client_test_pch target)
+    if(NOT CLIENT_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT CLIENT_TEST_CODE_FLAGS)
+        return()
+    endif()
+    if(NOT TARGET client_test_pch)
+        set(source ${PROJECT_BINARY_DIR}/client_test_pch.cpp)
+        file(CONFIGURE OUTPUT ${source} CONTENT "// Makes the test code's precompiled header (cmake/ClientBuild.cmake).\n")
+        add_library(client_test_pch OBJECT ${source})
+        target_compile_options(client_test_pch PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_CODE_OPTIONS})
+        # GoogleTest's configuration macros (the first user is a test, whose folder finds
+        # GoogleTest): every user of the header is compiled with them, programs that do not
+        # link GoogleTest too, since the header includes it.
+        if(NOT TARGET GTest::gtest)
+            message(FATAL_ERROR "client_test_pch: GoogleTest is not found where the header is made")
+        endif()
+        set(options "")
+        foreach(property INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
+            get_target_property(values GTest::gtest ${property})
+            if(values AND property STREQUAL "INTERFACE_COMPILE_DEFINITIONS")
+                list(TRANSFORM values PREPEND "-D")
+            endif()
+            if(values)
+                list(APPEND options ${values})
+            endif()
+        endforeach()
+        set_property(GLOBAL PROPERTY CLIENT_TEST_PCH_OPTIONS "${options}")
+        target_compile_options(client_test_pch PRIVATE ${options})
+        target_include_directories(client_test_pch PRIVATE
+            $<TARGET_PROPERTY:GTest::gtest,INTERFACE_INCLUDE_DIRECTORIES>)
+        target_precompile_headers(client_test_pch PRIVATE ${CLIENT_TEST_PCH_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM client_test_pch)
+    get_property(options GLOBAL PROPERTY CLIENT_TEST_PCH_OPTIONS)
+    target_compile_options(${target} PRIVATE ${options})
+    # The written environment tables include nothing.
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "_environment\\.cpp$")
+            set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
+endfunction()
 
 # The environment every test, benchmark and corpus replay runs in: headless drivers, the
 # sanitizers' options, the checkout's folders the tests read, and the folder below which
@@ -245,6 +307,7 @@ function(client_test_support name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_CODE_OPTIONS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest GTest::gmock)
+    client_test_pch(${name})
 endfunction()
 
 # client_test(<name> DEPS <targets...> [ENV <VAR=value...>] [EXCLUDE <files...>]
@@ -279,6 +342,7 @@ function(client_test name)
     client_test_run_library(test)
     client_demo_tree(${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} client_test_main GTest::gtest GTest::gmock)
+    client_test_pch(${name})
 
     # The test cases written in the program's sources (parameterised ones count once).
     set(cases 0)
@@ -326,6 +390,7 @@ function(client_fuzz name)
         client_test_builtin_env(${target} ${env})
         client_test_run_library(replay)
         target_link_libraries(${target} PRIVATE fuzz_replay client_test_run)
+        client_test_pch(${target})
         add_test(NAME ${target} COMMAND ${target})
         set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
     endif()
@@ -353,6 +418,9 @@ function(client_bench name)
     client_test_builtin_env(bench_${name} ${env})
     client_test_run_library(bench)
     target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} client_bench_main benchmark::benchmark)
+    if(CLIENT_TESTS)
+        client_test_pch(bench_${name})
+    endif()
     # In the test configuration every benchmark also runs once, briefly, as a test: what it
     # measures is not judged there (the instrumented build is slow), but it must run clean
     # under the sanitizers. CLIENT_BENCH_BRIEF shortens the few fixed-length measurements

@@ -21,7 +21,7 @@ namespace {
 
 // Chat texts go with a length byte and at most this many bytes.
 constexpr std::size_t kChatRequestBytes = 128;
-constexpr std::uint32_t kActDepartment = 8;
+constexpr std::uint32_t kChatActDepartment = 8;
 constexpr std::uint32_t kPartyDepartment = 14;
 constexpr std::uint32_t kRaidDepartment = 44;
 // The party leave needs a party (TextData).
@@ -103,19 +103,19 @@ void GameFrameWork::SendWhisperReq(const CharName& kName, const char* pcText) {
     std::vector<std::uint8_t> kBody;
     AppendName(kBody, kName);
     kBody.insert(kBody.end(), kText.begin(), kText.end());
-    SendWorldMessage(kActDepartment, 12, kBody.data(), BodySize(kBody));
+    SendWorldMessage(kChatActDepartment, 12, kBody.data(), BodySize(kBody));
 }
 
 void GameFrameWork::SendCommandTextReq(const char* pcText) {
-    SendChatText(*this, true, kActDepartment, 16, pcText);
+    SendChatText(*this, true, kChatActDepartment, 16, pcText);
 }
 
 void GameFrameWork::SendPartyChatReq(const char* pcText) {
-    SendChatText(*this, true, kActDepartment, 20, pcText);
+    SendChatText(*this, true, kChatActDepartment, 20, pcText);
 }
 
 void GameFrameWork::SendShoutReq(const char* pcText) {
-    SendChatText(*this, false, kActDepartment, 30, pcText);
+    SendChatText(*this, false, kChatActDepartment, 30, pcText);
 }
 
 void GameFrameWork::SendRoarReq(std::uint8_t ucSlot, const char* pcText) {
@@ -129,7 +129,7 @@ void GameFrameWork::SendRoarReq(std::uint8_t ucSlot, const char* pcText) {
     std::vector<std::uint8_t> kBody = {ucSlot, static_cast<std::uint8_t>(uiLength + 1)};
     kBody.insert(kBody.end(), kText.begin(), kText.begin() + static_cast<std::ptrdiff_t>(uiLength));
     kBody.push_back(0);
-    SendZoneMessage(kActDepartment, 75, kBody.data(), BodySize(kBody));
+    SendZoneMessage(kChatActDepartment, 75, kBody.data(), BodySize(kBody));
 }
 
 // ---- the other channels -----------------------------------------------------------------------

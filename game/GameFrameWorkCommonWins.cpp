@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr std::size_t kInventoryTrigger = 7;
 constexpr std::size_t kGemTrigger = 8;
 constexpr std::int32_t kActionGuideStep = 116;
 constexpr std::int32_t kQuestNewsPage = 2;

@@ -49,7 +49,7 @@ constexpr std::size_t kObjectNameSize = 32;
 constexpr std::size_t kRankEntrySize = 25;
 constexpr std::size_t kRankEntries = 20;
 constexpr std::size_t kRankNameSize = 20;
-constexpr std::uint16_t kNoHandle = 0xFFFF;
+constexpr std::uint16_t kNoSpeakerHandle = 0xFFFF;
 constexpr float kCameraSeconds = 0.5f;
 constexpr std::uint32_t kCameraToTarget = 3;
 constexpr std::uint32_t kCameraBack = 4;
@@ -335,7 +335,7 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_MESSAGE_CMD(std::int32_t iLength,
     }
     const std::string kName = BodyText(pucPayload, static_cast<std::size_t>(iLength));
     if (const ScriptMsg kRow = LuaHost::FindScriptMsgByName(kName.c_str())) {
-        ShowScriptMessage(kRow.GetId(), nullptr, kNoHandle);
+        ShowScriptMessage(kRow.GetId(), nullptr, kNoSpeakerHandle);
     }
     return iLength;
 }
@@ -416,7 +416,7 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_MESSAGEARGS_CMD(std::int32_t iLength,
         }
         kText = FormatChecked(kRow.GetText(), {akPieces[0], akPieces[1], akPieces[2], akPieces[3], akPieces[4]});
     }
-    ShowScriptMessage(kRow.GetId(), kText.c_str(), kNoHandle);
+    ShowScriptMessage(kRow.GetId(), kText.c_str(), kNoSpeakerHandle);
     return iLength;
 }
 
