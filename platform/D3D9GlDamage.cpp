@@ -434,7 +434,8 @@ void GlDevice::NoteDraw(std::uint64_t before, D3DPRIMITIVETYPE type, std::uint64
     if (!EndDrawFold(before, own)) {
         return;
     }
-    std::vector<VertexArray> arrays;
+    DrawArrays drawArrays(*this);
+    std::vector<VertexArray>& arrays = drawArrays.Get();
     bool pretransformed = false;
     if (!m_pkVertexShader && !CollectArrays(arrays, pretransformed)) {
         arrays.clear();

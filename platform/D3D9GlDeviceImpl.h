@@ -106,6 +106,28 @@ private:
         // The generic attribute a vertex program reads it through (-1: fixed function).
         GLint m_iLocation = -1;
     };
+    // The array list of a draw in progress, borrowed from the device's spares and given
+    // back at its end, so that draws allocate no list of their own; a draw started while
+    // another runs (a held command carried out) borrows another.
+    class DrawArrays {
+    public:
+        explicit DrawArrays(GlDevice& device) : m_rkDevice(device) {
+            if (!device.m_kSpareArrays.empty()) {
+                m_kArrays.swap(device.m_kSpareArrays.back());
+                device.m_kSpareArrays.pop_back();
+            }
+            m_kArrays.clear();
+        }
+        ~DrawArrays() { m_rkDevice.m_kSpareArrays.push_back(std::move(m_kArrays)); }
+        DrawArrays(const DrawArrays&) = delete;
+        DrawArrays& operator=(const DrawArrays&) = delete;
+        std::vector<VertexArray>& Get() { return m_kArrays; }
+
+    private:
+        GlDevice& m_rkDevice;
+        std::vector<VertexArray> m_kArrays;
+    };
+    std::vector<std::vector<VertexArray>> m_kSpareArrays;
 
     const gl::GlApi& Api() const { return m_spContext->m_kApi; }
     // Makes the back buffers and the automatic depth buffer the device does not hold yet,
@@ -300,6 +322,9 @@ private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_kFailedPrograms;
     std::uint32_t m_uiProgramAttributes = 0; // generic attribute arrays enabled
     std::vector<std::uint8_t> m_kBlockBytes;
+    // The register values of one upload (kept between draws).
+    std::vector<float> m_kUploadFloats;
+    std::vector<GLint> m_kUploadInts;
 
     // --- repeated frames (D3D9GlRepeat.cpp)
     // One reference kept on an object a held command names.

@@ -692,7 +692,8 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
                                 std::uint32_t primitiveCount) {
     ++m_uiDrawCalls;
     const std::uint64_t count = VertexCount(type, primitiveCount);
-    std::vector<VertexArray> arrays;
+    DrawArrays drawArrays(*this);
+    std::vector<VertexArray>& arrays = drawArrays.Get();
     if (count == 0) {
         return D3DERR_INVALIDCALL;
     }
@@ -775,7 +776,8 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
     } else if (ClippedAway()) {
         return D3D_OK;
     }
-    std::vector<VertexArray> arrays;
+    DrawArrays drawArrays(*this);
+    std::vector<VertexArray>& arrays = drawArrays.Get();
     if (VertexBlendActive()) {
         if (!PrepareBlendedDraw(arrays, static_cast<std::uint64_t>(first), numVertices)) {
             return D3DERR_INVALIDCALL;
@@ -836,7 +838,8 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive
     gl.BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * stride), vertices,
                   GL_STREAM_DRAW);
-    std::vector<VertexArray> arrays;
+    DrawArrays drawArrays(*this);
+    std::vector<VertexArray>& arrays = drawArrays.Get();
     if (!PrepareDraw(arrays, m_uiScratchVertices, stride)) {
         return D3DERR_INVALIDCALL;
     }
@@ -895,7 +898,8 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
                   static_cast<GLsizeiptr>(
                       (static_cast<std::uint64_t>(minVertexIndex) + numVertices) * stride),
                   vertices, GL_STREAM_DRAW);
-    std::vector<VertexArray> arrays;
+    DrawArrays drawArrays(*this);
+    std::vector<VertexArray>& arrays = drawArrays.Get();
     if (!PrepareDraw(arrays, m_uiScratchVertices, stride)) {
         return D3DERR_INVALIDCALL;
     }

@@ -567,7 +567,8 @@ void GlDevice::UploadProgramConstants(const LinkedProgram& program) {
                                                         : m_kPixelBoolConstants;
         if (program.m_aiArrays[s][0] >= 0) {
             const std::vector<std::uint32_t>& regs = stage->m_kFloats.m_kRegisters;
-            std::vector<float> values(regs.size() * 4, 0.0f);
+            std::vector<float>& values = m_kUploadFloats;
+            values.assign(regs.size() * 4, 0.0f);
             for (std::size_t i = 0; i < regs.size(); ++i) {
                 CopyProgramRegister(floats.data(), floats.size() * sizeof(float),
                                     static_cast<std::size_t>(regs[i]) * 16, 16,
@@ -578,7 +579,8 @@ void GlDevice::UploadProgramConstants(const LinkedProgram& program) {
         }
         if (program.m_aiArrays[s][1] >= 0) {
             const std::vector<std::uint32_t>& regs = stage->m_kInts.m_kRegisters;
-            std::vector<GLint> values(regs.size() * 4, 0);
+            std::vector<GLint>& values = m_kUploadInts;
+            values.assign(regs.size() * 4, 0);
             for (std::size_t i = 0; i < regs.size(); ++i) {
                 CopyProgramRegister(ints.data(), ints.size() * sizeof(std::int32_t),
                                     static_cast<std::size_t>(regs[i]) * 16, 16,
@@ -589,7 +591,8 @@ void GlDevice::UploadProgramConstants(const LinkedProgram& program) {
         }
         if (program.m_aiArrays[s][2] >= 0) {
             const std::vector<std::uint32_t>& regs = stage->m_kBools.m_kRegisters;
-            std::vector<GLint> values(regs.size(), 0);
+            std::vector<GLint>& values = m_kUploadInts;
+            values.assign(regs.size(), 0);
             for (std::size_t i = 0; i < regs.size(); ++i) {
                 values[i] = regs[i] < bools.size() && bools[regs[i]] != 0 ? 1 : 0;
             }

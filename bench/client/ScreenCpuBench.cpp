@@ -10,7 +10,8 @@
 // per second, how many of them were drawn (a frame that repeats the one before is shown
 // without drawing, so a still screen costs little and a moving one pays for every pixel
 // each frame), and the median and the 90th percentile of the frame time (a frame's work
-// from its clock step to its picture shown, the frame cap's wait not counted). The
+// from its clock step to its picture shown, the frame cap's wait not counted), with the
+// medians of its two parts: the frameworks' update and the drawing up to the picture. The
 // measured program runs in a copy of this benchmark program (its video part keeps the X
 // connection until it ends). Without Xvfb the benchmark says so and measures nothing.
 
@@ -97,6 +98,10 @@ struct ScreenCpuResult {
     double m_dDrawnPerSecond = 0.0;
     double m_dMedianFrameMs = 0.0;
     double m_dSlowFrameMs = 0.0; // the 90th percentile
+    // The frame's two parts: the frameworks' update (the world, the actors, the windows)
+    // and the drawing up to the picture shown; medians in ms.
+    double m_dMedianUpdateMs = 0.0;
+    double m_dMedianDrawMs = 0.0;
     bool m_bShown = false;
 };
 
@@ -119,6 +124,9 @@ public:
 
     // A frame's work begins (after the frame cap let it run).
     void OnFrameBegin() { m_kFrameBegin = ScreenCpuClock::now(); }
+    // The frameworks' update begins and ends (steps 10 and 11 of the frame).
+    void OnUpdateBegin() { m_kUpdateBegin = ScreenCpuClock::now(); }
+    void OnUpdateEnd() { m_kUpdateEnd = ScreenCpuClock::now(); }
 
     void OnFrame(MainApp& app) {
         const ScreenCpuClock::time_point now = ScreenCpuClock::now();
@@ -133,6 +141,11 @@ public:
         }
         if (m_bMeasuring && m_kFrameBegin != ScreenCpuClock::time_point()) {
             m_kFrameMs.push_back(std::chrono::duration<double, std::milli>(now - m_kFrameBegin).count());
+            if (m_kUpdateBegin >= m_kFrameBegin && m_kUpdateEnd >= m_kUpdateBegin) {
+                m_kUpdateMs.push_back(
+                    std::chrono::duration<double, std::milli>(m_kUpdateEnd - m_kUpdateBegin).count());
+                m_kDrawMs.push_back(std::chrono::duration<double, std::milli>(now - m_kUpdateEnd).count());
+            }
         }
         m_kFrameBegin = {};
         if (!m_bMeasuring && !SceneReady(now)) {
@@ -148,6 +161,8 @@ public:
             m_uiFramesStart = app.GetGameFrameCount();
             m_uiRepeatedStart = RepeatedFrames();
             m_kFrameMs.clear();
+            m_kUpdateMs.clear();
+            m_kDrawMs.clear();
             return;
         }
         if (!m_bMeasuring) {
@@ -167,6 +182,8 @@ public:
             static_cast<double>(frames - std::min<std::uint64_t>(repeated, frames)) / wall;
         result.m_dMedianFrameMs = ScreenCpuQuantile(m_kFrameMs, 0.5);
         result.m_dSlowFrameMs = ScreenCpuQuantile(m_kFrameMs, 0.9);
+        result.m_dMedianUpdateMs = ScreenCpuQuantile(m_kUpdateMs, 0.5);
+        result.m_dMedianDrawMs = ScreenCpuQuantile(m_kDrawMs, 0.5);
         Show(app, m_iScreen + 1, now);
     }
 
@@ -316,7 +333,11 @@ private:
     std::uint32_t m_uiFramesStart = 0;
     std::uint64_t m_uiRepeatedStart = 0;
     ScreenCpuClock::time_point m_kFrameBegin;
+    ScreenCpuClock::time_point m_kUpdateBegin;
+    ScreenCpuClock::time_point m_kUpdateEnd;
     std::vector<double> m_kFrameMs;
+    std::vector<double> m_kUpdateMs;
+    std::vector<double> m_kDrawMs;
     ScreenCpuClock::time_point m_kCrowdSince;
     bool m_bCrowdSent = false;
     bool m_bCrowdIn = false;
@@ -330,7 +351,7 @@ constexpr const char* kScreenCpuChild = "SCREEN_CPU_CHILD";
 // The measured side (a copy of this program started by the benchmark, on the private X
 // server): the program's whole life with the tour, each screen's figures printed as
 // "screen <name>|<shown>|<share>|<main share>|<frames per second>|<drawn per second>|
-// <median frame ms>|<90th percentile ms>".
+// <median frame ms>|<90th percentile ms>|<median update ms>|<median draw ms>".
 void RunScreenTour() {
     std::string pattern = (fs::temp_directory_path() / "screen_cpu_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -366,6 +387,10 @@ void RunScreenTour() {
                 }
                 if (step == 5) {
                     g_pkScreenCpuTour->OnFrameBegin();
+                } else if (step == 10) {
+                    g_pkScreenCpuTour->OnUpdateBegin();
+                } else if (step == 11) {
+                    g_pkScreenCpuTour->OnUpdateEnd();
                 } else if (step == 13) {
                     g_pkScreenCpuTour->OnFrame(app);
                 }
@@ -378,10 +403,11 @@ void RunScreenTour() {
         ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
         for (const ScreenCpuResult& screen : tour.m_kResults) {
-            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f\n", screen.m_pcScreen,
+            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f\n", screen.m_pcScreen,
                         result.m_bInitialized && screen.m_bShown ? 1 : 0, screen.m_dShare,
                         screen.m_dMainShare, screen.m_dFramesPerSecond,
-                        screen.m_dDrawnPerSecond, screen.m_dMedianFrameMs, screen.m_dSlowFrameMs);
+                        screen.m_dDrawnPerSecond, screen.m_dMedianFrameMs, screen.m_dSlowFrameMs,
+                        screen.m_dMedianUpdateMs, screen.m_dMedianDrawMs);
         }
         std::fflush(stdout);
     }
@@ -404,10 +430,11 @@ std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
         names.push_back(line.substr(0, bar));
         ScreenCpuResult result;
         int shown = 0;
-        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf|%lf|%lf", &shown,
+        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf", &shown,
                         &result.m_dShare, &result.m_dMainShare, &result.m_dFramesPerSecond,
                         &result.m_dDrawnPerSecond, &result.m_dMedianFrameMs,
-                        &result.m_dSlowFrameMs) != 7) {
+                        &result.m_dSlowFrameMs, &result.m_dMedianUpdateMs,
+                        &result.m_dMedianDrawMs) != 9) {
             names.pop_back();
             continue;
         }
@@ -467,14 +494,17 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
             continue;
         }
         std::printf("  %-10s  %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
-                    "(%5.1f drawn), frame %5.2f ms median, %5.2f ms at 90 %%\n",
+                    "(%5.1f drawn), frame %5.2f ms median, %5.2f ms at 90 %% (update %5.2f ms, "
+                    "draw %5.2f ms)\n",
                     names[i].c_str(), 100.0 * result.m_dShare, 100.0 * result.m_dMainShare,
                     result.m_dFramesPerSecond, result.m_dDrawnPerSecond, result.m_dMedianFrameMs,
-                    result.m_dSlowFrameMs);
+                    result.m_dSlowFrameMs, result.m_dMedianUpdateMs, result.m_dMedianDrawMs);
         state.counters["cpu_" + names[i]] = 100.0 * result.m_dShare;
         state.counters["fps_" + names[i]] = result.m_dFramesPerSecond;
         state.counters["drawn_" + names[i]] = result.m_dDrawnPerSecond;
         state.counters["frame_ms_" + names[i]] = result.m_dMedianFrameMs;
+        state.counters["update_ms_" + names[i]] = result.m_dMedianUpdateMs;
+        state.counters["draw_ms_" + names[i]] = result.m_dMedianDrawMs;
         overGoal = overGoal || result.m_dShare > kScreenCpuGoal;
         slowGame = slowGame || (names[i] == "game" && result.m_dMedianFrameMs > kGameFrameGoalMs);
     }
