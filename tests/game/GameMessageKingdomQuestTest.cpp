@@ -17,15 +17,9 @@ namespace {
 using Bytes = SightBytes;
 using Calls = std::vector<std::string>;
 
-Bytes Name20(const std::string& kName) {
-    Bytes kBytes(kName.begin(), kName.end());
-    kBytes.resize(20, 0);
-    return kBytes;
-}
-
 // A 23-byte participant record: level, class, name, team.
 Bytes Member(std::uint8_t ucLevel, const std::string& kName, std::uint8_t ucTeam) {
-    return ItemJoin({{ucLevel, 3}, Name20(kName), {ucTeam}});
+    return ItemJoin({{ucLevel, 3}, GameTestName20(kName), {ucTeam}});
 }
 
 class GameMessageKingdomQuestTest : public GameItemTest {
@@ -101,14 +95,14 @@ TEST_F(GameMessageKingdomQuestTest, EachMessageTellsItsWindow) {
         Calls m_kCalls;
         GameWinSlot m_eOpened;
     };
-    const Bytes kRankEntry = ItemJoin({Name20("Ann"), {0, 0}, ItemU32(5), ItemU32(6), ItemU32(7), ItemU32(8)});
-    const Bytes kOwnRankEntry = ItemJoin({Name20("Me"), {0, 0}, ItemU32(1), ItemU32(2), ItemU32(3), ItemU32(4)});
+    const Bytes kRankEntry = ItemJoin({GameTestName20("Ann"), {0, 0}, ItemU32(5), ItemU32(6), ItemU32(7), ItemU32(8)});
+    const Bytes kOwnRankEntry = ItemJoin({GameTestName20("Me"), {0, 0}, ItemU32(1), ItemU32(2), ItemU32(3), ItemU32(4)});
     const Case kCases[] = {
         {"ranking",
          20,
          ItemJoin({{2}, ItemU32(77), kRankEntry, kOwnRankEntry}),
          {"PkKqRankingWin ClearRows", "PkKqRankingWin SetRankingValue 77",
-          "PkKqRankingWin AddRankingRow 0 [1\tAnn\t5\t-6\t7\t8]", "PkKqRankingWin SetTitleText [\" Ann \"]",
+          "PkKqRankingWin AddRankingRow 0 [1\tAnn\t5\t-6\t7\t8]", "PkKqRankingWin SetTitle [\" Ann \"]",
           "PkKqRankingWin AddRankingRow 1 [2\tMe\t1\t-2\t3\t4]"},
          GameWinSlot::PkKqRankingWin},
         {"lives", 24, {3}, {"KQuestTimeWin SetLives 2"}, GameWinSlot::Count},
@@ -145,12 +139,12 @@ TEST_F(GameMessageKingdomQuestTest, EachMessageTellsItsWindow) {
          GameWinSlot::Count},
         {"no team chosen", 56, ItemJoin({ItemU16(12784), {2}}),
          {"KingdomQuestTeamList MoveMember 2 [Me]", "KingdomQuestTeamList Refresh"}, GameWinSlot::Count},
-        {"a member's team", 57, ItemJoin({Name20("Ann"), {0}}),
+        {"a member's team", 57, ItemJoin({GameTestName20("Ann"), {0}}),
          {"KingdomQuestTeamList MoveMember 0 [Ann]", "KingdomQuestTeamList Refresh"}, GameWinSlot::Count},
-        {"vote notice", 41, ItemJoin({Name20("Ann"), Name20("Bad"), {3}, Bytes(36, 0), {4, 'l', 'a', 'z', 'y'}}),
+        {"vote notice", 41, ItemJoin({GameTestName20("Ann"), GameTestName20("Bad"), {3}, Bytes(36, 0), {4, 'l', 'a', 'z', 'y'}}),
          {"VoteWin SetVote 3 36 [Ann/Bad/lazy]", "VoteWin SetVoteMode 0"}, GameWinSlot::VoteWin},
         {"vote request opened", 53, ItemU16(12576), {"VoteWin SetVoteMode 1"}, GameWinSlot::VoteWin},
-        {"vote ended", 46, Name20("Ann"), {"VoteWin Close"}, GameWinSlot::Count},
+        {"vote ended", 46, GameTestName20("Ann"), {"VoteWin Close"}, GameWinSlot::Count},
         {"quest details", 4, ItemJoin({ItemU32(9), {0}, ItemU16(0)}), {"KingdomQuestWin Refresh"}, GameWinSlot::Count},
     };
     for (const Case& kCase : kCases) {
@@ -186,16 +180,16 @@ TEST_F(GameMessageKingdomQuestTest, WindowsWithoutAViewTakeNothingAndTheMessages
     GetGameServices().m_kWindowChild = nullptr;
     ASSERT_TRUE(m_kGame.CreateWindows());
     const std::pair<std::uint32_t, Bytes> kMessages[] = {
-        {20, ItemJoin({{1}, ItemU32(77), Name20("Ann"), Bytes(18, 0)})},
+        {20, ItemJoin({{1}, ItemU32(77), GameTestName20("Ann"), Bytes(18, 0)})},
         {24, {3}},
         {28, ItemU32(1000)},
         {34, ItemJoin({ItemU16(3), ItemU16(5)})},
         {54, ItemJoin({ItemU32(5), ItemU32(7)})},
         {60, {1, 12, 7, 120, 2, 30}},
-        {41, ItemJoin({Name20("Ann"), Name20("Bad"), {3}, Bytes(36, 0), {0}})},
+        {41, ItemJoin({GameTestName20("Ann"), GameTestName20("Bad"), {3}, Bytes(36, 0), {0}})},
         {53, ItemU16(12576)},
-        {46, Name20("Ann")},
-        {57, ItemJoin({Name20("Ann"), {0}})},
+        {46, GameTestName20("Ann")},
+        {57, ItemJoin({GameTestName20("Ann"), {0}})},
         {43, ItemU16(12560)},
     };
     for (const auto& [uiCommand, kBody] : kMessages) {

@@ -45,12 +45,6 @@ namespace {
 using Messages = std::vector<GameTestBytes>;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Name20(const std::string& kName) {
-    Bytes kBytes(kName.begin(), kName.end());
-    kBytes.resize(20, 0);
-    return kBytes;
-}
-
 Bytes SocialJoin(std::initializer_list<Bytes> kParts) {
     Bytes kAll;
     for (const Bytes& kPart : kParts) {
@@ -239,9 +233,9 @@ protected:
     // A party of the given other members, the main character master.
     void MakeParty(std::initializer_list<const char*> kOthers) {
         Bytes kList = {static_cast<std::uint8_t>(kOthers.size() + 1)};
-        kList = SocialJoin({kList, Name20("Me"), {1, 3}});
+        kList = SocialJoin({kList, GameTestName20("Me"), {1, 3}});
         for (const char* pcName : kOthers) {
-            kList = SocialJoin({kList, Name20(pcName), {1, 5}});
+            kList = SocialJoin({kList, GameTestName20(pcName), {1, 5}});
         }
         Route(14, 9, kList);
         Zone();
@@ -269,7 +263,7 @@ protected:
 
 TEST_F(GameMessageSocialTest, AnInvitationOpensTheProposalOrIsRefusedAtOnceOrDropped) {
     ASSERT_EQ(Party::GetInstance(), &m_kParty);
-    const Bytes kInvite = Name20("Ann");
+    const Bytes kInvite = GameTestName20("Ann");
     struct Case {
         const char* m_pcWhat;
         bool m_bRefuseOption;
@@ -287,7 +281,7 @@ TEST_F(GameMessageSocialTest, AnInvitationOpensTheProposalOrIsRefusedAtOnceOrDro
             ASSERT_TRUE(m_kGame.IsHideOthersActive());
         }
         Route(14, 3, kInvite);
-        EXPECT_EQ(World(), (Messages{GameTestMessage(14, 5, Name20("Ann"))}));
+        EXPECT_EQ(World(), (Messages{GameTestMessage(14, 5, GameTestName20("Ann"))}));
         EXPECT_FALSE(m_kParty.IsInvitationPending());
         EXPECT_EQ(m_pkProposeWin, nullptr);
         if (kCase.m_bScenario) {
@@ -307,19 +301,19 @@ TEST_F(GameMessageSocialTest, AnInvitationOpensTheProposalOrIsRefusedAtOnceOrDro
 
     // A second invitation while one is pending is dropped without an answer.
     RkWin* pkFirst = m_pkProposeWin;
-    Route(14, 3, Name20("Bob"));
+    Route(14, 3, GameTestName20("Bob"));
     EXPECT_EQ(World(), Messages{});
     EXPECT_EQ(m_pkProposeWin, pkFirst);
     EXPECT_EQ(m_kParty.GetInviterName(), MakeCharName("Ann"));
 
     // The accept answer sends 14/4 with the inviter and clears the invitation.
     m_kGame.HandleMessage(GameFrameWork::kPartyAcceptMessage, 0, 0);
-    EXPECT_EQ(World(), (Messages{GameTestMessage(14, 4, Name20("Ann"))}));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(14, 4, GameTestName20("Ann"))}));
     EXPECT_FALSE(m_kParty.IsInvitationPending());
 
     // In a party, invitations are dropped too.
     MakeParty({"Bob"});
-    Route(14, 3, Name20("Cy"));
+    Route(14, 3, GameTestName20("Cy"));
     EXPECT_EQ(World(), Messages{});
     EXPECT_FALSE(m_kParty.IsInvitationPending());
 }
@@ -328,14 +322,14 @@ TEST_F(GameMessageSocialTest, AJoinForAFifthMemberShowsTheTextButAddsNoRecord) {
     MakeParty({"B1", "B2", "B3", "B4"});
     ASSERT_EQ(m_kParty.GetMemberCount(), 4u);
     m_kUpdates.clear();
-    const Bytes kJoin = SocialJoin({Name20("Eve"), {7}, U16(1217)});
+    const Bytes kJoin = SocialJoin({GameTestName20("Eve"), {7}, U16(1217)});
     EXPECT_EQ(Route(14, 7, kJoin), "9FA36BE3:Eve");
     EXPECT_EQ(m_kParty.GetMemberCount(), 4u);
     EXPECT_EQ(m_kParty.FindMember(MakeCharName("Eve")), nullptr);
     EXPECT_FALSE(HasUpdate("MiniMapWin AddPartyMark Eve"));
     EXPECT_EQ(Zone(), (Messages{GameTestMessage(14, 72)}));
     // A refusal shows its result text; nothing is sent.
-    Route(14, 7, SocialJoin({Name20("Eve"), {7}, U16(1300)}));
+    Route(14, 7, SocialJoin({GameTestName20("Eve"), {7}, U16(1300)}));
     EXPECT_EQ(Zone(), Messages{});
 }
 
@@ -345,7 +339,7 @@ TEST_F(GameMessageSocialTest, AnEmptyMemberListLeavesNoPartyAndStillAsksForMembe
     EXPECT_EQ(m_kParty.GetMemberCount(), 0u);
     EXPECT_EQ(Zone(), (Messages{GameTestMessage(14, 72)}));
     // A list that claims more entries than its body holds keeps the ones it holds.
-    Route(14, 9, SocialJoin({{4}, Name20("Me"), {1, 3}, Name20("Bob"), {1, 5}}));
+    Route(14, 9, SocialJoin({{4}, GameTestName20("Me"), {1, 3}, GameTestName20("Bob"), {1, 5}}));
     EXPECT_EQ(m_kParty.GetMemberCount(), 1u);
 }
 
@@ -354,7 +348,7 @@ TEST_F(GameMessageSocialTest, TheLootRulesOfAllThreeMessagesLeaveTheSameModel) {
     Route(14, 76, {1, 2});
     const std::uint32_t auiAfter76[2] = {m_kParty.GetLootRule(0), m_kParty.GetLootRule(1)};
     m_kParty.SetLootRules(0, 0);
-    Route(14, 95, SocialJoin({{2, 1}, Name20("Bob")}));
+    Route(14, 95, SocialJoin({{2, 1}, GameTestName20("Bob")}));
     EXPECT_EQ(m_kParty.GetLootRule(0), auiAfter76[0]);
     EXPECT_EQ(m_kParty.GetLootRule(1), auiAfter76[1]);
     EXPECT_EQ(m_kParty.GetLootMasterName(), MakeCharName("Bob"));
@@ -405,11 +399,11 @@ TEST_F(GameMessageSocialTest, ThePartyRequestsAndTheirRefusals) {
     m_kGame.SendPartyLootMasterReq(MakeCharName("Me"));
     Bytes kRegister(128, 0);
     std::copy_n("looking", 7, kRegister.begin());
-    EXPECT_EQ(World(), (Messages{GameTestMessage(14, 2, Name20("Ann")), GameTestMessage(14, 4, Name20("Ann")),
-                                 GameTestMessage(14, 5, Name20("Ann")), GameTestMessage(14, 10),
-                                 GameTestMessage(14, 20, Name20("Bob")), GameTestMessage(14, 40, Name20("Bob")),
+    EXPECT_EQ(World(), (Messages{GameTestMessage(14, 2, GameTestName20("Ann")), GameTestMessage(14, 4, GameTestName20("Ann")),
+                                 GameTestMessage(14, 5, GameTestName20("Ann")), GameTestMessage(14, 10),
+                                 GameTestMessage(14, 20, GameTestName20("Bob")), GameTestMessage(14, 40, GameTestName20("Bob")),
                                  GameTestMessage(14, 80, kRegister), GameTestMessage(14, 82),
-                                 GameTestMessage(14, 84, {3, 0, 20}), GameTestMessage(14, 90, Name20("Me"))}));
+                                 GameTestMessage(14, 84, {3, 0, 20}), GameTestMessage(14, 90, GameTestName20("Me"))}));
     m_kGame.SendPartyMemberInfoReq();
     EXPECT_EQ(Zone(), (Messages{GameTestMessage(14, 72)}));
 
@@ -426,17 +420,17 @@ TEST_F(GameMessageSocialTest, PopupChoicesSendTheirWorldRequests) {
         Messages m_kSent;
     };
     const Case kCases[] = {
-        {2, "Ann", {GameTestMessage(14, 2, Name20("Ann"))}},
-        {3, "Bob", {GameTestMessage(14, 20, Name20("Bob"))}},
-        {4, "Bob", {GameTestMessage(14, 40, Name20("Bob"))}},
-        {1021, "Ann", {GameTestMessage(44, 12, Name20("Ann"))}},
-        {1022, "Ann", {GameTestMessage(44, 24, Name20("Ann"))}},
+        {2, "Ann", {GameTestMessage(14, 2, GameTestName20("Ann"))}},
+        {3, "Bob", {GameTestMessage(14, 20, GameTestName20("Bob"))}},
+        {4, "Bob", {GameTestMessage(14, 40, GameTestName20("Bob"))}},
+        {1021, "Ann", {GameTestMessage(44, 12, GameTestName20("Ann"))}},
+        {1022, "Ann", {GameTestMessage(44, 24, GameTestName20("Ann"))}},
         {1023, "Me", {GameTestMessage(44, 20, {0})}},
-        {1024, "Ann", {GameTestMessage(44, 43, Name20("Ann"))}},
-        {1025, "Ann", {GameTestMessage(44, 58, Name20("Ann"))}},
-        {1026, "Ann", {GameTestMessage(44, 48, Name20("Ann"))}},
-        {1027, "Ann", {GameTestMessage(44, 53, Name20("Ann"))}},
-        {1035, "Ann", {GameTestMessage(21, 1, SocialJoin({Name20("Me"), Name20("Ann")}))}},
+        {1024, "Ann", {GameTestMessage(44, 43, GameTestName20("Ann"))}},
+        {1025, "Ann", {GameTestMessage(44, 58, GameTestName20("Ann"))}},
+        {1026, "Ann", {GameTestMessage(44, 48, GameTestName20("Ann"))}},
+        {1027, "Ann", {GameTestMessage(44, 53, GameTestName20("Ann"))}},
+        {1035, "Ann", {GameTestMessage(21, 1, SocialJoin({GameTestName20("Me"), GameTestName20("Ann")}))}},
         {2, nullptr, {}},
         {1021, nullptr, {}},
         {5, "Me", {GameTestMessage(14, 10)}},
@@ -455,12 +449,12 @@ TEST_F(GameMessageSocialTest, PopupChoicesSendTheirWorldRequests) {
 
 TEST_F(GameMessageSocialTest, MembersLeaveAndThePartyEnds) {
     MakeParty({"Bob", "Cy"});
-    EXPECT_EQ(Route(14, 11, Name20("Bob")), "859AC5E9:Bob");
+    EXPECT_EQ(Route(14, 11, GameTestName20("Bob")), "859AC5E9:Bob");
     EXPECT_EQ(m_kParty.GetMemberCount(), 1u);
-    EXPECT_EQ(Route(14, 11, Name20("Me")), "E35A3D30");
+    EXPECT_EQ(Route(14, 11, GameTestName20("Me")), "E35A3D30");
     EXPECT_EQ(m_kParty.GetMemberCount(), 0u);
     MakeParty({"Bob"});
-    EXPECT_EQ(Route(14, 21, SocialJoin({Name20("Me"), U16(1345)})), "DFF6E9E5");
+    EXPECT_EQ(Route(14, 21, SocialJoin({GameTestName20("Me"), U16(1345)})), "DFF6E9E5");
     EXPECT_EQ(m_kParty.GetMemberCount(), 0u);
     MakeParty({"Bob"});
     EXPECT_EQ(Route(14, 30, {}), "404224AE");
@@ -476,15 +470,15 @@ TEST_F(GameMessageSocialTest, MembersLeaveAndThePartyEnds) {
 TEST_F(GameMessageSocialTest, PositionsAndAbsenceChangeWithoutARedraw) {
     MakeParty({"Bob"});
     m_kUpdates.clear();
-    Route(14, 73, SocialJoin({{2}, Name20("Bob"), U32(100), U32(200), Name20("Zed"), U32(1), U32(1)}));
+    Route(14, 73, SocialJoin({{2}, GameTestName20("Bob"), U32(100), U32(200), GameTestName20("Zed"), U32(1), U32(1)}));
     const Party::Member* pkBob = m_kParty.FindMember(MakeCharName("Bob"));
     EXPECT_EQ(pkBob->m_fX, 100.0f);
     EXPECT_EQ(pkBob->m_fY, 200.0f);
     EXPECT_EQ(pkBob->m_ucInfoValid, 1);
-    Route(14, 74, Name20("Bob"));
+    Route(14, 74, GameTestName20("Bob"));
     EXPECT_EQ(pkBob->m_ucInfoValid, 0);
     EXPECT_FALSE(HasUpdate("PartyWin RefreshParty"));
-    Route(14, 50, SocialJoin({{1}, Name20("Bob"), U32(10), U32(20), U32(30)}));
+    Route(14, 50, SocialJoin({{1}, GameTestName20("Bob"), U32(10), U32(20), U32(30)}));
     EXPECT_EQ(pkBob->m_iLP, 30);
     EXPECT_TRUE(HasUpdate("PartyWin RefreshParty"));
 }
@@ -492,12 +486,12 @@ TEST_F(GameMessageSocialTest, PositionsAndAbsenceChangeWithoutARedraw) {
 // ---- expedition --------------------------------------------------------------------------------
 
 Bytes RaidInfoBody(const std::vector<std::pair<std::string, std::uint8_t>>& kEntries) {
-    Bytes kBody = SocialJoin({Name20("Me"), Name20("Sub"), Name20(""), Name20(""), Name20(""), Name20("Me"), {1, 0}});
+    Bytes kBody = SocialJoin({GameTestName20("Me"), GameTestName20("Sub"), GameTestName20(""), GameTestName20(""), GameTestName20(""), GameTestName20("Me"), {1, 0}});
     for (std::size_t i = 0; i < 20; ++i) {
         if (i < kEntries.size()) {
-            kBody = SocialJoin({kBody, Name20(kEntries[i].first), {kEntries[i].second}});
+            kBody = SocialJoin({kBody, GameTestName20(kEntries[i].first), {kEntries[i].second}});
         } else {
-            kBody = SocialJoin({kBody, Name20(""), {0}});
+            kBody = SocialJoin({kBody, GameTestName20(""), {0}});
         }
     }
     return kBody;
@@ -505,13 +499,13 @@ Bytes RaidInfoBody(const std::vector<std::pair<std::string, std::uint8_t>>& kEnt
 
 // A 44/35 entry.
 Bytes RaidValues(std::uint8_t ucParty, std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiHP) {
-    return SocialJoin({U16(7), {ucParty, ucSlot}, Name20(kName), {4, 30}, U32(100), U32(90), U32(80), U32(uiHP),
+    return SocialJoin({U16(7), {ucParty, ucSlot}, GameTestName20(kName), {4, 30}, U32(100), U32(90), U32(80), U32(uiHP),
                  U32(50), U32(40), U32(12), U32(34)});
 }
 
 TEST_F(GameMessageSocialTest, TheExpeditionIsMadeFromThePartyAndLoaded) {
     MakeParty({"Bob"});
-    Route(44, 3, SocialJoin({U16(0), U16(11), U16(0xFFFF), U16(0xFFFF), U16(0xFFFF), Name20("Me"), Name20("Bob")}));
+    Route(44, 3, SocialJoin({U16(0), U16(11), U16(0xFFFF), U16(0xFFFF), U16(0xFFFF), GameTestName20("Me"), GameTestName20("Bob")}));
     EXPECT_TRUE(m_kRaid.IsActive());
     EXPECT_EQ(m_kRaid.GetPartySize(0), 2u);
     EXPECT_EQ(m_kRaid.GetPartyNumber(0), 11);
@@ -541,19 +535,19 @@ TEST_F(GameMessageSocialTest, TheExpeditionIsMadeFromThePartyAndLoaded) {
 
 TEST_F(GameMessageSocialTest, AnInvitationDuringAnExpeditionIsRefusedInTheNewInvitersName) {
     m_kRaid.AddMember(3, 0, 0, MakeCharName("Me"));
-    Route(44, 14, Name20("Ann"));
-    EXPECT_EQ(World(), (Messages{GameTestMessage(44, 15, SocialJoin({{0}, Name20("Ann")}))}));
-    Route(44, 14, Name20("Bob"));
-    EXPECT_EQ(World(), (Messages{GameTestMessage(44, 15, SocialJoin({{0}, Name20("Bob")}))}));
+    Route(44, 14, GameTestName20("Ann"));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(44, 15, SocialJoin({{0}, GameTestName20("Ann")}))}));
+    Route(44, 14, GameTestName20("Bob"));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(44, 15, SocialJoin({{0}, GameTestName20("Bob")}))}));
     // At the dice table invitations are not answered at all.
     m_bInDice = true;
-    Route(44, 14, Name20("Cy"));
+    Route(44, 14, GameTestName20("Cy"));
     EXPECT_EQ(World(), Messages{});
 }
 
 TEST_F(GameMessageSocialTest, PointsOfMyPartyCopyHpAndSpButNotLp) {
     MakeParty({"Bob"});
-    Route(44, 3, SocialJoin({U16(0), U16(11), U16(0xFFFF), U16(0xFFFF), U16(0xFFFF), Name20("Me"), Name20("Bob")}));
+    Route(44, 3, SocialJoin({U16(0), U16(11), U16(0xFFFF), U16(0xFFFF), U16(0xFFFF), GameTestName20("Me"), GameTestName20("Bob")}));
     Party::Member* pkBob = m_kParty.FindMember(MakeCharName("Bob"));
     ASSERT_NE(pkBob, nullptr);
     pkBob->m_iLP = 77;
@@ -594,15 +588,15 @@ TEST_F(GameMessageSocialTest, ExpeditionChatKeepsBlockedSendersOut) {
         }
         return 0;
     };
-    Route(42, 2, SocialJoin({U16(2), Name20("Foe"), {0, 0}, Name20("Pal"), {1, 0}}));
+    Route(42, 2, SocialJoin({U16(2), GameTestName20("Foe"), {0, 0}, GameTestName20("Pal"), {1, 0}}));
     for (const char* pcSender : {"Foe", "Pal", "Ann"}) {
-        Route(44, 65, SocialJoin({Name20(pcSender), {2}, {'h', 'i'}}));
+        Route(44, 65, SocialJoin({GameTestName20(pcSender), {2}, {'h', 'i'}}));
     }
     ASSERT_EQ(kLines.size(), 2u);
     EXPECT_NE(kLines[0].find("Pal"), std::string::npos);
     EXPECT_NE(kLines[1].find("Ann"), std::string::npos);
     // A length byte past the body reads only what the body holds.
-    Route(44, 65, SocialJoin({Name20("Ann"), {200}, {'o', 'k'}}));
+    Route(44, 65, SocialJoin({GameTestName20("Ann"), {200}, {'o', 'k'}}));
     ASSERT_EQ(kLines.size(), 3u);
 }
 
@@ -628,7 +622,7 @@ TEST_F(GameMessageSocialTest, TheLeadersNoticeIsCutAfterFiftyCharacters) {
         return 0;
     };
     const std::string kLong = kFifty + "bc";
-    Route(44, 68, SocialJoin({Name20("x"), {static_cast<std::uint8_t>(kLong.size())}, Bytes(kLong.begin(), kLong.end())}));
+    Route(44, 68, SocialJoin({GameTestName20("x"), {static_cast<std::uint8_t>(kLong.size())}, Bytes(kLong.begin(), kLong.end())}));
     EXPECT_EQ(kChat, (std::vector<std::string>{"inform FAF72626 : " + kFifty + "...", "FAF72626 : " + kLong}));
 }
 
@@ -653,22 +647,22 @@ TEST_F(GameMessageSocialTest, FriendListsHoldAHundredRecordsKeyedByName) {
 
     Route(21, 7, {0});
     EXPECT_EQ(Route(21, 8, FriendRecord("New")), "B5ECC6AC:New");
-    Route(21, 15, SocialJoin({Name20("New"), U32(0x1234)}));
-    Route(21, 14, SocialJoin({Name20("New"), {7}}));
+    Route(21, 15, SocialJoin({GameTestName20("New"), U32(0x1234)}));
+    Route(21, 14, SocialJoin({GameTestName20("New"), {7}}));
     EXPECT_EQ(kFriends.Find(MakeCharName("New"))->GetByte(25), 0x34);
     EXPECT_EQ(kFriends.Find(MakeCharName("New"))->GetByte(26), 1);
     // Naming the main character removes nothing.
-    EXPECT_EQ(Route(21, 12, Name20("Me")), "7F957CB5:Me");
+    EXPECT_EQ(Route(21, 12, GameTestName20("Me")), "7F957CB5:Me");
     EXPECT_EQ(kFriends.GetCount(), 1u);
-    EXPECT_EQ(Route(21, 12, Name20("New")), "7F957CB5:New");
+    EXPECT_EQ(Route(21, 12, GameTestName20("New")), "7F957CB5:New");
     EXPECT_EQ(kFriends.GetCount(), 0u);
 }
 
 TEST_F(GameMessageSocialTest, FriendAnswersForAnotherNameAreIgnored) {
-    EXPECT_EQ(Route(21, 2, SocialJoin({Name20("Other"), Name20("Bob"), U16(2399)})), "");
-    EXPECT_EQ(Route(21, 2, SocialJoin({Name20("Me"), Name20("Bob"), U16(2399)})), "70F1D7EE");
-    EXPECT_EQ(Route(21, 2, SocialJoin({Name20("Me"), Name20("Bob"), U16(2369)})), "");
-    EXPECT_EQ(Route(21, 2, SocialJoin({Name20("Me"), Name20("Bob"), U16(2377)})), "DB Error");
+    EXPECT_EQ(Route(21, 2, SocialJoin({GameTestName20("Other"), GameTestName20("Bob"), U16(2399)})), "");
+    EXPECT_EQ(Route(21, 2, SocialJoin({GameTestName20("Me"), GameTestName20("Bob"), U16(2399)})), "70F1D7EE");
+    EXPECT_EQ(Route(21, 2, SocialJoin({GameTestName20("Me"), GameTestName20("Bob"), U16(2369)})), "");
+    EXPECT_EQ(Route(21, 2, SocialJoin({GameTestName20("Me"), GameTestName20("Bob"), U16(2377)})), "DB Error");
 }
 
 TEST_F(GameMessageSocialTest, AFriendRequestIsRefusedAtOnceWhenTheWindowTakesNone) {
@@ -679,14 +673,14 @@ TEST_F(GameMessageSocialTest, AFriendRequestIsRefusedAtOnceWhenTheWindowTakesNon
             << kCall.m_kCall;
         return 0;
     };
-    Route(21, 3, SocialJoin({Name20("Me"), Name20("Bob")}));
-    EXPECT_EQ(World(), (Messages{GameTestMessage(21, 4, SocialJoin({Name20("Me"), Name20("Bob"), {0}}))}));
+    Route(21, 3, SocialJoin({GameTestName20("Me"), GameTestName20("Bob")}));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(21, 4, SocialJoin({GameTestName20("Me"), GameTestName20("Bob"), {0}}))}));
     // The answers of a request box send 21/4 and free the name.
     m_kGame.HandleMessage(GameFrameWork::kFriendAcceptMessage, reinterpret_cast<std::intptr_t>(new CharName(MakeCharName("Cy"))), 0);
     m_kGame.HandleMessage(GameFrameWork::kFriendDeleteMessage, reinterpret_cast<std::intptr_t>(new CharName(MakeCharName("Cy"))), 0);
     m_kGame.HandleMessage(GameFrameWork::kFriendRefuseMessage, 0, 0);
-    EXPECT_EQ(World(), (Messages{GameTestMessage(21, 4, SocialJoin({Name20("Me"), Name20("Cy"), {1}})),
-                                 GameTestMessage(21, 5, SocialJoin({Name20("Me"), Name20("Cy")}))}));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(21, 4, SocialJoin({GameTestName20("Me"), GameTestName20("Cy"), {1}})),
+                                 GameTestMessage(21, 5, SocialJoin({GameTestName20("Me"), GameTestName20("Cy")}))}));
 }
 
 // ---- 36, 37, 38 --------------------------------------------------------------------------------
@@ -716,12 +710,12 @@ TEST_F(GameMessageSocialTest, AHolyPromiseDateIsCheckedBeforeItIsFormatted) {
 TEST_F(GameMessageSocialTest, GoingOfflineKeepsTheStateHighBits) {
     FakeWallClock kClock(FakeWallClock::At(2026, 12, 24, 13, 40));
     // The upper member of the list goes offline and online again.
-    Bytes kUpper = SocialJoin({Name20("Up"), U32(0xFC000001u), {0, 0}});
+    Bytes kUpper = SocialJoin({GameTestName20("Up"), U32(0xFC000001u), {0, 0}});
     Route(37, 20, SocialJoin({kUpper, {1}, U16(0)}));
-    Route(37, 23, Name20("Up"));
+    Route(37, 23, GameTestName20("Up"));
     const HolyPromiseList& kHoly = m_kGame.GetSocialLists().m_kHolyPromise;
     EXPECT_EQ(kHoly.GetPartner().GetLoginStamp(), 0xFC000000u | 2026u << 1 | 12u << 12 | 24u << 16 | 13u << 21);
-    Route(37, 22, Name20("Up"));
+    Route(37, 22, GameTestName20("Up"));
     EXPECT_EQ(kHoly.GetPartner().GetLoginStamp() & 1u, 1u);
     // A friend logging out keeps the high bits; the online bit goes and the date and hour
     // of the logout come in. Logging in sets the online bit again.
@@ -729,10 +723,10 @@ TEST_F(GameMessageSocialTest, GoingOfflineKeepsTheStateHighBits) {
     auto* pkPal = m_kGame.GetSocialLists().m_kFriends.Find(MakeCharName("Pal"));
     ASSERT_NE(pkPal, nullptr);
     pkPal->SetLoginStamp(0x80000001u);
-    Route(21, 10, Name20("Pal"));
+    Route(21, 10, GameTestName20("Pal"));
     const std::uint32_t uiLoggedOut = 0x80000000u | 2026u << 1 | 12u << 12 | 24u << 16 | 13u << 21;
     EXPECT_EQ(pkPal->GetLoginStamp(), uiLoggedOut);
-    Route(21, 9, Name20("Pal"));
+    Route(21, 9, GameTestName20("Pal"));
     EXPECT_EQ(pkPal->GetLoginStamp(), uiLoggedOut | 1u);
     EXPECT_EQ(m_kGame.GetSocialLists().m_kCallFriends.Find(MakeCharName("Pal"))->GetLoginStamp() & 1u, 1u)
         << "the friend call window's copy too";
@@ -752,8 +746,8 @@ TEST_F(GameMessageSocialTest, AcademyChatIsCutTo128Bytes) {
     };
     m_kGame.SetAcademyNumber(9);
     const Bytes kText(200, 'y');
-    Route(38, 105, SocialJoin({U32(9), Name20("Ann"), {200}, kText}));
-    Route(38, 105, SocialJoin({U32(8), Name20("Ann"), {3}, {'a', 'b', 'c'}}));
+    Route(38, 105, SocialJoin({U32(9), GameTestName20("Ann"), {200}, kText}));
+    Route(38, 105, SocialJoin({U32(8), GameTestName20("Ann"), {3}, {'a', 'b', 'c'}}));
     ASSERT_EQ(kLines.size(), 1u);
     EXPECT_NE(kLines[0].find(std::string(128, 'y')), std::string::npos);
     EXPECT_EQ(kLines[0].find(std::string(129, 'y')), std::string::npos);
@@ -782,15 +776,15 @@ TEST_F(GameMessageSocialTest, InstanceLevelsOutOfRangeAreRefused) {
 }
 
 TEST_F(GameMessageSocialTest, AListedNameIsNotBlockedAgain) {
-    Route(42, 2, SocialJoin({U16(1), Name20("Foe"), {0, 0}}));
+    Route(42, 2, SocialJoin({U16(1), GameTestName20("Foe"), {0, 0}}));
     m_kGame.SendChatBlock3(MakeCharName("Foe"));
     EXPECT_EQ(World(), Messages{});
     m_kGame.SendChatBlock3(MakeCharName("Pal"));
-    EXPECT_EQ(World(), (Messages{GameTestMessage(42, 3, Name20("Pal"))}));
+    EXPECT_EQ(World(), (Messages{GameTestMessage(42, 3, GameTestName20("Pal"))}));
     Route(42, 2, U16(0));
     EXPECT_EQ(m_kGame.GetSocialLists().m_kChatBlocks.GetCount(), 0);
-    EXPECT_EQ(Route(42, 6, SocialJoin({U16(7168), Name20("Foe"), {0, 0}})), "3E738588:Foe");
-    Route(42, 10, SocialJoin({U16(7184), Name20("Foe"), {0, 0}}));
+    EXPECT_EQ(Route(42, 6, SocialJoin({U16(7168), GameTestName20("Foe"), {0, 0}})), "3E738588:Foe");
+    Route(42, 10, SocialJoin({U16(7184), GameTestName20("Foe"), {0, 0}}));
     EXPECT_EQ(m_kGame.GetSocialLists().m_kChatBlocks.GetCount(), 0);
 }
 
@@ -799,12 +793,12 @@ TEST_F(GameMessageSocialTest, ARenameReachesEveryList) {
     m_kParty.SetLootMasterName(MakeCharName("Old"));
     m_kParty.SetMasterName(MakeCharName("Old"));
     Route(21, 8, FriendRecord("Old"));
-    Route(42, 2, SocialJoin({U16(1), Name20("Old"), {0, 0}}));
-    Route(37, 20, SocialJoin({Name20("Old"), U32(0), {0, 0}, {1}, U16(0)}));
+    Route(42, 2, SocialJoin({U16(1), GameTestName20("Old"), {0, 0}}));
+    Route(37, 20, SocialJoin({GameTestName20("Old"), U32(0), {0, 0}, {1}, U16(0)}));
     m_kRaid.AddMember(1, 0, 0, MakeCharName("Old"));
     m_kRaid.SetSubMaster(MakeCharName("Old"), true);
 
-    Route(45, 13, SocialJoin({{0}, Name20("Old"), Name20("New")}));
+    Route(45, 13, SocialJoin({{0}, GameTestName20("Old"), GameTestName20("New")}));
     const GameFrameWork::SocialLists& kLists = m_kGame.GetSocialLists();
     EXPECT_NE(m_kParty.FindMember(MakeCharName("New")), nullptr);
     EXPECT_EQ(m_kParty.GetLootMasterName(), MakeCharName("New"));
@@ -817,7 +811,7 @@ TEST_F(GameMessageSocialTest, ARenameReachesEveryList) {
     EXPECT_TRUE(HasUpdate("ChatBlockListWin"));
 
     // Deleted: gone from every list.
-    Route(45, 13, SocialJoin({{1}, Name20("New"), Name20("")}));
+    Route(45, 13, SocialJoin({{1}, GameTestName20("New"), GameTestName20("")}));
     EXPECT_EQ(m_kParty.FindMember(MakeCharName("New")), nullptr);
     EXPECT_EQ(kLists.m_kFriends.Find(MakeCharName("New")), nullptr);
     EXPECT_EQ(kLists.m_kChatBlocks.Find(MakeCharName("New")), nullptr);
@@ -825,7 +819,7 @@ TEST_F(GameMessageSocialTest, ARenameReachesEveryList) {
     EXPECT_EQ(m_kRaid.FindMember(MakeCharName("New")), nullptr);
     // A name no list holds changes nothing but still refreshes the block list window.
     m_kUpdates.clear();
-    Route(45, 13, SocialJoin({{0}, Name20("Nobody"), Name20("Else")}));
+    Route(45, 13, SocialJoin({{0}, GameTestName20("Nobody"), GameTestName20("Else")}));
     EXPECT_TRUE(HasUpdate("ChatBlockListWin"));
     EXPECT_EQ(m_kParty.GetMemberCount(), 1u);
 }

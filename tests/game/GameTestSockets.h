@@ -14,9 +14,17 @@
 #include <deque>
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 using GameTestBytes = std::vector<std::uint8_t>;
+
+// A name in a 20-byte field, zero-padded (the messages' character-name field).
+inline GameTestBytes GameTestName20(const std::string& kName) {
+    GameTestBytes kBytes(kName.begin(), kName.end());
+    kBytes.resize(20, 0);
+    return kBytes;
+}
 
 inline std::vector<GameTestBytes> GameTestMessages(const GameTestBytes& kSent) {
     std::vector<GameTestBytes> kMessages;

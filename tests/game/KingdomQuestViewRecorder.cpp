@@ -58,7 +58,7 @@ void RecordingKingdomQuestViews::AddRow(const char* pcColumns, bool bOwn) {
     RecordView("AddRankingRow", {bOwn ? 1 : 0}, pcColumns, nullptr);
 }
 void RecordingKingdomQuestViews::SetTitle(const char* pcTitle) {
-    RecordView("SetTitleText", {}, pcTitle, nullptr);
+    RecordView("SetTitle", {}, pcTitle, nullptr);
 }
 void RecordingKingdomQuestViews::ShowVote(const CharName& kProposer, const CharName& kTarget, std::int32_t iReason,
                                           const char* pcReason, const std::uint8_t*, std::size_t uiEndSize) {
