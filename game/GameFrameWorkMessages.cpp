@@ -30,6 +30,8 @@
 #include "ui/RkWinMgr.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -867,10 +869,21 @@ void GameFrameWork::OpenNpcActionWin(const std::string& kWhich) {
 }
 
 void GameFrameWork::LinkNpcDialog(const std::string& kNumbers) {
+    // Two numbers from the dialogue text; anything else (or a number out of range) links
+    // nowhere.
     int iFirst = 0;
     int iSecond = 0;
-    if (std::sscanf(kNumbers.c_str(), "%d %d", &iFirst, &iSecond) != 2) {
-        return;
+    const char* pcAt = kNumbers.data();
+    const char* const pcEnd = pcAt + kNumbers.size();
+    for (int* piValue : {&iFirst, &iSecond}) {
+        while (pcAt < pcEnd && std::isspace(static_cast<unsigned char>(*pcAt))) {
+            ++pcAt;
+        }
+        const auto [pcNext, eError] = std::from_chars(pcAt, pcEnd, *piValue);
+        if (eError != std::errc()) {
+            return;
+        }
+        pcAt = pcNext;
     }
     RkWin* pkWin = GetWin(GameWinSlot::NpcDialogWin);
     auto* pkDialog = GetView<INpcDialogView>(GameWinSlot::NpcDialogWin);

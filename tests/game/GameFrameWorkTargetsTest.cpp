@@ -190,6 +190,7 @@ TEST_F(GameFrameWorkTargetsTest, EachDialogueWindowOpensAsItsArgumentSays) {
         {"linkto 3 4", 7, {"NpcDialogWin CloseDialog 0", "NpcDialogWin LoadFaceCut 3 4"}, {}},
         {"linkto 3", 7, {}, {}},
         {"linkto x y", 7, {}, {}},
+        {"linkto 3 99999999999", 7, {}, {}},
     };
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.m_pcText);
