@@ -6,6 +6,7 @@
 #include "client/GameWindowFactory.h"
 #include "data/CharName.h"
 #include "data/ItemContainer.h"
+#include "data/ItemPageRecordList.h"
 #include "effects/AttachEff.h"
 #include "effects/EffectMgr.h"
 #include "game/GameFrameWork.h"
@@ -325,6 +326,19 @@ void InstallGameServiceHooks() {
             break;
         default:
             break;
+        }
+    };
+    // The charged-item page's records (16 bytes each); past 24 they are refused.
+    items.m_kSetChargedItems = [](const std::uint8_t* records, std::size_t count, bool clear) {
+        ItemPageRecordList& list = ItemPageRecordList::Instance();
+        if (clear) {
+            list.Clear();
+        }
+        for (std::size_t i = 0; i < count && records; ++i) {
+            ItemPageRecord record;
+            if (ItemPageRecord::Read(records + i * ItemPageRecord::kWireSize, ItemPageRecord::kWireSize, record)) {
+                list.Add(record);
+            }
         }
     };
     items.m_kFillShopItemObjects = [](const std::uint8_t* body, std::size_t size) {

@@ -15,6 +15,7 @@
 #include "game/CharacterWinViews.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
+#include "game/ItemWinViews.h"
 #include "game/Party.h"
 #include "game/QuestUiTriggers.h"
 #include "game/SystemWinViews.h"
@@ -188,6 +189,10 @@ void GameFrameWork::OnMapReady() {
         return;
     }
     SendZoneMessage(kEntryMapDepartment, kEntryMapReadyCommand, nullptr, 0);
+    // The side tabs count as unseen again, and their first pages are asked for.
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->AskSidePages();
+    }
     if (RequestFrame::IsInMiniHouse()) {
         SendZoneMessage(kEntryMiniHouseDepartment, kEntryMiniHouseReadyCommand, nullptr, 0);
     }

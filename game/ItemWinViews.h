@@ -27,6 +27,9 @@ public:
     virtual void ShowCompensationTab() = 0;
     virtual void ShowChargedTab() = 0;
     virtual void LowerChargedPage() = 0;
+    // At zone entry: both side tabs unseen, and their pages asked for (compensation, then
+    // the charged goods).
+    virtual void AskSidePages() = 0;
     // The bag items of the special-use kind.
     virtual std::int32_t CountByToolKind(std::int32_t iKind) const = 0;
     // Dimming: every slot, or one bag slot (offered in a trade).

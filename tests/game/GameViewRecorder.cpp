@@ -62,6 +62,7 @@ void RecordingGameWin::Refresh() { Record("Refresh"); }
 void RecordingGameWin::ShowCompensationTab() { Record("ShowPageTab"); }
 void RecordingGameWin::ShowChargedTab() { Record("ShowChargedTab"); }
 void RecordingGameWin::LowerChargedPage() { Record("LowerChargedPage"); }
+void RecordingGameWin::AskSidePages() { Record("AskSidePages"); }
 std::int32_t RecordingGameWin::CountByToolKind(std::int32_t iKind) const {
     return static_cast<std::int32_t>(Record("CountByToolKind", {iKind}));
 }

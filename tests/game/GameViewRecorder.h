@@ -177,6 +177,7 @@ public:
     void ShowCompensationTab() override;
     void ShowChargedTab() override;
     void LowerChargedPage() override;
+    void AskSidePages() override;
     std::int32_t CountByToolKind(std::int32_t iKind) const override;
     void DimAllSlots() override;
     void UndimAllSlots() override;

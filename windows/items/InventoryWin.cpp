@@ -1,6 +1,7 @@
 #include "windows/items/InventoryWin.h"
 
 #include "actors/MainChar.h"
+#include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
 #include "data/AccountCharData.h"
 #include "data/ChargedEffectTable.h"
@@ -17,6 +18,11 @@
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "ui/UiServices.h"
+#include "ui/WindowEffect.h"
+#include "data/ItemPageRecordList.h"
+#include "windows/items/ChargedItemInvenWin.h"
+#include "windows/items/CompensationInvWin.h"
 #include "windows/items/InvTabButWin.h"
 #include "windows/items/InvWin.h"
 
@@ -98,6 +104,12 @@ GameFrameWork* InventoryWin::Game() const {
 }
 
 bool InventoryWin::Create(IDirectMessenger* pkOwner) {
+    // The slot confirmation and the sort animations, when the effects exist.
+    if (const auto& kMakeEffect = GetUiServices().m_kMakeWindowEffect) {
+        m_upSlotEffect = kMakeEffect("PutOnClear");
+        m_aupSortEffects[0] = kMakeEffect("ItemSort_Button_US");
+        m_aupSortEffects[1] = kMakeEffect("ItemSort_Bar_US");
+    }
     NiSourceTexture* pkTexture = GetInterfaceTexture(kInvFrameTexture);
     NiNodePtr spLayout;
     if (!LoadLayout("Game\\ChrInv.nif", spLayout)) {
@@ -265,6 +277,16 @@ bool InventoryWin::Create(IDirectMessenger* pkOwner) {
     m_pkMiniMonOn = kBuilder.CreateSpr("MiniMonON", nullptr);
     InvShowWin(m_pkMiniMonOn, false);
     m_pkMiniMonOff = kBuilder.CreateSpr("MiniMonOFF", nullptr);
+    // The side inventories lie over the bag slots, hidden until their tab is chosen.
+    m_pkChargedWin = ChargedItemInvenWin::New();
+    m_pkCompensationWin = CompensationInvWin::New();
+    for (RkWin* pkSide : std::initializer_list<RkWin*>{m_pkChargedWin, m_pkCompensationWin}) {
+        if (pkSide) {
+            AttachChildWin(pkSide);
+            pkSide->Show(false);
+            pkSide->Enable(false);
+        }
+    }
     m_pkAutoArrangeBut =
         kBuilder.CreateBut(CMD_AUTO_ARRANGE, "AutoArrayNor", "AutoArrayClick", "AutoArrayOver", nullptr, nullptr);
     InvSetTip(m_pkAutoArrangeBut, InvText2(0xdbe83345));
@@ -325,8 +347,15 @@ void InventoryWin::InitSlotView() {
 
 void InventoryWin::HideSideWindows() {
     InvShowWin(m_pkChargedOn, false);
+    InvShowWin(m_pkChargedWin, false);
+    InvEnableWin(m_pkChargedWin, false);
     InvShowWin(m_pkCompensationOn, false);
+    InvShowWin(m_pkCompensationWin, false);
+    InvEnableWin(m_pkCompensationWin, false);
     ItemContainer::Instance().ClearItemPage();
+    if (m_pkCompensationWin) {
+        m_pkCompensationWin->Refresh();
+    }
 }
 
 void InventoryWin::ShowPage(std::int32_t iPage) {
@@ -375,15 +404,56 @@ void InventoryWin::ShowSideInventory(bool bCharged) {
         }
     }
     InvShowWin(m_pkChargedOn, bCharged);
+    InvShowWin(m_pkChargedWin, bCharged);
+    InvEnableWin(m_pkChargedWin, bCharged);
     InvShowWin(m_pkCompensationOn, !bCharged);
+    InvShowWin(m_pkCompensationWin, !bCharged);
+    InvEnableWin(m_pkCompensationWin, !bCharged);
     ItemContainer::Instance().ClearItemPage();
+    if (m_pkCompensationWin) {
+        m_pkCompensationWin->Refresh();
+    }
+    ItemPageRecordList::Instance().Clear();
+    if (m_pkChargedWin) {
+        m_pkChargedWin->Refresh();
+    }
     SendSidePage(bCharged);
     (bCharged ? m_bChargedUnseen : m_bCompensationUnseen) = false;
 }
 
 void InventoryWin::SendSidePage(bool bCharged) const {
-    const auto usPage = static_cast<std::uint16_t>(bCharged ? m_iChargedPage : m_iCompensationPage);
-    NetMgr::Instance().SendToZone(12, bCharged ? 32 : 44, &usPage, sizeof(usPage));
+    if (bCharged && m_pkChargedWin) {
+        m_pkChargedWin->RequestPage();
+    } else if (!bCharged && m_pkCompensationWin) {
+        m_pkCompensationWin->RequestPage();
+    }
+}
+
+std::int32_t InventoryWin::GetChargedPage() const {
+    return m_pkChargedWin ? m_pkChargedWin->GetPage() : 0;
+}
+
+void InventoryWin::LowerChargedPage() {
+    if (m_pkChargedWin && m_pkChargedWin->GetPage() > 0) {
+        m_pkChargedWin->SetPage(m_pkChargedWin->GetPage() - 1);
+    }
+}
+
+void InventoryWin::RefreshCompensationIfSeen() {
+    if (!m_bCompensationUnseen && m_pkCompensationWin) {
+        m_pkCompensationWin->Refresh();
+    }
+}
+
+void InventoryWin::RefreshChargedIfSeen() {
+    if (!m_bChargedUnseen && m_pkChargedWin) {
+        m_pkChargedWin->Refresh();
+    }
+}
+
+void InventoryWin::RedrawPage() {
+    RefreshCompensationIfSeen();
+    RefreshChargedIfSeen();
 }
 
 bool InventoryWin::SetItemAt(std::int32_t iKind, Item* pkItem, std::int32_t iIndex) {
@@ -399,8 +469,14 @@ bool InventoryWin::SetItemAt(std::int32_t iKind, Item* pkItem, std::int32_t iInd
         }
         pkIcon = m_apEquip[static_cast<std::size_t>(iIndex)];
     } else if (iKind == 2) {
-        // The compensation list has no icons of its own in this window.
-        return iIndex >= 0 && iIndex < kBagSlots;
+        // The compensation window holds 24 icons: a later index has none to show.
+        if (iIndex < 0 || iIndex >= kBagSlots) {
+            return false;
+        }
+        if (CompensationItemIcon* pkSide = m_pkCompensationWin ? m_pkCompensationWin->GetIcon(iIndex) : nullptr) {
+            pkSide->SetItem(pkItem, true);
+        }
+        return true;
     } else {
         return false;
     }
@@ -439,6 +515,19 @@ void InventoryWin::UpdateStorageButton() {
 }
 
 void InventoryWin::Update(float fTime) {
+    if (m_pkEffectIcon && m_upSlotEffect && m_upSlotEffect->Update(g_fAppTime) == 1) {
+        // The effect left the icon as it ended.
+        m_pkEffectIcon = nullptr;
+        m_iEffectSlot = -1;
+    }
+    if (m_bSortPlaying) {
+        m_bSortPlaying = false;
+        for (auto& upEffect : m_aupSortEffects) {
+            if (upEffect && upEffect->Update(g_fAppTime) == -1) {
+                m_bSortPlaying = true;
+            }
+        }
+    }
     const auto aMoney = SplitMoney(static_cast<std::int64_t>(AccountCharData::Instance().GetMoney()));
     // The texts run copper, silver, gold, gem.
     for (std::size_t i = 0; i < 4; ++i) {
@@ -498,7 +587,8 @@ void InventoryWin::ApplyBagView() {
         UpdateViewButtons();
         return;
     }
-    for (RkWin* pkWin : std::initializer_list<RkWin*>{m_pkCompensationOn, m_pkCompensationDis, m_pkCompensationNew,
+    for (RkWin* pkWin : std::initializer_list<RkWin*>{m_pkChargedWin, m_pkCompensationWin, m_pkCompensationOn,
+                                                     m_pkCompensationDis, m_pkCompensationNew,
                                                      m_pkChargedOn, m_pkChargedDis, m_pkChargedNew, m_pkStorageBut,
                                                      m_pkStorageDis, m_pkMiniMonBut, m_pkMiniMonDis, m_pkMiniMonOn,
                                                      m_pkMiniMonOff, m_pkAutoUseBut, m_pkAutoUseDis}) {
@@ -778,7 +868,28 @@ bool InventoryWin::SetToolSlot(std::int32_t iSlot) {
 
 void InventoryWin::ClearToolSelect() {
     m_iToolSlot = -1;
-    m_iEffectSlot = -1;
+    PlaySlotEffect();
+}
+
+void InventoryWin::PlaySlotEffect() {
+    RkWin* pkIcon = GetBagIcon(m_iEffectSlot);
+    if (!pkIcon || !m_upSlotEffect) {
+        return;
+    }
+    m_upSlotEffect->Play(pkIcon);
+    m_pkEffectIcon = pkIcon;
+}
+
+void InventoryWin::HighlightMarkers() {
+    if (!m_pkAutoArrangeBut) {
+        return;
+    }
+    for (auto& upEffect : m_aupSortEffects) {
+        if (upEffect) {
+            upEffect->Play(m_pkAutoArrangeBut);
+            m_bSortPlaying = true;
+        }
+    }
 }
 
 void InventoryWin::MarkSideTabsUnseen() {
@@ -787,6 +898,7 @@ void InventoryWin::MarkSideTabsUnseen() {
 }
 
 void InventoryWin::RequestSidePages() {
+    // The compensation page's request also writes its page number.
     SendSidePage(false);
     SendSidePage(true);
 }

@@ -12,8 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
+class ChargedItemInvenWin;
+class CompensationInvWin;
 class GameFrameWork;
 class IDirectMessenger;
 class InvTabButWin;
@@ -22,6 +25,7 @@ class Item;
 class RkWinBut;
 class RkWinSpr;
 class RkWinText;
+class WindowEffect;
 
 class InventoryWin : public RkWinFrame, public IInventoryView {
 public:
@@ -114,8 +118,8 @@ public:
     // Kind 9 (index up to 143), 8 or 2 (index up to 143): the icon shows the item (null
     // clears it); false for any other kind or index.
     bool SetItemAt(std::int32_t iKind, Item* pkItem, std::int32_t iIndex) override;
-    // The icons re-read their container slots each frame: nothing more to redraw.
-    void RedrawPage() override {}
+    // The side inventories whose tabs were looked at show their lists again.
+    void RedrawPage() override;
     void Refresh(std::int32_t) override {}
     void FlipBagView();
     bool IsBagShown() const { return m_bBagShown; }
@@ -155,23 +159,37 @@ public:
     std::int32_t GetEffectSlot() const { return m_iEffectSlot; }
     // The tool use was done: its slot's effect plays and the tool slot is forgotten.
     void ClearToolSelect() override;
-    // The markers and the option count show nothing of their own in this window; the
-    // quest items are not marked in it.
-    void HighlightMarkers() override {}
+    // "PutOnClear" on the effect slot's icon until its countdown ends (then the effect slot
+    // is -1 again); nothing while the effect slot is -1.
+    void PlaySlotEffect();
+    bool IsSlotEffectPlaying() const { return m_pkEffectIcon != nullptr; }
+    // The bag was sorted: both sort animations play on the auto-arrange button.
+    void HighlightMarkers() override;
+    bool IsSortEffectPlaying() const { return m_bSortPlaying; }
+    // The option count shows nothing of its own in this window; the quest items are not
+    // marked in it.
     void SetOptionCountResult(bool) override {}
     void MarkQuestItems(std::uint32_t, std::uint32_t) override {}
     void MarkSideTabsUnseen();
     void RequestSidePages();
+    void AskSidePages() override {
+        MarkSideTabsUnseen();
+        RequestSidePages();
+    }
     void SetCompensationNewMark(bool bOn);
     void SetChargedNewMark(bool bOn);
     bool HasNewMark() const { return m_bCompensationNew || m_bChargedNew; }
     void ShowChargedInventory();
     void ShowCompensationInventory();
-    void LowerChargedPage() override { m_iChargedPage = m_iChargedPage > 0 ? m_iChargedPage - 1 : 0; }
+    void RefreshCompensationIfSeen();
+    void RefreshChargedIfSeen();
+    void LowerChargedPage() override;
     // A charged-item or compensation list with items arrived: the tab's new-item mark.
     void ShowChargedTab() override { SetChargedNewMark(true); }
     void ShowCompensationTab() override { SetCompensationNewMark(true); }
-    std::int32_t GetChargedPage() const { return m_iChargedPage; }
+    std::int32_t GetChargedPage() const;
+    ChargedItemInvenWin* GetChargedWin() const { return m_pkChargedWin; }
+    CompensationInvWin* GetCompensationWin() const { return m_pkCompensationWin; }
     void SetMiniMonViewAllowed(bool bAllowed) override { m_bMiniMonViewAllowed = bAllowed; }
     void SetMiniMonAutoUseAllowed(bool bAllowed) override { m_bMiniMonAutoUse = bAllowed; }
     void SetMiniMonSwitch(bool bOn, bool bAnnounce);
@@ -282,11 +300,17 @@ private:
     std::int32_t m_iToolSlot = -1;
     std::int32_t m_iOptionSlot = -1;
     std::int32_t m_iEffectSlot = -1;
+    // The slot confirmation ("PutOnClear") and the two sort animations; each may be
+    // missing, and then plays nothing.
+    std::unique_ptr<WindowEffect> m_upSlotEffect;
+    std::array<std::unique_ptr<WindowEffect>, 2> m_aupSortEffects;
+    RkWin* m_pkEffectIcon = nullptr;
+    bool m_bSortPlaying = false;
     std::int32_t m_iSocketSlot = -1;
     std::int32_t m_iStoreSlot = -1;
     RkWin* m_pkSocketBox = nullptr;
-    std::int32_t m_iCompensationPage = 0;
-    std::int32_t m_iChargedPage = 0;
+    ChargedItemInvenWin* m_pkChargedWin = nullptr;
+    CompensationInvWin* m_pkCompensationWin = nullptr;
     bool m_bCompensationUnseen = false;
     bool m_bChargedUnseen = false;
     bool m_bCompensationNew = false;

@@ -407,6 +407,11 @@ void InventoryWin::SellItem(std::int32_t iSlot) {
 }
 
 void InventoryWin::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {
+    if (uiId == kTextMessage && pvData) {
+        // A side inventory's refusal.
+        ShowMessage(static_cast<const char*>(pvData));
+        return;
+    }
     if (uiId != kBoxAnswerMessage || !pvData) {
         RkWinFrame::OnMessage(uiId, pvData, pkFrom);
         return;

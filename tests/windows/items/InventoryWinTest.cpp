@@ -30,6 +30,14 @@
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
+#include "client/ServiceHooks.h"
+#include "data/ItemPageRecordList.h"
+#include "data/ItemTables.h"
+#include "game/ItemServices.h"
+#include "ui/UiServices.h"
+#include "ui/WindowEffect.h"
+#include "windows/items/ChargedItemInvenWin.h"
+#include "windows/items/CompensationInvWin.h"
 #include "windows/items/DivideWin.h"
 #include "windows/items/InvTabButWin.h"
 #include "windows/items/InvWin.h"
@@ -438,6 +446,294 @@ TEST_F(InventoryWinTest, LookUpsAndCountsReadTheBag) {
     EXPECT_EQ(m_pkWin->FindEquipSlotByItemId(kInvSword), InventoryWin::kNoEquipSlot);
     Wear(10, kInvSword);
     EXPECT_EQ(m_pkWin->FindEquipSlotByItemId(kInvSword), 10);
+}
+
+// ---- the side inventories ----------------------------------------------------------------
+
+// A charged-item record of the 12/33 list: {u32 number, u32 shop-view key, two u32}.
+Bytes SideChargedRecord(std::uint32_t number, std::uint32_t key) {
+    Bytes record(16, 0);
+    for (int i = 0; i < 4; ++i) {
+        record[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(number >> (8 * i));
+        record[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(key >> (8 * i));
+    }
+    return record;
+}
+
+// 12/33 with `count` records numbered from `first`: {u16 4161, u8 flags, u16 count, records}.
+Bytes SideChargedList(std::uint16_t count, std::uint32_t first, std::uint8_t flags = 1) {
+    Bytes body{0x41, 0x10, flags, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8)};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Bytes record = SideChargedRecord(first + i, 1);
+        body.insert(body.end(), record.begin(), record.end());
+    }
+    return body;
+}
+
+std::string SideText(std::uint32_t id) {
+    const char* text = TextData::GetText(id);
+    return text ? text : "";
+}
+
+// The box's lines run together.
+std::string SideBoxText(const MsgBox& box) {
+    std::string text;
+    for (int i = 0; i < MsgBox::kLineCount; ++i) {
+        if (const RkWinText* line = box.GetLine(i); line && line->GetText()) {
+            text += line->GetText();
+        }
+    }
+    return text;
+}
+
+// An effect that records where it plays and ends when told.
+struct SideRecordingEffect : WindowEffect {
+    NiNode** m_ppkPlayedOn = nullptr;
+    std::int32_t* m_piState = nullptr;
+    void Play(NiNode* pkWindow) override { *m_ppkPlayedOn = pkWindow; }
+    std::int32_t Update(float) override { return *m_piState; }
+};
+
+class SideInventoryTest : public InventoryWinTest {
+protected:
+    void SetUp() override {
+        // The effects the inventory makes as it is created record their plays.
+        GetUiServices().m_kMakeWindowEffect = [this](std::string_view name) -> std::unique_ptr<WindowEffect> {
+            auto upEffect = std::make_unique<SideRecordingEffect>();
+            const std::size_t i = name == "PutOnClear" ? 0 : (name == "ItemSort_Button_US" ? 1 : 2);
+            upEffect->m_ppkPlayedOn = &m_apkPlayedOn[i];
+            upEffect->m_piState = &m_iEffectState;
+            return upEffect;
+        };
+        InventoryWinTest::SetUp();
+        InstallGameServiceHooks();
+        ASSERT_TRUE(ItemShopViewTable::Load("ResSystem\\ItemShopView.zrn"));
+        ItemPageRecordList::Instance().Clear();
+        m_pkCharged = m_pkWin->GetChargedWin();
+        m_pkCompensation = m_pkWin->GetCompensationWin();
+        ASSERT_NE(m_pkCharged, nullptr);
+        ASSERT_NE(m_pkCompensation, nullptr);
+    }
+    void TearDown() override {
+        ItemPageRecordList::Instance().Clear();
+        ItemShopViewTable::ReleaseInstance();
+        GetItemServices() = ItemServices();
+        GetUiServices().m_kMakeWindowEffect = nullptr;
+        InventoryWinTest::TearDown();
+    }
+    void Packet(std::uint32_t command, const Bytes& body) {
+        m_kGame.OnPacket(12, command, static_cast<std::int32_t>(body.size()), body.data());
+    }
+    // A right click on charged icon n, then one tick for the take-out task to start.
+    void TakeOut(std::int32_t n) {
+        m_pkCharged->OnCommand(ChargedItemInvenWin::kIconCommand + n, 0);
+        TickTasks(0.0f);
+    }
+    void Answer(std::uint32_t number, std::uint16_t result) {
+        Bytes body = SideChargedRecord(number, 0);
+        body.resize(4);
+        body.push_back(static_cast<std::uint8_t>(result));
+        body.push_back(static_cast<std::uint8_t>(result >> 8));
+        Packet(35, body);
+    }
+
+    ChargedItemInvenWin* m_pkCharged = nullptr;
+    CompensationInvWin* m_pkCompensation = nullptr;
+    std::array<NiNode*, 3> m_apkPlayedOn{};
+    std::int32_t m_iEffectState = -1;
+};
+
+TEST_F(SideInventoryTest, TheTabsShowTheSideWindowsAndAskForTheirPages) {
+    EXPECT_FALSE(m_pkCharged->IsShown());
+    EXPECT_FALSE(m_pkCompensation->IsShown());
+    m_pkWin->OnCommand(InventoryWin::CMD_CHARGED, 0);
+    EXPECT_TRUE(m_pkCharged->IsShown());
+    EXPECT_FALSE(m_pkCompensation->IsShown());
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(12, 32, {0, 0})});
+    m_pkWin->OnCommand(InventoryWin::CMD_COMPENSATION, 0);
+    EXPECT_FALSE(m_pkCharged->IsShown());
+    EXPECT_TRUE(m_pkCompensation->IsShown());
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(12, 44, {0, 0})});
+    // A bag page puts both away.
+    m_pkWin->ShowPage(1);
+    EXPECT_FALSE(m_pkCharged->IsShown());
+    EXPECT_FALSE(m_pkCompensation->IsShown());
+}
+
+TEST_F(SideInventoryTest, ChargedGoodsAreTakenOutOneByOne) {
+    m_pkWin->OnCommand(InventoryWin::CMD_CHARGED, 0);
+    Zone();
+    // The list through the client's installed service: two goods on icons 0 and 1.
+    Packet(33, SideChargedList(2, 0x11223344));
+    ASSERT_EQ(ItemPageRecordList::Instance().GetCount(), 2);
+    EXPECT_EQ(m_pkCharged->GetIcon(0)->GetShopViewKey(), 1);
+    EXPECT_TRUE(m_pkCharged->GetIcon(1)->IsShown());
+    EXPECT_EQ(m_pkCharged->GetIcon(2)->GetShopViewKey(), -1);
+    EXPECT_FALSE(m_pkCharged->GetIcon(2)->IsShown());
+    // An empty icon sends nothing.
+    TakeOut(5);
+    EXPECT_TRUE(Zone().empty());
+    // Icon 1: 12/34 {u32 number}.
+    TakeOut(1);
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(12, 34, {0x45, 0x33, 0x22, 0x11})});
+    // 4161: the record is gone and the page asked again.
+    Answer(0x11223345, ChargedItemUseTask::kTakenOut);
+    EXPECT_EQ(ItemPageRecordList::Instance().GetCount(), 1);
+    EXPECT_EQ(ItemPageRecordList::Instance().Find(0x11223345), nullptr);
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(12, 32, {0, 0})});
+    TickTasks(0.0f);
+    EXPECT_EQ(ChargedItemUseTask::FindInstance(), nullptr);
+}
+
+TEST_F(SideInventoryTest, RefusedTakeOutsAskAndAnswerZeroSendsAgain) {
+    const struct {
+        const char* m_pcName;
+        std::uint16_t m_usResult;
+        std::string m_kText;
+    } cases[] = {
+        {"bag full", ChargedItemUseTask::kBagFull, SideText(ChargedItemUseTask::kBagFullText)},
+        {"other", 4170, SideText(ChargedItemUseTask::kRefusedText) + " : 4170"},
+    };
+    Packet(33, SideChargedList(1, 77));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        TakeOut(0);
+        EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(12, 34, {77, 0, 0, 0})});
+        Answer(77, c.m_usResult);
+        ChargedItemUseTask* pkTask = ChargedItemUseTask::FindInstance();
+        ASSERT_NE(pkTask, nullptr);
+        auto* pkBox = dynamic_cast<MsgBox*>(pkTask->GetBox());
+        ASSERT_NE(pkBox, nullptr);
+        EXPECT_EQ(SideBoxText(*pkBox), c.m_kText);
+        EXPECT_EQ(ItemPageRecordList::Instance().GetCount(), 1) << "a refusal keeps the record";
+        // The first button asks again; the second ends the task.
+        std::int32_t iAnswer = 0;
+        pkTask->OnMessage(27, &iAnswer, static_cast<IDirectMessenger*>(static_cast<RkWin*>(pkBox)));
+        EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(12, 34, {77, 0, 0, 0})});
+        Answer(77, c.m_usResult);
+        iAnswer = 1;
+        RkWin* pkSecond = pkTask->GetBox();
+        ASSERT_NE(pkSecond, nullptr);
+        pkTask->OnMessage(27, &iAnswer, static_cast<IDirectMessenger*>(pkSecond));
+        EXPECT_TRUE(Zone().empty());
+        TickTasks(0.0f);
+        EXPECT_EQ(ChargedItemUseTask::FindInstance(), nullptr);
+    }
+}
+
+TEST_F(SideInventoryTest, PagesTurnOnlyFromAFullPage) {
+    const struct {
+        const char* m_pcName;
+        bool m_bCharged;
+        std::int32_t m_iRecords;
+        std::int32_t m_iPageAfter;
+    } cases[] = {
+        {"charged, 23 records", true, 23, 0},
+        {"charged, 24 records", true, 24, 1},
+        {"compensation, 23 items", false, 23, 0},
+        {"compensation, 24 items", false, 24, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        m_pkCharged->SetPage(0);
+        m_pkCompensation->SetPage(0);
+        if (c.m_bCharged) {
+            Packet(33, SideChargedList(static_cast<std::uint16_t>(c.m_iRecords), 1000));
+            // A 25th record is refused.
+            Packet(33, SideChargedList(1, 5000, 0));
+            EXPECT_EQ(ItemPageRecordList::Instance().GetCount(), c.m_iRecords == 24 ? 24 : c.m_iRecords + 1);
+            if (c.m_iRecords != 24) {
+                Packet(33, SideChargedList(static_cast<std::uint16_t>(c.m_iRecords), 1000));
+            }
+            m_pkCharged->OnCommand(SideInventoryWin::CMD_NEXT_PAGE, 0);
+            EXPECT_EQ(m_pkCharged->GetPage(), c.m_iPageAfter);
+            EXPECT_EQ(Zone().size(), c.m_iPageAfter == 1 ? 1u : 0u);
+        } else {
+            Bytes body{static_cast<std::uint8_t>(c.m_iRecords)};
+            for (std::int32_t i = 0; i < c.m_iRecords; ++i) {
+                const Bytes record{1, static_cast<std::uint8_t>(i), 0x08, static_cast<std::uint8_t>(kInvPotion), 0, 1};
+                body.insert(body.end(), record.begin(), record.end());
+            }
+            Packet(45, body);
+            EXPECT_EQ(ItemContainer::Instance().GetItemPageCount(), c.m_iRecords);
+            m_pkCompensation->OnCommand(SideInventoryWin::CMD_NEXT_PAGE, 0);
+            EXPECT_EQ(m_pkCompensation->GetPage(), c.m_iPageAfter);
+            const std::uint8_t page = static_cast<std::uint8_t>(c.m_iPageAfter);
+            EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(12, 44, {page, 0})});
+        }
+    }
+}
+
+TEST_F(SideInventoryTest, CompensationItemsMoveIntoTheBag) {
+    m_pkWin->MarkSideTabsUnseen();
+    m_pkWin->OnCommand(InventoryWin::CMD_COMPENSATION, 0);
+    Zone();
+    // Item 3 of the page: 12/11 {0x0803 -> the first free bag slot 0x2400}.
+    const Bytes list{1, 1, 3, 0x08, static_cast<std::uint8_t>(kInvSword), 0};
+    Bytes body = list;
+    body.resize(list.size() + 96, 0);
+    Packet(45, body);
+    ASSERT_NE(m_pkCompensation->GetIcon(3)->GetItem(), nullptr);
+    m_pkCompensation->OnCommand(CompensationInvWin::kMoveCommand, 3);
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(12, 11, {0x03, 0x08, 0x00, 0x24})});
+    // An empty place sends nothing.
+    m_pkCompensation->OnCommand(CompensationInvWin::kMoveCommand, 4);
+    EXPECT_TRUE(Zone().empty());
+    // A full bag refuses with the bag-full text.
+    for (std::uint8_t slot = 0; slot < 48; ++slot) {
+        Place(slot, kInvSword, 1);
+    }
+    m_pkCompensation->OnCommand(CompensationInvWin::kMoveCommand, 3);
+    EXPECT_TRUE(Zone().empty());
+    EXPECT_EQ(m_kGame.GetLastSystemMessage(), SideText(CompensationInvWin::kBagFullText));
+}
+
+TEST_F(SideInventoryTest, ACompensationChangeBeyondTheTwentyFourIconsShowsNothing) {
+    NiPointer<Item> spItem = ItemFactory::CreateById(kInvPotion);
+    for (std::int32_t index : {0, 23, 24, 143}) {
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(m_pkWin->SetItemAt(2, spItem, index));
+    }
+    EXPECT_FALSE(m_pkWin->SetItemAt(2, spItem, 144));
+    EXPECT_EQ(m_pkCompensation->GetIcon(0)->GetItem(), spItem);
+    EXPECT_EQ(m_pkCompensation->GetIcon(23)->GetItem(), spItem);
+    for (std::int32_t n = 1; n < 23; ++n) {
+        EXPECT_EQ(m_pkCompensation->GetIcon(n)->GetItem(), nullptr) << n;
+    }
+}
+
+TEST_F(SideInventoryTest, TheToolResultPlaysTheSlotEffectUntilItEnds) {
+    ItemUseTask::SetFrameWork(&m_kGame);
+    m_pkWin->SetEffectSlot(4);
+    const Bytes done{0x80, 0x28};
+    Packet(73, done);
+    EXPECT_EQ(m_apkPlayedOn[0], m_pkWin->GetBagIcon(4));
+    EXPECT_TRUE(m_pkWin->IsSlotEffectPlaying());
+    m_pkWin->Update(0.0f);
+    EXPECT_EQ(m_pkWin->GetEffectSlot(), 4) << "still counting down";
+    m_iEffectState = 1;
+    m_pkWin->Update(0.0f);
+    EXPECT_FALSE(m_pkWin->IsSlotEffectPlaying());
+    EXPECT_EQ(m_pkWin->GetEffectSlot(), -1);
+    // Another result plays nothing.
+    m_apkPlayedOn = {};
+    m_pkWin->SetEffectSlot(4);
+    const Bytes refused{0x81, 0x28};
+    Packet(73, refused);
+    EXPECT_EQ(m_apkPlayedOn[0], nullptr);
+}
+
+TEST_F(SideInventoryTest, TheSortResultPlaysBothSortEffects) {
+    Packet(75, Bytes{0xA8, 0x30});
+    EXPECT_NE(m_apkPlayedOn[1], nullptr);
+    EXPECT_EQ(m_apkPlayedOn[1], m_apkPlayedOn[2]);
+    EXPECT_TRUE(m_pkWin->IsSortEffectPlaying());
+    m_iEffectState = 1;
+    m_pkWin->Update(0.0f);
+    EXPECT_FALSE(m_pkWin->IsSortEffectPlaying());
+    m_apkPlayedOn = {};
+    Packet(75, Bytes{0xA9, 0x30});
+    EXPECT_EQ(m_apkPlayedOn[1], nullptr);
 }
 
 } // namespace
