@@ -253,6 +253,14 @@ void ItemInfoText::AddBodyLines(const ItemInfoInput& kIn) {
     if (pkItem && uiClass != kItemInfoClassCapsule) {
         AddRemainingTimeLine(pkItem->ReadExpiryTime().value_or(0), false);
     }
+    // 10. The upgrade effects of a riding item's level.
+    if (const std::uint32_t uiLevel = pkItem && uiClass == kItemInfoClassRiding ? pkItem->GetRidingUpgradeLevel() : 0;
+        uiLevel != 0) {
+        const MoverUpgradeEffectTab* pkEffects = MoverUpgradeEffectTab::GetInstance();
+        if (pkEffects && uiLevel < pkEffects->GetRowCount()) {
+            AddMountUpgradeLines(pkEffects->GetRow(uiLevel));
+        }
+    }
     // 11.
     m_kPage.BlankUnlessBlank();
     // 12. Trade restrictions.
@@ -301,6 +309,38 @@ void ItemInfoText::AddBodyLines(const ItemInfoInput& kIn) {
     }
     // 15.
     m_kPage.BlankUnlessBlank();
+}
+
+void ItemInfoText::AddMountUpgradeLines(const DataRow& kRow) {
+    if (!kRow) {
+        return;
+    }
+    // Each value in tenths, shown as whole units: {offset, its texts (TextData3)}.
+    static constexpr struct {
+        std::size_t m_uiAt;
+        std::uint32_t m_auiTexts[2];
+    } kValues[] = {{0, {0x3D202268, 0}}, {4, {0x3D7B6760, 0x3D7B676B}}, {8, {0x89776A68, 0}}, {6, {0xA0BAAEA6, 0}}};
+    for (const auto& kValue : kValues) {
+        const std::uint16_t usTenths = kRow.U16(kValue.m_uiAt);
+        if (usTenths == 0) {
+            continue;
+        }
+        for (std::uint32_t uiText : kValue.m_auiTexts) {
+            if (uiText != 0) {
+                m_kPage.Add(ItemInfoFormat(ItemInfoText3(uiText), {usTenths / 10}));
+            }
+        }
+    }
+    if (!IsBlankName(kRow.Text(10, 32))) {
+        m_kPage.Add(ItemInfoText3(0x3D216C59));
+    }
+    if (const std::string_view kState = kRow.Text(42, 32); !IsBlankName(kState)) {
+        const DataRow kView = FirstTableRow<AbnormalStateViewInfoTab>(
+            [&](const DataRow& kCandidate) { return kCandidate.Text(2, 32) == kState; });
+        if (kView) {
+            m_kPage.AddWrapped(ItemInfoFormat("+ %s", {std::string(kView.Text(70, 32))}));
+        }
+    }
 }
 
 void ItemInfoText::AddRecipeLines(const ItemInfoInput& kIn) {

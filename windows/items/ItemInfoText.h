@@ -118,6 +118,9 @@ public:
     void AddBodyLines(const ItemInfoInput& kIn);
     void AddRecipeLines(const ItemInfoInput& kIn);
     void AddProductionSkillLines(const ItemInfoInput& kIn);
+    // A riding item's upgrade effects: its level's MoverUpgradeEffect.zrn row (values in
+    // tenths, shown whole; a zero writes nothing), its effect text and its state.
+    void AddMountUpgradeLines(const DataRow& kRow);
     void AddActionEffectLines(const ItemInfoInput& kIn);
     void AddSetItemLines(const ItemInfoInput& kIn);
     void AddSocketCountLines(const ItemInfoInput& kIn);

@@ -17,6 +17,7 @@
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
+#include "windows/items/CoinRow.h"
 #include "windows/items/ItemInfoFormat.h"
 
 #include <algorithm>
@@ -31,7 +32,6 @@ namespace {
 
 constexpr const char* kCoinNodes[ItemInfoWin::kCoinCount] = {"MyGemBtn", "MyGoldBtn", "MySilverBtn",
                                                              "MyCopperBtn"};
-constexpr int kCopperCoin = 3;
 constexpr std::int32_t kStartContentWidth = 142;
 constexpr std::int32_t kFitExtraWidth = 14;
 constexpr std::int32_t kLineGap = 2;
@@ -439,31 +439,10 @@ void ItemInfoWin::AddPriceBlock(PriceKind eKind, const ItemViewInfo& kView, std:
 
 std::int32_t ItemInfoWin::ShowMoneyRow(int iRow, std::int32_t x, std::int32_t y, std::uint64_t ulAmount,
                                        bool bAffordable) {
-    const std::uint64_t aulParts[kCoinCount] = {GetMoneyGem(ulAmount), GetMoneyGold(ulAmount),
-                                                GetMoneySilver(ulAmount), GetMoneyCopper(ulAmount)};
-    const std::int32_t iStart = x;
-    for (int c = 0; c < kCoinCount; ++c) {
-        AutoSizingTextWin* pkFigure = GetFigure(iRow, c);
-        RkWinSpr* pkCoin = GetCoin(iRow, c);
-        SetInfoFigureColour(pkFigure, bAffordable ? ItemInfoColours::kWhite : ItemInfoColours::kRed);
-        const bool bShown = aulParts[c] != 0 || (ulAmount == 0 && c == kCopperCoin);
-        ShowInfoWidget(pkFigure, bShown);
-        ShowInfoWidget(pkCoin, bShown);
-        if (!bShown) {
-            continue;
-        }
-        std::int32_t iFigureWidth = 0;
-        if (pkFigure) {
-            pkFigure->SetTextAndFit(std::to_string(aulParts[c]).c_str());
-            pkFigure->SetPos(x, y + 3);
-            iFigureWidth = InfoWidgetWidth(pkFigure);
-        }
-        if (pkCoin) {
-            pkCoin->SetPos(x + iFigureWidth + 1, y);
-        }
-        x += iFigureWidth + m_iCoinWidth + 2;
-    }
-    return x - iStart;
+    const ItemInfoColour kColour = bAffordable ? ItemInfoColours::kWhite : ItemInfoColours::kRed;
+    const std::uint8_t aucRgba[4] = {kColour.r, kColour.g, kColour.b, kColour.a};
+    const auto u = static_cast<std::size_t>(iRow);
+    return PlaceCoinRow(m_aapkFigures[u].data(), m_aapkCoins[u].data(), x, y, ulAmount, m_iCoinWidth, aucRgba);
 }
 
 void ItemInfoWin::ShowCurrencyRows(std::int32_t x, std::int32_t y, std::int32_t iTotalX, std::int32_t iTotalY,

@@ -336,3 +336,37 @@ TEST_F(ItemInfoWinTest, PricesAre64BitCopperInFourUnits) {
     EXPECT_EQ(Figures(0), (std::vector<std::string>{"", "2", "", ""}));
     EXPECT_EQ(Figures(1), (std::vector<std::string>{"", "", "", ""}));
 }
+
+TEST_F(ItemInfoWinTest, ARidingItemShowsTheUpgradeLinesOfItsLevel) {
+    constexpr std::uint16_t kRiding = 123; // the demo item of class 23
+    const std::vector<std::string> kUpgradeTexts = {T("이동 속도 +2"), T("방어력 +3")};
+    const struct {
+        const char* m_pcName;
+        std::uint8_t m_ucLevel;
+        bool m_bShown;
+    } cases[] = {
+        // Level 3: 25 tenths of speed show as 2, 30 of the fourth value as 3; its zeros
+        // and its "-" texts write nothing.
+        {"level 3", 3, true},
+        // Level 1's row holds only zeros; level 0 has no upgrade.
+        {"level 1", 1, false},
+        {"level 0", 0, false},
+        {"a level past the table", 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        const std::uint8_t ucLevel = c.m_ucLevel;
+        m_pkWin->SetItem(MakeItem(kRiding, [ucLevel](std::uint8_t* a) { a[16] = ucLevel; }));
+        std::vector<std::string> kFound;
+        for (const Expected& kLine : Lines()) {
+            for (const std::string& kText : {T("이동 속도"), T("공격력 +"), T("방어력 +"), T("최대 체력"),
+                                             T("등급 효과")}) {
+                if (kLine.m_kText.starts_with(kText)) {
+                    kFound.push_back(kLine.m_kText);
+                    EXPECT_EQ(kLine.m_kColour, C::kWhite);
+                }
+            }
+        }
+        EXPECT_EQ(kFound, c.m_bShown ? kUpgradeTexts : std::vector<std::string>{});
+    }
+}
