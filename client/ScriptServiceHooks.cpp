@@ -260,6 +260,12 @@ void InstallScriptServiceHooks() {
     script.m_kShowPlayGuideEntry = &HookShowPlayGuideStep;
     script.m_kEnablePlayGuide = &HookEnablePlayGuide;
     script.m_kFindWindow = &HookFindScriptWindow;
+    // The script binding "cScriptMsg": the row over the character.
+    script.m_kShowScriptMsg = [](std::uint16_t rowId, std::uint16_t handle) {
+        if (GameFrameWork* game = GameFrameWork::Find()) {
+            game->ShowScriptMessage(rowId, nullptr, handle);
+        }
+    };
     script.m_kShowWindow = &HookShowScriptWindow;
     script.m_kBlinkMainMenu = &HookBlinkMainMenu;
     script.m_kOpenNpcDialog = &HookOpenNpcDialog;

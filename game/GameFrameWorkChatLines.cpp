@@ -6,14 +6,23 @@
 #include "app/OptionFiles.h"
 #include "app/ServerOptions.h"
 #include "data/AccountCharData.h"
+#include "game/AnnounceWinViews.h"
 #include "game/GameFrameWork.h"
+#include "game/GameWindowSet.h"
+#include "game/GuildWinViews.h"
+#include "game/QuestWinViews.h"
+#include "game/ScriptMessageDisplay.h"
 #include "game/SocialWinViews.h"
 #include "platform/Cp949.h"
 #include "platform/Log.h"
+#include "script/ScriptServices.h"
+#include "script/Tutorial.h"
 #include "ui/ColorMarkup.h"
+#include "ui/RkWinMgr.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -246,8 +255,57 @@ void GameFrameWork::PrintSystemMessage(const char* pcFormat, ...) {
 
 void GameFrameWork::ShowScriptMessage(std::uint16_t usRowId, const char* pcText,
                                       std::uint16_t usValue) {
-    platform::Log(platform::LogLevel::Info, "script message %u (%u): %s", usRowId, usValue,
-                  pcText ? pcText : "");
+    const std::optional<ScriptMessagePlan> kPlan = PlanScriptMessage(FindScriptMsgById(usRowId), pcText, usValue);
+    if (!kPlan) {
+        return;
+    }
+    const char* pcShown = kPlan->m_kText.c_str();
+    const NiColorA kColour(kPlan->m_afColour[0], kPlan->m_afColour[1], kPlan->m_afColour[2], kPlan->m_afColour[3]);
+    switch (kPlan->m_uiKind) {
+    case ScriptMessagePlan::KIND_BALLOON: {
+        const ScriptServices& kScript = GetScriptServices();
+        if (kScript.m_kShowSpeech) {
+            kScript.m_kShowSpeech(kPlan->m_usHandle, pcShown, kPlan->m_fSeconds);
+        }
+        if (kScript.m_kSetSpeechDuration) {
+            kScript.m_kSetSpeechDuration(kPlan->m_usHandle, kPlan->m_fSeconds);
+        }
+        return;
+    }
+    case ScriptMessagePlan::KIND_ANNOUNCE:
+    case ScriptMessagePlan::KIND_ANNOUNCE2: {
+        const GameWinSlot eSlot =
+            kPlan->m_uiKind == ScriptMessagePlan::KIND_ANNOUNCE ? GameWinSlot::AnnounceWin : GameWinSlot::AnnounceWin2;
+        if (IAnnouncementView* pkAnnounce = GetView<IAnnouncementView>(eSlot)) {
+            pkAnnounce->ShowAnnouncement(pcShown, kColour, kPlan->m_bClear, kPlan->m_fSeconds);
+        }
+        return;
+    }
+    case ScriptMessagePlan::KIND_INFORM:
+        if (ILargeInformView* pkInform = GetView<ILargeInformView>(GameWinSlot::GTInformWin)) {
+            pkInform->ShowLargeInform(pcShown, kPlan->GetRgba(), kPlan->m_fSeconds);
+        }
+        return;
+    case ScriptMessagePlan::KIND_FACE_DIALOG:
+        if (INpcDialogView* pkDialog = GetView<INpcDialogView>(GameWinSlot::NpcDialogWin)) {
+            pkDialog->CloseDialog();
+            pkDialog->OpenWithFace(kPlan->m_kFace.c_str(), pcShown, kPlan->m_bFaceFlag);
+            if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
+                pkMgr->Open(GetWin(GameWinSlot::NpcDialogWin));
+            }
+        }
+        return;
+    case ScriptMessagePlan::KIND_BOX_ANNOUNCE:
+        if (Tutorial* pkTutorial = Tutorial::GetInstance(); pkTutorial && pkTutorial->GetBoxAnnounceWin()) {
+            pkTutorial->SetBoxAnnounceText(pcShown);
+            if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
+                pkMgr->Open(pkTutorial->GetBoxAnnounceWin());
+            }
+        }
+        return;
+    default:
+        return;
+    }
 }
 
 void GameFrameWork::ShowSpeech(Char& kActor, const char* pcText, std::uint8_t ucColour,

@@ -8,6 +8,7 @@
 #include "app/ServerOptions.h"
 #include "data/AccountCharData.h"
 #include "data/FaceCutMsgTab.h"
+#include "script/ScriptServices.h"
 #include "data/TextData.h"
 #include "effects/SoundGroupInterface.h"
 #include "effects/SoundMgr.h"
@@ -332,17 +333,16 @@ TEST_F(GameMessageChatTest, ResultCodesShowTheirTexts) {
 }
 
 TEST_F(GameMessageChatTest, ScriptTextsTakeTheirArgumentsOrShowTheRowsOwnText) {
+    // Display kind 0: a balloon over the character the message names.
     ZrnRowBuilder kRow(558);
     kRow.U16(0, 31).Text(2, 32, "Quest_Done").Text(34, 512, "%s beat %s");
     m_pkTables->Root().WriteBytes("ResSystem/ScriptMsg.zrn",
                                   CharTestTable(ScriptMsgTab::kTableId, {kRow}));
     ASSERT_TRUE(ScriptMsgTab::Load("ResSystem/ScriptMsg.zrn"));
     std::vector<std::string> kLog;
-    platform::LogSink kOld = platform::SetLogSink([&](platform::LogLevel, std::string_view kLine) {
-        if (kLine.starts_with("script message")) {
-            kLog.emplace_back(kLine);
-        }
-    });
+    GetScriptServices().m_kShowSpeech = [&](std::uint16_t usHandle, const char* pcText, float fSeconds) {
+        kLog.push_back(std::to_string(usHandle) + ": " + pcText + " " + std::to_string(static_cast<int>(fSeconds)));
+    };
     auto Message = [](const char* pcName, std::initializer_list<std::string_view> kArgs) {
         SightBytes kBody = ChatJoin({ChatU16(9), SightBytes(32 + 5, 0)});
         std::memcpy(kBody.data() + 2, pcName, std::strlen(pcName));
@@ -356,17 +356,17 @@ TEST_F(GameMessageChatTest, ScriptTextsTakeTheirArgumentsOrShowTheRowsOwnText) {
         return kBody;
     };
     Send(8, 121, Message("Quest_Done", {"Ann", "Wolf"}));
+    // Without arguments the formatted text is empty, and the row's own text shows.
     Send(8, 121, Message("Quest_Done", {}));
     Send(8, 121, Message("No_Such_Row", {"x"}));
     // Lengths that run past the body take what is there.
     SightBytes kShort = Message("Quest_Done", {"Ann"});
     kShort[34] = 200;
     Send(8, 121, kShort);
-    platform::SetLogSink(kOld);
+    GetScriptServices().m_kShowSpeech = nullptr;
     ScriptMsgTab::ReleaseInstance();
-    EXPECT_EQ(kLog, (std::vector<std::string>{
-                        "script message 31 (9): Ann beat Wolf",
-                        "script message 31 (9): ", "script message 31 (9): Ann beat "}));
+    EXPECT_EQ(kLog, (std::vector<std::string>{"9: Ann beat Wolf 1000000", "9: %s beat %s 1000000",
+                                              "9: Ann beat  1000000"}));
 }
 
 // 8/28: an NPC's menu opens its dialogue with the NPC's face, or the map-link gate window
