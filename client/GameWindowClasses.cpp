@@ -45,6 +45,10 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::ActionWin:
     case GameWinClass::DesktopWin:
     case GameWinClass::ItemInfoWin:
+    case GameWinClass::SoulStoneInfoWin:
+    case GameWinClass::EnchantGemWin:
+    case GameWinClass::EnchantGemDeleteWin:
+    case GameWinClass::EnchantGemToolTipWin:
     case GameWinClass::InventoryWin:
     case GameWinClass::CharInfoWin:
     case GameWinClass::StatusBuffWin:

@@ -54,6 +54,8 @@ constexpr std::int32_t kGuildNpcClickType = 15;
 // The state of a character running a private shop, and the item class of enchant gems.
 constexpr std::uint8_t kPrivateStoreState = 5;
 constexpr std::uint8_t kEnchantGemClass = 5;
+// The item information window among the shared tooltip windows.
+constexpr std::size_t kItemTipIndex = 1;
 
 // The movement entries of the key binding table and the framework messages they send
 // ({DirectInput key of the default binding, message, trigger}).
@@ -349,13 +351,22 @@ void GameFrameWork::UpdateEnchantGemToolTip() {
             item = hovered(right, top);
         }
     }
-    if (!item || item->GetItemClass() != kEnchantGemClass) {
+    if (!item || item->GetItemClass() != kEnchantGemClass || !item->GetInfo() || item->GetInfo().GetItemType() != 0) {
         HideEnchantGemToolTip();
         return;
+    }
+    // Beside the item tooltip when it shows, else beside the slot.
+    if (const RkWin* info = GetSharedTipWin(kItemTipIndex); info && info->IsShown()) {
+        std::int32_t x = 0;
+        info->GetPos(x, top);
+        right = x + info->GetWidth();
     }
     if (tip) {
         tip->SetX(right);
         tip->SetY(top);
+        if (RkWinMgr* windows = RkWinMgr::GetInstance()) {
+            windows->BringToFront(tip);
+        }
     }
     ShowEnchantGemToolTip(item);
 }

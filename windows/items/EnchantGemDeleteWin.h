@@ -1,21 +1,5 @@
 #pragma once
-// The "Enchant Gem Delete" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing, and the class holds what the game tells it
-// (windows/items/EnchantGemTarget.h).
+// The gem removal window: EnchantGemDeleteWin is declared with the socketing window it
+// derives from.
 
-#include "ui/RkWinFrame.h"
-#include "windows/items/EnchantGemTarget.h"
-
-#include <cstdint>
-
-class IDirectMessenger;
-
-class EnchantGemDeleteWin : public RkWinFrame, public EnchantGemTarget {
-public:
-    static EnchantGemDeleteWin* New(IDirectMessenger* pkOwner, std::int32_t iSlot) {
-        (void)pkOwner;
-        (void)iSlot;
-        return nullptr;
-    }
-};
+#include "windows/items/EnchantGemWin.h"
