@@ -68,6 +68,11 @@ void BuildDemoMover(DemoTables& tables) {
         grade.Text(10, 32, effect);
         tables.Add("MoverUpgradeEffect.zrn", grade);
     }
+    // Grade 3 only adds to a riding item's tooltip: 2.5 speed (shown 2) and 3 of +8; the
+    // zeros show nothing.
+    ZrnRowBuilder upgraded = tables.NewRow("MoverUpgradeEffect.zrn");
+    upgraded.U16(0, 25).U16(8, 30).Text(10, 32, "-").Text(42, 22, "-");
+    tables.Add("MoverUpgradeEffect.zrn", upgraded);
     for (charmodel::File& file : charmodel::BuildMoverFolder(kDemoCartName)) {
         tables.AddFile(std::move(file.m_kPath), std::move(file.m_kBytes));
     }

@@ -176,18 +176,34 @@ void BuildDemoSkillViewEdges(DemoTables& tables) {
 }
 
 void BuildDemoShopGoods(DemoTables& tables) {
-    ZrnRowBuilder row = tables.NewRow("ItemShopView.zrn");
-    row.U16(0, 1)
-        .U32(2, 7)
-        .Text(6, 32, "ItemIcon01")
-        .U32(38, 1)
-        .Text(42, 32, "VarItem000")
-        .U32(74, 0xFFFFFFFF)
-        .Text(78, 32, "-")
-        .U8(110, 0)
-        .U8(111, 160)
-        .U8(112, 255);
-    tables.Add("ItemShopView.zrn", row);
+    // Goods of the item mall: {key, icon cell, frame colour, name, description ("-" none)};
+    // the name and description follow the picture fields at 116 and 148.
+    const struct {
+        std::uint16_t m_usKey;
+        std::uint32_t m_uiIcon;
+        std::uint8_t m_aucFrame[3];
+        const char* m_pcName;
+        const char* m_pcDesc;
+    } goods[] = {
+        {1, 7, {0, 160, 255}, "행운의 상자", "열면 무작위 아이템 하나가 나옵니다. 상자는 가방에서 바로 열 수 있습니다."},
+        {2, 9, {255, 160, 0}, "가방 확장권", "-"},
+    };
+    for (const auto& good : goods) {
+        ZrnRowBuilder row = tables.NewRow("ItemShopView.zrn");
+        row.U16(0, good.m_usKey)
+            .U32(2, good.m_uiIcon)
+            .Text(6, 32, "ItemIcon01")
+            .U32(38, 1)
+            .Text(42, 32, "VarItem000")
+            .U32(74, 0xFFFFFFFF)
+            .Text(78, 32, "-")
+            .U8(110, good.m_aucFrame[0])
+            .U8(111, good.m_aucFrame[1])
+            .U8(112, good.m_aucFrame[2])
+            .Text(116, 32, DemoText(good.m_pcName))
+            .Text(148, 256, good.m_pcDesc[0] == '-' ? std::string("-") : DemoText(good.m_pcDesc));
+        tables.Add("ItemShopView.zrn", row);
+    }
 }
 
 // Tip rows: 0 minimum level, 1 maximum level, 2 the text (62 bytes).

@@ -35,6 +35,10 @@ constexpr std::uint16_t kDemoUpgradeTable = 1;
 constexpr char kDemoSetName[] = "DemoGuardSet";
 // The recipe that brews health potions from ore; its skill row holds the brewing time.
 constexpr std::uint16_t kDemoBrewRecipe = 20100;
+// The gems: each one's enchant record is its ActionEffectItem.zrn row {item id, description
+// id, level flag}.
+constexpr std::uint16_t kDemoRubyGemId = 230;
+constexpr std::uint16_t kDemoOnyxGemId = 231;
 
 // Index names by item class (class 32 has no subclass, but an item of it still exists).
 const char* const kClassItemNames[39] = {
@@ -330,6 +334,9 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {215, kDemoOreLumpName, "광석", 0, 99, kNotWorn, 0, 0},
         // A ring that binds to whoever picks it up: picking it up asks first.
         {216, "DemoBoundRing", "귀속 반지", 8, 1, 3, 0, 0, nullptr, 3},
+        // Two gems for the weapons' sockets (their effects below); the ruby has levels.
+        {kDemoRubyGemId, "DemoRubyGem", "루비", 34, 99, kNotWorn, 0, 0},
+        {kDemoOnyxGemId, "DemoOnyxGem", "오닉스", 34, 99, kNotWorn, 0, 0},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec, icons);
@@ -531,6 +538,20 @@ void BuildTooltipTables(DemoTables& tables) {
     ZrnRowBuilder desc = tables.NewRow("ItemActionEffectDesc.zrn");
     desc.U16(0, 1).U8(2, 0).Text(3, 97, DemoText("방어력 +10"));
     tables.Add("ItemActionEffectDesc.zrn", desc);
+    const struct {
+        std::uint16_t m_usGem;
+        std::uint16_t m_usDesc;
+        std::uint8_t m_ucLevels;
+        const char* m_pcText;
+    } gems[] = {{kDemoRubyGemId, 2, 1, "공격력 +5"}, {kDemoOnyxGemId, 3, 0, "방어력 +3"}};
+    for (const auto& gem : gems) {
+        ZrnRowBuilder record = tables.NewRow("ActionEffectItem.zrn");
+        record.U16(0, gem.m_usGem).U16(2, gem.m_usDesc).U8(4, gem.m_ucLevels);
+        tables.Add("ActionEffectItem.zrn", record);
+        ZrnRowBuilder text = tables.NewRow("ItemActionEffectDesc.zrn");
+        text.U16(0, gem.m_usDesc).U8(2, 0).Text(3, 97, DemoText(gem.m_pcText));
+        tables.Add("ItemActionEffectDesc.zrn", text);
+    }
 }
 
 } // namespace

@@ -72,7 +72,7 @@ const FileLayout kLayouts[] = {
     {"ItemDismantle.zrn", 136},
     {"ColorInfo.zrn", 84},
     {"MiniHouse.zrn", 100},
-    {"ItemShopView.zrn", 116},
+    {"ItemShopView.zrn", 404},
     {"ChargedEffect.zrn", 64},
     {"ItemMix.zrn", 64},
     {"MiniHouseFurniture.zrn", 184},

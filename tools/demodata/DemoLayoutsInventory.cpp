@@ -1,4 +1,4 @@
-// The layouts of the inventory and its item actions.
+// The layouts of the inventory, its item actions and the gem windows.
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -9,7 +9,8 @@ namespace {
 
 // The inventory: the equipment grid (26 slot places, 8 to a row), the bag-view switch and
 // the mini-monster buttons, then the bag part: six page tabs, the side-inventory buttons,
-// 24 slots (6 x 4), auto-arrange and remote storage, and the money row.
+// 24 slots (6 x 4), auto-arrange and remote storage, the side inventories' page row and
+// the money row.
 std::string DemoChrInvLayout() {
     std::string d = R"(root ChrInv
 texture iface file "MainInterface.tga" size 256 256
@@ -82,6 +83,10 @@ texture panel color 30 32 44 220 size 8 8
     d += DemoButton("InventoryOpenNor", "InventoryOpenClick", "InventoryOpenOver", 80, 352, 60, 16, "iface",
                     kDemoAtlasButtonV);
     d += DemoQuad("InventoryOpenDisable", 80, 352, 60, 16, "texture tabdis alpha");
+    // The side inventories' page row (the bag itself has no pages to turn here).
+    d += DemoButton("PrePageNor", "PrePageClick", "PrePageOver", 186, 352, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoQuad("PageNum", 206, 352, 44, 16, "texture field");
+    d += DemoButton("NextPageNor", "NextPageClick", "NextPageOver", 254, 352, 16, 16, "iface", kDemoAtlasButtonV);
     d += DemoQuad("Panel03", 8, 372, 284, 26, "texture panel alpha");
     d += DemoQuad("Theme01", 4, 398, 292, 2, "texture theme alpha");
     d += DemoQuad("Panel04", 8, 400, 284, 2, "texture panel alpha");
@@ -94,8 +99,92 @@ texture panel color 30 32 44 220 size 8 8
     return d;
 }
 
+// The gem window of one to three rows: the weapon's slot on top, then per row the gem's
+// title, its slot and the register button (with its locked look); the locked row's
+// marker sits on the last row's button.
+std::string DemoEnchantLayout(int rows) {
+    const int height = 150 + 44 * rows;
+    std::string d = R"(root EnchantWin
+texture iface file "MainInterface.tga" size 256 256
+texture theme color 120 140 220 40 size 8 8
+texture panel color 30 32 44 220 size 8 8
+texture slot color 20 20 28 255 size 8 8
+paint slot 1 1 6 6 60 60 80 255
+texture target color 40 30 20 255 size 8 8
+paint target 1 1 6 6 120 90 40 255
+texture reg color 70 110 70 255 size 8 8
+texture regon color 100 160 100 255 size 8 8
+texture regdown color 50 80 50 255 size 8 8
+texture lock color 60 60 60 255 size 8 8
+texture marker color 200 60 60 200 size 8 8
+)";
+    d += DemoQuad("Panel01", 0, 0, 240, height, "texture iface uv 64 0 64 64");
+    d += DemoQuad("Theme", 4, 4, 232, 18, "texture theme alpha");
+    d += DemoQuad("WinTitle", 20, 4, 200, 18, "");
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 218, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoQuad("Panel02", 8, 26, 224, 36, "texture panel alpha");
+    d += DemoQuad("NPCText", 12, 28, 216, 32, "");
+    d += DemoQuad("ItemName", 12, 104, 216, 16, "");
+    d += DemoQuad("TgetSlot", 103, 66, 34, 34, "texture target");
+    d += DemoQuad("Panel03", 8, 122, 224, 44 * rows, "texture panel alpha");
+    if (rows == 3) {
+        d += DemoQuad("Panel04", 8, 122 + 88, 224, 44, "texture panel alpha");
+    }
+    for (int i = 1; i <= rows; ++i) {
+        const int y = 126 + 44 * (i - 1);
+        char node[32], over[32], click[32], lock[32], marker[32], title[32], slot[32];
+        std::snprintf(title, sizeof(title), "TitleName%02d", i);
+        std::snprintf(slot, sizeof(slot), "Slot%02d", i);
+        std::snprintf(node, sizeof(node), "RegBtnNor%02d", i);
+        std::snprintf(over, sizeof(over), "RegBtnOver%02d", i);
+        std::snprintf(click, sizeof(click), "RegBtnClick%02d", i);
+        std::snprintf(lock, sizeof(lock), "RegBtnLock%02d", i);
+        std::snprintf(marker, sizeof(marker), "RegCancelBtnNor%02d", i);
+        d += DemoQuad(slot, 14, y, 34, 34, "texture slot");
+        d += DemoQuad(title, 54, y + 8, 120, 18, "");
+        d += DemoQuad(node, 180, y + 8, 48, 18, "texture reg");
+        d += DemoQuad(over, 180, y + 8, 48, 18, "texture regon");
+        d += DemoQuad(click, 180, y + 8, 48, 18, "texture regdown");
+        d += DemoQuad(lock, 180, y + 8, 48, 18, "texture lock");
+        d += DemoQuad(marker, 180, y + 8, 48, 18, "texture marker alpha");
+    }
+    d += DemoButton("QuitBtnNor", "QuitBtnClick", "QuitBtnOver", 90, height - 24, 60, 18, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
+// The socket panel: three rows of a slot, a title and a lock marker, the second and third
+// on their own panels, and the footer line.
+std::string DemoEnchantToolTipLayout() {
+    std::string d = R"(root EnchantToolTip
+texture iface file "MainInterface.tga" size 256 256
+texture panel color 24 24 34 230 size 8 8
+texture slot color 20 20 28 255 size 8 8
+paint slot 1 1 6 6 60 60 80 255
+texture marker color 200 60 60 200 size 8 8
+)";
+    d += DemoQuad("Panel01", 0, 0, 180, 150, "texture iface uv 64 0 64 64");
+    d += DemoQuad("Panel02", 4, 44, 172, 40, "texture panel alpha");
+    d += DemoQuad("Panel03", 4, 84, 172, 40, "texture panel alpha");
+    for (int i = 1; i <= 3; ++i) {
+        const int y = 6 + 40 * (i - 1);
+        char title[32], slot[32], marker[32];
+        std::snprintf(title, sizeof(title), "TitleName%02d", i);
+        std::snprintf(slot, sizeof(slot), "Slot%02d", i);
+        std::snprintf(marker, sizeof(marker), "RegCancelBtnNor%02d", i);
+        d += DemoQuad(slot, 8, y, 34, 34, "texture slot");
+        d += DemoQuad(title, 48, y + 8, 124, 18, "");
+        d += DemoQuad(marker, 8, y, 34, 34, "texture marker alpha");
+    }
+    d += DemoQuad("Text01", 8, 128, 164, 18, "");
+    return d;
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoInventoryLayouts() {
-    return {{"ResMenu/Game/ChrInv.nif", DemoChrInvLayout()}};
+    return {{"ResMenu/Game/ChrInv.nif", DemoChrInvLayout()},
+            {"ResMenu/Game/EnchantWin01.nif", DemoEnchantLayout(1)},
+            {"ResMenu/Game/EnchantWin02.nif", DemoEnchantLayout(2)},
+            {"ResMenu/Game/EnchantWin03.nif", DemoEnchantLayout(3)},
+            {"ResMenu/Game/EnchantToolTip.nif", DemoEnchantToolTipLayout()}};
 }

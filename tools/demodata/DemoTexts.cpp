@@ -261,6 +261,52 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData3.zrn", 0x2A586979, "소켓 %d개"},
         {"TextData3.zrn", 0xE2ED021D, "옵션 변경 가능 %d회"},
         {"TextData3.zrn", 0x17C17067, "조합 재료"},
+        // A riding item's upgrade lines.
+        {"TextData3.zrn", 0x3D202268, "이동 속도 +%d"},
+        {"TextData3.zrn", 0x3D7B6760, "공격력 +%d"},
+        {"TextData3.zrn", 0x3D7B676B, "마법 공격력 +%d"},
+        {"TextData3.zrn", 0x89776A68, "방어력 +%d"},
+        {"TextData3.zrn", 0xA0BAAEA6, "최대 체력 +%d"},
+        {"TextData3.zrn", 0x3D216C59, "등급 효과 발동"},
+        // The side inventories and the tool result.
+        {"TextData.zrn", 0xE90C344B, "아이템을 꺼낼 수 없습니다"},
+        {"TextData.zrn", 0xC2E7260D, "유료 아이템 목록을 받지 못했습니다."},
+        {"TextData2.zrn", 0x6DF3BFF1, "%s 사용 완료"},
+        // The soul-stone tooltip.
+        {"TextData.zrn", 0x474A93A0, "체력 영혼석"},
+        {"TextData.zrn", 0x475593A0, "정신력 영혼석"},
+        {"TextData.zrn", 0xE9F80745, "보유 개수: %d"},
+        {"TextData.zrn", 0xD502074B, "회복량: %d"},
+        {"TextData.zrn", 0x2D4F563C, "단축키 E로 사용하면 체력을 바로 회복합니다. 전투 중에도 쓸 수 있습니다."},
+        // The SP stone's description runs past the box's twenty lines.
+        {"TextData.zrn", 0x2D5A563C,
+         "단축키 Q로 사용하면 정신력을 바로 회복합니다. 전투 중에도 쓸 수 있습니다. "
+         "영혼석은 상점에서 충전하며 한 번에 하나씩 소모됩니다. 영혼석은 상점에서 충전하며 한 번에 하나씩 "
+         "소모됩니다. 영혼석은 상점에서 충전하며 한 번에 하나씩 소모됩니다. 영혼석은 상점에서 충전하며 한 번에 "
+         "하나씩 소모됩니다. 영혼석은 상점에서 충전하며 한 번에 하나씩 소모됩니다. 영혼석은 상점에서 충전하며 "
+         "한 번에 하나씩 소모됩니다. 영혼석은 상점에서 충전하며 한 번에 하나씩 소모됩니다. 영혼석은 상점에서 "
+         "충전하며 한 번에 하나씩 소모됩니다. 영혼석은 상점에서 충전하며 한 번에 하나씩 소모됩니다. 영혼석은 "
+         "상점에서 충전하며 한 번에 하나씩 소모됩니다. 영혼석은 상점에서 충전하며 한 번에 하나씩 소모됩니다."},
+        // The gem windows and the socket panel.
+        {"TextData2.zrn", 0xCCE10B19, "무기에 보석을 박아 힘을 더합니다."},
+        {"TextData2.zrn", 0x2B4F2789, "무기를 올려 주세요"},
+        {"TextData2.zrn", 0x1F523439, "보석 박기"},
+        {"TextData2.zrn", 0x1E4B2C7A, "보석 빼기"},
+        {"TextData2.zrn", 0xCB06243E, "닫기"},
+        {"TextData2.zrn", 0x5A927D7D, "등록"},
+        {"TextData2.zrn", 0x6E866EC7, "빈 소켓"},
+        {"TextData2.zrn", 0x2E472839, "보석을 올려 주세요"},
+        {"TextData2.zrn", 0x76A66687, "잠긴 소켓"},
+        {"TextData2.zrn", 0xCAEBF956, "%s (%d단계)"},
+        {"TextData2.zrn", 0xCAEBFA56, "%s"},
+        {"TextData2.zrn", 0xBD5A1741, "처리 중입니다."},
+        {"TextData2.zrn", 0x1A543726, "보석이 없는 소켓입니다."},
+        {"TextData2.zrn", 0x8DF3F602, "무기만 올릴 수 있습니다."},
+        {"TextData2.zrn", 0xD4FCEAF7, "보석만 올릴 수 있습니다."},
+        {"TextData3.zrn", 0xE94B4980, "이 무기에 맞지 않는 보석입니다."},
+        {"TextData3.zrn", 0x4634170F, "Ctrl을 누르는 동안 소켓을 봅니다"},
+        {"TextData3.zrn", 0x71A8C9F1, "보석을 박았습니다."},
+        {"TextData3.zrn", 0x81B4C4D3, "보석을 뺐습니다."},
         // The inventory: its title, page tabs, money tips, dialogs and refusals.
         {"TextData.zrn", 0xF0F6EEF6, "인벤토리"},
         {"TextData.zrn", 0x3742948E, "현재 페이지"},
@@ -362,7 +408,12 @@ void BuildScriptMessages(DemoTables& tables) {
                     {2, "MerchantGreet", "어서 오세요, %s님.", 4},
                     {3, "Notice", "공지", 1},
                     // The demonstration's tutorial (DemoTutorial.cpp).
-                    {4, "TutorialWalk", "바닥의 표시까지 걸어가세요.", 0}};
+                    {4, "TutorialWalk", "바닥의 표시까지 걸어가세요.", 0},
+                    // The other display places: the second announcement, the central
+                    // information window and the tutorial's box (the inventory scenario).
+                    {5, "GemNotice", "현자에게 보석 세공을 맡길 수 있습니다.", 2},
+                    {6, "RewardInform", "보상이 도착했습니다.", 3},
+                    {7, "BagNotice", "가방의 보상 탭을 열어 보세요.", 5}};
     for (const auto& m : messages) {
         ZrnRowBuilder row = tables.NewRow("ScriptMsg.zrn");
         row.U16(0, m.m_usId)
