@@ -304,7 +304,7 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData2.zrn", 0x8DF3F602, "무기만 올릴 수 있습니다."},
         {"TextData2.zrn", 0xD4FCEAF7, "보석만 올릴 수 있습니다."},
         {"TextData3.zrn", 0xE94B4980, "이 무기에 맞지 않는 보석입니다."},
-        {"TextData3.zrn", 0x4634170F, "Ctrl을 누르는 동안 소켓을 봅니다"},
+        {"TextData3.zrn", 0x4634170F, "Ctrl: 소켓 보기"},
         {"TextData3.zrn", 0x71A8C9F1, "보석을 박았습니다."},
         {"TextData3.zrn", 0x81B4C4D3, "보석을 뺐습니다."},
         // The inventory: its title, page tabs, money tips, dialogs and refusals.

@@ -14,6 +14,7 @@
 #include "ui/UIUtil.h"
 #include "windows/character/ToolTipWin.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -82,6 +83,8 @@ void ChargedItemIcon::ShowTooltip() {
         const int iLines = SpreadTextOverLines(kDesc.c_str(), *pkFont->GetDC(), kChargedTipWidth, akLines,
                                                static_cast<int>(std::size(akLines)));
         for (int i = 0; i < iLines; ++i) {
+            // A line broken at a space starts with the next word.
+            akLines[i].erase(0, std::min(akLines[i].find_first_not_of(' '), akLines[i].size()));
             pkTip->SetLine(kChargedTipFirstDescLine + i, akLines[i].c_str(), 255, 255, 255, 0);
         }
     }
@@ -128,19 +131,13 @@ void ChargedItemInvenWin::Refresh() {
     }
 }
 
-void ChargedItemInvenWin::RequestPage() const {
+void ChargedItemInvenWin::RequestPage() {
     const std::uint8_t aucBody[2] = {static_cast<std::uint8_t>(m_iPage), static_cast<std::uint8_t>(m_iPage >> 8)};
     NetMgr::Instance().SendToZone(12, 32, aucBody, sizeof(aucBody));
 }
 
 void ChargedItemInvenWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     switch (iId) {
-    case CMD_PREV_PAGE:
-        if (m_iPage > 0) {
-            --m_iPage;
-        }
-        RequestPage();
-        return;
     case CMD_NEXT_PAGE:
         // Only a full page of 24 can have a page after it.
         if (ItemPageRecordList::Instance().GetCount() < ItemPageRecordList::kCapacity) {
@@ -148,9 +145,6 @@ void ChargedItemInvenWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         }
         ++m_iPage;
         RequestPage();
-        return;
-    case CMD_HELP:
-        // The play guide's "ChrInv" page waits for the play guide window.
         return;
     default:
         break;
@@ -171,7 +165,7 @@ void ChargedItemInvenWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         }
         return;
     }
-    RkWin::OnCommand(iId, data);
+    SideInventoryWin::OnCommand(iId, data);
 }
 
 void ChargedItemInvenWin::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {

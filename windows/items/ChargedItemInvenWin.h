@@ -40,7 +40,7 @@ public:
     // The page number shown, every icon emptied, then record n of the list on icon n.
     void Refresh();
     // 12/32 with the page.
-    void RequestPage() const;
+    void RequestPage() override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     // 48: refreshed, and the page asked again.
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;

@@ -88,12 +88,6 @@ void CompensationInvWin::MoveToBag(std::int32_t iIndex) {
 
 void CompensationInvWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     switch (iId) {
-    case CMD_PREV_PAGE:
-        if (m_iPage > 0) {
-            --m_iPage;
-        }
-        RequestPage();
-        return;
     case CMD_NEXT_PAGE:
         // Only a full page of 24 records can have a page after it.
         if (ItemContainer::Instance().GetItemPageCount() == kIcons) {
@@ -101,14 +95,11 @@ void CompensationInvWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         }
         RequestPage();
         return;
-    case CMD_HELP:
-        // The play guide's "ChrInv" page waits for the play guide window.
-        return;
     case kMoveCommand:
         MoveToBag(static_cast<std::int32_t>(data));
         return;
     default:
-        RkWin::OnCommand(iId, data);
+        SideInventoryWin::OnCommand(iId, data);
         return;
     }
 }

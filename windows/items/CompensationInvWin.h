@@ -37,7 +37,7 @@ public:
     // Every icon shows the container's compensation item at its index.
     void Refresh();
     // 12/44 with the page, and the page number shown.
-    void RequestPage();
+    void RequestPage() override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
     // Nothing is dropped on the compensation items.

@@ -56,9 +56,11 @@ bool EnchantGemToolTipWin::Create(IDirectMessenger* pkOwner) {
         std::snprintf(acNode, sizeof(acNode), "TitleName%02d", i + 1);
         kRow.m_pkTitle = kBuilder.CreateTextAtNode(acNode, "", kGemTipWhite, 0);
         std::snprintf(acNode, sizeof(acNode), "Slot%02d", i + 1);
-        kRow.m_pkSlot = kBuilder.CreateSpr(acNode, nullptr);
+        // The place first: making the sprite moves its node's quads.
         std::int32_t x = 0, y = 0;
-        if (GetLayoutNodeRect(spLayout, acNode, x, y, w, h)) {
+        const bool bSlot = GetLayoutNodeRect(spLayout, acNode, x, y, w, h);
+        kRow.m_pkSlot = kBuilder.CreateSpr(acNode, nullptr);
+        if (bSlot) {
             kRow.m_pkIcon = IconSlotWin::New(x - fx, y - fy, this);
             if (kRow.m_pkIcon) {
                 kRow.m_pkIcon->m_iIconX = 1;

@@ -28,6 +28,23 @@ void SideInventoryWin::ShowPageNumber() {
     }
 }
 
+void SideInventoryWin::OnCommand(std::int32_t iId, std::intptr_t data) {
+    switch (iId) {
+    case CMD_PREV_PAGE:
+        if (m_iPage > 0) {
+            --m_iPage;
+        }
+        RequestPage();
+        return;
+    case CMD_HELP:
+        // The play guide's "ChrInv" page waits for the play guide window.
+        return;
+    default:
+        RkWin::OnCommand(iId, data);
+        return;
+    }
+}
+
 bool SideInventoryWin::CreateSide(const char* pcName, const char* pcFirstPage, const IconMaker& kMakeIcon) {
     if (!RkWin::Create(0, 0, 1, 1, nullptr, pcName, 0)) {
         return false;
@@ -63,9 +80,11 @@ bool SideInventoryWin::CreateSide(const char* pcName, const char* pcFirstPage, c
     kBuilder.CreateBut(CMD_NEXT_PAGE, "NextPageNor", "NextPageClick", "NextPageOver", nullptr, nullptr);
     kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr,
                        GetInterfaceTexture(kSideHelpTexture));
-    kBuilder.CreateSpr("PageNum", nullptr);
+    // The place first: making the sprite moves its node's quads.
     std::int32_t x = 0, y = 0;
-    if (GetLayoutNodeRect(spLayout, "PageNum", x, y, w, h)) {
+    const bool bPageNum = GetLayoutNodeRect(spLayout, "PageNum", x, y, w, h);
+    kBuilder.CreateSpr("PageNum", nullptr);
+    if (bPageNum) {
         m_pkPageText = RkWinText::New(x - fx - 2, y - fy + 2, static_cast<std::uint32_t>(std::max(w, 1)),
                                       static_cast<std::uint32_t>(std::max(h, 1)), GetFontByIndex(kSidePageFont), this,
                                       nullptr, 0);

@@ -24,6 +24,10 @@ public:
     RkWinText* GetPageText() const { return m_pkPageText; }
     // The page number + 1 as "%d".
     void ShowPageNumber();
+    // Asks the server for the page on display (12/32 or 12/44).
+    virtual void RequestPage() = 0;
+    // The previous page (not below 0) is asked for; help waits for the play guide.
+    void OnCommand(std::int32_t iId, std::intptr_t data) override;
 
 protected:
     // The icon n (0-23) at (x, y) under this window; null fails the creation.

@@ -99,6 +99,8 @@ void SoulStoneInfoWin::Fill(std::uint32_t uiTitle, std::uint32_t uiDesc, std::in
         const int iPieces = SpreadTextOverLines(kDesc.c_str(), *pkFont->GetDC(), kDescWidth, akPieces,
                                                 static_cast<int>(std::size(akPieces)));
         for (int i = 0; i < iPieces; ++i) {
+            // A line broken at a space starts with the next word.
+            akPieces[i].erase(0, std::min(akPieces[i].find_first_not_of(' '), akPieces[i].size()));
             put(iLines++, akPieces[i]);
         }
     }
