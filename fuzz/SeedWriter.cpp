@@ -655,7 +655,8 @@ void WriteSightSeeds(SeedFolder& seeds) {
 // Messages the game screen's windows read, as the window-bodies target numbers them (a
 // byte, a 16-bit length, the body): the chat settings, passive bonus entries, an NPC and
 // a mob list in sight and one leaving, two scenario map marks, a repurchase entry added
-// and removed, and the server's key defaults.
+// and removed, the server's key defaults, charged goods and compensation pages, take-out
+// and gem answers, and a script message.
 void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     const auto message = [](Body& run, std::uint8_t choice, const Bytes& body) {
         run.U8(choice).U16(static_cast<std::uint32_t>(body.size())).Append(body);
@@ -673,7 +674,36 @@ void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     message(run, 6, Body().U16(7).U16(1).Zeros(30).Get());
     message(run, 7, Body().U16(7).Get());
     message(run, 8, Body().U16(8464).U16(2).U16(47).U8(16).U8('1').U16(120).U8(0).U8('Q').Get());
+    // Two charged goods, then a count that runs past the body.
+    message(run, 9, Body().U16(4161).U8(1).U16(2).U32(1001).U32(1).Zeros(8).U32(1002).U32(2).Zeros(8).Get());
+    message(run, 9, Body().U16(4161).U8(0).U16(30).U32(1003).U32(1).Zeros(8).Get());
+    // Compensation items: a potion and a recall scroll, then a record cut short.
+    message(run, 10, Body().U8(3).U8(1).U16(0x0800).U16(211).U8(5).U8(4).U16(0x0801).U16(112).U32(1).U8(9).U16(0x0802).Get());
+    message(run, 11, Body().U32(1001).U16(4161).Get());
+    message(run, 11, Body().U32(1002).U16(4165).Get());
+    message(run, 12, Body().U16(8320).U16(0x2400).Get());
+    message(run, 12, Body().U16(8321).U16(0x2405).Get());
+    message(run, 13, Body().U16(8336).U16(0x200C).Get());
+    message(run, 14, Body().Text("GemNotice", 9).U8(0).Get());
     seeds.Write("game_window_bodies", "every_message.bin", run.Get());
+}
+
+// ScriptMsg rows as the script-message plan target reads them (a switch byte, the handle,
+// the caller's text when switched on, the row): a row of each display kind, a face row's
+// kind 4, a balloon without a character, a kind past 5 and a row cut short.
+void WriteScriptMessageSeeds(SeedFolder& seeds) {
+    const auto row = [](std::uint32_t kind, std::uint32_t ms) {
+        return Body().U16(7).Text("MerchantGreet", 32).Text("Hello %s", 512).U32(kind).U8(255).U8(128).U8(0).U8(0).U32(ms).Get();
+    };
+    for (std::uint32_t kind = 0; kind <= 6; ++kind) {
+        seeds.Write("script_message_plan", "kind_" + std::to_string(kind),
+                    Body().U8(0).U16(kind == 0 ? 42 : 0xFFFF).Append(row(kind, 1500)).Get());
+    }
+    seeds.Write("script_message_plan", "balloon_without_character", Body().U8(0).U16(0xFFFF).Append(row(0, 0)).Get());
+    seeds.Write("script_message_plan", "given_text", Body().U8(1).U16(3).Text("Ann", 4).Append(row(3, 999)).Get());
+    Bytes cut = row(1, 0);
+    cut.resize(300);
+    seeds.Write("script_message_plan", "cut_row", Body().U8(0).U16(1).Append(cut).Get());
 }
 
 // The NPC dialogue's window actions as the dialogue-windows target reads them (the word,
@@ -1172,6 +1202,7 @@ int main(int argc, char** argv) {
     WriteCursorSeeds(seeds, demo);
     WriteLoadingPictureSeeds(seeds, demo);
     WriteLoginScreenSeeds(seeds);
+    WriteScriptMessageSeeds(seeds);
 
     std::error_code error;
     std::filesystem::path scratch =
