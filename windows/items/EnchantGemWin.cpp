@@ -11,6 +11,7 @@
 #include "effects/SoundMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
+#include "game/RequestFrame.h"
 #include "ui/DialogLayout.h"
 #include "ui/FontSlots.h"
 #include "ui/IconSlotWin.h"
@@ -35,6 +36,10 @@ constexpr std::size_t kGemInfoValueAt = 131;
 // 2, level flag at 4).
 constexpr std::size_t kGemDescIdAt = 2;
 constexpr std::size_t kGemLevelFlagAt = 4;
+// The messenger message that sends a request, and the NPC menu's close (8/11).
+constexpr std::uint32_t kSendMessage = 23;
+constexpr std::uint16_t kNpcCloseDepartment = 8;
+constexpr std::uint16_t kNpcCloseCommand = 11;
 const NiColorA kGemWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const NiColorA kGemYellow(1.0f, 1.0f, 0.0f, 1.0f);
 
@@ -213,6 +218,14 @@ void EnchantGemWin::OnClose() {
         GemEnable(kRow.m_pkButton, true);
     }
     SetLocked(false);
+    // Opened from an NPC's dialogue: the NPC menu closes with it (8/11, no body).
+    if (GameFrameWork::IsGemWinFromDialog()) {
+        SendRecord kClose{kNpcCloseDepartment, kNpcCloseCommand, nullptr, 0};
+        if (m_pkOwnerFrameWork) {
+            m_pkOwnerFrameWork->Dispatch(kSendMessage, &kClose, this);
+        }
+        GameFrameWork::SetGemWinFromDialog(false);
+    }
     RkWinFrame::OnClose();
 }
 

@@ -13,6 +13,8 @@
 #include "data/ItemContainer.h"
 #include "data/ItemFactory.h"
 #include "data/TextData.h"
+#include "game/GameFrameWork.h"
+#include "game/RequestFrame.h"
 #include "tests/game/GameTestSockets.h"
 #include "tests/ui/IconTestSupport.h"
 #include "tools/demodata/DemoTables.h"
@@ -68,9 +70,14 @@ NiPointer<Item> GemItem(std::uint16_t id) {
 // The owner: hears the texts the windows pass up.
 struct GemTextRecorder : IDirectMessenger {
     std::vector<std::string> m_kTexts;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> m_kSent;
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*) override {
         if (uiId == EnchantGemWin::kTextMessage && pvData) {
             m_kTexts.emplace_back(static_cast<const char*>(pvData));
+        }
+        if (uiId == 23 && pvData) {
+            const auto* pkRecord = static_cast<const SendRecord*>(pvData);
+            m_kSent.emplace_back(pkRecord->usDepartment, pkRecord->usCommand);
         }
     }
 };
@@ -227,6 +234,25 @@ TEST_F(EnchantGemWinTest, TheSocketPanelShowsTheSocketsAndTheLockedRow) {
     EXPECT_FALSE(pkTip->IsRowShown(0));
     EXPECT_FALSE(pkTip->GetPanel(0)->IsShown());
     EXPECT_EQ(pkTip->GetItemId(), 0xFFFF);
+}
+
+TEST_F(EnchantGemWinTest, ClosingEmptiesTheWindowAndClosesTheNpcMenuItCameFrom) {
+    EnchantGemWin* pkWin = m_apGem[2];
+    for (bool bFromDialog : {false, true}) {
+        SCOPED_TRACE(bFromDialog ? "opened from an NPC" : "opened by key");
+        m_kOwner.m_kSent.clear();
+        pkWin->SetTargetItem(0x2402, GemWeapon(2, 0));
+        GameFrameWork::SetGemWinFromDialog(bFromDialog);
+        pkWin->OnClose();
+        EXPECT_EQ(pkWin->GetTargetItem(), nullptr);
+        EXPECT_FALSE(pkWin->GetLockMarker()->IsShown());
+        EXPECT_TRUE(Enabled(pkWin->GetRegisterButton(2)));
+        EXPECT_EQ(m_kOwner.m_kSent.size(), bFromDialog ? 1u : 0u);
+        if (bFromDialog) {
+            EXPECT_EQ(m_kOwner.m_kSent[0], (std::pair<std::uint16_t, std::uint16_t>{8, 11}));
+        }
+        EXPECT_FALSE(GameFrameWork::IsGemWinFromDialog());
+    }
 }
 
 } // namespace
