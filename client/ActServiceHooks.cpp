@@ -6,6 +6,7 @@
 #include "actors/AttackSequenceManager.h"
 #include "actors/MainChar.h"
 #include "data/ItemClasses.h"
+#include "data/ItemContainer.h"
 #include "effects/EffectMgr.h"
 #include "game/ActServices.h"
 #include "game/GameFrameWork.h"
@@ -69,7 +70,7 @@ CastingProgressWin* HookCastingBar() {
     return GameSlotWin<CastingProgressWin>(GameWinSlot::CastingProgressWin);
 }
 
-// The rides, the riding-pet window and the camera's follow flag wait for their classes.
+// The ride sound, the riding-pet window and the camera's follow flag wait for their classes.
 } // namespace
 
 void InstallActServiceHooks() {
@@ -89,6 +90,7 @@ void InstallActServiceHooks() {
     act.m_kCentralInform = &HookCentralInform;
     AbStateInfectee::GetHooks().m_kStopRoute = &StopNavigatorRouteWithNotice;
     act.m_kStopNavigatorRoute = &HookStopNavigatorRoute;
+    act.m_kRideItemId = [] { return ItemContainer::Instance().GetRideItemId(); };
     act.m_kStopAutoMode = [] {
         GameFrameWork* game = GameFrameWork::Find();
         if (game && game->GetAutoMode().IsAutoRun()) {

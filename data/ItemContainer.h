@@ -107,6 +107,8 @@ public:
     Item* GetEquipSlot12() const { return m_aspEquipment[12]; }
     Item* GetEquipSlot13() const { return m_aspEquipment[13]; }
     Item* GetEquipSlot29() const { return m_aspEquipment[29]; }
+    // The id of the worn riding item (class 23), 0 without one.
+    std::uint16_t GetRideItemId() const;
     // The weapon kind of the weapon of slot 12, else of slot 10; 0 without one.
     std::uint32_t GetEquippedWeaponKind() const;
     // Whether the worn weapon fits a skill's required weapon code.

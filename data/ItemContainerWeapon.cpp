@@ -11,6 +11,7 @@ constexpr std::uint8_t kWeaponClass = 5;
 constexpr std::uint8_t kShieldClass = 7;
 constexpr std::uint8_t kCostumeWeaponClass = 26;
 constexpr std::uint8_t kCostumeShieldClass = 37;
+constexpr std::uint8_t kRidingClass = 23;
 
 bool IsOfClass(const Item* item, std::uint8_t itemClass) {
     return item && item->GetItemClass() == itemClass;
@@ -45,6 +46,16 @@ Item* ItemContainer::GetEquippedCostumeWeapon() const {
 Item* ItemContainer::GetEquippedCostumeShield() const {
     Item* item = m_aspEquipment[kCostumeShieldSlot];
     return IsOfClass(item, kCostumeShieldClass) ? item : nullptr;
+}
+
+std::uint16_t ItemContainer::GetRideItemId() const {
+    // No cell is set aside for rides: the first worn riding item is the one ridden.
+    for (const NiPointer<Item>& item : m_aspEquipment) {
+        if (IsOfClass(item, kRidingClass)) {
+            return item->GetItemId();
+        }
+    }
+    return 0;
 }
 
 std::uint32_t ItemContainer::GetEquippedWeaponKind() const {

@@ -7,11 +7,13 @@
 #include "game/GameFrameWork.h"
 
 #include "actors/MainChar.h"
+#include "app/GameFrameClock.h"
 #include "data/Item.h"
 #include "data/ItemContainer.h"
 #include "data/SkillCooldown.h"
 #include "data/SmallIdTables.h"
 #include "data/TextData.h"
+#include "effects/EffectMgr.h"
 #include "game/GameLookups.h"
 #include "game/CharacterWinViews.h"
 #include "game/ItemWinViews.h"
@@ -29,6 +31,12 @@ constexpr std::int32_t kActionGuideStep = 116;
 constexpr std::int32_t kQuestNewsPage = 2;
 constexpr std::int32_t kQuestFirstPage = 1;
 constexpr std::int32_t kQuestTutorialPage = 2;
+// The tutorial's opening: the quests level 1 opens, and the guide NPC's dialogue page
+// (no quest behind it).
+constexpr std::uint8_t kTutorialNewsLevel = 1;
+constexpr std::uint32_t kTutorialDialogNpc = 111;
+constexpr std::uint32_t kTutorialDialog = 110;
+constexpr std::int32_t kTutorialNoQuest = 0xFFFF;
 constexpr std::int32_t kNoPendingDay = -1;
 constexpr std::uint32_t kCardShownText2 = 0xB443281E;
 constexpr std::uint32_t kCardsInUseText2 = 0xC6F2DFC5;
@@ -240,6 +248,26 @@ void GameFrameWork::ShowQuestNewsWin() {
             pkNews->SelectPage(kQuestNewsPage);
         }
         ShowOnScreen(GetWin(GameWinSlot::QuestNewsWin));
+    }
+}
+
+void GameFrameWork::StartTutorialHints() {
+    if (Tutorial::GetInstance()->m_bEnabled || !m_bPlayGuideOption) {
+        return;
+    }
+    IQuestNewsView* pkNews = GetView<IQuestNewsView>(GameWinSlot::QuestNewsWin);
+    if (pkNews && pkNews->RecomputeForLevel(kTutorialNewsLevel) && g_pkMainChar) {
+        if (EffectMgr* pkEffects = EffectMgr::GetInstance()) {
+            pkEffects->AddQuestPigeonEffect(g_pkMainChar, g_fAppTime);
+        }
+    }
+    ShowQuestNewsWin();
+    if (IQuestBookView* pkBook = GetView<IQuestBookView>(GameWinSlot::CQuestWin2)) {
+        pkBook->ShowTab(kQuestFirstPage);
+    }
+    if (INpcDialogView* pkDialog = GetView<INpcDialogView>(GameWinSlot::NpcDialogWin)) {
+        pkDialog->OpenQuestDialog(kTutorialDialogNpc, kTutorialDialog, kTutorialNoQuest, 0, true);
+        OpenSlot(GameWinSlot::NpcDialogWin);
     }
 }
 

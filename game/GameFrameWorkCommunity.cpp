@@ -189,6 +189,9 @@ bool GameFrameWork::HandleSocialMessage(std::int32_t iKind, std::intptr_t a, std
     case 214:
         UseMHFurniture();
         return true;
+    case 217:
+        RefillMHSettingsPassword();
+        return true;
     case 216:
         EditMHObject(FieldScene::Instance().FindMiniHouseObject(static_cast<std::uint16_t>(a)));
         return true;

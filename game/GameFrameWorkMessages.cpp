@@ -60,10 +60,8 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {194, 194, "mini-house visitor menu"},
     {199, 199, "SendMiniHousePassword"},
     {215, 215, "mini-house furniture pick"},
-    {217, 217, "mini-house settings password"},
     {226, 226, "mini-house object operation"},
     {230, 236, "wing menu, wing stone slots and house name"},
-    {262, 263, "collection requests"},
 };
 
 const PendingFrameMessage* FindPendingFrameMessage(std::int32_t iKind) {
@@ -99,6 +97,8 @@ constexpr std::int32_t kRepeatEmoteMessage = 111;
 constexpr std::int32_t kSlashKeyMessage = 238;
 constexpr std::int32_t kAutoRunSwitchMessage = 246;
 constexpr std::int32_t kSocketItemMessage = 249;
+constexpr std::int32_t kCollectRegisterMessage = 262;
+constexpr std::int32_t kCollectCancelMessage = 263;
 
 // The tabbed chat window's tab command of a chat-tab key message.
 std::int32_t ChatTabCommand(std::int32_t iKind) {
@@ -388,6 +388,17 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
     case 258:
         if (GetWin(GameWinSlot::InventoryWin)) {
             SetInventoryMode(static_cast<std::int32_t>(b));
+        }
+        return;
+    case kCollectRegisterMessage:
+    case kCollectCancelMessage:
+        // The card item's answer: registered (its bag slot in a), or not; either way the
+        // four card windows close.
+        if (iKind == kCollectRegisterMessage) {
+            SendCollectRegisterReq(static_cast<std::uint8_t>(a));
+        }
+        for (std::size_t i = 0; i < GameWinSlotSize(GameWinSlot::CollectCardWin); ++i) {
+            CloseSlot(GameWinSlot::CollectCardWin, i);
         }
         return;
     case kAutoUseOffMessage: {

@@ -59,20 +59,37 @@ void GameFrameWork::ResetMHJoinWin() {
     CloseOnScreen(pkJoin);
 }
 
+std::string GameFrameWork::ShownMHPassword(const std::string& kPassword) {
+    // Only the owner editing the house sees the password itself.
+    if (ms_iMiniHouseState != kMiniHouseEditing) {
+        return kPassword.empty() ? "" : kHiddenPassword;
+    }
+    return kPassword;
+}
+
 void GameFrameWork::FillMHSettingsFromInfo() {
     const IMiniHouseInfoView* pkInfo = GetView<IMiniHouseInfoView>(GameWinSlot::MHInfoWin);
     MiniHouseInfoValues kValues = pkInfo ? pkInfo->GetHouseInfo() : MiniHouseInfoValues();
     if (kValues.m_kName.empty()) {
         kValues.m_kName = kValues.m_kOwnText;
     }
-    // Only the owner editing the house sees the password itself.
-    if (ms_iMiniHouseState != kMiniHouseEditing) {
-        kValues.m_kPassword = kValues.m_kPassword.empty() ? "" : kHiddenPassword;
-    }
+    kValues.m_kPassword = ShownMHPassword(kValues.m_kPassword);
     kValues.m_kNumberText = std::to_string(kValues.m_iNumber);
     if (IMiniHouseSettingView* pkSettings =
             GetView<IMiniHouseSettingView>(GameWinSlot::MHSettingWin)) {
         pkSettings->SetHouseSettings(kValues);
+    }
+}
+
+void GameFrameWork::RefillMHSettingsPassword() {
+    const IMiniHouseInfoView* pkInfo = GetView<IMiniHouseInfoView>(GameWinSlot::MHInfoWin);
+    const std::string kPassword = pkInfo ? pkInfo->GetHouseInfo().m_kPassword : std::string();
+    if (kPassword.empty()) {
+        return;
+    }
+    if (IMiniHouseSettingView* pkSettings =
+            GetView<IMiniHouseSettingView>(GameWinSlot::MHSettingWin)) {
+        pkSettings->SetPassword(ShownMHPassword(kPassword).c_str());
     }
 }
 

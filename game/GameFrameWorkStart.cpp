@@ -101,9 +101,9 @@ std::vector<GameKeyBinding> GameDefaultKeyBindings() {
         {106, 0x17, 1, 0}, {107, 0x25, 1, 0}, {108, 0x2F, 1, 0}, {109, 0x21, 1, 0},
         {110, 0x32, 1, 0}, {156, 0x23, 1, 0}, {166, 0x30, 1, 0}, {167, 0x78, 1, 0},
         {16, 0x26, 1, 0},  {111, 0x19, 1, 0}, {20, 0x2D, 1, 0},  {186, 0x7D, 1, 0},
-        // Action 239 is bound five times in a row; the last binding stays.
-        {239, 0x22, 1, 0}, {239, 0x18, 1, 0}, {239, 0x14, 1, 0}, {239, 0x13, 1, 0},
-        {239, 0x2C, 1, 0}};
+        // The guild tab on G, as the key binding table has it: Z is the walk/run switch's
+        // (102), and one key firing both would open the guild tab with every switch.
+        {239, 0x22, 1, 0}};
     bindings.insert(bindings.end(), std::begin(rest), std::end(rest));
     return bindings;
 }
@@ -408,6 +408,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     if (kServices.m_kLinkQuests) {
         kServices.m_kLinkQuests(this);
     }
+    StartTutorialHints();
     if (kServices.m_kStartGuildTasks) {
         kServices.m_kStartGuildTasks(this);
     }

@@ -115,6 +115,9 @@ public:
 class IMiniHouseSettingView : public virtual IGameWinView {
 public:
     virtual void SetHouseSettings(const MiniHouseInfoValues& kValues) = 0;
+    // The form's password box: a text presses the lock and shows the box, an empty one
+    // releases it.
+    virtual void SetPassword(const char* pcPassword) = 0;
 };
 
 // mhEmotionWin: the object with its two bytes (then refreshed).

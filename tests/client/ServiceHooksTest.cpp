@@ -340,9 +340,8 @@ std::vector<HookSlot> HookSlots() {
 
         {"ActServices", "StopAutoMode", Installed, bool(act.m_kStopAutoMode)},
         {"ActServices", "CameraFollow", Waiting, bool(act.m_kCameraFollow),
-         "CameraCtrl's follow mode (the field camera keeps no follow flag)"},
-        {"ActServices", "RideItemId", Waiting, bool(act.m_kRideItemId),
-         "ItemContainer::GetRideItemId (no equipment cell keeps a ride item)"},
+         "FieldScene's camera group (it keeps no follow flag; nothing would clear one)"},
+        {"ActServices", "RideItemId", Installed, bool(act.m_kRideItemId)},
         {"ActServices", "RideSound", Waiting, bool(act.m_kRideSound), "the riding work"},
         {"ActServices", "ShowRidePetWin", Waiting, bool(act.m_kShowRidePetWin), "RidePetWin"},
         {"ActServices", "HideRidePetWin", Waiting, bool(act.m_kHideRidePetWin), "RidePetWin"},

@@ -231,6 +231,33 @@ TEST_F(ItemContainerTest, WornWeaponMatchesSkillCodes) {
     EXPECT_FALSE(Container().EquippedWeaponMatches(7));
 }
 
+// The ride item is the first worn riding item (class 23), whichever cell holds it.
+TEST_F(ItemContainerTest, RideItemIsTheFirstWornRidingItem) {
+    const std::uint16_t ride = kClassItem + 23;
+    struct Case {
+        const char* m_pcName;
+        std::vector<std::pair<std::uint32_t, std::uint16_t>> m_kWorn; // cell, item id
+        std::uint16_t m_usExpected;
+    };
+    const Case cases[] = {
+        {"nothing worn, a riding item in the bag", {}, 0},
+        {"no riding item", {{1, kHelm}, {10, kShield}}, 0},
+        {"in a high cell", {{1, kHelm}, {27, ride}}, ride},
+        {"in the first cell", {{0, ride}}, ride},
+    };
+    for (const Case& c : cases) {
+        Container().ClearEquipment();
+        Container().ClearBag();
+        for (const auto& [cell, id] : c.m_kWorn) {
+            Container().StoreEquipment(New(id), cell);
+        }
+        if (c.m_kWorn.empty()) {
+            PutInBag(0, ride);
+        }
+        EXPECT_EQ(Container().GetRideItemId(), c.m_usExpected) << c.m_pcName;
+    }
+}
+
 TEST_F(ItemContainerTest, CostumePiecesMustFitTheWornItems) {
     const ItemInfo bow = GetItemInfo(kBow);
     const ItemInfo mace = GetItemInfo(kMace);

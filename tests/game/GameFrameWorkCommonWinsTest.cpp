@@ -259,6 +259,47 @@ TEST_F(GameFrameWorkCommonWinsTest, WindowKeysWaitWhileAnEditBoxHasTheKeyboard) 
     }
 }
 
+// A stay begins with the tutorial's hints only while the tutorial is idle and the
+// play-guide option is on: the quest news asked for level 1, shown on its page, the quest
+// book's first page and the guide NPC's opening dialogue, opened.
+TEST_F(GameFrameWorkCommonWinsTest, TutorialHintsNeedAnIdleTutorialAndThePlayGuideOption) {
+    Tutorial* tutorial = Tutorial::GetInstance();
+    struct Case {
+        bool m_bTutorialRuns;
+        bool m_bOption;
+        Steps m_kCalls;
+    };
+    const Steps hints = {"QuestNewsWin RecomputeForLevel 1", "QuestNewsWin SelectPage 2",
+                         "CQuestWin2 SelectPage 1", "NpcDialogWin ShowQuestDialog 65535 110"};
+    const Case cases[] = {
+        {false, true, hints},
+        {true, true, {}},
+        {false, false, {}},
+        {true, false, {}},
+    };
+    for (const Case& c : cases) {
+        tutorial->m_bEnabled = c.m_bTutorialRuns;
+        m_kGame.SetPlayGuideOption(c.m_bOption);
+        TakeWinCalls();
+        m_kGame.StartTutorialHints();
+        Steps calls = WinCallsOf("RecomputeForLevel");
+        for (const char* op : {"SelectPage", "ShowQuestDialog"}) {
+            for (const std::string& call : WinCallsOf(op)) {
+                calls.push_back(call);
+            }
+        }
+        EXPECT_EQ(calls, c.m_kCalls) << c.m_bTutorialRuns << c.m_bOption;
+        const bool opened = !c.m_kCalls.empty();
+        EXPECT_EQ(Shown(GameWinSlot::QuestNewsWin), opened);
+        EXPECT_EQ(Shown(GameWinSlot::NpcDialogWin), opened);
+        EXPECT_FALSE(Shown(GameWinSlot::CQuestWin2)) << "the quest book only turns its page";
+        m_kGame.CloseSlot(GameWinSlot::QuestNewsWin);
+        m_kGame.CloseSlot(GameWinSlot::NpcDialogWin);
+    }
+    tutorial->m_bEnabled = false;
+    m_kGame.SetPlayGuideOption(false);
+}
+
 TEST_F(GameFrameWorkCommonWinsTest, OpeningStepsReachTheirWindowsAndTheTutorial) {
     Tutorial* tutorial = Tutorial::GetInstance();
     tutorial->m_bSkillWinOpened = false;
@@ -431,6 +472,40 @@ TEST_F(GameFrameWorkCommonWinsTest, CardsFillTheFreeWindowsNeverTwiceAndAtMostFo
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_FALSE(Shown(GameWinSlot::CollectCardWin, i));
     }
+}
+
+// The card item's answer: 262 registers the card of bag slot a (49/8, not while the first
+// card window is busy) and 263 does not; both close the four card windows.
+TEST_F(GameFrameWorkCommonWinsTest, CardAnswersRegisterOrNotAndCloseTheCardWindows) {
+    struct Case {
+        const char* m_pcName;
+        std::int32_t m_iKind;
+        bool m_bBusy;
+        Steps m_kSent;
+        std::string m_kMessage;
+    };
+    const Case cases[] = {
+        {"register", 262, false, {"49/8 17"}, ""},
+        {"register while busy", 262, true, {}, "2:busy"},
+        {"cancel", 263, false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        m_kBusyCards.clear();
+        if (c.m_bBusy) {
+            m_kBusyCards.insert(Win(GameWinSlot::CollectCardWin, 0));
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            m_kMgr.Open(Win(GameWinSlot::CollectCardWin, i));
+        }
+        TakeSent();
+        m_kGame.HandleMessage(c.m_iKind, 17, 0);
+        EXPECT_EQ(SentCommands(), c.m_kSent) << c.m_pcName;
+        EXPECT_EQ(TakeMessage(), c.m_kMessage) << c.m_pcName;
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_FALSE(Shown(GameWinSlot::CollectCardWin, i)) << c.m_pcName << " " << i;
+        }
+    }
+    m_kBusyCards.clear();
 }
 
 // ---- the Escape key ------------------------------------------------------------------------

@@ -209,6 +209,36 @@ TEST_F(GameFrameWorkMiniHouseEditTest, TheSettingsShowAPasswordOnlyWhileEditing)
     }
 }
 
+// Framework message 217 (the lock pressed on the settings panel): the password box takes the
+// info panel's password, shown as the settings show it; without a password nothing changes.
+TEST_F(GameFrameWorkMiniHouseEditTest, TheLockRefillsTheSettingsPasswordFromTheInfoPanel) {
+    struct Case {
+        const char* m_pcName;
+        std::int32_t m_iState;
+        std::string m_kPassword;
+        std::vector<std::string> m_kUpdates;
+    };
+    const Case cases[] = {
+        {"editing", GameFrameWork::kMiniHouseEditing, "secret", {"mhSettingWin SetPassword 'secret'"}},
+        {"visiting", 1, "secret", {"mhSettingWin SetPassword '........'"}},
+        {"no password", GameFrameWork::kMiniHouseEditing, "", {}},
+    };
+    for (const Case& c : cases) {
+        GameFrameWork::SetMiniHouseState(c.m_iState);
+        m_kInfo = {};
+        m_kInfo.m_kPassword = c.m_kPassword;
+        m_kUpdates.clear();
+        m_kGame.HandleMessage(217, 0, 0);
+        std::vector<std::string> passwords;
+        for (const std::string& entry : m_kUpdates) {
+            if (entry.find("SetPassword") != std::string::npos) {
+                passwords.push_back(entry);
+            }
+        }
+        EXPECT_EQ(passwords, c.m_kUpdates) << c.m_pcName;
+    }
+}
+
 // ---- the edit panel's item --------------------------------------------------------------------------
 
 TEST_F(GameFrameWorkMiniHouseEditTest, PlacingTheEditItemTakesANewPieceInHand) {

@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -168,7 +170,7 @@ TEST_F(GameFrameWorkTest, DefaultKeyMapBindsEachActionOnceAndIsReusedOnReentry) 
     } const cases[] = {{11, 0x1C, 1, 0},   {28, 0x01, 1, 0},    {34, 0x40, 1, 0},
                        {44, 0x02, 1, 0},   {55, 0x0D, 1, 0},    {56, 0x02, 0, 0x40},
                        {79, 0x0D, 0, 1},   {91, 0x0D, 0, 4},    {167, 0x78, 1, 0},
-                       {186, 0x7D, 1, 0},  {239, 0x2C, 1, 0},
+                       {186, 0x7D, 1, 0},  {239, 0x22, 1, 0},  {102, 0x2C, 1, 0},
                        // L toggles the quest window (16); Q uses an SP soul stone (104).
                        {16, 0x26, 1, 0},   {104, 0x10, 1, 0}};
     for (const Case& c : cases) {
@@ -180,6 +182,18 @@ TEST_F(GameFrameWorkTest, DefaultKeyMapBindsEachActionOnceAndIsReusedOnReentry) 
     }
     const unsigned count = keys->GetBindings().GetSize();
     EXPECT_EQ(count, 76u) << "one binding per action id";
+    // Each key without a modifier fires one action: Z switches walk and run only.
+    std::map<std::int32_t, std::vector<std::int32_t>> actionsOfKey;
+    for (auto pos = keys->GetBindings().GetHeadPos(); pos;) {
+        const KeyMap::KeyNode* node = keys->GetBindings().GetNext(pos);
+        if (node->m_uiModifiers == 0) {
+            actionsOfKey[node->m_iKey].push_back(node->m_iAction);
+        }
+    }
+    for (const auto& [key, actions] : actionsOfKey) {
+        EXPECT_EQ(actions.size(), 1u) << "key " << key;
+    }
+    EXPECT_EQ(actionsOfKey[0x2C], std::vector<std::int32_t>{102});
 
     ASSERT_TRUE(frame.ApplyDefaultKeyMap());
     EXPECT_EQ(frame.GetKeyMap(), keys) << "a second stay reuses the key map";

@@ -445,6 +445,7 @@ protected:
     void ResetJoin(const char* pcCount) override;
     MiniHouseInfoValues GetHouseInfo() const override;
     void SetHouseSettings(const MiniHouseInfoValues& kValues) override;
+    void SetPassword(const char* pcPassword) override;
     void SetEmotionObject(std::uint32_t uiObjectId, std::uint8_t ucFirst,
                           std::uint8_t ucSecond) override;
     void SetDiceReward(std::uint32_t uiBuyPrice, std::uint32_t uiSellPrice,

@@ -166,6 +166,9 @@ void RecordingGameWin::SetHouseSettings(const MiniHouseInfoValues& kValues) {
     kCall.m_pkHouseInfo = &kCopy;
     Send(kCall);
 }
+void RecordingGameWin::SetPassword(const char* pcPassword) {
+    Record("SetPassword", {}, nullptr, pcPassword ? pcPassword : "");
+}
 void RecordingGameWin::SetEmotionObject(std::uint32_t uiObjectId, std::uint8_t ucFirst,
                                         std::uint8_t ucSecond) {
     Record("SetEmotionObject", {uiObjectId, ucFirst, ucSecond});

@@ -183,17 +183,24 @@ void BuildDemoChat(DemoTables& tables) {
             .U8(3, aucColors[i][2]);
         tables.Add("ChatColor.zrn", row);
     }
-    // The emotes of the emote menu: top-level rows (parent -1) of type 1.
-    const char* apcEmotes[][2] = {{"Bow", "인사"}, {"Clap", "박수"}, {"Cheer", "환호"}};
+    // The emotes of the emote menu: top-level rows (parent -1) of type 1, each playing an
+    // action of the class models (CharModelWriter.cpp), which P (the emote again) finds
+    // the row of.
+    const struct {
+        const char* m_pcName;
+        const char* m_pcText;
+        std::int32_t m_iAction;
+    } emotes[] = {{"Bow", "인사", 912000}, {"Clap", "박수", 911000}, {"Cheer", "환호", 911000}};
     for (std::uint8_t i = 0; i < 3; ++i) {
         ZrnRowBuilder row = tables.NewRow("ActionViewInfo.zrn");
         row.U8(0, static_cast<std::uint8_t>(20 + i))
-            .Text(1, 32, apcEmotes[i][0])
-            .Text(33, 32, DemoText(apcEmotes[i][1]))
+            .Text(1, 32, emotes[i].m_pcName)
+            .Text(33, 32, DemoText(emotes[i].m_pcText))
             .U16(65, 0xFFFF)
             .Text(67, 32, "ActionIcon01")
             .U16(99, static_cast<std::uint16_t>(18 + i)) // their pictures (DemoIcons.cpp)
-            .U32(101, 1);
+            .U32(101, 1)
+            .I32(105, emotes[i].m_iAction);
         tables.Add("ActionViewInfo.zrn", row);
     }
     // A variant of the bow, after it: the action window's bow sends the variant's id.

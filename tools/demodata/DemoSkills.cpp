@@ -25,6 +25,15 @@ struct SkillSpec {
     int m_iIconCell = -1;
 };
 
+// The weapon a skill asks for (its weapon code): the fighting skills a weapon held in one
+// hand (style 1, as every demo weapon is), the others none.
+constexpr std::uint32_t kOneHandWeapon = 1;
+constexpr std::uint32_t kAnyWeapon = 6;
+
+std::uint32_t WeaponCodeOf(std::uint16_t usSkill) {
+    return usSkill < 20 ? kOneHandWeapon : kAnyWeapon;
+}
+
 // The ground skill (the "commands" scenario teaches it): needs no weapon and no SP, reaches 300
 // units and marks the enemies within 160 units of its point.
 constexpr std::uint16_t kDemoGroundSkill = 40;
@@ -79,7 +88,7 @@ void BuildActiveSkills(DemoTables& tables) {
             .U32(211, skill.m_uiGroup)
             .U32(215, skill.m_uiShare)
             .Text(336, 32, skill.m_pcName)
-            .U32(271, 0)
+            .U32(271, WeaponCodeOf(skill.m_usId))
             .U32(275, 1)
             .U32(288, 1000)
             .U32(296, 10);
@@ -92,7 +101,7 @@ void BuildActiveSkills(DemoTables& tables) {
             row.U32(503 + 4 * k, 1000 * k);
         }
         if (skill.m_usId == kDemoGroundSkill) {
-            row.U32(160, 0).U32(196, kDemoGroundReach).U32(271, 6).U32(275, 4).U32(372, kDemoGroundArea).U8(376, 0);
+            row.U32(160, 0).U32(196, kDemoGroundReach).U32(275, 4).U32(372, kDemoGroundArea).U8(376, 0);
         }
         tables.Add("ActiveSkill.zrn", row);
         ZrnRowBuilder view = tables.NewRow("ActiveSkillView.zrn");

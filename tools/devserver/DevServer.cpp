@@ -301,6 +301,21 @@ void DevServer::RelayChat(Connection& connection, unsigned department, unsigned 
         }
         note = "emote " + std::to_string(payload[0]) + " to " + std::to_string(messages.size());
         SendTo(messages);
+    } else if (department == 8 && command == 34 && payload.size() == 3) {
+        // An emote played again from where it stands: the others see it from that time
+        // (8/35: the actor's handle, the row, the milliseconds).
+        const std::uint16_t handle = m_zone.HandleOf(connection.id);
+        const DevReply emote{8, 35, {static_cast<std::uint8_t>(handle), static_cast<std::uint8_t>(handle >> 8),
+                                     payload[0], payload[1], payload[2]}};
+        std::vector<std::pair<int, DevReply>> messages;
+        for (int id : m_zone.InSight(connection.id)) {
+            if (id != connection.id) {
+                messages.emplace_back(id, emote);
+            }
+        }
+        note = "emote " + std::to_string(payload[0]) + " again at " +
+               std::to_string(payload[1] | payload[2] << 8) + " ms to " + std::to_string(messages.size());
+        SendTo(messages);
     }
     if (!note.empty()) {
         Print("%s %d %s", connection.role.c_str(), connection.id, note.c_str());
