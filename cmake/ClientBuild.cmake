@@ -28,6 +28,18 @@ if(CLIENT_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_link_options(-fuse-ld=mold)
 endif()
 
+# Static libraries are thin archives: they list their objects instead of holding copies
+# (the sanitizer build's objects come to about 350 MB, written a second time into the
+# archives at every build). Every linker of the tool chain reads them; the archives are
+# only the build's own link inputs, never installed. ar writes the symbol index itself,
+# so the separate ranlib pass, which read every object again, is left out: together the
+# archive steps of the test build take about half the time (81 to 45 CPU-s).
+foreach(language C CXX)
+    set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${language}_ARCHIVE_FINISH "")
+endforeach()
+
 # client_pack_relocations(<target>)
 # A program's relative relocations (one per pointer in its tables: vtables, type
 # information, function tables; about 24,000 in the client) go into a packed table
