@@ -28,6 +28,18 @@ if(CLIENT_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_link_options(-fuse-ld=mold)
 endif()
 
+# Static libraries are thin archives: they list their objects instead of holding copies
+# (the sanitizer build's objects come to about 350 MB, written a second time into the
+# archives at every build). Every linker of the tool chain reads them; the archives are
+# only the build's own link inputs, never installed. ar writes the symbol index itself,
+# so the separate ranlib pass, which read every object again, is left out: together the
+# archive steps of the test build take about half the time (81 to 45 CPU-s).
+foreach(language C CXX)
+    set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${language}_ARCHIVE_FINISH "")
+endforeach()
+
 # client_pack_relocations(<target>)
 # A program's relative relocations (one per pointer in its tables: vtables, type
 # information, function tables; about 24,000 in the client) go into a packed table
@@ -370,32 +382,87 @@ function(client_test name)
 endfunction()
 
 # client_fuzz(<name> SOURCES <files...> DEPS <targets...>)
-# A libFuzzer entry point. With CLIENT_FUZZ it links libFuzzer; otherwise a small driver
-# replays every file of fuzz/corpus/<name> through it, and CTest runs that replay.
+# A libFuzzer entry point. With CLIENT_FUZZ it is a program of its own, linked with
+# libFuzzer. Otherwise it joins the one corpus replay program, fuzz_replay (made in
+# fuzz/CMakeLists.txt, which batches the targets' sources with client_fuzz_replay_batches
+# once every target is named), and CTest runs `fuzz_replay <name>` as the entry
+# fuzz_<name>: one program instead of a program per target saves a link and a parse of
+# the shared headers per target.
 function(client_fuzz name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     set(target fuzz_${name})
     if(CLIENT_FUZZ)
         add_executable(${target} ${ARG_SOURCES})
-        target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+        target_compile_options(${target} PRIVATE ${CLIENT_WARNINGS} -fsanitize=fuzzer)
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(${target} PRIVATE ${ARG_DEPS})
         add_dependencies(fuzz_targets ${target})
-    else()
-        # The replay driver is compiled once, in fuzz/CMakeLists.txt; without arguments it
-        # replays the target's corpus (CLIENT_FUZZ_REPLAY).
-        add_executable(${target} ${ARG_SOURCES})
-        target_compile_options(${target} PRIVATE ${CLIENT_TEST_CODE_OPTIONS})
-        client_test_env(env ${target})
-        list(APPEND env CLIENT_FUZZ_REPLAY=${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-        client_test_builtin_env(${target} ${env})
-        client_test_run_library(replay)
-        target_link_libraries(${target} PRIVATE fuzz_replay client_test_run)
-        client_test_pch(${target})
-        add_test(NAME ${target} COMMAND ${target})
-        set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+        return()
     endif()
-    target_compile_options(${target} PRIVATE ${CLIENT_WARNINGS})
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    set(sources)
+    foreach(source IN LISTS ARG_SOURCES)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND sources ${source})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY CLIENT_FUZZ_REPLAY_TARGETS ${name})
+    set_property(GLOBAL PROPERTY CLIENT_FUZZ_REPLAY_SOURCES_${name} ${sources})
+    target_link_libraries(fuzz_replay PRIVATE ${ARG_DEPS})
+    client_test_env(env ${target})
+    add_test(NAME ${target} COMMAND fuzz_replay ${name})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()
+
+# client_fuzz_replay_batches()
+# The sources of every target named so far, compiled into fuzz_replay in batches of
+# CLIENT_UNITY_BATCH_SIZE: each source is included with its entry points renamed after its
+# target (fuzz/ReplayTargets.h), and a table of the entry points is written beside them.
+function(client_fuzz_replay_batches)
+    get_property(names GLOBAL PROPERTY CLIENT_FUZZ_REPLAY_TARGETS)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/replay)
+    set(batches)
+    set(text "")
+    set(inBatch 0)
+    set(declarations "")
+    set(rows "")
+    foreach(name IN LISTS names)
+        get_property(sources GLOBAL PROPERTY CLIENT_FUZZ_REPLAY_SOURCES_${name})
+        string(APPEND text "#define LLVMFuzzerInitialize ${name}_Initialize\n"
+            "#define LLVMFuzzerTestOneInput ${name}_TestOneInput\n")
+        foreach(source IN LISTS sources)
+            file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+            string(APPEND text "#include \"${relative}\"\n")
+        endforeach()
+        string(APPEND text "#undef LLVMFuzzerInitialize\n#undef LLVMFuzzerTestOneInput\n")
+        string(APPEND declarations
+            "extern \"C\" int ${name}_Initialize(int* argc, char*** argv);\n"
+            "extern \"C\" int ${name}_TestOneInput(const std::uint8_t* data, std::size_t size);\n")
+        string(APPEND rows "    {\"${name}\", ${name}_Initialize, ${name}_TestOneInput},\n")
+        math(EXPR inBatch "${inBatch} + 1")
+        if(inBatch EQUAL CLIENT_UNITY_BATCH_SIZE)
+            list(LENGTH batches index)
+            file(CONFIGURE OUTPUT ${folder}/fuzz_replay_${index}.cpp CONTENT "${text}" @ONLY)
+            list(APPEND batches ${folder}/fuzz_replay_${index}.cpp)
+            set(text "")
+            set(inBatch 0)
+        endif()
+    endforeach()
+    if(inBatch GREATER 0)
+        list(LENGTH batches index)
+        file(CONFIGURE OUTPUT ${folder}/fuzz_replay_${index}.cpp CONTENT "${text}" @ONLY)
+        list(APPEND batches ${folder}/fuzz_replay_${index}.cpp)
+    endif()
+    file(CONFIGURE OUTPUT ${folder}/fuzz_replay_targets.cpp CONTENT
+"// The fuzz targets of the replay program, written by the build (client_fuzz_replay_batches).
+#include \"fuzz/ReplayTargets.h\"
+
+${declarations}
+namespace fuzzing {
+const ReplayTarget kReplayTargets[] = {
+${rows}    {nullptr, nullptr, nullptr},
+};
+} // namespace fuzzing
+" @ONLY)
+    target_sources(fuzz_replay PRIVATE ${batches} ${folder}/fuzz_replay_targets.cpp)
 endfunction()
 
 # client_bench(<name> DEPS <targets...> [ENV <VAR=value...>] [ENTRIES <regex...>])

@@ -14,6 +14,8 @@
 #include <span>
 #include <string>
 
+namespace account_login_target {
+
 namespace {
 
 void CheckAccountLoginLine(const std::string& line) {
@@ -67,3 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace account_login_target

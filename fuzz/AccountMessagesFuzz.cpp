@@ -21,6 +21,8 @@
 #include <cstring>
 #include <vector>
 
+namespace account_messages_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -212,3 +214,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace account_messages_target

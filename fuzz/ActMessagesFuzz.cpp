@@ -25,6 +25,8 @@
 #include <iterator>
 #include <vector>
 
+namespace act_messages_target {
+
 namespace {
 
 // A path of 255 points is the longest body.
@@ -105,3 +107,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(*kState.m_pkGame);
     return 0;
 }
+
+} // namespace act_messages_target

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace action_sets_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -71,3 +73,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace action_sets_target

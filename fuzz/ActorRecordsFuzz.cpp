@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+namespace actor_records_target {
+
 using fuzzing::Check;
 
 // Longest input: a player record with room to spare.
@@ -58,3 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace actor_records_target

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace ambience_table_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -88,3 +90,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sound.Update(time += 0.1f);
     return 0;
 }
+
+} // namespace ambience_table_target

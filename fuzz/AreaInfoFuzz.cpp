@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace area_info_target {
+
 // Longest input: 256 areas of at most 56 bytes after the count.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 16384);
@@ -52,3 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace area_info_target

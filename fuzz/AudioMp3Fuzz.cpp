@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace audio_mp3_target {
+
 // Longest input: a few dozen frames.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 16384);
@@ -45,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace audio_mp3_target

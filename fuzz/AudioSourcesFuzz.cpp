@@ -22,6 +22,8 @@
 #include <span>
 #include <string>
 
+namespace audio_sources_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -100,3 +102,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace audio_sources_target

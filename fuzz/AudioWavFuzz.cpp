@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+namespace audio_wav_target {
+
 // Longest input: a short interface sound.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 65536);
@@ -36,3 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace audio_wav_target

@@ -19,6 +19,8 @@
 #include <iterator>
 #include <vector>
 
+namespace bat_skill_messages_target {
+
 namespace {
 
 // A 9/57 of 255 entries is the longest body.
@@ -53,3 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(*kState.m_pkGame);
     return 0;
 }
+
+} // namespace bat_skill_messages_target

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace block_list_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -45,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(list.GetNames() == names);
     return 0;
 }
+
+} // namespace block_list_target

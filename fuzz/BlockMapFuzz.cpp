@@ -17,6 +17,8 @@
 #include <iterator>
 #include <vector>
 
+namespace block_map_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -88,3 +90,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}) == bytes);
     return 0;
 }
+
+} // namespace block_map_target

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+namespace bounding_volumes_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -166,3 +168,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace bounding_volumes_target

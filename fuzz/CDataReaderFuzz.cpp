@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace data_reader_target {
+
 // Longest input: a table of a few hundred rows.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 65536);
@@ -46,3 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace data_reader_target

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace char_create_answers_target {
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 1024);
 }
@@ -42,3 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     screen.DispatchQueuedMessages();
     return 0;
 }
+
+} // namespace char_create_answers_target

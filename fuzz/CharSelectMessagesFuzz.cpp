@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <span>
 
+namespace char_select_messages_target {
+
 namespace {
 
 struct CharSelectFuzzMessage {
@@ -151,3 +153,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace char_select_messages_target

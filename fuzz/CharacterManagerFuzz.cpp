@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+namespace character_manager_target {
+
 using fuzzing::Check;
 
 namespace {
@@ -86,3 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
           g_pkMainChar == main);
     return 0;
 }
+
+} // namespace character_manager_target

@@ -22,6 +22,8 @@
 #include <cstring>
 #include <string>
 
+namespace chat_lines_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -123,3 +125,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     pkMgr->ProcessRequests();
     return 0;
 }
+
+} // namespace chat_lines_target

@@ -21,6 +21,8 @@
 #include <iterator>
 #include <vector>
 
+namespace chat_messages_target {
+
 namespace {
 
 // The script text carries five arguments of at most 255 bytes.
@@ -51,3 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(*kState.m_pkGame);
     return 0;
 }
+
+} // namespace chat_messages_target

@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace collision_stream_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -179,3 +181,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                             [](NiObject* object) { CollisionFuzzExercise(object, probe); });
     return 0;
 }
+
+} // namespace collision_stream_target

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace command_line_target {
+
 namespace {
 
 class NoDisplay : public DisplayModeQuery {
@@ -101,3 +103,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace command_line_target

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace controller_data_target {
+
 namespace {
 
 constexpr std::uint32_t kControllerFuzzVersions[] = {
@@ -216,3 +218,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     ControllerFuzzRoundTrip(data, size);
     return 0;
 }
+
+} // namespace controller_data_target

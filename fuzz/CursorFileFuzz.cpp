@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace cursor_file_target {
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 65536);
 }
@@ -35,3 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace cursor_file_target

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace cursor_mgr_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -118,3 +120,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::WriteFile(path, demo.data(), demo.size());
     return 0;
 }
+
+} // namespace cursor_mgr_target

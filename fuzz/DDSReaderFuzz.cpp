@@ -4,6 +4,8 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ImageReaderFuzz.h"
 
+namespace dds_reader_target {
+
 // Longest input: images of a few hundred pixels, with mip chains and cube faces.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 65536);
@@ -14,3 +16,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     imagefuzz::Exercise(reader, data, size);
     return 0;
 }
+
+} // namespace dds_reader_target

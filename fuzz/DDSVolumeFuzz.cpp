@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace dds_volume_target {
+
 namespace {
 
 IDirect3DDevice9* DdsVolumeFuzzDevice() {
@@ -46,3 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace dds_volume_target

@@ -23,6 +23,8 @@
 #include <span>
 #include <vector>
 
+namespace data_messages_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -284,3 +286,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace data_messages_target

@@ -51,6 +51,8 @@
 #include <string_view>
 #include <vector>
 
+namespace data_tables_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -285,3 +287,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     (void)kept;
     return 0;
 }
+
+} // namespace data_tables_target

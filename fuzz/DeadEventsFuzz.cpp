@@ -19,6 +19,8 @@
 #include <iterator>
 #include <vector>
 
+namespace dead_events_target {
+
 namespace {
 
 constexpr std::size_t kDeadLongest = 1 + 400;
@@ -68,3 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(*kState.m_pkGame);
     return 0;
 }
+
+} // namespace dead_events_target

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace devserver_frames_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -85,3 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace devserver_frames_target

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace devserver_messages_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -171,3 +173,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunRole(mode, login, data + 1, size - 1);
     return 0;
 }
+
+} // namespace devserver_messages_target

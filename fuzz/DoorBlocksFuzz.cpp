@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace door_blocks_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -89,3 +91,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace door_blocks_target

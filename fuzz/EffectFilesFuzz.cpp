@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 
+namespace effect_files_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -89,3 +91,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WalkEffectFile(*file, onDevice ? renderer : nullptr);
     return 0;
 }
+
+} // namespace effect_files_target

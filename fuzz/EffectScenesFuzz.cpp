@@ -24,6 +24,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace effect_scenes_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -110,3 +112,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(FieldScene::Instance().GetEffectRoot()->GetChildCount() == 0);
     return 0;
 }
+
+} // namespace effect_scenes_target

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+namespace effect_text_target {
+
 namespace {
 
 void WalkEffectValue(ID3DXBaseEffect* effect, D3DXHANDLE handle) {
@@ -75,3 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     compiler->Release();
     return 0;
 }
+
+} // namespace effect_text_target

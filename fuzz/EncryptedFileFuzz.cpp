@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace encrypted_file_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -62,3 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(written.GetBytes() == file);
     return 0;
 }
+
+} // namespace encrypted_file_target

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace extra_data_target {
+
 namespace {
 
 constexpr std::uint32_t kVersions[] = {
@@ -40,3 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzzing::LoadSaveReload(kVersions, data, size, [](NiObject*) {});
     return 0;
 }
+
+} // namespace extra_data_target

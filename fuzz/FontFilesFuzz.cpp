@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace font_files_target {
+
 // Longest input: a small font file.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 65536);
@@ -66,3 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace font_files_target

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace font_measure_target {
+
 namespace {
 
 struct FuzzFont {
@@ -177,3 +179,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzzing::Check(std::strcmp(abbreviate.GetText(), begin) == 0);
     return 0;
 }
+
+} // namespace font_measure_target

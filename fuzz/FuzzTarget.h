@@ -11,6 +11,9 @@
 // that a "-max_len" of the command line still overrides. The replay driver
 // (fuzz/ReplayMain.cpp) calls it as well and refuses a seed longer than the limit, which
 // libFuzzer would cut short.
+//
+// Everything after a target's includes sits in a namespace of its own, <name>_target: the
+// replay program compiles many targets in one unit (fuzz/ReplayTargets.h).
 
 #pragma once
 

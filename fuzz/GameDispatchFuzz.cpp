@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+namespace game_dispatch_target {
+
 namespace {
 
 constexpr std::size_t kGameDispatchLongest = 1 + 32768;
@@ -59,3 +61,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(GameDispatchFuzzGame());
     return 0;
 }
+
+} // namespace game_dispatch_target

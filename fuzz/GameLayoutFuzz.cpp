@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace game_layout_target {
+
 namespace {
 
 constexpr std::size_t kWindowBlock = 258;
@@ -72,3 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace game_layout_target

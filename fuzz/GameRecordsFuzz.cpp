@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace game_records_target {
+
 // Longest input: a full member list (count byte and 255 entries) and a record.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 1 + 255 * Party::kListEntrySize + 48);
@@ -36,3 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace game_records_target

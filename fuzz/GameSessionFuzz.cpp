@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace game_session_target {
+
 namespace {
 
 constexpr std::size_t kGameSessionLongest = 2 + 1024;
@@ -47,3 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(kGame);
     return 0;
 }
+
+} // namespace game_session_target

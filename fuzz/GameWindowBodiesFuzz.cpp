@@ -27,6 +27,8 @@
 #include <iterator>
 #include <vector>
 
+namespace game_window_bodies_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -103,3 +105,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.m_pkWindows->Render(nullptr);
     return 0;
 }
+
+} // namespace game_window_bodies_target

@@ -24,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+namespace geometry_stream_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -143,3 +145,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzzing::LoadSaveReload(kVersions, data, size, Exercise);
     return 0;
 }
+
+} // namespace geometry_stream_target

@@ -13,6 +13,8 @@
 #include <string>
 #include <strings.h>
 
+namespace global_light_text_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -42,3 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!ScanAmbientLightText(nullptr, color));
     return 0;
 }
+
+} // namespace global_light_text_target

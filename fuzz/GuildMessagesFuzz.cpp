@@ -19,6 +19,8 @@
 #include <iterator>
 #include <vector>
 
+namespace guild_messages_target {
+
 using fuzzing::Check;
 
 namespace {
@@ -103,3 +105,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     ITask::SetRootTask(nullptr);
     return 0;
 }
+
+} // namespace guild_messages_target

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace guild_names_target {
+
 using fuzzing::Check;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -43,3 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace guild_names_target

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <span>
 
+namespace hair_shop_target {
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 64);
 }
@@ -46,3 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     LoginInfo::Instance().m_bSessionResult = false;
     return 0;
 }
+
+} // namespace hair_shop_target

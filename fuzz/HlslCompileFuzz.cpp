@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace hlsl_compile_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -72,3 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(platform::ReadShaderConstantTable(tokens.data(), tokens.size(), table, reason));
     return 0;
 }
+
+} // namespace hlsl_compile_target

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace hlsl_program_cache_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -42,3 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   tokens) == bytes);
     return 0;
 }
+
+} // namespace hlsl_program_cache_target

@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+namespace ime_bus_payload_target {
+
 // Longest input: a lookup table of a few dozen candidates.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 8192);
@@ -43,3 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace ime_bus_payload_target

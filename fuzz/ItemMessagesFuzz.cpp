@@ -28,6 +28,8 @@
 #include <iterator>
 #include <vector>
 
+namespace item_messages_target {
+
 namespace {
 
 // A 12/45 page of 255 full slot records is the longest body.
@@ -102,3 +104,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(*kState.m_pkGame);
     return 0;
 }
+
+} // namespace item_messages_target

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <string>
 
+namespace item_records_target {
+
 namespace {
 
 bool LoadDemoItems() {
@@ -127,3 +129,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace item_records_target

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+namespace jpeg_decode_target {
+
 // Longest input: a small screenshot.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 65536);
@@ -28,3 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace jpeg_decode_target

@@ -38,6 +38,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace key_data_target {
+
 namespace {
 
 constexpr std::uint32_t kVersions[] = {
@@ -252,3 +254,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzzing::LoadSaveReload(kVersions, data, size, &Exercise);
     return 0;
 }
+
+} // namespace key_data_target

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace key_remap_lists_target {
+
 using fuzzing::Check;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -33,3 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace key_remap_lists_target

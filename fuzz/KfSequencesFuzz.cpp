@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace kf_sequences_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -151,3 +153,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlayEverySequence(*manager);
     return 0;
 }
+
+} // namespace kf_sequences_target

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace kfm_file_target {
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 16384);
 }
@@ -48,3 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     tool->FixChainDurations();
     return 0;
 }
+
+} // namespace kfm_file_target

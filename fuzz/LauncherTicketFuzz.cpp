@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace launcher_ticket_target {
+
 namespace {
 
 constexpr const char* kLauncherFuzzToken = "fuzz-token-0123456789";
@@ -61,3 +63,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace launcher_ticket_target

@@ -21,6 +21,8 @@
 
 #include <cstdint>
 
+namespace layout_builder_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -155,3 +157,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(pkMgr->GetRegisteredCount() == uiRegistered);
     return 0;
 }
+
+} // namespace layout_builder_target

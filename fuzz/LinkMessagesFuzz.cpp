@@ -34,6 +34,8 @@
 #include <memory>
 #include <vector>
 
+namespace link_messages_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -113,3 +115,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NetMgr::Instance().DisconnectAll();
     return 0;
 }
+
+} // namespace link_messages_target

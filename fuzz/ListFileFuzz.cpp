@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace list_file_target {
+
 // Longest input: 64 entries of 136 bytes and the file's frame.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 16384);
@@ -40,3 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     (void)total;
     return 0;
 }
+
+} // namespace list_file_target

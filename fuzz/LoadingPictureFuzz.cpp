@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace loading_picture_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -93,3 +95,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen.Release();
     return 0;
 }
+
+} // namespace loading_picture_target

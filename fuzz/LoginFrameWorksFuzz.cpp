@@ -34,6 +34,8 @@
 #include <memory>
 #include <vector>
 
+namespace login_frameworks_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -177,3 +179,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.m_pkWindows->Render(nullptr);
     return 0;
 }
+
+} // namespace login_frameworks_target

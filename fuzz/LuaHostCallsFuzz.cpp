@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace lua_host_calls_target {
+
 namespace {
 
 // Arguments decoded from the input: a kind byte, then its value.
@@ -131,3 +133,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     manager->DestroyAll();
     return 0;
 }
+
+} // namespace lua_host_calls_target

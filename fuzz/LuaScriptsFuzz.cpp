@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+namespace lua_scripts_target {
+
 namespace {
 
 constexpr std::size_t kFuzzMemoryCap = 2u << 20;
@@ -48,3 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Tutorial::GetInstance()->Reset();
     return 0;
 }
+
+} // namespace lua_scripts_target

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace magic_field_records_target {
+
 // Longest input: a full list of 255 records.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 1 + 255 * MagicFieldRecord::kSize);
@@ -38,3 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     ClearMagicFields();
     return 0;
 }
+
+} // namespace magic_field_records_target

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace main_char_target {
+
 using fuzzing::Check;
 
 namespace {
@@ -49,3 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace main_char_target

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+namespace map_objects_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -127,3 +129,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(MapObjectFile::ScanFogDepths(text).size() <= size / 4);
     return 0;
 }
+
+} // namespace map_objects_target

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+namespace mem_stream_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -106,3 +108,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     RunScript(writer, script, scriptSize);
     return 0;
 }
+
+} // namespace mem_stream_target

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace movie_file_target {
+
 // Longest input: a few pictures of a small movie.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 32768);
@@ -36,3 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzzing::Check(movie->Next() == platform::MovieDecoder::Step::End);
     return 0;
 }
+
+} // namespace movie_file_target

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace msgbox_text_target {
+
 namespace {
 
 RkFont& MsgBoxFuzzFont() {
@@ -119,3 +121,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzzing::Check(std::string_view(text.c_str()).substr(0, shown.size()) == shown);
     return 0;
 }
+
+} // namespace msgbox_text_target

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace nsb_shader_target {
+
 namespace {
 
 bool SaveNSBFuzzShader(NSBShader& shader, NiMemStream& stream) {
@@ -39,3 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::memcmp(first.GetBuffer(), second.GetBuffer(), first.GetDataSize()) == 0);
     return 0;
 }
+
+} // namespace nsb_shader_target

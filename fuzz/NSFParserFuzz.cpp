@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace nsf_parser_target {
+
 namespace {
 
 void DiscardNSFFuzzOutput(const char*, std::size_t) {}
@@ -50,3 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parsed.RemoveAll();
     return 0;
 }
+
+} // namespace nsf_parser_target

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace nif_stream_target {
+
 namespace {
 
 constexpr std::uint32_t kVersions[] = {
@@ -98,3 +100,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace nif_stream_target

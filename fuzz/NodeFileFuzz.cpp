@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace node_file_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -82,3 +84,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(walked == count.m_uiNodes);
     return 0;
 }
+
+} // namespace node_file_target

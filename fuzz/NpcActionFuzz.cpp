@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+namespace npc_action_target {
+
 namespace {
 
 constexpr std::size_t kNpcActionHeader = 9;
@@ -49,3 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(NpcActionGame());
     return 0;
 }
+
+} // namespace npc_action_target

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 
+namespace npc_dialog_windows_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -82,3 +84,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameFrameWork::SetGemWinFromDialog(false);
     return 0;
 }
+
+} // namespace npc_dialog_windows_target

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace npc_shop_lists_target {
+
 namespace {
 
 bool LoadShopItems() {
@@ -92,3 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     CheckBounds();
     return 0;
 }
+
+} // namespace npc_shop_lists_target

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace option_files_target {
+
 namespace {
 
 template <class Record> void ParseAs(const std::vector<std::uint8_t>& bytes) {
@@ -79,3 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     ResetKeyBindings();
     return 0;
 }
+
+} // namespace option_files_target

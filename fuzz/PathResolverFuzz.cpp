@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+namespace path_resolver_target {
+
 namespace {
 
 const std::string& Root() {
@@ -45,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace path_resolver_target

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace quest_data_target {
+
 // Longest input: a table of a few hundred quests.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 65536);
@@ -64,3 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace quest_data_target

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace quest_script_target {
+
 // Longest input: a long greeting with several event blocks.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 8192);
@@ -47,3 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     (void)sum;
     return 0;
 }
+
+} // namespace quest_script_target

@@ -1,14 +1,19 @@
 // Runs a fuzz target over saved inputs, so the corpus is replayed as a plain test when
-// the target is not linked with libFuzzer. Arguments: files or folders of inputs, and
-// flags ("-name=value") that are handed to the target's start as libFuzzer would. Without
-// inputs it replays the target's own corpus (CLIENT_FUZZ_REPLAY, which the build gives
-// each target), in the private surroundings of a test run (tests/support/TestRun.h).
+// the targets are not linked with libFuzzer. One program holds every target
+// (fuzz/ReplayTargets.h): its first argument names the target, the others are files or
+// folders of inputs and flags ("-name=value") that are handed to the target's start as
+// libFuzzer would. Without inputs it replays the target's own corpus (the folder of its
+// name in CLIENT_FUZZ_CORPUS, which the build gives the program), in the private
+// surroundings of a test run (tests/support/TestRun.h).
+//
+//   fuzz_replay <target> [inputs or flags...]
 //
 // The target's start (LLVMFuzzerInitialize, which every target defines) names its
 // longest input as "-max_len=N". libFuzzer cuts longer corpus inputs to that length, so a
 // longer seed would be fuzzed as bytes other than its file: the replay refuses it, and
 // the test fails until the seed is made to fit.
 
+#include "fuzz/ReplayTargets.h"
 #include "tests/support/TestRun.h"
 
 #include <algorithm>
@@ -22,10 +27,18 @@
 #include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size);
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
-
 namespace {
+
+using fuzzing::ReplayTarget;
+
+const ReplayTarget* FindTarget(std::string_view name) {
+    for (const ReplayTarget* target = fuzzing::kReplayTargets; target->m_pcName; ++target) {
+        if (name == target->m_pcName) {
+            return target;
+        }
+    }
+    return nullptr;
+}
 
 // The value of the last "-max_len=" flag; 0 when there is none.
 std::size_t LongestInput(int argc, char** argv) {
@@ -40,7 +53,8 @@ std::size_t LongestInput(int argc, char** argv) {
 }
 
 // Runs the file's bytes; false when the file is longer than the limit (not run then).
-bool RunFile(const std::filesystem::path& path, std::size_t longest, int& count) {
+bool RunFile(const ReplayTarget& target, const std::filesystem::path& path, std::size_t longest,
+             int& count) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (longest != 0 && bytes.size() > longest) {
@@ -48,7 +62,7 @@ bool RunFile(const std::filesystem::path& path, std::size_t longest, int& count)
                      path.string().c_str(), bytes.size(), longest);
         return false;
     }
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    target.m_pfnTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     ++count;
     return true;
 }
@@ -56,10 +70,24 @@ bool RunFile(const std::filesystem::path& path, std::size_t longest, int& count)
 } // namespace
 
 int main(int argc, char** argv) {
+    const ReplayTarget* target = argc >= 2 ? FindTarget(argv[1]) : nullptr;
+    if (!target) {
+        std::fprintf(stderr, "usage: %s <target> [inputs or flags...]; the targets:\n", argv[0]);
+        for (const ReplayTarget* known = fuzzing::kReplayTargets; known->m_pcName; ++known) {
+            std::fprintf(stderr, "  %s\n", known->m_pcName);
+        }
+        return 2;
+    }
     if (!client_test::BeginPrivateRun(argv[0])) {
         return 1;
     }
-    LLVMFuzzerInitialize(&argc, &argv);
+    // The target sees the arguments libFuzzer would give it: the program, then the rest.
+    std::vector<char*> given{argv[0]};
+    given.insert(given.end(), argv + 2, argv + argc);
+    given.push_back(nullptr);
+    argc -= 1;
+    argv = given.data();
+    target->m_pfnInitialize(&argc, &argv);
     const std::size_t longest = LongestInput(argc, argv);
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
@@ -68,12 +96,12 @@ int main(int argc, char** argv) {
         }
     }
     if (inputs.empty()) {
-        const char* corpus = std::getenv("CLIENT_FUZZ_REPLAY");
+        const char* corpus = std::getenv("CLIENT_FUZZ_CORPUS");
         if (!corpus || !*corpus) {
-            std::fprintf(stderr, "%s: no inputs, and CLIENT_FUZZ_REPLAY is not set\n", argv[0]);
+            std::fprintf(stderr, "%s: no inputs, and CLIENT_FUZZ_CORPUS is not set\n", argv[0]);
             return 1;
         }
-        inputs.push_back(corpus);
+        inputs.push_back((std::filesystem::path(corpus) / target->m_pcName).string());
     }
     int count = 0;
     bool fits = true;
@@ -89,14 +117,14 @@ int main(int argc, char** argv) {
             }
             std::sort(files.begin(), files.end());
             for (const auto& file : files) {
-                fits = RunFile(file, longest, count) && fits;
+                fits = RunFile(*target, file, longest, count) && fits;
             }
         } else if (std::filesystem::is_regular_file(path, error)) {
-            fits = RunFile(path, longest, count) && fits;
+            fits = RunFile(*target, path, longest, count) && fits;
         }
     }
     // An empty input always runs, so a target without corpus is still exercised once.
-    LLVMFuzzerTestOneInput(nullptr, 0);
+    target->m_pfnTestOneInput(nullptr, 0);
     std::printf("replayed %d inputs\n", count);
     return fits ? 0 : 1;
 }

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <memory>
 
+namespace rknet_receive_target {
+
 namespace {
 
 struct Script {
@@ -129,3 +131,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     platform::SetTcpSocketFactory(nullptr);
     return 0;
 }
+
+} // namespace rknet_receive_target

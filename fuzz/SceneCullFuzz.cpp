@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+namespace scene_cull_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -105,3 +107,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(reloaded.LoadFromMemory(block.get(), saved));
     return 0;
 }
+
+} // namespace scene_cull_target

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace scene_pick_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -118,3 +120,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzzing::LoadSaveReload(kScenePickVersions, data, size, ExerciseScenePick);
     return 0;
 }
+
+} // namespace scene_pick_target

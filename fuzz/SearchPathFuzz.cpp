@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace search_path_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -67,3 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(written >= -1 && written < static_cast<int>(sizeof(buffer)));
     return 0;
 }
+
+} // namespace search_path_target

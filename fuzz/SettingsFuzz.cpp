@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace settings_file_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -62,3 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     settings.Reset();
     return 0;
 }
+
+} // namespace settings_file_target

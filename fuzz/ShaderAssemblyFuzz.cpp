@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace shader_assembly_target {
+
 // Longest input: the assembly text of large shader programs.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Every input is new: nothing is kept in a cache.
@@ -33,3 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace shader_assembly_target

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace shader_blocks_target {
+
 // Longest input: a few blocks of a shader library file.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 65536);
@@ -31,3 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace shader_blocks_target

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace shader_bytecode_target {
+
 // Longest input: the byte code of large shader programs.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Every input is new: nothing is kept in a cache.
@@ -38,3 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     platform::ReadShaderConstantTable(data, size, table, error);
     return 0;
 }
+
+} // namespace shader_bytecode_target

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace shader_program_files_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -109,3 +111,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace shader_program_files_target

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace sight_messages_target {
+
 namespace {
 
 // The longest body: a mob list of 219 records fills one frame.
@@ -56,3 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(*kState.m_pkGame); // the link framework a map change pushed
     return 0;
 }
+
+} // namespace sight_messages_target

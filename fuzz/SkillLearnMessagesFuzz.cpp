@@ -22,6 +22,8 @@
 #include <iterator>
 #include <vector>
 
+namespace skill_learn_messages_target {
+
 namespace {
 
 // 18/44 with 2000 entries is the longest body the target tries.
@@ -56,3 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(*kState.m_pkGame);
     return 0;
 }
+
+} // namespace skill_learn_messages_target

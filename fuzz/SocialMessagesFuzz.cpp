@@ -20,6 +20,8 @@
 #include <iterator>
 #include <vector>
 
+namespace social_messages_target {
+
 namespace {
 
 // 44/5 is the longest fixed layout (542 bytes); lists of friends run longer.
@@ -92,3 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(*kState.m_pkGame);
     return 0;
 }
+
+} // namespace social_messages_target

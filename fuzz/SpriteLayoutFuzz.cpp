@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+namespace sprite_layout_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -105,3 +107,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(pkMgr->GetRegisteredCount() == uiRegistered);
     return 0;
 }
+
+} // namespace sprite_layout_target

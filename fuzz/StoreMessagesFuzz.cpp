@@ -22,6 +22,8 @@
 #include <iterator>
 #include <vector>
 
+namespace store_messages_target {
+
 namespace {
 
 // The longest body: the event ranking's 1000 bytes; 2048 bytes also cover counts and
@@ -71,3 +73,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(*kState.m_pkGame);
     return 0;
 }
+
+} // namespace store_messages_target

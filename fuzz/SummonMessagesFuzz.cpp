@@ -19,6 +19,8 @@
 #include <iterator>
 #include <vector>
 
+namespace summon_messages_target {
+
 namespace {
 
 // The longest body: a view list of 65535 card entries is far more than a message holds;
@@ -57,3 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(*kState.m_pkGame);
     return 0;
 }
+
+} // namespace summon_messages_target

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace tga_reader_target {
+
 // Longest input: images of a few hundred pixels in any layout.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 65536);
@@ -33,3 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     });
     return 0;
 }
+
+} // namespace tga_reader_target

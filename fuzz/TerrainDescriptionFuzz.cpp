@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+namespace terrain_description_target {
+
 // Longest input: a description of a few dozen layers.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 16384);
@@ -64,3 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace terrain_description_target

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+namespace terrain_heights_target {
+
 // Longest input: a 17 x 17 grid as an ".ASE" text.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 65536);
@@ -73,3 +75,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     (void)terrain.BuildDecalMesh(100.0f, 100.0f, 120.0f, 80.0f, piece);
     return 0;
 }
+
+} // namespace terrain_heights_target

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+namespace text_and_font_tables_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -131,3 +133,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace text_and_font_tables_target

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+namespace text_code_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -102,3 +104,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace text_code_target

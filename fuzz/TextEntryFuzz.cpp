@@ -29,6 +29,8 @@
 #include <cstring>
 #include <string>
 
+namespace text_entry_target {
+
 namespace {
 
 // Texts an input method may commit or compose (UTF-8): letters, Hangul syllables and
@@ -208,3 +210,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::ClearVirtualKeyState();
     return 0;
 }
+
+} // namespace text_entry_target

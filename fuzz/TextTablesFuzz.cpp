@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace text_tables_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -163,3 +165,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Query(fromText, Words(text));
     return 0;
 }
+
+} // namespace text_tables_target

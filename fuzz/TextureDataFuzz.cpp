@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace texture_data_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -96,3 +98,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace texture_data_target

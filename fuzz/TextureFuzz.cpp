@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+namespace texture_stream_target {
+
 namespace {
 
 constexpr std::uint32_t kVersions[] = {
@@ -85,3 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzzing::LoadSaveReload(kVersions, data, size, Exercise);
     return 0;
 }
+
+} // namespace texture_stream_target

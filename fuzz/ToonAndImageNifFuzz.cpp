@@ -23,6 +23,8 @@
 
 #include <cstdint>
 
+namespace toon_and_image_nif_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -98,3 +100,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::LoadSaveReload(kToonVersions, data, size, ExerciseToon);
     return 0;
 }
+
+} // namespace toon_and_image_nif_target

@@ -19,6 +19,8 @@
 #include <iterator>
 #include <vector>
 
+namespace trade_messages_target {
+
 namespace {
 
 // 22/29 with 300 quest records is the longest list.
@@ -72,3 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::EndGameInput(kGame);
     return 0;
 }
+
+} // namespace trade_messages_target

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string_view>
 
+namespace trail_params_target {
+
 // Longest input: a key text well past the 255 characters that are read.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 1024);
@@ -35,3 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzzing::Check(reread->m_fExpandTime == params->m_fExpandTime);
     return 0;
 }
+
+} // namespace trail_params_target

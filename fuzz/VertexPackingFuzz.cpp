@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+namespace vertex_packing_target {
+
 namespace {
 
 class Reader {
@@ -156,3 +158,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PackAll(in, renderer);
     return 0;
 }
+
+} // namespace vertex_packing_target

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace world_config_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -97,3 +99,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(objects.m_kWorld.GetGroundLightEnabled() == objects.m_spLight->GetSwitchState());
     return 0;
 }
+
+} // namespace world_config_target

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <span>
 
+namespace world_list_target {
+
 // Longest input: a count byte and 255 worlds of 18 bytes, with room to spare.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 8192);
@@ -39,3 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace world_list_target

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <span>
 
+namespace world_login_target {
+
 // Longest input: the header and 255 records of 130 bytes, with room to spare.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 40000);
@@ -39,3 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace world_login_target

@@ -15,6 +15,8 @@
 #include <span>
 #include <vector>
 
+namespace world_select_files_target {
+
 // Longest input: an order file as large as the window reads, with room to spare.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 8192);
@@ -48,3 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace world_select_files_target

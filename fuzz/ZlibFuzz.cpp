@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace zlib_data_target {
+
 namespace {
 
 using fuzzing::Check;
@@ -112,3 +114,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace zlib_data_target

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <span>
 
+namespace zone_login_target {
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return fuzzing::Initialize(argc, argv, 8192);
 }
@@ -112,3 +114,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+} // namespace zone_login_target
