@@ -655,7 +655,8 @@ void WriteSightSeeds(SeedFolder& seeds) {
 // Messages the game screen's windows read, as the window-bodies target numbers them (a
 // byte, a 16-bit length, the body): the chat settings, passive bonus entries, an NPC and
 // a mob list in sight and one leaving, two scenario map marks, a repurchase entry added
-// and removed, and the server's key defaults.
+// and removed, the server's key defaults, the server clock, a notice and the prison clock
+// set and ended.
 void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     const auto message = [](Body& run, std::uint8_t choice, const Bytes& body) {
         run.U8(choice).U16(static_cast<std::uint32_t>(body.size())).Append(body);
@@ -673,6 +674,11 @@ void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     message(run, 6, Body().U16(7).U16(1).Zeros(30).Get());
     message(run, 7, Body().U16(7).Get());
     message(run, 8, Body().U16(8464).U16(2).U16(47).U8(16).U8('1').U16(120).U8(0).U8('Q').Get());
+    message(run, 9, Body().U32(0).U32(5).U32(14).U32(14).U32(2).U32(126).U32(6).U32(72).U32(0).U8(0xFB).Get());
+    message(run, 10, Body().U8(6).Append(Bytes{'N', 'o', 't', 'i', 'c', 'e'}).Get());
+    message(run, 11, Body().U16(2).Zeros(16).U8('r').U8(0).Get());
+    message(run, 12, Body().U16(3497).U32(3725).Get());
+    message(run, 12, Body().U16(3496).U32(0).Get());
     seeds.Write("game_window_bodies", "every_message.bin", run.Get());
 }
 
