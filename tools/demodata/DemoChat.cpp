@@ -181,6 +181,10 @@ const ChatText kChatTexts[] = {
     {"TextData.zrn", 0x3830508A, "[공지] %s"},
     {"TextData2.zrn", 0x8AF6DEFC, "이 지역은 전투 지역입니다."},
     {"TextData2.zrn", 0xB8E6E207, "로드스타에 오신 것을 환영합니다."},
+    // The battle line of the hidden revival skill (9/58 of skill 4520).
+    {"TextData2.zrn", 0x90A492AE, "보이지 않는 부활의 기운이 감돕니다."},
+    // The prison's box: minutes, reason, remark.
+    {"TextData.zrn", 0x3A5A878D, "%d분 동안 감옥에 갇힙니다. 사유: %s (%s)"},
     // Trades and the kingdom-quest vote.
     {"TextData.zrn", 0x6B9BE5DE, "거래 요청이 왔습니다. 수락하시겠습니까?"},
     {"TextData.zrn", 0x91E3D4F9, "거래를 요청했습니다."},

@@ -88,6 +88,9 @@ bool SysMsgDisplayWin::Create(IDirectMessenger* pkOwner) {
     }
     CreateFilterMenu();
     SelectBoard(0);
+    // The boards are made hidden; the current one shows its lines whether or not the
+    // frame has faded in.
+    m_pCurrentBoard->Show(true);
     m_kFade = ChatFade{};
     SetFrameMaterialAlpha(0.0f);
     m_pPanel->Show(false);

@@ -57,6 +57,8 @@ TEST_F(SysMsgDisplayWinTest, IsBuiltFromItsLayoutAtTheLowerRight) {
         EXPECT_EQ(m_pkWin->GetBoard(i)->GetCapacity(), SysMsgDisplayWin::kLinesPerBoard);
     }
     EXPECT_EQ(m_pkWin->GetCurrentBoard(), m_pkWin->GetBoard(0));
+    EXPECT_TRUE(m_pkWin->GetBoard(0)->IsShown()) << "its lines show before the frame fades in";
+    EXPECT_FALSE(m_pkWin->GetBoard(1)->IsShown());
     ASSERT_NE(m_pkWin->GetFilterMenu(), nullptr);
     EXPECT_EQ(m_pkWin->GetFilterMenu()->GetItemCount(), 2u);
     // The right edge at the screen's (as the frame's placement counts it), the top at 0.8
