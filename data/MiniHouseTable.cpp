@@ -104,3 +104,8 @@ std::uint32_t GetMiniHouseEmotionCount() {
     const MiniHouseEmotionTab* table = MiniHouseEmotionTab::GetInstance();
     return table ? table->GetRowCount() : 0;
 }
+
+bool MiniHouseAllowsAction(std::int32_t iHouseKey, std::uint8_t ucAction) {
+    return iHouseKey >= 0 && iHouseKey <= 0xFFFF &&
+           static_cast<bool>(FindMiniHouseEmotion(static_cast<std::uint16_t>(iHouseKey), ucAction));
+}

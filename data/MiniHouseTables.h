@@ -72,3 +72,6 @@ struct MiniHouseEmotionRow {
 DataRow FindMiniHouseEmotion(std::uint16_t usHouse, std::uint8_t ucAction);
 // Rows of MHEmotion.zrn; 0 before it is loaded.
 std::uint32_t GetMiniHouseEmotionCount();
+// Whether the house (below 0: no current house, which allows nothing) has an emotion row
+// for the action.
+bool MiniHouseAllowsAction(std::int32_t iHouseKey, std::uint8_t ucAction);

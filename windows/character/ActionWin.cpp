@@ -324,16 +324,12 @@ void DimActionIcon(RkWin& kIcon, bool bDim) {
     kIcon.Enable(!bDim);
 }
 
-bool MiniHouseAllows(std::int32_t iHouseKey, std::uint8_t ucAction) {
-    return iHouseKey >= 0 && FindMiniHouseEmotion(static_cast<std::uint16_t>(iHouseKey), ucAction);
-}
-
 } // namespace
 
 void ActionWin::DimForMiniHouse(bool bOn, std::int32_t iHouseKey) {
     for (ActionIconWin* pkIcon : m_apEmotes) {
         if (pkIcon) {
-            DimActionIcon(*pkIcon, bOn && !MiniHouseAllows(iHouseKey, pkIcon->GetActionId()));
+            DimActionIcon(*pkIcon, bOn && !MiniHouseAllowsAction(iHouseKey, pkIcon->GetActionId()));
         }
     }
     if (!m_pkPremium) {
@@ -346,6 +342,6 @@ void ActionWin::DimForMiniHouse(bool bOn, std::int32_t iHouseKey) {
             continue;
         }
         const ActionViewInfo kRow = FindActionViewByName(pkItem->GetInfo().GetIndexName());
-        DimActionIcon(*pkIcon, bOn && !(kRow && MiniHouseAllows(iHouseKey, kRow.GetId())));
+        DimActionIcon(*pkIcon, bOn && !(kRow && MiniHouseAllowsAction(iHouseKey, kRow.GetId())));
     }
 }

@@ -75,14 +75,9 @@ void AnnounceWin::ShowAnnouncement(const char* pcText, const GameColor& kColour,
         fSeconds = kDefaultSeconds;
     }
     if (bClear) {
-        for (RkFadeTextGeometryPtr& spLine : m_aspLines) {
-            spLine->SetText("");
-            spLine->SetLifeTime(-1.0f);
-        }
+        ClearFadeLines(m_aspLines);
     } else {
-        for (int i = 0; i + 1 < kLineCount; ++i) {
-            m_aspLines[static_cast<std::size_t>(i)]->CopyFrom(*m_aspLines[static_cast<std::size_t>(i + 1)]);
-        }
+        ShiftFadeLinesUp(m_aspLines);
     }
     RkFadeTextGeometry& kNewest = *m_aspLines[kLineCount - 1];
     if (m_bTimedNext) {
@@ -100,10 +95,7 @@ void AnnounceWin::ShowAnnouncement(const char* pcText, const GameColor& kColour,
 }
 
 void AnnounceWin::ClearLines() {
-    for (RkFadeTextGeometryPtr& spLine : m_aspLines) {
-        spLine->SetText("");
-        spLine->SetLifeTime(-1.0f);
-    }
+    ClearFadeLines(m_aspLines);
     m_bTimedNext = false;
 }
 

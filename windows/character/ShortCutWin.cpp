@@ -908,9 +908,7 @@ void ShortCutWin::DimActionsForMiniHouse(bool bOn, std::int32_t iHouseKey) {
         if (!pkAction) {
             continue;
         }
-        const bool bAllowed = iHouseKey >= 0 &&
-                              FindMiniHouseEmotion(static_cast<std::uint16_t>(iHouseKey),
-                                                   static_cast<std::uint8_t>(pkAction->GetActionId()));
+        const bool bAllowed = MiniHouseAllowsAction(iHouseKey, static_cast<std::uint8_t>(pkAction->GetActionId()));
         if (bOn && !bAllowed) {
             SetMaterialColor(pkIcon, kMiniHouseDim, kMiniHouseDim, kMiniHouseDim);
             pkIcon->Enable(false);
