@@ -1,7 +1,11 @@
 #include "client/CharacterWinHooks.h"
 
+#include "app/AppServices.h"
 #include "game/CharacterWinViews.h"
 #include "game/GameFrameWork.h"
+#include "game/GameLookups.h"
+#include "game/GameServices.h"
+#include "ui/RkWinMgr.h"
 #include "game/ItemWinViews.h"
 #include "game/SightServices.h"
 
@@ -9,6 +13,8 @@ namespace {
 
 // The special item kind of revival items.
 constexpr std::int32_t kRevivalItemKind = 3;
+// The static interface sound of a field state's announcement.
+constexpr int kFieldAnnounceSound = 2;
 
 template <class V> V* GameViewOf(GameWinSlot eSlot) {
     GameFrameWork* pkGame = GameFrameWork::Find();
@@ -50,6 +56,24 @@ void InstallCharacterWinHooks() {
     sight.m_kReviveMenuByte = [](std::uint8_t ucAllowed) {
         if (auto* pkRevive = GameViewOf<IReviveMenuView>(GameWinSlot::ReviveMenuWin)) {
             pkRevive->SetItemReviveAllowed(ucAllowed);
+        }
+    };
+    // A field state: a timed announcement in the main window and its sound.
+    sight.m_kFieldAnnounce = [](const char* pcText, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->MarkNextAnnouncementTimed();
+            pkGame->ShowAnnounce(pcText, GameColor{r, g, b, 255});
+        }
+        if (const auto& kPlay = GetAppServices().m_kPlayStaticSound) {
+            kPlay(kFieldAnnounceSound, 0);
+        }
+    };
+    // The server clock shows once a map is entered.
+    GetGameServices().m_kShowServerTime = [] {
+        GameFrameWork* pkGame = GameFrameWork::Find();
+        RkWin* pkClock = pkGame ? pkGame->GetWin(GameWinSlot::ServerTimeWin) : nullptr;
+        if (RkWinMgr* pkWindows = RkWinMgr::GetInstance(); pkClock && pkWindows) {
+            pkWindows->Open(pkClock);
         }
     };
     sight.m_kCharInfo = [](std::uint16_t usSkill, std::uint16_t usStepWidth, const std::uint8_t* pucEntries,

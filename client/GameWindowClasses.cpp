@@ -79,6 +79,10 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::PartyLootSetupWin:
     case GameWinClass::ExpeditionMemberAddWin:
     case GameWinClass::ExpeditionWin:
+    case GameWinClass::AnnounceWin:
+    case GameWinClass::SysMsgDisplayWin:
+    case GameWinClass::ServerTimeWin:
+    case GameWinClass::PrisonTimeWin:
         return true;
     default:
         return false;

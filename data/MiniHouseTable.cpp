@@ -84,3 +84,28 @@ DataRow FindMiniHouseObjAniById(std::uint16_t usId) {
     }
     return {};
 }
+
+DataRow FindMiniHouseEmotion(std::uint16_t usHouse, std::uint8_t ucAction) {
+    const MiniHouseEmotionTab* table = MiniHouseEmotionTab::GetInstance();
+    if (!table) {
+        return {};
+    }
+    for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.Has(MiniHouseEmotionRow::kHouseOffset, 3) && row.U16(MiniHouseEmotionRow::kHouseOffset) == usHouse &&
+            row.U8(MiniHouseEmotionRow::kActionOffset) == ucAction) {
+            return row;
+        }
+    }
+    return {};
+}
+
+std::uint32_t GetMiniHouseEmotionCount() {
+    const MiniHouseEmotionTab* table = MiniHouseEmotionTab::GetInstance();
+    return table ? table->GetRowCount() : 0;
+}
+
+bool MiniHouseAllowsAction(std::int32_t iHouseKey, std::uint8_t ucAction) {
+    return iHouseKey >= 0 && iHouseKey <= 0xFFFF &&
+           static_cast<bool>(FindMiniHouseEmotion(static_cast<std::uint16_t>(iHouseKey), ucAction));
+}

@@ -62,3 +62,16 @@ DataRow FindMiniHouseObjAni(std::uint16_t usKey, std::uint16_t usKind, std::uint
 DataRow FindMiniHouseObjAniById(std::uint16_t usId);
 // The animation row at the row index; empty past the table.
 DataRow GetMiniHouseObjAni(std::uint32_t uiIndex);
+
+// MHEmotion.zrn rows: u16 house key at 0, the action id byte at 2, the use value after it.
+struct MiniHouseEmotionRow {
+    static constexpr std::size_t kHouseOffset = 0;
+    static constexpr std::size_t kActionOffset = 2;
+};
+// The emotion row of the house and the action (linear search); empty when none.
+DataRow FindMiniHouseEmotion(std::uint16_t usHouse, std::uint8_t ucAction);
+// Rows of MHEmotion.zrn; 0 before it is loaded.
+std::uint32_t GetMiniHouseEmotionCount();
+// Whether the house (below 0: no current house, which allows nothing) has an emotion row
+// for the action.
+bool MiniHouseAllowsAction(std::int32_t iHouseKey, std::uint8_t ucAction);

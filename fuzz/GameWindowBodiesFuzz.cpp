@@ -1,11 +1,13 @@
 // Server messages whose bodies the game screen's windows read themselves, through the
 // client's wiring of the game to its windows: the chat window's spam settings (2/69), the
 // character sheet's passive bonus entries (4/223), the minimap's NPC marks (7/8, 7/9,
-// 7/14) and map marks (27/23), the item shop's repurchase entries (12/92, 12/93) and the
+// 7/14) and map marks (27/23), the item shop's repurchase entries (12/92, 12/93), the
 // key remapping's server defaults (28/68), the inventory's side pages (12/33 charged goods,
 // 12/45 compensation items) and a charged good's take-out answer (12/35), the gem windows'
-// answers (12/65, 12/67) and a script message (27/18). Whatever the bytes, every message is taken
-// whole (the result is its length) and no window reads outside the body.
+// answers (12/65, 12/67), a script message (27/18), and the HUD's: the server clock (2/73),
+// a notice on the announcement lines (8/17) and the prison clock (31/3, 31/5). Whatever the
+// bytes, every message is taken whole (the result is its length) and no window reads
+// outside the body.
 //
 // Input: a run of messages, each a byte choosing the message (mod the count of the listed
 // ones), a 16-bit body length (little-endian) and the body.
@@ -41,6 +43,7 @@ struct WindowMessage {
 constexpr WindowMessage kWindowMessages[] = {
     {2, 69}, {4, 223}, {7, 8},  {7, 9},  {7, 14}, {27, 23}, {12, 92},
     {12, 93}, {28, 68}, {12, 33}, {12, 45}, {12, 35}, {12, 65}, {12, 67}, {27, 18},
+    {2, 73}, {8, 17}, {31, 3}, {31, 5},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {

@@ -656,7 +656,8 @@ void WriteSightSeeds(SeedFolder& seeds) {
 // byte, a 16-bit length, the body): the chat settings, passive bonus entries, an NPC and
 // a mob list in sight and one leaving, two scenario map marks, a repurchase entry added
 // and removed, the server's key defaults, charged goods and compensation pages, take-out
-// and gem answers, and a script message.
+// and gem answers, a script message, the server clock, a notice and the prison clock set
+// and ended.
 void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     const auto message = [](Body& run, std::uint8_t choice, const Bytes& body) {
         run.U8(choice).U16(static_cast<std::uint32_t>(body.size())).Append(body);
@@ -685,6 +686,11 @@ void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     message(run, 12, Body().U16(8321).U16(0x2405).Get());
     message(run, 13, Body().U16(8336).U16(0x200C).Get());
     message(run, 14, Body().Text("GemNotice", 9).U8(0).Get());
+    message(run, 15, Body().U32(0).U32(5).U32(14).U32(14).U32(2).U32(126).U32(6).U32(72).U32(0).U8(0xFB).Get());
+    message(run, 16, Body().U8(6).Append(Bytes{'N', 'o', 't', 'i', 'c', 'e'}).Get());
+    message(run, 17, Body().U16(2).Zeros(16).U8('r').U8(0).Get());
+    message(run, 18, Body().U16(3497).U32(3725).Get());
+    message(run, 18, Body().U16(3496).U32(0).Get());
     seeds.Write("game_window_bodies", "every_message.bin", run.Get());
 }
 

@@ -55,20 +55,27 @@ public:
     virtual void LockInvPosIcons() = 0;
     virtual void UnlockInvPosIcons() = 0;
     // The slots' items changed; the marks of the slots of kind 5 set or cleared; the
-    // icons of an id redrawn; the HP (0) or SP (1) stone icons redrawn.
+    // icons of an id redrawn; the HP (0) or SP (1) stone icons start their 7-second shadow.
     virtual void RedrawSlots() = 0;
     virtual void SetSlotMarks(bool bOn) = 0;
     virtual void RefreshIcons(std::uint32_t uiId) = 0;
     virtual void RefreshStoneIcons(std::int32_t iStone) = 0;
+    // The remembered charged-action drop completed with the action named like the item (its
+    // icon index); the action icons dimmed (and disabled) where the mini house has no row for
+    // them, or all of them without a house (house key below 0), or restored.
+    virtual void PlaceChargedAction(std::uint32_t uiIconIndex, const Item* pkItem) = 0;
+    virtual void DimActionsForMiniHouse(bool bOn, std::int32_t iHouseKey) = 0;
 };
 
 // ActionWin: the premium slot (kind, cell) shows the item (true when taken); the icons of
-// an id redrawn; the HP (0) or SP (1) stone icons redrawn.
+// an id redrawn; the HP (0) or SP (1) stone icons start their 7-second shadow.
 class IActionView : public virtual IGameWinView {
 public:
     virtual bool SetPremiumSlot(std::int32_t iKind, Item* pkItem, std::int32_t iSlot) = 0;
     virtual void RefreshIcons(std::uint32_t uiId) = 0;
     virtual void RefreshStoneIcons(std::int32_t iStone) = 0;
+    // The emote and premium icons dimmed where the mini house (below 0: none) has no row.
+    virtual void DimForMiniHouse(bool bOn, std::int32_t iHouseKey) = 0;
 };
 
 // SkillWin: its skill list; its empower page; the summon page without a skill; a page

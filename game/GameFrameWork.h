@@ -749,6 +749,9 @@ public:
     void SendChatReq(const char* pcText);
     // A line of the announcement window in a colour of ColorInfo.zrn.
     void ShowAnnounce(const char* pcText, const GameColor& kColour);
+    // The next announcement of the main announcement window is a timed one (field states,
+    // server notices): it holds the shout's 30 seconds.
+    void MarkNextAnnouncementTimed();
     void SendNameAction95(const CharName& kName);
     // 2/70 to the world manager: the chat spam settings {show spam, filter on, threshold}.
     void SendSpamSettings(bool bShowSpam, bool bFilterOn, std::uint8_t ucThreshold);

@@ -5,6 +5,7 @@
 #include "game/ChatWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
+#include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
@@ -184,6 +185,15 @@ void GameFrameWork::ShowAnnounce(const char* pcText, const GameColor& kColour) {
         kDetail.append(1, ' ').append(std::to_string(ucPart));
     }
     LogChat("ShowAnnounce", kDetail);
+    if (IAnnounceView* pkAnnounce = GetView<IAnnounceView>(GameWinSlot::AnnounceWin)) {
+        pkAnnounce->ShowAnnouncement(pcText ? pcText : "", kColour, false, 0.0f);
+    }
+}
+
+void GameFrameWork::MarkNextAnnouncementTimed() {
+    if (IAnnounceView* pkAnnounce = GetView<IAnnounceView>(GameWinSlot::AnnounceWin)) {
+        pkAnnounce->MarkNextTimed();
+    }
 }
 
 void GameFrameWork::SendNameAction95(const CharName& kName) {

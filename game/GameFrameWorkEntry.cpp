@@ -17,6 +17,7 @@
 #include "game/GameServices.h"
 #include "game/ItemWinViews.h"
 #include "game/Party.h"
+#include "game/QuestWinViews.h"
 #include "game/QuestUiTriggers.h"
 #include "game/SystemWinViews.h"
 #include "platform/Clock.h"
@@ -31,6 +32,9 @@
 namespace {
 
 constexpr std::uint32_t kEntryKingdomQuestDepartment = 22;
+constexpr std::uint32_t kEntryWelcomeText = 0xB8E6E207; // TextData2
+constexpr std::uint32_t kEntryWelcomeColourRow = 50;
+constexpr float kEntryWelcomeSeconds = 10.0f;
 constexpr std::uint32_t kEntryKingdomQuestListCommand = 27;
 constexpr std::uint32_t kEntryMapDepartment = 6;
 constexpr std::uint32_t kEntryMapReadyCommand = 3;
@@ -225,6 +229,12 @@ void GameFrameWork::OnMapEntered() {
     }
     if (const auto& show = GetGameServices().m_kShowServerTime) {
         show();
+    }
+    // The welcome line once per game, clearing the welcome window's older lines.
+    if (IAnnounceView* pkWelcome = GetView<IAnnounceView>(GameWinSlot::WelcomeMsgWin); pkWelcome && m_bWelcomePending) {
+        pkWelcome->ShowAnnouncement(TextData2::GetText(kEntryWelcomeText), GetColorInfo(kEntryWelcomeColourRow),
+                                    true, kEntryWelcomeSeconds);
+        m_bWelcomePending = false;
     }
 }
 

@@ -313,6 +313,11 @@ void GameFrameWork::RelayoutWindows() {
     }
     Align(GetWin(ShortCutWin, 0), 0.0f, 1.0f);
     Align(GetWin(ShortCutWin, 1), 1.0f, 0.0f);
+    // The announcement lines keep their places on the new screen.
+    Align(GetWin(AnnounceWin), 0.5f, 0.2f);
+    Align(GetWin(AnnounceWin2), 0.5f, 0.13f);
+    Align(GetWin(MHAnnounceWin), 0.5f, 0.8f);
+    Align(GetWin(WelcomeMsgWin), 0.5f, 0.3f);
 }
 
 void GameFrameWork::SaveWindowPositions() {

@@ -209,6 +209,7 @@ std::int32_t GameFrameWork::On_NC_ACT_NOTICE_CMD(std::int32_t iLength,
     if (kNotice.empty()) {
         kNotice = kText;
     }
+    MarkNextAnnouncementTimed();
     ShowAnnounce(kNotice.c_str(), GetColorInfo(kNoticeColourRow));
     ShowNoticeLine(kNotice.c_str());
     return iLength;

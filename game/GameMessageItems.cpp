@@ -295,6 +295,11 @@ std::int32_t GameFrameWork::On_NC_ITEM_CELLCHANGE_CMD(std::int32_t iLength,
             pkActions->SetPremiumSlot(ucKind, pkItem, usCell);
         }
         kBag.StoreItem(ucKind, pkItem, usCell);
+        // A charged-action item used from the bag becomes this premium item: a bar that
+        // waits with its drop puts the premium action in the slot it was dropped on.
+        if (pkItem) {
+            ForEachShortCutBar([usCell, pkItem](IShortCutBarView& kBar) { kBar.PlaceChargedAction(usCell, pkItem); });
+        }
         ForEachShortCutBar([](IShortCutBarView& kBar) { kBar.RedrawSlots(); });
         break;
     }

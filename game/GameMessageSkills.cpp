@@ -526,7 +526,7 @@ std::int32_t GameFrameWork::On_NC_BAT_SOMEONESKILLBASH_HITME_CMD(std::int32_t iL
     }
     const std::uint16_t usSkill = GetU16(pucPayload + 2);
     if (usSkill == kSkillRevivalHidden) {
-        ShowSystemMessage(TextData2::GetText(kSkillRevivalHiddenText));
+        ShowBattleMessage(TextData2::GetText(kSkillRevivalHiddenText));
     }
     Char* caster = SkillFind(GetU16(pucPayload));
     MainChar* main = g_pkMainChar;

@@ -475,6 +475,11 @@ void ItemUseTask::SendGuildTendency(std::int32_t iChoice, std::int32_t iSlot) {
 
 void ItemUseTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*) {
     if (uiId == kBoxAnswerMessage && pvData) {
+        // A window that started the use (a quick-slot bar waiting with a charged action)
+        // hears the answer too; the game screen does not need it.
+        if (IDirectMessenger* pkRequester = GetParentTarget(); pkRequester && pkRequester != Game()) {
+            pkRequester->OnMessage(kBoxAnswerMessage, pvData, this);
+        }
         Item* pkItem = SlotItem();
         if (*static_cast<int*>(pvData) == 0) {
             if (pkItem) {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct GameColor;
+
 class RkWin;
 
 // NpcDialogWin: opened for an NPC with the text (and the close button or not); opened with
@@ -156,10 +158,17 @@ public:
     virtual void TakeItemValue(std::int32_t iValue) = 0;
 };
 
-// AnnounceWin (the mini-house announcement): every line goes.
+// AnnounceWin, the four announcement windows: every line goes at once (fading) and the
+// timed mark is cleared; a text as the newest line for its seconds (0: 15) in the colour,
+// the older lines moving up or, with `bClear`, going first; the one-shot marks of the next
+// announcement: timed (it holds the shout for 30 seconds) and the default colour (row 7).
 class IAnnounceView : public virtual IGameWinView {
 public:
     virtual void ClearLines() = 0;
+    virtual void ShowAnnouncement(const char* pcText, const GameColor& kColour, bool bClear,
+                                  float fSeconds) = 0;
+    virtual void MarkNextTimed() = 0;
+    virtual void MarkNextDefaultColour() = 0;
 };
 
 // WingStoneWin: redrawn; reset; the slot value shown.

@@ -54,3 +54,20 @@ void RkFadeTextGeometry::UpdateDownPass(float fTime, bool bRunControllers) {
     UpdateFade(fTime);
     RkTextGeometry::UpdateDownPass(fTime, bRunControllers);
 }
+
+void ClearFadeLines(std::span<RkFadeTextGeometryPtr> aspLines) {
+    for (RkFadeTextGeometryPtr& spLine : aspLines) {
+        if (spLine) {
+            spLine->SetText("");
+            spLine->SetLifeTime(-1.0f);
+        }
+    }
+}
+
+void ShiftFadeLinesUp(std::span<RkFadeTextGeometryPtr> aspLines) {
+    for (std::size_t i = 0; i + 1 < aspLines.size(); ++i) {
+        if (aspLines[i] && aspLines[i + 1]) {
+            aspLines[i]->CopyFrom(*aspLines[i + 1]);
+        }
+    }
+}

@@ -7,6 +7,8 @@
 
 #include "ui/RkTextGeometry.h"
 
+#include <span>
+
 class RkFadeTextGeometry : public RkTextGeometry {
 public:
     static constexpr float kForever = 1000000.0f;
@@ -37,3 +39,9 @@ private:
 };
 
 NiSmartPointer(RkFadeTextGeometry);
+
+// A stack of fading lines, the oldest first (the announcement windows): every line emptied
+// and fading at once; or each line taking the next one's text, so the oldest leaves and the
+// last is free for a new line. Missing lines are skipped.
+void ClearFadeLines(std::span<RkFadeTextGeometryPtr> aspLines);
+void ShiftFadeLinesUp(std::span<RkFadeTextGeometryPtr> aspLines);

@@ -13,6 +13,7 @@
 #include "effects/SoundGroupInterface.h"
 #include "effects/SoundMgr.h"
 #include "engine/devices/NiAudioLibrary.h"
+#include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "platform/FakeAudioBackend.h"
 #include "platform/Log.h"
@@ -138,6 +139,14 @@ protected:
             m_kLines.push_back(kEntry + ": " + call.m_kText);
         } else if (call.m_kCall == "SetWhisperName") {
             m_kLines.push_back("addressee " + call.m_kText);
+        } else if (call.m_kCall == "MarkNextTimed" || call.m_kCall == "ShowAnnouncement") {
+            std::string kEntry = std::string(call.m_pkWin->GetName()) + " " + call.m_kCall;
+            if (call.m_kCall == "ShowAnnouncement") {
+                kEntry += " " + std::to_string(call.Value(0)) + "," + std::to_string(call.Value(1)) + "," +
+                          std::to_string(call.Value(2)) + " clear " + std::to_string(call.Value(3)) + " " +
+                          std::to_string(call.Value(4)) + " s: " + call.m_kText;
+            }
+            m_kAnnounced.push_back(kEntry);
         } else if (call.m_kCall == "LoadFaceCut") {
             m_kLines.push_back("face " + std::to_string(call.Value(0)) + " " +
                                std::to_string(call.Value(1)));
@@ -150,6 +159,8 @@ protected:
     std::string m_kOldName;
     Char* m_pkTalker = nullptr;
     std::vector<std::string> m_kLines;
+    // The announcement windows' calls: "window call [r,g,b clear c seconds s: text]".
+    std::vector<std::string> m_kAnnounced;
 };
 
 struct LineCase {
@@ -291,6 +302,21 @@ TEST_F(GameMessageChatTest, WhispersAddPartnersAndTheAdminNoticeOpensDebugComman
     EXPECT_FALSE(m_kGame.IsDebugPermitted());
     Send(8, 17, Notice("Admin level is 100"));
     EXPECT_TRUE(m_kGame.IsDebugPermitted());
+}
+
+// The server's notice is a timed announcement of the main announcement window in colour
+// row 50 (magenta without the row) for the default 15 seconds, and a notice line.
+TEST_F(GameMessageChatTest, AServerNoticeIsATimedAnnouncementOfTheMainWindow) {
+    Send(8, 17, Notice("maintenance"));
+    EXPECT_EQ(m_kAnnounced, (std::vector<std::string>{
+                                "AnnounceWin MarkNextTimed",
+                                "AnnounceWin ShowAnnouncement 255,0,255 clear 0 0 s: [Notice] maintenance"}));
+    EXPECT_EQ(TakeLines(), (Lines{"chat 128: [Notice] maintenance", "sys 128: [Notice] maintenance"}));
+    // Another announcement is not timed (the window's mark is one-shot; the game marks
+    // only the notice's).
+    m_kAnnounced.clear();
+    m_kGame.ShowAnnounce("plain", GameColor{1, 2, 3, 255});
+    EXPECT_EQ(m_kAnnounced, (std::vector<std::string>{"AnnounceWin ShowAnnouncement 1,2,3 clear 0 0 s: plain"}));
 }
 
 TEST_F(GameMessageChatTest, BlockedNamesLoseTheirLines) {

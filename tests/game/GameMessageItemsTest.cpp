@@ -112,6 +112,21 @@ TEST_F(GameMessageItemsTest, CellChangeStoresShowsAndEmpties) {
     EXPECT_EQ(WinCallsOf("Refresh"), (Calls{"StorageWin Refresh 0"}));
 }
 
+// A premium item placed from the bag (a charged-action item used) is offered to every bar,
+// whose waiting drop takes its action; an emptied premium cell offers nothing.
+TEST_F(GameMessageItemsTest, APremiumItemFromTheBagCompletesTheBarsChargedAction) {
+    TakeWinCalls();
+    CellChange(Bag(3), ItemLocation::Make(15, 7), kItemPotion);
+    const Calls kPlaced = WinCallsOf("PlaceChargedAction");
+    ASSERT_FALSE(kPlaced.empty());
+    for (const std::string& kCall : kPlaced) {
+        EXPECT_THAT(kCall, ::testing::HasSubstr("PlaceChargedAction 7 item 100"));
+    }
+    TakeWinCalls();
+    Send(12, 1, ItemJoin({ItemU16(ItemLocation::Make(15, 7)), ItemU16(ItemLocation::Make(15, 7)), PackedRecord(0xFFFF)}));
+    EXPECT_TRUE(WinCallsOf("PlaceChargedAction").empty());
+}
+
 // ---- 12/2 equipment --------------------------------------------------------------------------
 
 SightBytes EquipChange(std::uint8_t cell, std::uint16_t id) {

@@ -2,6 +2,7 @@
 
 #include "data/ChatBlockList.h"
 #include "game/GameFrameWork.h"
+#include "game/GameLookups.h"
 #include "ui/RkWinFactory.h"
 
 #include <algorithm>
@@ -280,6 +281,15 @@ void RecordingGameWin::RedrawSlots() { Record("RefreshSlots"); }
 void RecordingGameWin::SetSlotMarks(bool bOn) { Record("SetSlotMarks", {bOn ? 1 : 0}); }
 void RecordingGameWin::RefreshIcons(std::uint32_t uiId) { Record("RefreshIcons", {uiId}); }
 void RecordingGameWin::RefreshStoneIcons(std::int32_t iStone) { Record("RefreshStoneIcons", {iStone}); }
+void RecordingGameWin::PlaceChargedAction(std::uint32_t uiIconIndex, const Item* pkItem) {
+    Record("PlaceChargedAction", {uiIconIndex}, pkItem);
+}
+void RecordingGameWin::DimActionsForMiniHouse(bool bOn, std::int32_t iHouseKey) {
+    Record("DimActionsForMiniHouse", {bOn ? 1 : 0, iHouseKey});
+}
+void RecordingGameWin::DimForMiniHouse(bool bOn, std::int32_t iHouseKey) {
+    Record("DimForMiniHouse", {bOn ? 1 : 0, iHouseKey});
+}
 bool RecordingGameWin::SetPremiumSlot(std::int32_t iKind, Item* pkItem, std::int32_t iSlot) {
     return Record("SetPremiumSlot", {iKind, iSlot}, pkItem) != 0;
 }
@@ -398,6 +408,14 @@ void RecordingGameWin::UpdateFinishableQuests() { Record("UpdateFinishableQuests
 std::int32_t RecordingGameWin::GetPendingDay() const { return static_cast<std::int32_t>(Record("GetPendingDay")); }
 void RecordingGameWin::TakeItemValue(std::int32_t iValue) { Record("TakeValue", {iValue}); }
 void RecordingGameWin::ClearLines() { Record("ClearLines"); }
+void RecordingGameWin::ShowAnnouncement(const char* pcText, const GameColor& kColour, bool bClear,
+                                        float fSeconds) {
+    Record("ShowAnnouncement",
+           {kColour.r, kColour.g, kColour.b, bClear ? 1 : 0, static_cast<std::int64_t>(fSeconds)}, nullptr,
+           pcText);
+}
+void RecordingGameWin::MarkNextTimed() { Record("MarkNextTimed"); }
+void RecordingGameWin::MarkNextDefaultColour() { Record("MarkNextDefaultColour"); }
 void RecordingGameWin::SetWingStoneValue(std::int32_t iValue) { Record("SetWingStoneValue", {iValue}); }
 void RecordingGameWin::RefreshList(std::int32_t iList) { Record("Refresh", {iList}); }
 void RecordingGameWin::RefreshItems() { Record("Refresh"); }

@@ -314,6 +314,9 @@ public:
     void SetSlotMarks(bool bOn) override;
     void RefreshIcons(std::uint32_t uiId) override;
     void RefreshStoneIcons(std::int32_t iStone) override;
+    void PlaceChargedAction(std::uint32_t uiIconIndex, const Item* pkItem) override;
+    void DimActionsForMiniHouse(bool bOn, std::int32_t iHouseKey) override;
+    void DimForMiniHouse(bool bOn, std::int32_t iHouseKey) override;
     bool SetPremiumSlot(std::int32_t iKind, Item* pkItem, std::int32_t iSlot) override;
     void RefreshSkillList() override;
     void RefreshEmpowerPage() override;
@@ -387,6 +390,9 @@ public:
     std::int32_t GetPendingDay() const override;
     void TakeItemValue(std::int32_t iValue) override;
     void ClearLines() override;
+    void ShowAnnouncement(const char* pcText, const GameColor& kColour, bool bClear, float fSeconds) override;
+    void MarkNextTimed() override;
+    void MarkNextDefaultColour() override;
     void SetWingStoneValue(std::int32_t iValue) override;
     void RefreshList(std::int32_t iList) override;
     void RefreshItems() override;

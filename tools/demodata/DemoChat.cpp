@@ -2,7 +2,8 @@
 // panel, the tabs, the scroll, filter, lock and command buttons, the input line with the
 // whisper-name field, the command panel and the spam panel), its nine-part panel picture
 // (interface texture 11), the labels of tabs, menus and buttons, the chat colours and
-// the emotes of the emote menu.
+// the emotes of the emote menu; the system message panel's layout "Game\SystemMessage.nif"
+// and the texts of the panel and the announcements.
 
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
@@ -83,6 +84,25 @@ quad SpamMovingPoint 480 548 8 18 texture knob
     return d;
 }
 
+// The system message panel: a clear frame 300 x 170 with the text panel under a row of the
+// lock and filter buttons, the scroll buttons right of the panel.
+std::string SystemMessageLayout() {
+    std::string d = R"(root SystemMessage
+texture clear color 0 0 0 0 size 8 8
+texture btn color 70 74 100 255 size 48 8
+paint btn 16 0 16 8 40 42 60 255
+paint btn 32 0 16 8 110 116 150 255
+quad Frame 0 0 300 170 texture clear alpha
+quad ChaBox 0 20 280 150
+)";
+    d += Button("Unlock", 4, 2, 16, 16);
+    d += Button("Fillter", 24, 2, 16, 16);
+    d += Button("PreUp", 282, 20, 16, 16);
+    d += Button("NextDown", 282, 38, 16, 16);
+    d += Button("Down", 282, 152, 16, 16);
+    return d;
+}
+
 // The panel's nine-part picture: 32 x 32 with a 7-texel border.
 std::vector<std::uint8_t> ChattingPicture() {
     std::vector<std::uint8_t> rgba(32 * 32 * 4);
@@ -153,6 +173,18 @@ const ChatText kChatTexts[] = {
     {"TextData2.zrn", 0x26544341, "차단 강도"},
     {"TextData2.zrn", 0x294D858C, "도배 차단 켜기"},
     {"TextData2.zrn", 0x6D8EA7D6, "차단된 대화 보기"},
+    // The system message panel's filter, the announcements (server notice, field state,
+    // welcome).
+    {"TextData.zrn", 0xD812DC42, "메시지 걸러 보기"},
+    {"TextData.zrn", 0xF6063034, "시스템 메시지"},
+    {"TextData.zrn", 0xF607102A, "전투 메시지"},
+    {"TextData.zrn", 0x3830508A, "[공지] %s"},
+    {"TextData2.zrn", 0x8AF6DEFC, "이 지역은 전투 지역입니다."},
+    {"TextData2.zrn", 0xB8E6E207, "로드스타에 오신 것을 환영합니다."},
+    // The battle line of the hidden revival skill (9/58 of skill 4520).
+    {"TextData2.zrn", 0x90A492AE, "보이지 않는 부활의 기운이 감돕니다."},
+    // The prison's box: minutes, reason, remark.
+    {"TextData.zrn", 0x3A5A878D, "%d분 동안 감옥에 갇힙니다. 사유: %s (%s)"},
     // Trades and the kingdom-quest vote.
     {"TextData.zrn", 0x6B9BE5DE, "거래 요청이 왔습니다. 수락하시겠습니까?"},
     {"TextData.zrn", 0x91E3D4F9, "거래를 요청했습니다."},
@@ -169,6 +201,7 @@ const ChatText kChatTexts[] = {
 
 void BuildDemoChat(DemoTables& tables) {
     AddDemoLayout(tables, "ResMenu/Game/Chatting.nif", ChattingLayout());
+    AddDemoLayout(tables, "ResMenu/Game/SystemMessage.nif", SystemMessageLayout());
     tables.AddFile("ResMenu/Game/Chatting.tga", WriteTga32(32, 32, ChattingPicture()));
     for (const ChatText& kText : kChatTexts) {
         AddDemoText(tables, kText.m_pcFile, kText.m_uiId, DemoText(kText.m_pcText));
@@ -207,4 +240,20 @@ void BuildDemoChat(DemoTables& tables) {
     ZrnRowBuilder variant = tables.NewRow("ActionViewInfo.zrn");
     variant.U8(0, 50).Text(1, 32, "BowDeep").U16(65, 20).Text(67, 32, "ActionIcon01").U16(99, 18).U32(101, 1);
     tables.Add("ActionViewInfo.zrn", variant);
+    // The premium action the charged-action item (id 127) gives once it is used.
+    ZrnRowBuilder premium = tables.NewRow("ActionViewInfo.zrn");
+    premium.U8(0, 60)
+        .Text(1, 32, "DemoChargedAction")
+        .Text(33, 32, DemoText("춤"))
+        .U16(65, 0xFFFF)
+        .Text(67, 32, "ActionIcon01")
+        .U16(99, 18)
+        .U32(101, 2);
+    tables.Add("ActionViewInfo.zrn", premium);
+    // Mini house 1 lets its guests bow and clap (the other actions are dimmed there).
+    for (std::uint8_t ucAction : {std::uint8_t{20}, std::uint8_t{21}}) {
+        ZrnRowBuilder emotion = tables.NewRow("MHEmotion.zrn");
+        emotion.U16(0, 1).U8(2, ucAction);
+        tables.Add("MHEmotion.zrn", emotion);
+    }
 }

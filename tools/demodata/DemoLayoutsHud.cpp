@@ -1,4 +1,5 @@
-// The layouts of the target frames, the HP and SP bars, the status window and the progress bars.
+// The layouts of the target frames, the HP and SP bars, the status window, the progress bars
+// and the server and prison clocks.
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -152,6 +153,29 @@ quad Level_over 48 4 24 18 texture red
     return d;
 }
 
+// The server clock: a dark strip with the lock's two looks (open, pinned) at its right end.
+std::string TimeserverLayout() {
+    return R"(root Timeserver
+texture strip color 20 22 36 200 size 8 8
+texture lock color 110 116 150 255 size 16 8
+paint lock 8 0 8 8 230 190 70 255
+quad Panel01 0 0 130 22 texture strip alpha
+quad TimeLockNor 110 3 16 16 texture lock uv 0 0 8 8
+quad TimeLockLock 110 3 16 16 texture lock uv 8 0 8 8
+)";
+}
+
+// The prison clock: a frame with the time's plate and the day count under it.
+std::string PrisonTimeLayout() {
+    return R"(root PrisonTime
+texture frame color 30 20 24 220 size 8 8
+texture plate color 60 36 40 255 size 8 8
+quad Frame 0 0 132 60 texture frame alpha
+quad Time 8 6 116 26 texture plate
+quad Day 8 36 116 18
+)";
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoHudLayouts() {
@@ -161,5 +185,7 @@ std::vector<DemoWindowLayout> DemoHudLayouts() {
         {"ResMenu/Game/MainGauge.nif", MainGaugeLayout()},
         {"ResMenu/Game/TargetWin.nif", TargetWinLayout()},
         {"ResMenu/Game/TargetOppositeWin.nif", TargetOppositeLayout()},
+        {"ResMenu/Game/Timeserver.nif", TimeserverLayout()},
+        {"ResMenu/Game/PrisonTime.nif", PrisonTimeLayout()},
     };
 }

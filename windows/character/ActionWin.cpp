@@ -5,11 +5,15 @@
 #include "data/ActionViewTable.h"
 #include "data/ItemContainer.h"
 #include "data/ItemLocation.h"
+#include "data/Item.h"
+#include "data/MiniHouseTables.h"
+#include "app/GameFrameClock.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
 #include "ui/DialogLayout.h"
 #include "windows/character/CharacterWinTexts.h"
 #include "ui/FontSlots.h"
+#include "ui/IconWin.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinBut.h"
@@ -302,4 +306,42 @@ bool ActionWin::SetPremiumSlot(std::int32_t iKind, Item* pkItem, std::int32_t iS
     }
     m_pkPremium->SetSlotItem(iSlot, pkItem);
     return true;
+}
+
+void ActionWin::StartStoneCoolTime(std::int32_t iStone) {
+    ActionIconWin* pkIcon = GetBasicIcon(iStone == 0 ? kHpStoneIndex : kSpStoneIndex);
+    if (pkIcon && GetActionViewInfo(pkIcon->GetActionId())) {
+        pkIcon->SetCoolTime(g_fAppTime, kStoneCoolSeconds, 0.0f);
+    }
+}
+
+namespace {
+
+// The icon greyed and disabled, or restored.
+void DimActionIcon(RkWin& kIcon, bool bDim) {
+    const float fColour = bDim ? ActionWin::kMiniHouseDim : 1.0f;
+    SetMaterialColor(&kIcon, fColour, fColour, fColour);
+    kIcon.Enable(!bDim);
+}
+
+} // namespace
+
+void ActionWin::DimForMiniHouse(bool bOn, std::int32_t iHouseKey) {
+    for (ActionIconWin* pkIcon : m_apEmotes) {
+        if (pkIcon) {
+            DimActionIcon(*pkIcon, bOn && !MiniHouseAllowsAction(iHouseKey, pkIcon->GetActionId()));
+        }
+    }
+    if (!m_pkPremium) {
+        return;
+    }
+    for (int i = 0; i < PremiumActionWin::kSlotCount; ++i) {
+        PremiumActionIcon* pkIcon = m_pkPremium->GetSlot(i);
+        const Item* pkItem = pkIcon ? pkIcon->GetItem() : nullptr;
+        if (!pkItem) {
+            continue;
+        }
+        const ActionViewInfo kRow = FindActionViewByName(pkItem->GetInfo().GetIndexName());
+        DimActionIcon(*pkIcon, bOn && !(kRow && MiniHouseAllowsAction(iHouseKey, kRow.GetId())));
+    }
 }

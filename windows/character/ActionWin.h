@@ -61,6 +61,8 @@ public:
     // The action views of the two soul stones among the basic actions.
     static constexpr int kHpStoneIndex = 8;
     static constexpr int kSpStoneIndex = 9;
+    static constexpr float kStoneCoolSeconds = 7.0f;
+    static constexpr float kMiniHouseDim = 0.45f;
 
     ~ActionWin() override;
 
@@ -79,9 +81,14 @@ public:
     void RefreshPremiumIcons();
     // One premium slot (location kind 15, slot 0-41); false for any other place.
     bool SetPremiumSlot(std::int32_t iKind, Item* pkItem, std::int32_t iSlot) override;
-    // The action icons have no drawing of their own for an id or the stones.
+    // The action icons have no drawing of their own for an id.
     void RefreshIcons(std::uint32_t) override {}
-    void RefreshStoneIcons(std::int32_t) override {}
+    // A soul stone used: its basic action (HP 0, SP 1) starts its 7-second shadow.
+    void RefreshStoneIcons(std::int32_t iStone) override { StartStoneCoolTime(iStone); }
+    void StartStoneCoolTime(std::int32_t iStone);
+    // Every emote and premium icon whose action has no emotion row for the house (below 0:
+    // no house, none has) greyed (0.45) and disabled, or restored.
+    void DimForMiniHouse(bool bOn, std::int32_t iHouseKey) override;
 
     ActionIconWin* GetBasicIcon(int i) const { return i >= 0 && i < kIconsPerTab ? m_apBasic[static_cast<std::size_t>(i)] : nullptr; }
     ActionIconWin* GetEmoteIcon(int i) const { return i >= 0 && i < kIconsPerTab ? m_apEmotes[static_cast<std::size_t>(i)] : nullptr; }

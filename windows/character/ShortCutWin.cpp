@@ -1,6 +1,8 @@
 #include "windows/character/CharacterWinTexts.h"
 #include "windows/character/ShortCutWin.h"
 
+#include "app/AppServices.h"
+#include "app/GameFrameClock.h"
 #include "app/KeyBinding.h"
 #include "app/RkFrameWork.h"
 #include "data/ActionViewTable.h"
@@ -8,10 +10,14 @@
 #include "data/ItemContainer.h"
 #include "data/ItemInfoTab.h"
 #include "data/SkillTables.h"
+#include "data/MiniHouseTables.h"
 #include "data/TextData.h"
+#include "game/ItemUseTask.h"
 #include "login/CharOptionStore.h"
 #include "platform/Log.h"
+#include "ui/DialogLayout.h"
 #include "ui/FontSlots.h"
+#include "ui/IconWin.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/ItemIcon.h"
 #include "ui/RkLayoutGeometry.h"
@@ -48,6 +54,8 @@ constexpr std::uint32_t kSubBarTip = 0x669A82A9;  // TextData2
 constexpr std::uint32_t kTurnTip = 0xAF9A80F7;    // TextData2
 constexpr std::uint32_t kSlotCount = ShortCutMgr::kSlotCount;
 constexpr std::uint32_t kBagSlots = 144;
+// The interface sound of a shortcut put on a bar.
+constexpr int kShortCutSound = 4;
 
 // The decimal key codes the number labels are named by ("48" for the key 0).
 const char* KeyLabelName(std::uint8_t ucKey) {
@@ -714,6 +722,18 @@ bool ShortCutWin::DropOnSlot(RkWinDrop& kDrag, std::uint32_t uiSlot) {
         if (!pkItem) {
             return false;
         }
+        if (iSource == kSourceBag && pkItem->GetItemClass() == kChargedActionItemClass &&
+            pkItem->GetInfo().GetItemType() == kUsableItemType) {
+            // The action comes once the item is used (PlaceChargedAction).
+            if (ItemUseTask* pkTask = ItemUseTask::GetInstance()) {
+                pkTask->SetItemSlot(pkContents->m_iSlot);
+                pkTask->SetParentTarget(this);
+            }
+            m_bChargedDrop = true;
+            m_bChargedPending = false;
+            m_uiChargedSlot = uiSlot;
+            return false;
+        }
         if (iSource == kSourceBag && pkItem->GetItemClass() == kAmountItemClass) {
             auto* pkPos = new ShortCutInvPosItem;
             pkPos->SetPosition(static_cast<std::uint32_t>(pkContents->m_iSlot));
@@ -830,6 +850,71 @@ void ShortCutWin::UnlockInvPosIcons() {
     for (ShortCutIconWin* pkIcon : m_apIcons) {
         if (pkIcon) {
             pkIcon->m_bLocked = false;
+        }
+    }
+}
+
+void ShortCutWin::StartStoneCoolTime(std::int32_t iStone) {
+    const std::uint32_t uiIcon = iStone == 0 ? kHpStoneIcon : kSpStoneIcon;
+    for (ShortCutIconWin* pkIcon : m_apIcons) {
+        const auto* pkAction = pkIcon ? dynamic_cast<const ShortCutAction*>(pkIcon->GetShortCut()) : nullptr;
+        if (!pkAction || pkAction->GetIconIndex() != uiIcon) {
+            continue;
+        }
+        const ActionViewInfo kRow = GetActionViewInfo(static_cast<std::uint16_t>(pkAction->GetActionId()));
+        if (kRow && kRow.GetType() == 0) {
+            pkIcon->SetCoolTime(g_fAppTime, kStoneCoolSeconds, 0.0f);
+        }
+    }
+}
+
+void ShortCutWin::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {
+    // The item-use box's answer about a remembered charged-action drop.
+    if (uiId == kDialogAnswerMessage && pvData && m_bChargedDrop) {
+        if (*static_cast<const std::int32_t*>(pvData) == 1) {
+            m_bChargedDrop = false;
+            m_bChargedPending = false;
+        } else {
+            m_bChargedPending = true;
+        }
+        return;
+    }
+    RkWinFrame::OnMessage(uiId, pvData, pkFrom);
+}
+
+void ShortCutWin::PlaceChargedAction(std::uint32_t uiIconIndex, const Item* pkItem) {
+    ShortCutMgr* pkMgr = ShortCutMgr::GetInstance();
+    if (!m_bChargedDrop || !pkMgr || !pkItem || m_uiChargedSlot >= kSlotCount) {
+        return;
+    }
+    NiPointer<ShortCutAction> spAction = new ShortCutAction;
+    if (const ActionViewInfo kRow = FindActionViewByName(pkItem->GetInfo().GetIndexName())) {
+        spAction->SetActionId(kRow.GetId());
+    }
+    spAction->SetKindWord(0);
+    spAction->SetIconIndex(uiIconIndex);
+    pkMgr->SetShortCut(spAction, m_uiChargedSlot, true);
+    QueueFrameMessage(kRefreshMessage, 0, 0);
+    if (const auto& kPlay = GetAppServices().m_kPlayStaticSound) {
+        kPlay(kShortCutSound, 0);
+    }
+    m_bChargedDrop = false;
+    m_bChargedPending = false;
+}
+
+void ShortCutWin::DimActionsForMiniHouse(bool bOn, std::int32_t iHouseKey) {
+    for (ShortCutIconWin* pkIcon : m_apIcons) {
+        const auto* pkAction = pkIcon ? dynamic_cast<const ShortCutAction*>(pkIcon->GetShortCut()) : nullptr;
+        if (!pkAction) {
+            continue;
+        }
+        const bool bAllowed = MiniHouseAllowsAction(iHouseKey, static_cast<std::uint8_t>(pkAction->GetActionId()));
+        if (bOn && !bAllowed) {
+            SetMaterialColor(pkIcon, kMiniHouseDim, kMiniHouseDim, kMiniHouseDim);
+            pkIcon->Enable(false);
+        } else if (!bOn) {
+            SetMaterialColor(pkIcon, 1.0f, 1.0f, 1.0f);
+            pkIcon->Enable(true);
         }
     }
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 class IDirectMessenger;
+class Item;
 class RkWinBut;
 class RkWinSpr;
 class RkWinText;
@@ -62,6 +63,14 @@ public:
     static constexpr std::int32_t kSourcePremiumActionWin = 21;
     // Bag items of this class are kept by their bag position.
     static constexpr std::uint32_t kAmountItemClass = 24;
+    // Usable bag items of this class become an action shortcut once they are used.
+    static constexpr std::uint32_t kChargedActionItemClass = 27;
+    static constexpr std::uint32_t kUsableItemType = 1;
+    // The soul stones' basic actions and their shadow.
+    static constexpr std::uint32_t kHpStoneIcon = 8;
+    static constexpr std::uint32_t kSpStoneIcon = 9;
+    static constexpr float kStoneCoolSeconds = 7.0f;
+    static constexpr float kMiniHouseDim = 0.45f;
 
     ShortCutWin();
     ~ShortCutWin() override;
@@ -116,11 +125,27 @@ public:
     void UnlockInvPosIcons() override;
     // The icons read their slots each frame; the marks, icons of an id and stone icons
     // have no drawing of their own on this bar.
-    void RedrawSlots() override {}
+    void RedrawSlots() override { Refresh(); }
     void SetSlotMarks(bool) override {}
     void RefreshIcons(std::uint32_t) override {}
-    void RefreshStoneIcons(std::int32_t) override {}
+    // A soul stone used: the stone's icons (HP 0, SP 1) start their shadow.
+    void RefreshStoneIcons(std::int32_t iStone) override { StartStoneCoolTime(iStone); }
     bool AreInvPosIconsLocked() const { return m_bInvPosLocked; }
+
+    // Every icon showing the basic action of the HP (0) or SP (1) stone (icon index 8 or 9)
+    // starts its cool-time shadow of 7 seconds now.
+    void StartStoneCoolTime(std::int32_t iStone);
+    // A charged-action item dropped from the bag starts its use and waits: the box's answer
+    // 1 (no) forgets the drop, 0 (yes) marks it pending; once the item is used the action
+    // named like the item goes into the remembered slot.
+    void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
+    void PlaceChargedAction(std::uint32_t uiIconIndex, const Item* pkItem) override;
+    bool HasChargedDrop() const { return m_bChargedDrop; }
+    bool IsChargedDropPending() const { return m_bChargedPending; }
+    std::uint32_t GetChargedSlot() const { return m_uiChargedSlot; }
+    // The page's action icons greyed (0.45) and disabled where the house has no emotion row
+    // for their action (every one without a house), or restored.
+    void DimActionsForMiniHouse(bool bOn, std::int32_t iHouseKey) override;
 
     // The drag record of the bar (a picked-up shortcut).
     const DropContents& GetDragContents() const { return m_kContents; }
@@ -165,6 +190,10 @@ private:
     RkWinDrop m_kDrag;
     std::vector<std::uint16_t> m_kToggled;
     bool m_bToggledChanged = false;
+    // The remembered charged-action drop: its slot, and whether the use was confirmed.
+    bool m_bChargedDrop = false;
+    bool m_bChargedPending = false;
+    std::uint32_t m_uiChargedSlot = 0;
 };
 
 NiSmartPointer(ShortCutWin);

@@ -88,11 +88,7 @@ void GTInformWin::ShowInform(const char* pcText, const NiColorA& kColor, bool bC
     if (bClearFirst) {
         ClearInform();
     } else {
-        for (int i = 0; i + 1 < kLineCount; ++i) {
-            if (m_aspLines[i] && m_aspLines[i + 1]) {
-                m_aspLines[i]->CopyFrom(*m_aspLines[i + 1]);
-            }
-        }
+        ShiftFadeLinesUp(m_aspLines);
     }
     SetLine(kLineCount - 1, pcText, kColor, fSeconds);
 }
@@ -106,19 +102,10 @@ void GTInformWin::ShowInformAt(int iLine, const char* pcText, const NiColorA& kC
     if (fSeconds == 0.0f) {
         fSeconds = kDefaultSeconds;
     }
-    for (int i = 0; i <= iLine - 2; ++i) {
-        if (m_aspLines[i] && m_aspLines[i + 1]) {
-            m_aspLines[i]->CopyFrom(*m_aspLines[i + 1]);
-        }
-    }
+    ShiftFadeLinesUp(std::span(m_aspLines).first(static_cast<std::size_t>(iLine)));
     SetLine(iLine - 1, pcText, kColor, fSeconds);
 }
 
 void GTInformWin::ClearInform() {
-    for (RkFadeTextGeometryPtr& spLine : m_aspLines) {
-        if (spLine) {
-            spLine->SetText("");
-            spLine->SetLifeTime(-1.0f);
-        }
-    }
+    ClearFadeLines(m_aspLines);
 }

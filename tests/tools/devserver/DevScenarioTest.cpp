@@ -288,6 +288,28 @@ TEST(DevScenarioTest, TheCommandsScriptSetsTheScreenUpInOrder) {
     EXPECT_EQ(kOrder, (std::vector<std::string>{"18/4", "14/9", "14/51", "14/50", "7/11", "4/189"}));
 }
 
+// The hud script: the clock, the field state, the notice, the battle line, the prison and
+// the soul stone, each once and in that order, the clock's body the 37 bytes of 2/73.
+TEST(DevScenarioTest, TheHudScriptSendsItsSixMessagesInOrder) {
+    DevScenario kScenario;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "hud.txt"));
+    kScenario.Start(1, 0);
+    std::vector<std::string> kOrder;
+    std::size_t uiClockBytes = 0;
+    for (const long long iMs : {999, 1000, 1500, 2500, 3000, 3500, 4000, 60000}) {
+        for (const auto& [iConnection, kFired] : kScenario.Tick(iMs)) {
+            (void)iConnection;
+            const std::string kText = Describe(kFired);
+            kOrder.push_back(kText.substr(0, kText.find(' ')));
+            if (kFired.reply.department == 2 && kFired.reply.command == 73) {
+                uiClockBytes = kFired.reply.payload.size();
+            }
+        }
+    }
+    EXPECT_EQ(kOrder, (std::vector<std::string>{"2/73", "6/18", "8/17", "9/58", "31/3", "20/8"}));
+    EXPECT_EQ(uiClockBytes, 37u);
+}
+
 // The tutorial's script: step 1 a second after the map is ready, step 2 on each
 // acknowledgement (the client's script acknowledges a step once).
 TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {

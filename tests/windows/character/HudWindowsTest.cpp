@@ -3,7 +3,9 @@
 // status window (values, experience, soul-stone use), the target frames (souls, grades,
 // the target-of-target click) and the hooks through which the server's messages reach them.
 
+#include "windows/character/AnnounceWin.h"
 #include "windows/character/CastingProgressWin.h"
+#include "windows/character/PrisonTimeWin.h"
 #include "windows/character/GatheringWin.h"
 #include "windows/character/MainCharHPBarWin.h"
 #include "windows/character/StatusWin.h"
@@ -31,6 +33,7 @@
 #include "tests/game/GameTestSockets.h"
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/IconTestSupport.h"
+#include "tests/ui/InterfaceSoundRecorder.h"
 #include "ui/IconWin.h"
 #include "ui/RkWinBar.h"
 #include "ui/RkWinBut.h"
@@ -86,6 +89,8 @@ protected:
             case GameWinClass::TargetOfTheTargetWin:
             case GameWinClass::MainCharHPBarWin:
             case GameWinClass::CastingProgressWin:
+            case GameWinClass::AnnounceWin:
+            case GameWinClass::PrisonTimeWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
@@ -252,6 +257,53 @@ TEST_F(HudWindowsTest, TheServersCastMessagesDriveTheCastingBarThroughTheHooks) 
     route(8, 71, {0xD0, 0x07});
     route(12, 79, {0x01, 0x00}); // another result leaves it
     EXPECT_TRUE(bar->IsRunning());
+}
+
+// ---- the announcement lines and the prison clock ------------------------------------------
+
+// A field state reaches the main announcement window through the hooks as a timed line in
+// colour row 50 with the static sound 2; the four windows stand at their places.
+TEST_F(HudWindowsTest, AFieldStateIsATimedAnnouncementOfTheMainWindow) {
+    InstallServiceHooks();
+    InterfaceSoundRecorder sounds;
+    AnnounceWin::ClearTimedAnnouncement();
+    auto* announce = Win<AnnounceWin>(GameWinSlot::AnnounceWin);
+    auto* welcome = Win<AnnounceWin>(GameWinSlot::WelcomeMsgWin);
+    ASSERT_NE(announce, nullptr);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_STREQ(welcome->GetName(), "WelcomeMsgWin");
+    ASSERT_NE(Win<AnnounceWin>(GameWinSlot::AnnounceWin2), nullptr);
+    EXPECT_LT(Win<AnnounceWin>(GameWinSlot::AnnounceWin2)->GetY(), announce->GetY()) << "the second above";
+    EXPECT_LT(announce->GetY(), welcome->GetY()) << "the welcome line under the main one";
+    GameMessageTable::Route(*m_pkGame, 6, 18, 0, nullptr, -1);
+    const char* text = announce->GetLine(AnnounceWin::kLineCount - 1)->GetText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, TextData2::GetText(0x8AF6DEFC));
+    EXPECT_TRUE(AnnounceWin::IsTimedAnnouncementActive());
+    EXPECT_EQ(sounds.GetLastInterfaceSound(), 2u);
+    AnnounceWin::ClearTimedAnnouncement();
+}
+
+// 31/5 with 3497 sets the prison clock and opens it with the next frame; 3496 ends it and
+// the same frame closes it.
+TEST_F(HudWindowsTest, ThePrisonClockOpensWithItsTimeAndClosesTheFrameItEnds) {
+    auto* prison = Win<PrisonTimeWin>(GameWinSlot::PrisonTimeWin);
+    ASSERT_NE(prison, nullptr);
+    const auto route = [this](std::uint16_t code, std::uint32_t seconds) {
+        const Bytes body{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code >> 8),
+                         static_cast<std::uint8_t>(seconds), static_cast<std::uint8_t>(seconds >> 8),
+                         static_cast<std::uint8_t>(seconds >> 16), static_cast<std::uint8_t>(seconds >> 24)};
+        GameMessageTable::Route(*m_pkGame, 31, 5, static_cast<std::int32_t>(body.size()), body.data(), -1);
+    };
+    route(3497, 3725);
+    m_pkGame->FollowPrisonTime(kStart);
+    EXPECT_TRUE(m_kMgr.IsOpen(prison));
+    Frame(*prison, kStart);
+    EXPECT_EQ(TextOf(prison->GetTimeText()), "01:02:05");
+    EXPECT_EQ(TextOf(prison->GetDayText()), "00");
+    route(3496, 0);
+    m_pkGame->FollowPrisonTime(kStart + 0.1f);
+    EXPECT_FALSE(m_kMgr.IsOpen(prison));
 }
 
 // ---- the gathering bar ----------------------------------------------------------------------
