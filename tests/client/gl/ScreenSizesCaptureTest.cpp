@@ -5,7 +5,9 @@
 // anew at another size after the window framework has started). Each run goes login, world
 // list, character select, back to the world list with Escape, character select again, the
 // creation screen opened with its button (its right turn button clicked, then left again), a
-// character started with the start button, and the game; each screen is read back and compared with its reference picture
+// character started with the start button, and the game, where the first Escape (pressed
+// and let go within one frame) opens the system menu, the next closes it and one held over
+// a few frames opens it again; each screen is read back and compared with its reference picture
 // (reference/Screen<size><step>.png, beside this file) with a per-channel tolerance, and
 // every button the road clicks is a real click at the middle of the button as drawn. With
 // SCREEN_SIZES_WRITE_REFERENCE=1 the test writes the references instead; a changed
@@ -34,6 +36,7 @@
 #include "tests/client/gl/CaptureRun.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinBut.h"
+#include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -88,6 +91,14 @@ bool ScreensSelectSettled() {
     const CharacterManager* pkChars = CharacterManager::GetInstance();
     return CaptureScreen<CharSelectFrameWork>() && !CharSelectFrameWork::ms_bPosePending &&
            (!pkChars || pkChars->GetPendingLoadCount() == 0);
+}
+
+// Whether the game screen's system menu is open and shown.
+bool ScreensSystemMenuShown() {
+    GameFrameWork* pkGame = CaptureScreen<GameFrameWork>();
+    RkWin* pkMenu = pkGame ? pkGame->GetWin(GameWinSlot::SystemWin) : nullptr;
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    return pkMenu && pkManager && pkManager->IsOpen(pkMenu) && pkMenu->IsShown();
 }
 
 // One finished frame: the road's next action, each a few frames after the last so the
@@ -281,10 +292,36 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
     case 12: // the game with its interface, the player faded in
         if (run.m_uiStepFrames == 45) {
             shoot("Game");
-            run.m_bInGame = true;
-            RkFrameMgr::Instance().RequestQuit(0);
+            next();
         }
         break;
+    case 13: // the first Escape in the game, pressed and let go within one frame, opens
+    case 14: // the system menu; the next closes it; one held over a few frames opens it again
+    case 15: {
+        const int iEscape = CaptureScancode(KEY_ESCAPE);
+        if (run.m_uiStepFrames == 3) {
+            pkInput->PushKey(iEscape, true);
+            if (run.m_iStep != 15) {
+                pkInput->PushKey(iEscape, false);
+            }
+        } else if (run.m_uiStepFrames == 7 && run.m_iStep == 15) {
+            pkInput->PushKey(iEscape, false);
+        } else if (run.m_uiStepFrames == 12) {
+            const bool bWanted = run.m_iStep != 14;
+            if (ScreensSystemMenuShown() != bWanted) {
+                fail(bWanted ? "one Escape did not open the system menu"
+                             : "one Escape did not close the system menu");
+                return;
+            }
+            if (run.m_iStep == 15) {
+                run.m_bInGame = true;
+                RkFrameMgr::Instance().RequestQuit(0);
+            } else {
+                next();
+            }
+        }
+        break;
+    }
     default:
         break;
     }
