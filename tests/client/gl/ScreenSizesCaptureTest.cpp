@@ -4,7 +4,9 @@
 // (the 800 x 600 window first, then full screen at the desktop's size: the renderer is made
 // anew at another size after the window framework has started). Each run goes login, world
 // list, character select, back to the world list with Escape, character select again, the
-// creation screen opened with its button (its right turn button clicked, then left again), a
+// creation screen opened with its button (its right turn button clicked, then left again),
+// character select once more (the same picture as the first time, its figures' outlines as
+// thick), a
 // character started with the start button, and the game, where the first Escape (pressed
 // and let go within one frame) opens the system menu, the next closes it and one held over
 // a few frames opens it again; each screen is read back and compared with its reference picture
@@ -91,6 +93,17 @@ bool ScreensSelectSettled() {
     const CharacterManager* pkChars = CharacterManager::GetInstance();
     return CaptureScreen<CharSelectFrameWork>() && !CharSelectFrameWork::ms_bPosePending &&
            (!pkChars || pkChars->GetPendingLoadCount() == 0);
+}
+
+// The near-black pixels of a shot: on character select, the figures' outlines.
+std::size_t ScreensOutlinePixels(const CaptureShot& kShot) {
+    std::size_t uiCount = 0;
+    for (std::size_t i = 0; i + 2 < kShot.m_kRgb.size(); i += 3) {
+        if (kShot.m_kRgb[i] < 16 && kShot.m_kRgb[i + 1] < 16 && kShot.m_kRgb[i + 2] < 16) {
+            ++uiCount;
+        }
+    }
+    return uiCount;
 }
 
 // Whether the game screen's system menu is open and shown.
@@ -266,13 +279,16 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
         }
         break;
     }
-    case 9: // character select: the first character chosen
+    case 9: // character select again, shot as the first time; the first character chosen
         if (!ScreensSelectSettled()) {
             run.m_uiStepFrames = 0;
             break;
         }
-        CaptureScreen<CharSelectFrameWork>()->SelectSlot(0);
-        next();
+        if (run.m_uiStepFrames == 3) {
+            shoot("SelectAgain");
+            CaptureScreen<CharSelectFrameWork>()->SelectSlot(0);
+            next();
+        }
         break;
     case 10: // its selection pose done: a click on the start button
         clickMenu(&CharSelectMenuWin::GetStartBut, "no start button");
@@ -390,8 +406,8 @@ void RunScreensRoad(const ScreenSize& kSize) {
     EXPECT_EQ(RkWin::ms_uiScreenWidth, kSize.m_uiWidth);
     EXPECT_EQ(RkWin::ms_uiScreenHeight, kSize.m_uiHeight);
 
-    const std::vector<std::string> kSteps = {"Login",          "WorldList", "Select",
-                                             "WorldListAgain", "Create",    "Game"};
+    const std::vector<std::string> kSteps = {"Login",  "WorldList",   "Select", "WorldListAgain",
+                                             "Create", "SelectAgain", "Game"};
     const bool bWrite = CaptureWriteAsked("SCREEN_SIZES_WRITE_REFERENCE");
     if (!bWrite) {
         ASSERT_EQ(run.m_kShots.size(), kSteps.size());
@@ -402,13 +418,24 @@ void RunScreensRoad(const ScreenSize& kSize) {
         EXPECT_EQ(kName, kSteps[i]);
         EXPECT_EQ(kShot.m_uiWidth, kSize.m_uiWidth);
         EXPECT_EQ(kShot.m_uiHeight, kSize.m_uiHeight);
-        const std::string kPath =
-            std::string(pcReferences) + "/Screen" + kSize.m_pcName + kName + ".png";
-        if (bWrite) {
+        // Character select after the creation screen is the same screen as the first time.
+        const bool bAgain = kName == "SelectAgain";
+        const std::string kPath = std::string(pcReferences) + "/Screen" + kSize.m_pcName +
+                                  (bAgain ? std::string("Select") : kName) + ".png";
+        if (bWrite && !bAgain) {
             WriteCaptureReference(kPath, kShot);
-        } else {
+        } else if (!bWrite) {
             ExpectNearReference(kPath, kShot, kScreensTolerance, kScreensOutlierShare);
         }
+    }
+    // The figures' outlines are as thick after the creation screen as before it: what the
+    // creation room sets for its own preview does not stay behind.
+    if (!bWrite && run.m_kShots.size() == kSteps.size()) {
+        const std::size_t uiFirst = ScreensOutlinePixels(run.m_kShots[2].second);
+        const std::size_t uiAgain = ScreensOutlinePixels(run.m_kShots[5].second);
+        EXPECT_GT(uiFirst, 0u);
+        EXPECT_NEAR(static_cast<double>(uiAgain), static_cast<double>(uiFirst), 0.1 * uiFirst)
+            << "outline pixels before the creation screen " << uiFirst << ", after " << uiAgain;
     }
     if (bWrite) {
         GTEST_SKIP() << "references written to " << pcReferences;
