@@ -400,6 +400,58 @@ TEST_F(WorldSelectWinTest, OptionPanelRevertsUnlessApplied) {
     EXPECT_TRUE(m_kMgr.IsOpen(pkSet));
 }
 
+// The account screen's age mark stands centred at (0.9, 0.1) of the screen beside the
+// cancel window at (0.95, 0.06) and the option window at (0.95, 0.15): with the demo's
+// pictures all three stay whole at the sizes the program runs at, and in a window the
+// window manager made a little smaller.
+TEST_F(WorldSelectWinTest, TheAgeMarkStaysClearOfTheCancelAndOptionWindows) {
+    DemoTables kAccount;
+    BuildDemoAccountScreen(kAccount);
+    std::int32_t iAgeW = 0;
+    std::int32_t iAgeH = 0;
+    for (const DemoFile& kFile : kAccount.Finish()) {
+        if (kFile.m_kPath == "ResMenu/Account/age12.tga" && kFile.m_kBytes.size() > 16) {
+            iAgeW = kFile.m_kBytes[12] | kFile.m_kBytes[13] << 8;
+            iAgeH = kFile.m_kBytes[14] | kFile.m_kBytes[15] << 8;
+        }
+    }
+    ASSERT_GT(iAgeW, 0);
+    OpenWith({0});
+    const std::uint32_t uiSavedW = RkWin::ms_uiScreenWidth;
+    const std::uint32_t uiSavedH = RkWin::ms_uiScreenHeight;
+    struct Size {
+        std::uint32_t m_uiW, m_uiH;
+    };
+    for (const Size s : {Size{800, 600}, Size{1024, 768}, Size{996, 747}, Size{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(s.m_uiW) + " x " + std::to_string(s.m_uiH));
+        RkWin::ms_uiScreenWidth = s.m_uiW;
+        RkWin::ms_uiScreenHeight = s.m_uiH;
+        m_pkWin->Relayout();
+        std::int32_t iAgeX = 0;
+        std::int32_t iAgeY = 0;
+        CalcCenteredPosByRatio(s.m_uiW, s.m_uiH, static_cast<std::uint32_t>(iAgeW),
+                               static_cast<std::uint32_t>(iAgeH), 0.9f, 0.1f, iAgeX, iAgeY);
+        for (RkWin* pkCorner : {static_cast<RkWin*>(m_pkWin->GetExitWin()),
+                                static_cast<RkWin*>(m_pkWin->GetOptionWin())}) {
+            ASSERT_NE(pkCorner, nullptr);
+            SCOPED_TRACE(pkCorner->GetName() ? pkCorner->GetName() : "?");
+            const bool bApart = pkCorner->GetX() >= iAgeX + iAgeW ||
+                                pkCorner->GetX() + pkCorner->GetWidth() <= iAgeX ||
+                                pkCorner->GetY() >= iAgeY + iAgeH ||
+                                pkCorner->GetY() + pkCorner->GetHeight() <= iAgeY;
+            EXPECT_TRUE(bApart) << "window at " << pkCorner->GetX() << "," << pkCorner->GetY()
+                                << " size " << pkCorner->GetWidth() << "x"
+                                << pkCorner->GetHeight() << ", mark at " << iAgeX << ","
+                                << iAgeY;
+            EXPECT_LE(pkCorner->GetX() + pkCorner->GetWidth(), static_cast<std::int32_t>(s.m_uiW));
+        }
+    }
+    RkWin::ms_uiScreenWidth = uiSavedW;
+    RkWin::ms_uiScreenHeight = uiSavedH;
+    m_pkWin->Relayout();
+    CloseWindows();
+}
+
 TEST_F(WorldSelectWinTest, WithoutItsTexturesOrLayoutTheWindowIsNotMade) {
     struct Case {
         const char* m_pcMissing;

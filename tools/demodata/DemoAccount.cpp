@@ -160,7 +160,7 @@ std::vector<std::uint8_t> DemoAccountMark(std::uint16_t w, std::uint16_t h, Demo
     DemoPicture picture(w, h);
     picture.Panel(0, 0, w, h, 2, fill, border);
     if (caption) {
-        picture.Caption(0, 0, w, h, caption, border, 20, true);
+        picture.Caption(0, 0, w, h, caption, border, 16, true);
     }
     return picture.ToTga();
 }
@@ -250,7 +250,7 @@ void BuildDemoAccountScreen(DemoTables& tables) {
     const DemoColour white = {240, 240, 240, 255};
     tables.AddFile("ResMenu/Account/darkround.tga", DemoAccountMark(16, 16, veil, veil));
     tables.AddFile("ResMenu/Account/age12.tga",
-                   DemoAccountMark(48, 48, {200, 60, 40, 255}, white, "12"));
+                   DemoAccountMark(30, 30, {200, 60, 40, 255}, white, "12"));
     tables.AddFile("ResMenu/Account/logo.tga", DemoAccountMark(96, 32, {220, 180, 90, 255}, white));
     tables.AddFile("ResMenu/Account/publisher.tga",
                    DemoAccountMark(96, 24, {120, 120, 130, 255}, white));

@@ -2,14 +2,24 @@
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
+#include "tools/demodata/IconPictures.h"
+#include "tools/demodata/TgaWriter.h"
+
 #include <cstdio>
 #include <string>
 
 namespace {
 
-// The pictures of the party panels: the interface atlas for the frames, flat colours for
-// the gauges, faces and state boxes.
+// The faces a full panel shows instead of the member's portrait, one 32 x 32 cell each in
+// "PartyFaces.tga": a member out of sight (a figure with a question mark), one logged off
+// (a grey figure, crossed out) and one in the mini house (a house).
+constexpr int kDemoPartyFaceSide = 32;
+constexpr int kDemoPartyFacesWidth = 128;
+
+// The pictures of the party panels: the interface atlas for the frames, the faces' picture,
+// flat colours for the gauges and state boxes.
 constexpr const char* kDemoPartyTextures = R"(texture iface file "MainInterface.tga" size 256 256
+texture faces file "PartyFaces.tga" size 128 32
 texture face color 20 20 28 255 size 8 8
 texture mask color 255 255 255 255 size 8 8
 texture ground color 12 12 18 255 size 8 8
@@ -21,9 +31,6 @@ texture lp color 200 160 60 255 size 8 8
 texture lpcap color 250 210 120 255 size 8 8
 texture crown color 255 215 0 255 size 8 8
 texture box color 30 30 40 255 size 8 8
-texture logoff color 60 60 60 255 size 8 8
-texture othermap color 40 70 110 255 size 8 8
-texture minihouse color 110 80 40 255 size 8 8
 texture monster color 90 40 90 255 size 8 8
 texture clear color 0 0 0 0 size 8 8
 )";
@@ -56,9 +63,9 @@ std::string DemoPtyWinLayout() {
 quad EventPanel 0 0 234 76 texture clear alpha
 quad FaceCut_Mask 4 6 40 40 texture mask
 quad FaceCut_Mon 4 6 40 40 texture monster
-quad FaceCut_OtherMap 4 6 40 40 texture othermap
-quad FaceCut_LogOff 4 6 40 40 texture logoff
-quad FaceCut_MiniHouse 4 6 40 40 texture minihouse
+quad FaceCut_OtherMap 4 6 40 40 texture faces uv 0 0 32 32
+quad FaceCut_LogOff 4 6 40 40 texture faces uv 32 0 32 32
+quad FaceCut_MiniHouse 4 6 40 40 texture faces uv 64 0 32 32
 quad Panel04 48 2 182 18 texture iface uv 128 32 64 32
 quad HPground 48 22 64 9 texture ground
 quad SPground 48 31 64 8 texture ground
@@ -192,6 +199,29 @@ quad ItemGrade_Text 112 298 140 20
 }
 
 } // namespace
+
+std::vector<std::uint8_t> DemoPartyFacesPicture() {
+    using namespace icon_colour;
+    const IconPainter::Background ground = {{52, 58, 78, 255}, {30, 32, 44, 255}};
+    IconPainter away;
+    DrawIconPicture(away, {IconPicture::Person, {96, 120, 170, 255}});
+    away.Ring(25, 7, 4, 2.5f, kGold);
+    away.Erase(19, 7, 25, 13);
+    away.Rect(24, 10, 26.5f, 13.5f, kGold);
+    away.Disc(25.25f, 16.5f, 1.5f, kGold);
+    IconPainter loggedOff;
+    DrawIconPicture(loggedOff, {IconPicture::Person, {110, 110, 110, 255}});
+    loggedOff.Line(7, 7, 25, 25, 2.5f, kRed);
+    loggedOff.Line(25, 7, 7, 25, 2.5f, kRed);
+    IconPainter miniHouse;
+    DrawIconPicture(miniHouse, {IconPicture::House, {190, 80, 60, 255}});
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kDemoPartyFacesWidth) * kDemoPartyFaceSide * 4, 0);
+    const IconPainter* faces[] = {&away, &loggedOff, &miniHouse};
+    for (int i = 0; i < 3; ++i) {
+        faces[i]->Paint(rgba, kDemoPartyFacesWidth, i * kDemoPartyFaceSide, 0, kDemoPartyFaceSide, &ground);
+    }
+    return WriteTga32(kDemoPartyFacesWidth, kDemoPartyFaceSide, rgba);
+}
 
 std::vector<DemoWindowLayout> DemoPartyLayouts() {
     return {

@@ -709,6 +709,7 @@ void BuildDemoWindowLayouts(DemoTables& tables) {
     PaintDemoMenuIcons(atlas, kDemoAtlasSide);
     tables.AddFile("ResMenu/Game/MainInterface.tga", WriteTga32(kDemoAtlasSide, kDemoAtlasSide, atlas));
     tables.AddFile("ResMenu/Common/FrameBox.tga", WriteTga32(32, 32, DemoFrameBoxPicture()));
+    tables.AddFile("ResMenu/Game/PartyFaces.tga", DemoPartyFacesPicture());
     // Interface textures 18 and 28 share the atlas's pictures: the layouts that name them
     // as themes draw from the same places.
     for (const char* path : {"ResMenu/Game/Maininterface_3.tga", "ResMenu/Game/MainInterface_10.tga"}) {

@@ -3,6 +3,7 @@
 // DemoWindowLayouts.cpp; each area of game windows keeps its own in its own file
 // (DemoLayouts<Area>.cpp) and hands them over through its function below.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ std::vector<DemoWindowLayout> DemoSystemLayouts();
 std::vector<DemoWindowLayout> DemoNpcDialogLayouts();
 std::vector<DemoWindowLayout> DemoQuestLayouts();
 std::vector<DemoWindowLayout> DemoPartyLayouts();
+// The party panels' stand-in faces ("ResMenu/Game/PartyFaces.tga", TGA bytes).
+std::vector<std::uint8_t> DemoPartyFacesPicture();
 std::vector<DemoWindowLayout> DemoFriendsLayouts();
 std::vector<DemoWindowLayout> DemoShopLayouts();
 std::vector<DemoWindowLayout> DemoTradeLayouts();

@@ -39,9 +39,14 @@ struct DemoWorldButtonArt {
 };
 const DemoWorldButtonArt kDemoWorldSelect = {"Select", "\xC1\xA2\xBC\xD3", 110, 306, 120, 34,
                                              0, 64, "Nor Click Over"}; // 접속
-const DemoWorldButtonArt kDemoWorldCancel = {"Cancel", "\xC3\xEB\xBC\xD2", 6, 6, 108, 28,
+// The cancel and option windows stand centred at 95 % of the screen's width, the age mark
+// at 90 % (6 % and 15 % of the height for the windows, 10 % for the mark): the windows are
+// narrow enough that the mark stays whole beside them from 800 pixels wide on.
+constexpr int kDemoWorldCornerWidth = 46;
+constexpr int kDemoWorldCornerHeight = 30;
+const DemoWorldButtonArt kDemoWorldCancel = {"Cancel", "\xC3\xEB\xBC\xD2", 2, 2, 42, 26,
                                              0, 100, "Nor Click Over"}; // 취소
-const DemoWorldButtonArt kDemoWorldOption = {"Option", "\xBF\xC9\xBC\xC7", 6, 6, 108, 28,
+const DemoWorldButtonArt kDemoWorldOption = {"Option", "\xBF\xC9\xBC\xC7", 2, 2, 42, 26,
                                              400, 100, "Nor Click Over Disable"}; // 옵션
 const DemoWorldButtonArt kDemoWorldSetButtons[] = {
     {"Resolution", "", 20, 20, 200, 26, 0, 130, "Nor Click Over Disable"},
@@ -151,10 +156,16 @@ std::string DemoLoginServerList() {
     return d;
 }
 
+// The frame of the cancel and option windows.
+std::string DemoWorldCornerFrame() {
+    return "quad Frame 0 0 " + std::to_string(kDemoWorldCornerWidth) + " " +
+           std::to_string(kDemoWorldCornerHeight) + " texture panel uv 0 0 64 42\n";
+}
+
 std::string DemoWorldExit() {
     std::string d = "root Exit\n";
     d += kDemoWorldPanelTexture;
-    d += "quad Frame 0 0 120 40 texture panel uv 0 0 64 42\n";
+    d += DemoWorldCornerFrame();
     d += DemoWorldButton(kDemoWorldCancel);
     return d;
 }
@@ -162,7 +173,7 @@ std::string DemoWorldExit() {
 std::string DemoWorldOption() {
     std::string d = "root Option\n";
     d += kDemoWorldPanelTexture;
-    d += "quad Frame 0 0 120 40 texture panel uv 0 0 64 42\n";
+    d += DemoWorldCornerFrame();
     d += DemoWorldButton(kDemoWorldOption);
     return d;
 }

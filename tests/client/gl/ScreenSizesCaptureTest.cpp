@@ -4,8 +4,12 @@
 // (the 800 x 600 window first, then full screen at the desktop's size: the renderer is made
 // anew at another size after the window framework has started). Each run goes login, world
 // list, character select, back to the world list with Escape, character select again, the
-// creation screen opened with its button (its right turn button clicked, then left again), a
-// character started with the start button, and the game; each screen is read back and compared with its reference picture
+// creation screen opened with its button (its right turn button clicked, then left again),
+// character select once more (the same picture as the first time, its figures' outlines as
+// thick), a
+// character started with the start button, and the game, where the first Escape (pressed
+// and let go within one frame) opens the system menu, the next closes it and one held over
+// a few frames opens it again; each screen is read back and compared with its reference picture
 // (reference/Screen<size><step>.png, beside this file) with a per-channel tolerance, and
 // every button the road clicks is a real click at the middle of the button as drawn. With
 // SCREEN_SIZES_WRITE_REFERENCE=1 the test writes the references instead; a changed
@@ -34,6 +38,7 @@
 #include "tests/client/gl/CaptureRun.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinBut.h"
+#include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
@@ -88,6 +93,25 @@ bool ScreensSelectSettled() {
     const CharacterManager* pkChars = CharacterManager::GetInstance();
     return CaptureScreen<CharSelectFrameWork>() && !CharSelectFrameWork::ms_bPosePending &&
            (!pkChars || pkChars->GetPendingLoadCount() == 0);
+}
+
+// The near-black pixels of a shot: on character select, the figures' outlines.
+std::size_t ScreensOutlinePixels(const CaptureShot& kShot) {
+    std::size_t uiCount = 0;
+    for (std::size_t i = 0; i + 2 < kShot.m_kRgb.size(); i += 3) {
+        if (kShot.m_kRgb[i] < 16 && kShot.m_kRgb[i + 1] < 16 && kShot.m_kRgb[i + 2] < 16) {
+            ++uiCount;
+        }
+    }
+    return uiCount;
+}
+
+// Whether the game screen's system menu is open and shown.
+bool ScreensSystemMenuShown() {
+    GameFrameWork* pkGame = CaptureScreen<GameFrameWork>();
+    RkWin* pkMenu = pkGame ? pkGame->GetWin(GameWinSlot::SystemWin) : nullptr;
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    return pkMenu && pkManager && pkManager->IsOpen(pkMenu) && pkMenu->IsShown();
 }
 
 // One finished frame: the road's next action, each a few frames after the last so the
@@ -255,13 +279,16 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
         }
         break;
     }
-    case 9: // character select: the first character chosen
+    case 9: // character select again, shot as the first time; the first character chosen
         if (!ScreensSelectSettled()) {
             run.m_uiStepFrames = 0;
             break;
         }
-        CaptureScreen<CharSelectFrameWork>()->SelectSlot(0);
-        next();
+        if (run.m_uiStepFrames == 3) {
+            shoot("SelectAgain");
+            CaptureScreen<CharSelectFrameWork>()->SelectSlot(0);
+            next();
+        }
         break;
     case 10: // its selection pose done: a click on the start button
         clickMenu(&CharSelectMenuWin::GetStartBut, "no start button");
@@ -281,10 +308,36 @@ void ScreensFrame(ScreensRun& run, MainApp& app) {
     case 12: // the game with its interface, the player faded in
         if (run.m_uiStepFrames == 45) {
             shoot("Game");
-            run.m_bInGame = true;
-            RkFrameMgr::Instance().RequestQuit(0);
+            next();
         }
         break;
+    case 13: // the first Escape in the game, pressed and let go within one frame, opens
+    case 14: // the system menu; the next closes it; one held over a few frames opens it again
+    case 15: {
+        const int iEscape = CaptureScancode(KEY_ESCAPE);
+        if (run.m_uiStepFrames == 3) {
+            pkInput->PushKey(iEscape, true);
+            if (run.m_iStep != 15) {
+                pkInput->PushKey(iEscape, false);
+            }
+        } else if (run.m_uiStepFrames == 7 && run.m_iStep == 15) {
+            pkInput->PushKey(iEscape, false);
+        } else if (run.m_uiStepFrames == 12) {
+            const bool bWanted = run.m_iStep != 14;
+            if (ScreensSystemMenuShown() != bWanted) {
+                fail(bWanted ? "one Escape did not open the system menu"
+                             : "one Escape did not close the system menu");
+                return;
+            }
+            if (run.m_iStep == 15) {
+                run.m_bInGame = true;
+                RkFrameMgr::Instance().RequestQuit(0);
+            } else {
+                next();
+            }
+        }
+        break;
+    }
     default:
         break;
     }
@@ -353,8 +406,8 @@ void RunScreensRoad(const ScreenSize& kSize) {
     EXPECT_EQ(RkWin::ms_uiScreenWidth, kSize.m_uiWidth);
     EXPECT_EQ(RkWin::ms_uiScreenHeight, kSize.m_uiHeight);
 
-    const std::vector<std::string> kSteps = {"Login",          "WorldList", "Select",
-                                             "WorldListAgain", "Create",    "Game"};
+    const std::vector<std::string> kSteps = {"Login",  "WorldList",   "Select", "WorldListAgain",
+                                             "Create", "SelectAgain", "Game"};
     const bool bWrite = CaptureWriteAsked("SCREEN_SIZES_WRITE_REFERENCE");
     if (!bWrite) {
         ASSERT_EQ(run.m_kShots.size(), kSteps.size());
@@ -365,13 +418,24 @@ void RunScreensRoad(const ScreenSize& kSize) {
         EXPECT_EQ(kName, kSteps[i]);
         EXPECT_EQ(kShot.m_uiWidth, kSize.m_uiWidth);
         EXPECT_EQ(kShot.m_uiHeight, kSize.m_uiHeight);
-        const std::string kPath =
-            std::string(pcReferences) + "/Screen" + kSize.m_pcName + kName + ".png";
-        if (bWrite) {
+        // Character select after the creation screen is the same screen as the first time.
+        const bool bAgain = kName == "SelectAgain";
+        const std::string kPath = std::string(pcReferences) + "/Screen" + kSize.m_pcName +
+                                  (bAgain ? std::string("Select") : kName) + ".png";
+        if (bWrite && !bAgain) {
             WriteCaptureReference(kPath, kShot);
-        } else {
+        } else if (!bWrite) {
             ExpectNearReference(kPath, kShot, kScreensTolerance, kScreensOutlierShare);
         }
+    }
+    // The figures' outlines are as thick after the creation screen as before it: what the
+    // creation room sets for its own preview does not stay behind.
+    if (!bWrite && run.m_kShots.size() == kSteps.size()) {
+        const std::size_t uiFirst = ScreensOutlinePixels(run.m_kShots[2].second);
+        const std::size_t uiAgain = ScreensOutlinePixels(run.m_kShots[5].second);
+        EXPECT_GT(uiFirst, 0u);
+        EXPECT_NEAR(static_cast<double>(uiAgain), static_cast<double>(uiFirst), 0.1 * uiFirst)
+            << "outline pixels before the creation screen " << uiFirst << ", after " << uiAgain;
     }
     if (bWrite) {
         GTEST_SKIP() << "references written to " << pcReferences;

@@ -4,6 +4,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoWindowLayouts.h"
 #include "tools/layout/LayoutWriter.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -856,6 +858,56 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
             listed += " \"" + name + "\"";
         }
         EXPECT_TRUE(expected.count(path) != 0) << path << " is written but not expected; its nodes:" << listed;
+    }
+}
+
+// A full party panel shows a stand-in face for a member out of sight, logged off or in the
+// mini house: each is a picture of its own (a flat square tells the player nothing), a
+// 32 x 32 cell of "PartyFaces.tga" that the panel layout names.
+TEST(DemoWindowLayoutsTest, ThePartyPanelsStandInFacesArePicturesOfTheirOwn) {
+    const std::vector<std::uint8_t>* tga = nullptr;
+    for (const DemoFile& file : DemoDataFiles()) {
+        if (file.m_kPath == "ResMenu/Game/PartyFaces.tga") {
+            tga = &file.m_kBytes;
+        }
+    }
+    ASSERT_NE(tga, nullptr);
+    ASSERT_GE(tga->size(), 18u);
+    const int width = (*tga)[12] | (*tga)[13] << 8;
+    const int height = (*tga)[14] | (*tga)[15] << 8;
+    ASSERT_EQ((*tga)[16], 32); // four bytes a texel
+    ASSERT_GE(tga->size(), 18u + (*tga)[0] + static_cast<std::size_t>(width) * height * 4);
+    const std::uint8_t* texels = tga->data() + 18 + (*tga)[0];
+    std::vector<std::vector<std::uint32_t>> cells;
+    for (int cell = 0; cell < 3; ++cell) {
+        std::vector<std::uint32_t> colours;
+        for (int y = 0; y < 32 && y < height; ++y) {
+            for (int x = 32 * cell; x < 32 * cell + 32 && x < width; ++x) {
+                const std::uint8_t* t = texels + (static_cast<std::size_t>(y) * width + x) * 4;
+                colours.push_back(t[0] | t[1] << 8 | t[2] << 16 | static_cast<std::uint32_t>(t[3]) << 24);
+            }
+        }
+        SCOPED_TRACE(cell);
+        EXPECT_GE(std::set<std::uint32_t>(colours.begin(), colours.end()).size(), 8u);
+        for (const std::vector<std::uint32_t>& other : cells) {
+            EXPECT_NE(colours, other);
+        }
+        cells.push_back(colours);
+    }
+    std::string panel;
+    for (const DemoWindowLayout& layout : DemoPartyLayouts()) {
+        if (std::string(layout.m_pcPath) == "ResMenu/Game/PtyWin.nif") {
+            panel = layout.m_kDescription;
+        }
+    }
+    EXPECT_NE(panel.find("texture faces file \"PartyFaces.tga\""), std::string::npos);
+    const char* faces[] = {"FaceCut_OtherMap", "FaceCut_LogOff", "FaceCut_MiniHouse"};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t at = panel.find(std::string("quad ") + faces[i] + " ");
+        ASSERT_NE(at, std::string::npos) << faces[i];
+        const std::string line = panel.substr(at, panel.find('\n', at) - at);
+        EXPECT_NE(line.find("texture faces uv " + std::to_string(32 * i) + " 0 32 32"), std::string::npos)
+            << line;
     }
 }
 
