@@ -22,6 +22,7 @@
 #include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 #include "world/InstantBlock.h"
+#include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
