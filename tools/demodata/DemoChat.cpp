@@ -247,7 +247,7 @@ void BuildDemoChat(DemoTables& tables) {
         .Text(33, 32, DemoText("춤"))
         .U16(65, 0xFFFF)
         .Text(67, 32, "ActionIcon01")
-        .U16(99, 18)
+        .U16(99, 21)
         .U32(101, 2);
     tables.Add("ActionViewInfo.zrn", premium);
     // Mini house 1 lets its guests bow and clap (the other actions are dimmed there).

@@ -48,7 +48,8 @@ std::vector<std::optional<IconSpec>> DemoSkillIcons() {
 }
 
 // The actions' pictures by cell of "ActionIcon01" (24 cells of 32 x 32 texels): the
-// emotes (cells 0-4, and 18-20 for the emote menu's), the basic actions (8-17).
+// emotes (cells 0-4, and 18-20 for the emote menu's), the basic actions (8-17), the
+// premium action of the charged-action item (21).
 std::vector<std::optional<IconSpec>> DemoActionIcons() {
     return IconCells(24, {
         {0, {IconPicture::Hand, kSkin}},        {1, {IconPicture::Smile, kGold}},
@@ -60,6 +61,7 @@ std::vector<std::optional<IconSpec>> DemoActionIcons() {
         {15, {IconPicture::Envelope, kRed}},    {16, {IconPicture::Gem, kRed}},
         {17, {IconPicture::Gem, kBlue}},        {18, {IconPicture::Person, kGold}},
         {19, {IconPicture::Hand, kGold}},       {20, {IconPicture::Star, kGold}},
+        {21, {IconPicture::Note, kGold}},
     });
 }
 
