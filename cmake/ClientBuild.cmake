@@ -189,7 +189,10 @@ function(client_test_env out name)
         # Allocation stacks are taken with the frame-pointer unwinder (our code keeps frame
         # pointers): the full unwinder made the tests several times slower. A program whose
         # leak suppressions need frames inside system libraries asks for it in its ENV.
-        ASAN_OPTIONS=detect_leaks=1
+        # Freed memory is kept by the allocator, not handed back to the system every few
+        # seconds (handing back and touching it again cost the longer tests a sixth of
+        # their time in page faults; what the checks find is the same).
+        ASAN_OPTIONS=detect_leaks=1:allocator_release_to_os_interval_ms=-1
         LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         PARENT_SCOPE)

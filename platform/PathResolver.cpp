@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -148,12 +149,40 @@ void PathResolver::ForgetListings() {
     m_listings.clear();
 }
 
+namespace {
+
+// A listing made this long after the folder last changed holds every entry of that change:
+// folder times are kept at a coarse step, so an entry added just after the listing may
+// leave the folder's time as it was.
+constexpr std::int64_t kSettledListingNs = 1'000'000'000;
+
+// The folder's last change (its entries added, removed or renamed); -1 when it cannot be
+// read.
+std::int64_t FolderChangeNs(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        return -1;
+    }
+    return std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+std::int64_t WallClockNs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
+
 const PathResolver::Listing& PathResolver::ListingLocked(const std::string& folder, bool reload) {
     auto found = m_listings.find(folder);
     if (found != m_listings.end() && !reload) {
         return found->second;
     }
     Listing listing;
+    listing.changedNs = FolderChangeNs(folder);
+    listing.settled =
+        listing.changedNs >= 0 && WallClockNs() - listing.changedNs > kSettledListingNs;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
@@ -185,6 +214,12 @@ std::string PathResolver::FindEntryLocked(const std::string& folder, const std::
                     folder.c_str(), matches, name.c_str(), first->c_str());
             }
             return *first;
+        }
+        // Not in the listing: the folder is read again only when it may have changed since
+        // (a missing file asked for every frame costs a look at the folder's time, not a
+        // listing).
+        if (attempt == 0 && listing.settled && FolderChangeNs(folder) == listing.changedNs) {
+            break;
         }
     }
     return {};

@@ -11,6 +11,7 @@
 //   among several case-only variants the first in sorted order wins (and is logged).
 // Folder listings are cached; a miss re-reads the folder once before giving up.
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -60,6 +61,11 @@ public:
 private:
     struct Listing {
         std::vector<std::string> names; // sorted
+        // The folder's change time when it was listed, and whether the listing was made
+        // long enough after that change to be complete: then, while the folder's change
+        // time stays the same, a name missing from the listing is missing from the folder.
+        std::int64_t changedNs = 0;
+        bool settled = false;
     };
 
     std::string RootLocked();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,6 +78,19 @@ TEST_F(PathResolverTest, ReportsMissingAndEmptyPaths) {
 
 TEST_F(PathResolverTest, SeesFilesAddedAfterTheFolderWasListed) {
     ASSERT_TRUE(Resolver().Resolve("ResSystem\\ItemInfo.zrn"));
+    Touch("ressystem/MapInfo.zrn");
+    const platform::ResolvedPath result = Resolver().Resolve("RESSYSTEM\\MAPINFO.ZRN");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.path, Real("ressystem/MapInfo.zrn"));
+}
+
+// A folder listed long after its last change is not listed again for each name it lacks,
+// but an entry added later still changes the folder's time and is found.
+TEST_F(PathResolverTest, SeesFilesAddedToAFolderListedLongAfterItsLastChange) {
+    const struct timespec past[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Real("ressystem").c_str(), past, 0), 0);
+    EXPECT_FALSE(Resolver().Resolve("ResSystem\\MapInfo.zrn"));
+    EXPECT_FALSE(Resolver().Resolve("ResSystem\\MapInfo.zrn"));
     Touch("ressystem/MapInfo.zrn");
     const platform::ResolvedPath result = Resolver().Resolve("RESSYSTEM\\MAPINFO.ZRN");
     ASSERT_TRUE(result);

@@ -65,8 +65,55 @@ inline const std::vector<DemoFile>& DemoDataFiles() {
     return files;
 }
 
-// Writes the tree below `root`; false with `error` naming the file that failed.
+// The files of the build's finished tree (CLIENT_DEMO_TREE) relative to it, in path
+// order, listed once per process; empty when there is no finished tree.
+inline const std::vector<std::string>& DemoDataTreeFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> listed;
+        const char* tree = std::getenv("CLIENT_DEMO_TREE");
+        std::error_code code;
+        if (!tree || !*tree || !std::filesystem::exists(std::string(tree) + ".complete", code)) {
+            return listed;
+        }
+        const std::filesystem::path root(tree);
+        for (std::filesystem::recursive_directory_iterator it(root, code), end; !code && it != end;
+             it.increment(code)) {
+            if (it->is_regular_file(code)) {
+                listed.push_back(it->path().lexically_relative(root).generic_string());
+            }
+        }
+        if (code) {
+            listed.clear();
+        }
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    }();
+    return files;
+}
+
+// Writes the tree below `root`; false with `error` naming the file that failed. The
+// build's tree is copied file to file by the system (its bytes never pass through the
+// test program, whose reads and writes are slow under the sanitizers); without it the
+// tree is built in memory and written out.
 inline bool WriteDemoDataCopy(const std::string& root, std::string& error) {
+    const std::vector<std::string>& treeFiles = DemoDataTreeFiles();
+    if (!treeFiles.empty()) {
+        const std::filesystem::path tree(std::getenv("CLIENT_DEMO_TREE"));
+        for (const std::string& file : treeFiles) {
+            const std::filesystem::path path = std::filesystem::path(root) / file;
+            std::error_code code;
+            std::filesystem::create_directories(path.parent_path(), code);
+            if (!code) {
+                std::filesystem::copy_file(tree / file, path,
+                                           std::filesystem::copy_options::overwrite_existing, code);
+            }
+            if (code) {
+                error = "cannot write " + path.string() + ": " + code.message();
+                return false;
+            }
+        }
+        return true;
+    }
     for (const DemoFile& file : DemoDataFiles()) {
         const std::filesystem::path path = std::filesystem::path(root) / file.m_kPath;
         std::error_code code;

@@ -67,6 +67,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -80,10 +81,13 @@ constexpr double kRoadOutlierShare = 0.005;
 // The screens whose characters play their animations on the real clock (character select
 // and creation) differ a little more from run to run on a loaded machine.
 constexpr double kRoadActorsOutlierShare = 0.01;
-// How long a step may wait for the program and the servers: generous, for a loaded
-// machine (an unloaded one takes well under a second a step). The run's frame limit is
-// only a backstop behind it.
-constexpr double kRoadStepSeconds = 60.0;
+// How long a step may take: counted in the processor time of the program's own thread,
+// which a loaded machine does not stretch (an unloaded one takes well under a second a
+// step, the entry into the game a few), and in wall-clock time only far beyond that, for
+// a server that stops answering while the program waits idle. The run's frame limit is
+// only a backstop behind both.
+constexpr double kRoadStepCpuSeconds = 60.0;
+constexpr double kRoadStepWallSeconds = 300.0;
 constexpr unsigned kRoadFrameLimit = 100000;
 // The name the road gives the character it makes.
 constexpr const char* kRoadNewName = "Newcomer";
@@ -108,6 +112,13 @@ constexpr std::uint16_t kRoadFirstWalker = 3000;
 // sight scenario).
 constexpr int kRoadAgainStep = 100;
 
+// The processor time the calling thread (the program's frame loop) has used.
+double RoadThreadCpuSeconds() {
+    struct timespec used {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
 // What the road saw, in step order; the failure that ended it early, if any.
 struct RoadRun {
     std::vector<std::pair<std::string, CaptureShot>> m_kShots;
@@ -116,6 +127,7 @@ struct RoadRun {
     int m_iStep = 0;
     unsigned m_uiStepFrames = 0;
     std::chrono::steady_clock::time_point m_kStepStart = std::chrono::steady_clock::now();
+    double m_dStepCpuStart = RoadThreadCpuSeconds();
     bool m_bLoadingPending = false;
     bool m_bPlayerInScene = false;
     bool m_bGameQuit = false;
@@ -257,6 +269,7 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         ++run.m_iStep;
         run.m_uiStepFrames = 0;
         run.m_kStepStart = std::chrono::steady_clock::now();
+        run.m_dStepCpuStart = RoadThreadCpuSeconds();
     };
     auto fail = [&run](const std::string& kWhy) {
         run.m_kFailure = kWhy;
@@ -265,8 +278,9 @@ void RoadFrame(RoadRun& run, MainApp& app) {
     if (!run.m_kFailure.empty()) {
         return;
     }
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - run.m_kStepStart).count() >
-        kRoadStepSeconds) {
+    if (RoadThreadCpuSeconds() - run.m_dStepCpuStart > kRoadStepCpuSeconds ||
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - run.m_kStepStart).count() >
+            kRoadStepWallSeconds) {
         fail(RoadStopReport(run));
         return;
     }
