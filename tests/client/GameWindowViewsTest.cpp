@@ -54,7 +54,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "ItemUpgradeMsgWin: ItemUpgradeMsgWin",
         "ItemMixWin: ItemMixWin",
         "SysMsgDisplayWin: SysMsgDisplayWin",
-        "EnchantGemToolTipWin: EnchantGemToolTipWin",
         "WeaponTitleWin: WeaponTitleWin",
         "WeaponTitleDeleteWin: WeaponTitleDeleteWin",
         "MiniHouseInventoryWin: MiniHouseInventoryWin",
