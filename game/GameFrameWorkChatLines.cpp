@@ -6,8 +6,8 @@
 #include "app/OptionFiles.h"
 #include "app/ServerOptions.h"
 #include "data/AccountCharData.h"
-#include "game/AnnounceWinViews.h"
 #include "game/GameFrameWork.h"
+#include "game/GameLookups.h"
 #include "game/GameWindowSet.h"
 #include "game/GuildWinViews.h"
 #include "game/QuestWinViews.h"
@@ -260,7 +260,6 @@ void GameFrameWork::ShowScriptMessage(std::uint16_t usRowId, const char* pcText,
         return;
     }
     const char* pcShown = kPlan->m_kText.c_str();
-    const NiColorA kColour(kPlan->m_afColour[0], kPlan->m_afColour[1], kPlan->m_afColour[2], kPlan->m_afColour[3]);
     switch (kPlan->m_uiKind) {
     case ScriptMessagePlan::KIND_BALLOON: {
         const ScriptServices& kScript = GetScriptServices();
@@ -276,7 +275,10 @@ void GameFrameWork::ShowScriptMessage(std::uint16_t usRowId, const char* pcText,
     case ScriptMessagePlan::KIND_ANNOUNCE2: {
         const GameWinSlot eSlot =
             kPlan->m_uiKind == ScriptMessagePlan::KIND_ANNOUNCE ? GameWinSlot::AnnounceWin : GameWinSlot::AnnounceWin2;
-        if (IAnnouncementView* pkAnnounce = GetView<IAnnouncementView>(eSlot)) {
+        if (IAnnounceView* pkAnnounce = GetView<IAnnounceView>(eSlot)) {
+            const std::uint32_t uiRgba = kPlan->GetRgba();
+            const GameColor kColour{static_cast<std::uint8_t>(uiRgba >> 24), static_cast<std::uint8_t>(uiRgba >> 16),
+                                    static_cast<std::uint8_t>(uiRgba >> 8), static_cast<std::uint8_t>(uiRgba)};
             pkAnnounce->ShowAnnouncement(pcShown, kColour, kPlan->m_bClear, kPlan->m_fSeconds);
         }
         return;

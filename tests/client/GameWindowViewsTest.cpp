@@ -53,7 +53,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "PkRealTiemRankWin: PkRealTiemRankWin",
         "ItemUpgradeMsgWin: ItemUpgradeMsgWin",
         "ItemMixWin: ItemMixWin",
-        "EnchantGemToolTipWin: EnchantGemToolTipWin",
         "WeaponTitleWin: WeaponTitleWin",
         "WeaponTitleDeleteWin: WeaponTitleDeleteWin",
         "MiniHouseInventoryWin: MiniHouseInventoryWin",
