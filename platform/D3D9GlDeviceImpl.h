@@ -186,8 +186,6 @@ private:
     // scratch buffer for drawing from memory (0: the streams).
     void BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride,
                     std::uint32_t reads);
-    // Turns off every fixed-function client array and every program attribute array.
-    void DisableAllArrays();
     // Switches the fixed-function client arrays to `wanted` (CLIENT_ bits), touching only
     // those that change: an array turned off and on again has the driver rebuild its
     // vertex input for the next draw.

@@ -605,11 +605,6 @@ void GlDevice::SetClientArrays(std::uint32_t wanted) {
     m_uiClientArrays = wanted;
 }
 
-void GlDevice::DisableAllArrays() {
-    SetClientArrays(0);
-    SetProgramArrays(0);
-}
-
 void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
                           std::uint32_t stride, std::uint32_t reads) {
     const gl::GlApi& gl = Api();
