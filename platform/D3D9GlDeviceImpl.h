@@ -186,8 +186,16 @@ private:
     // scratch buffer for drawing from memory (0: the streams).
     void BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch, std::uint32_t stride,
                     std::uint32_t reads);
-    // Turns off every fixed-function client array and every program attribute array.
-    void DisableAllArrays();
+    // Switches the fixed-function client arrays to `wanted` (CLIENT_ bits), touching only
+    // those that change: an array turned off and on again has the driver rebuild its
+    // vertex input for the next draw.
+    static constexpr std::uint32_t CLIENT_VERTEX = 0x1;
+    static constexpr std::uint32_t CLIENT_NORMAL = 0x2;
+    static constexpr std::uint32_t CLIENT_COLOUR = 0x4;
+    static constexpr std::uint32_t CLIENT_SPECULAR = 0x8;
+    static constexpr std::uint32_t CLIENT_COORDINATES = 0x100; // unit n: this bit << n
+    void SetClientArrays(std::uint32_t wanted);
+    std::uint32_t m_uiClientArrays = 0; // enabled in GL
     void UnbindArrays(const std::vector<VertexArray>& arrays);
     // Vertices a stream can give at its offset and stride (0 without a buffer).
     std::uint32_t StreamVertexCount(std::uint32_t stream) const;
@@ -293,6 +301,11 @@ private:
     D3DMATERIAL9 m_kMaterial{};
     std::map<std::uint32_t, D3DLIGHT9> m_kLights;
     std::set<std::uint32_t> m_kEnabledLights;
+    // The lights GL holds (in its light order) and the view they were placed under.
+    std::vector<std::pair<std::uint32_t, D3DLIGHT9>> m_kPlacedLights;
+    std::vector<std::pair<std::uint32_t, D3DLIGHT9>> m_kLightsToPlace; // reused
+    D3DMATRIX m_kPlacedLightView{};
+    bool m_bLightsPlaced = false;
 
     // --- shader programs (D3D9GlPrograms.cpp)
     // The current vertex and pixel programs linked together, with where their registers,
@@ -305,6 +318,7 @@ private:
         GLint m_iFixup = -1;
         std::vector<std::pair<std::uint32_t, GLint>> m_akSamplers[2]; // unit, location
         GLuint m_auiBlockBuffers[2] = {};
+        mutable std::vector<std::uint8_t> m_akSentBlockBytes[2]; // what the buffers hold
     };
     // Links the current programs on first use; null when GL refuses them (logged once).
     const LinkedProgram* CurrentProgram();
@@ -312,7 +326,8 @@ private:
     bool CollectProgramArrays(const LinkedProgram& program, std::vector<VertexArray>& arrays) const;
     void BindProgramArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
                            std::uint32_t stride);
-    void DisableProgramArrays();
+    // Switches the generic attribute arrays to `wanted` (one bit per location).
+    void SetProgramArrays(std::uint32_t wanted);
     void UploadProgramConstants(const LinkedProgram& program);
     // Texture and sampler states of one unit, for programs that sample it.
     void BindSamplerUnit(std::uint32_t unit);
@@ -321,6 +336,7 @@ private:
     std::map<std::pair<std::uint64_t, std::uint64_t>, LinkedProgram> m_kPrograms;
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_kFailedPrograms;
     std::uint32_t m_uiProgramAttributes = 0; // generic attribute arrays enabled
+    bool m_bProgramInputDefaults = false;     // the generic inputs' (0, 0, 0, 1) are set
     std::vector<std::uint8_t> m_kBlockBytes;
     // The register values of one upload (kept between draws).
     std::vector<float> m_kUploadFloats;

@@ -3,6 +3,7 @@
 #include "platform/D3D9States.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace platform::gl_d3d9 {
@@ -294,7 +295,7 @@ void GlDevice::ApplyTransforms(bool pretransformed) {
         gl.MatrixMode(GL_PROJECTION);
         gl.LoadMatrixf(ortho);
         gl.MatrixMode(GL_MODELVIEW);
-        gl.LoadIdentity();
+        gl.LoadMatrixf(kGlIdentity);
         return;
     }
     D3DMATRIX world = Identity();
@@ -385,17 +386,27 @@ std::uint32_t GlDevice::ApplyStages() {
     for (std::uint32_t stage = 0; stage < kMaxStages; ++stage) {
         const auto& s = m_aauiStageStates[stage];
         active = active && s[D3DTSS_COLOROP] != D3DTOP_DISABLE;
-        gl.ActiveTexture(GL_TEXTURE0 + stage);
-        gl.Disable(GL_TEXTURE_2D);
-        gl.Disable(GL_TEXTURE_CUBE_MAP);
-        gl.Disable(GL_TEXTURE_3D);
+        // Each texture target is switched only where it changes: a target turned off and
+        // on again makes the driver rebuild its texturing for the next draw.
+        GLenum wanted = GL_NONE;
+        if (active) {
+            BindSamplerUnit(stage);
+            GLenum target = GL_TEXTURE_2D;
+            wanted = TextureNameOf(m_apkTextures[stage], target) ? target : GL_TEXTURE_2D;
+        } else {
+            gl.ActiveTexture(GL_TEXTURE0 + stage);
+        }
+        for (const GLenum cap : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D}) {
+            if (cap == wanted) {
+                gl.Enable(cap);
+            } else {
+                gl.Disable(cap);
+            }
+        }
         if (!active) {
             gl.BindSampler(stage, 0);
             continue;
         }
-        BindSamplerUnit(stage);
-        GLenum target = GL_TEXTURE_2D;
-        gl.Enable(TextureNameOf(m_apkTextures[stage], target) ? target : GL_TEXTURE_2D);
         reads |= ApplyCombiner(stage);
     }
     gl.ActiveTexture(GL_TEXTURE0);
@@ -563,25 +574,71 @@ std::uint32_t GlDevice::StreamVertexCount(std::uint32_t stream) const {
     return stride == 0 ? 0xFFFFFFFFu : (buffer->Size() - offset) / stride;
 }
 
-void GlDevice::DisableAllArrays() {
+void GlDevice::SetClientArrays(std::uint32_t wanted) {
     const gl::GlApi& gl = Api();
-    gl.DisableClientState(GL_VERTEX_ARRAY);
-    gl.DisableClientState(GL_NORMAL_ARRAY);
-    gl.DisableClientState(GL_COLOR_ARRAY);
-    gl.DisableClientState(GL_SECONDARY_COLOR_ARRAY);
-    for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
-        gl.ClientActiveTexture(GL_TEXTURE0 + unit);
-        gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    static constexpr GLenum kArrays[4] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY,
+                                          GL_SECONDARY_COLOR_ARRAY};
+    const std::uint32_t changed = wanted ^ m_uiClientArrays;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        if (changed & (CLIENT_VERTEX << i)) {
+            if (wanted & (CLIENT_VERTEX << i)) {
+                gl.EnableClientState(kArrays[i]);
+            } else {
+                gl.DisableClientState(kArrays[i]);
+            }
+        }
     }
-    gl.ClientActiveTexture(GL_TEXTURE0);
-    DisableProgramArrays();
+    if (changed & (0xFFu * CLIENT_COORDINATES)) {
+        for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
+            const std::uint32_t bit = CLIENT_COORDINATES << unit;
+            if (changed & bit) {
+                gl.ClientActiveTexture(GL_TEXTURE0 + unit);
+                if (wanted & bit) {
+                    gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+                } else {
+                    gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+                }
+            }
+        }
+        gl.ClientActiveTexture(GL_TEXTURE0);
+    }
+    m_uiClientArrays = wanted;
 }
 
 void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
                           std::uint32_t stride, std::uint32_t reads) {
     const gl::GlApi& gl = Api();
-    DisableAllArrays();
-    bool colour = false;
+    SetProgramArrays(0);
+    // The arrays the draw reads and the coordinate set each reading stage takes (its
+    // TEXCOORDINDEX); they are switched on and off only where they change.
+    std::uint32_t enabled = 0;
+    std::array<const VertexArray*, kMaxStages> coordinates{};
+    for (const VertexArray& a : arrays) {
+        if (a.m_eKind == VertexArray::POSITION || a.m_eKind == VertexArray::POSITIONT) {
+            enabled |= CLIENT_VERTEX;
+        } else if (a.m_eKind == VertexArray::NORMAL && a.m_iSize == 3 && (reads & ARRAY_NORMAL)) {
+            enabled |= CLIENT_NORMAL;
+        } else if (a.m_eKind == VertexArray::COLOR0 && (reads & ARRAY_COLOUR)) {
+            enabled |= CLIENT_COLOUR;
+        } else if (a.m_eKind == VertexArray::COLOR1 && (reads & ARRAY_SPECULAR)) {
+            enabled |= CLIENT_SPECULAR;
+        }
+    }
+    for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
+        if (!(reads & (ARRAY_COORDINATES << unit))) {
+            continue;
+        }
+        const std::uint32_t set = m_aauiStageStates[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
+        for (const VertexArray& a : arrays) {
+            if (a.m_eKind == VertexArray::TEXCOORD && a.m_uiIndex == set &&
+                a.m_eType != GL_UNSIGNED_BYTE) {
+                coordinates[unit] = &a;
+                enabled |= CLIENT_COORDINATES << unit;
+                break;
+            }
+        }
+    }
+    SetClientArrays(enabled);
     auto point = [&](const VertexArray& a) {
         GLuint buffer = scratch;
         std::uint32_t offset = a.m_uiOffset;
@@ -598,44 +655,29 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
     for (const VertexArray& a : arrays) {
         if (a.m_eKind == VertexArray::POSITION || a.m_eKind == VertexArray::POSITIONT) {
             const auto [p, s] = point(a);
-            gl.EnableClientState(GL_VERTEX_ARRAY);
             gl.VertexPointer(a.m_eKind == VertexArray::POSITIONT ? 3 : a.m_iSize, a.m_eType, s, p);
-        } else if (a.m_eKind == VertexArray::NORMAL && a.m_iSize == 3 &&
-                   (reads & ARRAY_NORMAL)) {
+        } else if (a.m_eKind == VertexArray::NORMAL && (enabled & CLIENT_NORMAL) &&
+                   a.m_iSize == 3) {
             const auto [p, s] = point(a);
-            gl.EnableClientState(GL_NORMAL_ARRAY);
             gl.NormalPointer(a.m_eType, s, p);
-        } else if (a.m_eKind == VertexArray::COLOR0 && (reads & ARRAY_COLOUR)) {
+        } else if (a.m_eKind == VertexArray::COLOR0 && (enabled & CLIENT_COLOUR)) {
             const auto [p, s] = point(a);
-            gl.EnableClientState(GL_COLOR_ARRAY);
             gl.ColorPointer(a.m_iSize, a.m_eType, s, p);
-            colour = true;
-        } else if (a.m_eKind == VertexArray::COLOR1 && (reads & ARRAY_SPECULAR)) {
+        } else if (a.m_eKind == VertexArray::COLOR1 && (enabled & CLIENT_SPECULAR)) {
             // The specular colour, added after texturing when specular is on.
             const auto [p, s] = point(a);
-            gl.EnableClientState(GL_SECONDARY_COLOR_ARRAY);
             gl.SecondaryColorPointer(a.m_iSize, a.m_eType, s, p);
         }
     }
-    // Each stage reads the coordinate set its TEXCOORDINDEX names.
     for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
-        if (!(reads & (ARRAY_COORDINATES << unit))) {
-            continue;
-        }
-        const std::uint32_t set = m_aauiStageStates[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
-        for (const VertexArray& a : arrays) {
-            if (a.m_eKind == VertexArray::TEXCOORD && a.m_uiIndex == set &&
-                a.m_eType != GL_UNSIGNED_BYTE) {
-                const auto [p, s] = point(a);
-                gl.ClientActiveTexture(GL_TEXTURE0 + unit);
-                gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-                gl.TexCoordPointer(a.m_iSize, a.m_eType, s, p);
-                break;
-            }
+        if (const VertexArray* a = coordinates[unit]) {
+            const auto [p, s] = point(*a);
+            gl.ClientActiveTexture(GL_TEXTURE0 + unit);
+            gl.TexCoordPointer(a->m_iSize, a->m_eType, s, p);
         }
     }
     gl.ClientActiveTexture(GL_TEXTURE0);
-    if (!colour) {
+    if (!(enabled & CLIENT_COLOUR)) {
         // Without a diffuse colour Direct3D uses opaque white.
         gl.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
     }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #ifndef GL_FOG_DISTANCE_MODE_NV
 #define GL_FOG_DISTANCE_MODE_NV 0x855A
@@ -108,18 +109,38 @@ void GlDevice::ApplyLights(bool lit) {
         gl.Disable(GL_NORMALIZE);
     }
 
-    // Lights are given in world space: place them under the view matrix alone.
+    // Lights are given in world space: place them under the view matrix alone. Nothing
+    // else sets GL's lights, so lights and a view as GL took them last time are left: the
+    // model-view matrix changed and restored around them has the driver redo its
+    // transforms for the next draw.
     D3DMATRIX view{};
     GetTransform(D3DTS_VIEW, &view);
+    std::vector<std::pair<std::uint32_t, D3DLIGHT9>>& wanted = m_kLightsToPlace;
+    wanted.clear();
+    for (std::uint32_t index : m_kEnabledLights) {
+        if (wanted.size() >= kMaxLights) {
+            break;
+        }
+        wanted.emplace_back(index, m_kLights[index]);
+    }
+    const auto sameLight = [](const std::pair<std::uint32_t, D3DLIGHT9>& a,
+                              const std::pair<std::uint32_t, D3DLIGHT9>& b) {
+        return std::memcmp(&a.second, &b.second, sizeof(D3DLIGHT9)) == 0;
+    };
+    if (m_bLightsPlaced && std::memcmp(&view, &m_kPlacedLightView, sizeof(view)) == 0 &&
+        std::equal(wanted.begin(), wanted.end(), m_kPlacedLights.begin(), m_kPlacedLights.end(),
+                   sameLight)) {
+        return;
+    }
+    m_kPlacedLights = wanted;
+    m_kPlacedLightView = view;
+    m_bLightsPlaced = true;
     gl.MatrixMode(GL_MODELVIEW);
     gl.PushMatrix();
     gl.LoadMatrixf(&view._11);
     std::uint32_t unit = 0;
-    for (std::uint32_t index : m_kEnabledLights) {
-        if (unit >= kMaxLights) {
-            break;
-        }
-        const D3DLIGHT9& light = m_kLights[index];
+    for (const auto& placed : wanted) {
+        const D3DLIGHT9& light = placed.second;
         const GLenum name = GL_LIGHT0 + unit++;
         gl.Enable(name);
         GLfloat colour[4];
@@ -311,8 +332,17 @@ void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool p
         if (!normals) {
             gl.Normal3f(0.0f, 0.0f, 0.0f);
         }
+        // The colour the vertex colour stands in for is chosen first: a material colour
+        // it tracks ignores what is set for it, and the others take their values. It is
+        // switched only when it changes (off and on again has the driver redo its lighting).
+        const GLenum track = TrackedMaterial(colours);
+        if (track != 0) {
+            gl.ColorMaterial(GL_FRONT_AND_BACK, track);
+            gl.Enable(GL_COLOR_MATERIAL);
+        } else {
+            gl.Disable(GL_COLOR_MATERIAL);
+        }
         GLfloat value[4];
-        gl.Disable(GL_COLOR_MATERIAL);
         ColourOf(m_kMaterial.Ambient, value);
         gl.Materialfv(GL_FRONT_AND_BACK, GL_AMBIENT, value);
         ColourOf(m_kMaterial.Diffuse, value);
@@ -325,11 +355,6 @@ void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool p
         // pipeline whatever the material's power.
         gl.Materialf(GL_FRONT_AND_BACK, GL_SHININESS,
                      specular ? std::clamp(m_kMaterial.Power, 0.0f, 128.0f) : 0.0f);
-        const GLenum track = TrackedMaterial(colours);
-        if (track != 0) {
-            gl.ColorMaterial(GL_FRONT_AND_BACK, track);
-            gl.Enable(GL_COLOR_MATERIAL);
-        }
         gl.Disable(GL_COLOR_SUM);
     } else if (specular && speculars) {
         gl.Enable(GL_COLOR_SUM);

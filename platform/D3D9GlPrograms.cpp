@@ -513,22 +513,38 @@ bool GlDevice::CollectProgramArrays(const LinkedProgram& program,
     return true;
 }
 
-void GlDevice::DisableProgramArrays() {
-    for (GLuint location = 0; m_uiProgramAttributes != 0; ++location) {
-        if (m_uiProgramAttributes & (1u << location)) {
-            Api().DisableVertexAttribArray(location);
-            m_uiProgramAttributes &= ~(1u << location);
+void GlDevice::SetProgramArrays(std::uint32_t wanted) {
+    const gl::GlApi& gl = Api();
+    for (std::uint32_t changed = wanted ^ m_uiProgramAttributes; changed != 0;
+         changed &= changed - 1) {
+        const auto location = static_cast<GLuint>(__builtin_ctz(changed));
+        if (wanted & (1u << location)) {
+            gl.EnableVertexAttribArray(location);
+        } else {
+            gl.DisableVertexAttribArray(location);
         }
     }
+    m_uiProgramAttributes = wanted;
 }
 
 void GlDevice::BindProgramArrays(const std::vector<VertexArray>& arrays, GLuint scratch,
                                  std::uint32_t stride) {
     const gl::GlApi& gl = Api();
-    DisableAllArrays();
-    // Inputs the streams do not give read (0, 0, 0, 1), as in Direct3D.
-    for (std::size_t i = 0; i < 16; ++i) {
-        gl.VertexAttrib4f(static_cast<GLuint>(i), 0.0f, 0.0f, 0.0f, 1.0f);
+    SetClientArrays(0);
+    std::uint32_t enabled = 0;
+    for (const VertexArray& a : arrays) {
+        if (a.m_iLocation >= 0 && a.m_iLocation < 32) {
+            enabled |= 1u << a.m_iLocation;
+        }
+    }
+    SetProgramArrays(enabled);
+    // Inputs the streams do not give read (0, 0, 0, 1), as in Direct3D. Nothing else sets
+    // these values and drawing from arrays leaves them as they are, so they are set once.
+    if (!m_bProgramInputDefaults) {
+        for (std::size_t i = 0; i < 16; ++i) {
+            gl.VertexAttrib4f(static_cast<GLuint>(i), 0.0f, 0.0f, 0.0f, 1.0f);
+        }
+        m_bProgramInputDefaults = true;
     }
     for (const VertexArray& a : arrays) {
         if (a.m_iLocation < 0 || a.m_iLocation >= 32) {
@@ -543,13 +559,10 @@ void GlDevice::BindProgramArrays(const std::vector<VertexArray>& arrays, GLuint 
             arrayStride = m_auiStreamStrides[a.m_uiStream];
         }
         gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
-        const auto location = static_cast<GLuint>(a.m_iLocation);
-        gl.EnableVertexAttribArray(location);
-        gl.VertexAttribPointer(location, a.m_iSize, a.m_eType,
+        gl.VertexAttribPointer(static_cast<GLuint>(a.m_iLocation), a.m_iSize, a.m_eType,
                                a.m_bNormalized ? GL_TRUE : GL_FALSE,
                                static_cast<GLsizei>(arrayStride),
                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
-        m_uiProgramAttributes |= 1u << location;
     }
 }
 
@@ -621,9 +634,14 @@ void GlDevice::UploadProgramConstants(const LinkedProgram& program) {
                                         bytes, m_kBlockBytes.data() + m.m_uiOffset + k * 16);
                 }
             }
-            gl.BindBuffer(GL_UNIFORM_BUFFER, program.m_auiBlockBuffers[s]);
-            gl.BufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(m_kBlockBytes.size()),
-                          m_kBlockBytes.data(), GL_STREAM_DRAW);
+            // The block's buffer belongs to the program: it is sent again only when its
+            // bytes changed (new storage makes the driver take up every constant anew).
+            if (program.m_akSentBlockBytes[s] != m_kBlockBytes) {
+                gl.BindBuffer(GL_UNIFORM_BUFFER, program.m_auiBlockBuffers[s]);
+                gl.BufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(m_kBlockBytes.size()),
+                              m_kBlockBytes.data(), GL_STREAM_DRAW);
+                program.m_akSentBlockBytes[s] = m_kBlockBytes;
+            }
             gl.BindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(s),
                               program.m_auiBlockBuffers[s]);
         }

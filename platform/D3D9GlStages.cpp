@@ -379,7 +379,7 @@ void GlDevice::ApplyTexGen(std::uint32_t stage, std::uint32_t inputSize) {
     const std::uint32_t flags = s[D3DTSS_TEXTURETRANSFORMFLAGS];
     const std::uint32_t count = flags & 0xFF;
     if (count == D3DTTFF_DISABLE || count > 4 || stage >= 8) {
-        gl.LoadIdentity();
+        gl.LoadMatrixf(kGlIdentity);
     } else {
         D3DMATRIX m{};
         GetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + stage), &m);

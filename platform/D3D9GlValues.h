@@ -11,6 +11,12 @@
 
 namespace platform::gl_d3d9 {
 
+// The identity matrix, loaded as a matrix rather than through LoadIdentity: the driver
+// notes a loaded matrix equal to the one it holds as no change, an identity load always
+// as one (and redoes its transforms for the next draw).
+inline constexpr GLfloat kGlIdentity[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                                            0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+
 // A D3DCOLOR (A R G B bytes) or a colour value as four GL floats r, g, b, a.
 void ColourOf(D3DCOLOR colour, GLfloat out[4]);
 void ColourOf(const D3DCOLORVALUE& colour, GLfloat out[4]);

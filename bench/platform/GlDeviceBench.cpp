@@ -1,6 +1,8 @@
 // The OpenGL drawing device on the machine's driver (llvmpipe without a GPU): frames per
 // second of a clear, four blended full-screen textured quads, a read-back of the frame
-// and a present at 1024 x 768, and texture upload through locks in MB/s.
+// and a present at 1024 x 768; a frame of many small lit, textured draws as a crowd of
+// actors gives them (the cost of each draw's set-up rather than of its pixels); and
+// texture upload through locks in MB/s.
 
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9States.h"
@@ -127,6 +129,157 @@ void BM_ClearBlendedQuadsPresent(benchmark::State& state) {
     texture->Release();
 }
 BENCHMARK(BM_ClearBlendedQuadsPresent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 320 small boxes a frame, each with its own world matrix, one of four textures and
+// materials, every eighth one blended, under two lights with fog, each frame moved a
+// little (so that none repeats the one before): the time of a frame is mostly what the
+// device and the driver spend setting up each draw. The main thread's processor time is
+// the benchmark's CPU column.
+void BM_ManySmallLitDraws(benchmark::State& state) {
+    Bench bench(1024, 768);
+    IDirect3DDevice9* device = bench.Device();
+    if (!device) {
+        state.SkipWithError(platform::GetGlBackEndError().c_str());
+        return;
+    }
+    struct Vertex {
+        float x, y, z;
+        float nx, ny, nz;
+        float u, v;
+    };
+    // A unit box: four vertices per face with the face's normal.
+    std::vector<Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-1.0f, 1.0f}) {
+            const auto base = static_cast<std::uint16_t>(vertices.size());
+            for (int corner = 0; corner < 4; ++corner) {
+                float p[3];
+                p[axis] = side;
+                p[(axis + 1) % 3] = (corner & 1) ? 1.0f : -1.0f;
+                p[(axis + 2) % 3] = (corner & 2) ? 1.0f : -1.0f;
+                float n[3] = {0.0f, 0.0f, 0.0f};
+                n[axis] = side;
+                vertices.push_back({p[0], p[1], p[2], n[0], n[1], n[2],
+                                    static_cast<float>(corner & 1),
+                                    static_cast<float>((corner >> 1) & 1)});
+            }
+            for (std::uint16_t i : {0, 1, 2, 2, 1, 3}) {
+                indices.push_back(static_cast<std::uint16_t>(base + i));
+            }
+        }
+    }
+    const std::uint32_t fvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX(1);
+    IDirect3DVertexBuffer9* vertexBuffer = nullptr;
+    IDirect3DIndexBuffer9* indexBuffer = nullptr;
+    const auto vertexBytes = static_cast<std::uint32_t>(vertices.size() * sizeof(Vertex));
+    const auto indexBytes = static_cast<std::uint32_t>(indices.size() * sizeof(std::uint16_t));
+    if (Failed(device->CreateVertexBuffer(vertexBytes, 0, fvf, D3DPOOL_MANAGED, &vertexBuffer)) ||
+        Failed(device->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                         &indexBuffer))) {
+        state.SkipWithError("buffers refused");
+        return;
+    }
+    void* bytes = nullptr;
+    vertexBuffer->Lock(0, vertexBytes, &bytes, 0);
+    std::memcpy(bytes, vertices.data(), vertexBytes);
+    vertexBuffer->Unlock();
+    indexBuffer->Lock(0, indexBytes, &bytes, 0);
+    std::memcpy(bytes, indices.data(), indexBytes);
+    indexBuffer->Unlock();
+    IDirect3DTexture9* textures[4] = {};
+    for (IDirect3DTexture9*& texture : textures) {
+        texture = MakeTexture(device, 64);
+    }
+    D3DMATERIAL9 materials[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const float shade = 0.4f + 0.15f * static_cast<float>(i);
+        materials[i].Diffuse = {shade, 1.0f - shade, 0.5f, 1.0f};
+        materials[i].Ambient = {0.3f, 0.3f, 0.3f, 1.0f};
+    }
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    light.Direction = {0.3f, -1.0f, 0.4f};
+    device->SetLight(0, &light);
+    light.Diffuse = {0.3f, 0.3f, 0.5f, 1.0f};
+    light.Direction = {-0.5f, 0.2f, 1.0f};
+    device->SetLight(1, &light);
+    device->LightEnable(0, 1);
+    device->LightEnable(1, 1);
+    D3DMATRIX view{};
+    view._11 = view._22 = view._33 = view._44 = 1.0f;
+    view._43 = 60.0f;
+    D3DMATRIX projection{};
+    projection._11 = 1.0f;
+    projection._22 = 1.333f;
+    projection._33 = 1.0f;
+    projection._34 = 1.0f;
+    projection._43 = -1.0f;
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    device->SetFVF(fvf);
+    device->SetStreamSource(0, vertexBuffer, 0, sizeof(Vertex));
+    device->SetIndices(indexBuffer);
+    device->SetRenderState(D3DRS_LIGHTING, 1);
+    device->SetRenderState(D3DRS_AMBIENT, 0xFF404040);
+    device->SetRenderState(D3DRS_FOGENABLE, 1);
+    device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    device->SetRenderState(D3DRS_FOGCOLOR, 0xFF8090A0);
+    const float fogStart = 40.0f;
+    const float fogEnd = 120.0f;
+    std::uint32_t fogBits = 0;
+    std::memcpy(&fogBits, &fogStart, 4);
+    device->SetRenderState(D3DRS_FOGSTART, fogBits);
+    std::memcpy(&fogBits, &fogEnd, 4);
+    device->SetRenderState(D3DRS_FOGEND, fogBits);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    constexpr int kDraws = 320;
+    float shift = 0.0f;
+    const auto frame = [&] {
+        shift = shift > 1.0f ? 0.0f : shift + 0.01f;
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF8090A0, 1.0f, 0);
+        for (int i = 0; i < kDraws; ++i) {
+            D3DMATRIX world{};
+            world._11 = world._22 = world._33 = 0.8f;
+            world._44 = 1.0f;
+            world._41 = static_cast<float>(i % 20) * 4.0f - 38.0f + shift;
+            world._42 = static_cast<float>(i / 20) * 3.5f - 27.0f;
+            world._43 = static_cast<float>(i % 7) * 6.0f;
+            device->SetTransform(D3DTS_WORLD, &world);
+            device->SetTexture(0, textures[i % 4]);
+            device->SetMaterial(&materials[(i / 4) % 4]);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, i % 8 == 7 ? 1 : 0);
+            device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0,
+                                         static_cast<std::uint32_t>(vertices.size()), 0,
+                                         static_cast<std::uint32_t>(indices.size() / 3));
+        }
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr);
+    };
+    // The driver builds its pipelines for the states in the first frames.
+    for (int i = 0; i < 5; ++i) {
+        frame();
+    }
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    device->SetTexture(0, nullptr);
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetIndices(nullptr);
+    for (IDirect3DTexture9* texture : textures) {
+        texture->Release();
+    }
+    indexBuffer->Release();
+    vertexBuffer->Release();
+}
+BENCHMARK(BM_ManySmallLitDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole level rewritten through a lock and sent to GL at the unlock.
 void BM_TextureUpload(benchmark::State& state) {
