@@ -59,6 +59,8 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
     m_fWalkSpeed = ms_fDefaultWalkSpeed;
     m_fRunSpeed = ms_fDefaultRunSpeed;
     m_kMover.SetSpeed(m_fRunSpeed);
+    // A worn model brings its own effects; one taken off takes them away.
+    m_kShape.SetEquipmentChanged([this] { RestartItemEffects(); });
 
     // The root fades the whole actor in and out; hidden until the visibility pass shows it.
     m_spRoot = new WdFadeNode;
@@ -123,6 +125,8 @@ Char::~Char() {
     // answers null from here on.
     ForgetVehicle();
     CharLink::Leave(m_kSelfLink);
+    StopWeaponTrail();
+    m_kShape.SetEquipmentChanged(nullptr);
     // The animation first, then the node references.
     SetActorManager(nullptr);
     m_spNodeA = nullptr;
@@ -133,6 +137,7 @@ Char::~Char() {
     m_spExtraNode1 = nullptr;
     m_spExtraNode2 = nullptr;
     m_kItemEffects.clear();
+    m_kItemEffectSources.clear();
     m_kJump.Reset(0);
     m_aspLights[0] = nullptr;
     m_aspLights[1] = nullptr;

@@ -399,9 +399,24 @@ public:
     // when the root carries the extra data "#EF", every "Scene Root") becomes an effect
     // attached where it hung, owned by the handle. Whether any was made.
     bool StartItemEffects(NiNode* root, std::uint16_t handle);
+    // Removes the item effects; each object goes back under the node it was taken from,
+    // so that a model still worn gives its effects again at the next start.
     void StopItemEffects();
     void ShowItemEffects(bool on);
     std::size_t GetItemEffectCount() const { return m_kItemEffects.size(); }
+    // The item effects of the model as it is worn now (the shape calls it after each
+    // equipment change): a model taken off leaves its effects behind.
+    void RestartItemEffects();
+    // The hand item's weapon trail (its text-key node in the weapon link, animated by the
+    // char's actor manager, life 60 s, hung in the field scene): made anew for a new
+    // weapon, else restarted; shown for `seconds` from now. Nothing without such a node.
+    void StartWeaponTrail(float seconds);
+    void StopWeaponTrail();
+    // Hides the trail once its time is over.
+    void UpdateWeaponTrail(float time);
+    Effect* GetWeaponTrail() const { return m_pkWeaponTrail; }
+    // The length of the current action's sequence; 1.5 s without one.
+    float CurrentActionSeconds();
     // A swing's hit: a class-11-line player with weapon class 10 or 2 shoots "Arrow", a
     // mob (or a metamorphosed char) whose view row is ranged shoots the row's projectile,
     // at speed 800 carrying the damage (applied at once when nothing can fly); every other
@@ -941,6 +956,15 @@ protected:
     float m_fDashSavedRunSpeed = 0.0f;
     std::uint16_t m_usEquipmentHold = 0xFFFF;
     std::vector<Effect*> m_kItemEffects;
+    // Where each item effect's object hung (parallel to m_kItemEffects).
+    struct ItemEffectSource {
+        NiPointer<NiAVObject> m_spObject;
+        NiPointer<NiNode> m_spParent;
+    };
+    std::vector<ItemEffectSource> m_kItemEffectSources;
+    Effect* m_pkWeaponTrail = nullptr;
+    const NiAVObject* m_pkWeaponTrailNode = nullptr;
+    float m_fWeaponTrailEnd = 0.0f;
     std::int32_t m_iEffectRoot = 0;
     std::uint16_t m_usHandle = 0xFFFF;
     char m_acName[kNameSize] = {};

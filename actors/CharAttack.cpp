@@ -11,6 +11,8 @@ namespace {
 
 // The swing actions of hit kinds 0-7 (all of the attack group).
 constexpr std::int32_t kCharAttackSubs[8] = {1000, 2000, 3000, 1500, 2500, 3500, 7000, 8000};
+// How long a swing's weapon trail shows.
+constexpr float kSwingTrailSeconds = 1.5f;
 constexpr std::int32_t kCharAttackGroup = 300000;
 constexpr std::size_t kCharSkillKind = 531;
 constexpr std::int32_t kCharSkillChargeA = 36;
@@ -53,9 +55,9 @@ void Char::StartAttackOn(Char* target, std::int32_t kind) {
     case 3:
     case 4:
     case 5:
-        // The weapon trail of the swing follows with the shape's trail work (CharShape).
         m_usEmoteId = 0xFFFF;
         PlayActionGroup(kCharAttackGroup, kCharAttackSubs[kind]);
+        StartWeaponTrail(kSwingTrailSeconds);
         break;
     case 6:
     case 7: PlayActionGroup(kCharAttackGroup, kCharAttackSubs[kind]); break;
@@ -67,18 +69,21 @@ void Char::StartAttackOn(Char* target, std::int32_t kind) {
 void Char::PlayAttack1() {
     m_usEmoteId = 0xFFFF;
     PlayActionGroup(kCharAttackGroup, kCharAttackSubs[0]);
+    StartWeaponTrail(kSwingTrailSeconds);
     RestartActionEffects();
 }
 
 void Char::PlayAttack2() {
     m_usEmoteId = 0xFFFF;
     PlayActionGroup(kCharAttackGroup, kCharAttackSubs[1]);
+    StartWeaponTrail(kSwingTrailSeconds);
     RestartActionEffects();
 }
 
 void Char::PlayAttack3() {
     m_usEmoteId = 0xFFFF;
     PlayActionGroup(kCharAttackGroup, kCharAttackSubs[2]);
+    StartWeaponTrail(kSwingTrailSeconds);
     RestartActionEffects();
 }
 

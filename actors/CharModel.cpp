@@ -11,8 +11,10 @@
 #include "data/ActorTables.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/collision/NiBoundingVolumeGeometry.h"
 #include "engine/core/NiNode.h"
 #include "world/WdFadeNode.h"
+#include "world/WdSceneSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,8 @@ namespace {
 
 // MobViewInfo: 1 draws the mob in grey.
 constexpr std::size_t kCharModelGreyscale = 180;
+// The name of the model's collision wire frames.
+constexpr const char* kCharModelWireName = "WireABVTemp";
 
 void CharModelEmpty(NiNode* node) {
     while (node->GetArrayCount() > 0) {
@@ -143,8 +147,17 @@ bool Char::SetupActionSequences(bool reload) {
     m_kJump.Configure(codeOf("JumpStand_JumpStart"), codeOf("JumpRun_JumpStart"),
                       codeOf("Jump_DownHill"), codeOf("JumpStand_Land"), codeOf("JumpRun_Land"));
     NiAVObject* model = actor->GetNIFRoot();
+    if (StartItemEffects(NiDynamicCast<NiNode>(model), m_usHandle)) {
+        // Wire frames of the model's collision volumes, hidden until a debug switch shows
+        // them.
+        AttachBoundingVolumeGeometry(model, NiColor(0.0f, 0.0f, 1.0f), 1.0f, kCharModelWireName, false);
+        WdFindObjectByName wires;
+        wires.Find(NiDynamicCast<NiNode>(model), kCharModelWireName);
+        for (unsigned int i = 0; i < wires.GetCount(); ++i) {
+            wires.GetAt(i)->SetAppCulled(true);
+        }
+    }
     if (model) {
-        // The item effects of a mob model start with the effect holder (IEffectHolder).
         model->Update(0.0f);
         NiMatrix3 turn;
         turn.MakeIdentity();

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -163,6 +164,12 @@ public:
     bool EquipItemInfoById(std::uint16_t id);
     bool EquipItem(const Item* item);
     bool UnequipItem(int kind);
+    // Called once after each outermost equip or unequip (the char restarts the effects its
+    // worn models carry); equips made inside another equip do not call it again.
+    void SetEquipmentChanged(std::function<void()> changed) { m_kEquipmentChanged = std::move(changed); }
+    // The node of the hand item whose text-key block describes its weapon trail (the
+    // first object below the weapon link that carries one); null without such an item.
+    NiAVObject* FindWeaponTrailNode() const;
     // Hangs the node (or nothing) on the link in place of its equipped node.
     bool AttachToLink(int link, NiNode* node, int effectSlot);
     static void DetachLinkChild(NiNode* node, const char* childName);
@@ -271,6 +278,8 @@ public:
     void SetHairColor(std::uint8_t colour) { m_ucHairColor = colour; }
 
 private:
+    bool EquipItemModel(const Item* item);
+    bool UnequipItemModel(int kind);
     void SetItemAt(int position, std::uint16_t id);
     void SetUpgradeLevel(int position, std::uint8_t level);
     void ClearPosition(int position) { SetItemAt(position, kNoItem); SetUpgradeLevel(position, 0); }
@@ -340,4 +349,6 @@ private:
     std::uint16_t m_usRideValue = 0;
     std::uint8_t m_ucRenderFlag = 0;
     bool m_bReady = false;
+    std::function<void()> m_kEquipmentChanged;
+    int m_iEquipDepth = 0;
 };

@@ -8,6 +8,7 @@
 #include "data/ItemFactory.h"
 #include "data/ItemInfoTab.h"
 #include "data/ItemTables.h"
+#include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiSourceTexture.h"
@@ -155,7 +156,7 @@ bool CharShape::EquipItemInfoById(std::uint16_t id) {
     return EquipItemById(id, 0);
 }
 
-bool CharShape::EquipItem(const Item* item) {
+bool CharShape::EquipItemModel(const Item* item) {
     if (!item || !item->GetInfo() || !item->GetViewInfo()) {
         return false;
     }
@@ -553,7 +554,7 @@ void CharShape::ReapplyShieldOverlay() {
     EquipItemById(id, 0);
 }
 
-bool CharShape::UnequipItem(int kind) {
+bool CharShape::UnequipItemModel(int kind) {
     RemoveSubItems(kind);
     RemoveItemEffects(kind);
     bool result = true;
@@ -687,4 +688,72 @@ bool CharShape::UnequipItem(int kind) {
         return false;
     }
     return result;
+}
+
+// ---- change notice and the weapon trail's node -------------------------------------------
+
+namespace {
+
+// Counts the nested equips of one change; the outermost tells the char when it ends.
+class EquipChangeScope {
+public:
+    EquipChangeScope(int& depth, const std::function<void()>& changed) : m_iDepth(depth), m_kChanged(changed) {
+        ++m_iDepth;
+    }
+    ~EquipChangeScope() {
+        if (--m_iDepth == 0 && m_kChanged) {
+            m_kChanged();
+        }
+    }
+    EquipChangeScope(const EquipChangeScope&) = delete;
+    EquipChangeScope& operator=(const EquipChangeScope&) = delete;
+
+private:
+    int& m_iDepth;
+    const std::function<void()>& m_kChanged;
+};
+
+NiAVObject* FirstWithTextKeys(NiAVObject* object) {
+    if (!object) {
+        return nullptr;
+    }
+    for (unsigned int i = 0; i < object->GetExtraDataCount(); ++i) {
+        if (NiDynamicCast<NiTextKeyExtraData>(object->GetExtraDataAt(i))) {
+            return object;
+        }
+    }
+    if (auto* node = NiDynamicCast<NiNode>(object)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            if (NiAVObject* found = FirstWithTextKeys(node->GetAt(i))) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CharShape::EquipItem(const Item* item) {
+    const EquipChangeScope scope(m_iEquipDepth, m_kEquipmentChanged);
+    return EquipItemModel(item);
+}
+
+bool CharShape::UnequipItem(int kind) {
+    const EquipChangeScope scope(m_iEquipDepth, m_kEquipmentChanged);
+    return UnequipItemModel(kind);
+}
+
+NiAVObject* CharShape::FindWeaponTrailNode() const {
+    NiNode* link = GetLink(LINK_WEAPON);
+    if (!link) {
+        return nullptr;
+    }
+    // The link's own keys (if any) are not an item's.
+    for (unsigned int i = 0; i < link->GetArrayCount(); ++i) {
+        if (NiAVObject* found = FirstWithTextKeys(link->GetAt(i))) {
+            return found;
+        }
+    }
+    return nullptr;
 }

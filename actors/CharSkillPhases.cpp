@@ -141,6 +141,7 @@ void Char::UpdateAttackSequence(float clock) {
             EndSkill();
             return;
         }
+        StartWeaponTrail(CurrentActionSeconds());
         // The execute action's keys take the place of any swing's left in the queue.
         ClearActionEffects();
         RestartActionEffects();

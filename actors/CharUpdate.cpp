@@ -179,6 +179,7 @@ void Char::Update(float time) {
     }
 
     UpdateSpeedTrail(time);
+    UpdateWeaponTrail(time);
     if (m_ucKnockUpActive) {
         UpdateKnockUp(time);
     }

@@ -44,11 +44,13 @@ void HookSetInputEnabled(bool enabled) {
     }
 }
 
-// The game framework's member that holds each window the scripts name; Count for those
-// the framework keeps none of (the free-stat window) and for the tutorial's own.
+// The game framework's member that holds each window the scripts name; Count for the
+// tutorial's own. The scripts' free-stat window is the character sheet, whose command 21
+// opens its stat points and shows its five raise buttons.
 GameWinSlot ScriptWindowSlot(ScriptWindow window) {
     switch (window) {
     case ScriptWindow::CharInfo:
+    case ScriptWindow::FreeStat:
         return GameWinSlot::CharInfoWin;
     case ScriptWindow::Inventory:
         return GameWinSlot::InventoryWin;
@@ -276,4 +278,5 @@ void InstallScriptServiceHooks() {
     script.m_kDestroyWindow = &HookDestroyTutorialWindow;
     script.m_kSetBoxAnnounceText = &HookSetBoxAnnounceText;
     script.m_kShowKillCount = &HookShowKillCount;
+    InstallScriptSceneHooks(script);
 }

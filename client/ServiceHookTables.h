@@ -9,6 +9,7 @@
 
 class RkWin;
 struct GameServices;
+struct ScriptServices;
 
 void InstallAppServices();
 void InstallDataServices();
@@ -22,6 +23,8 @@ void InstallMapNavigatorHooks();
 void InstallSkillServiceHooks();
 // The boards' and the task windows' slots of the game services.
 void InstallBoardHooks(GameServices& game);
+// The script services that reach the game screen's windows and the field scene.
+void InstallScriptSceneHooks(ScriptServices& script);
 
 // The screen aspect class of a size from the game screen (0 outside it).
 std::int32_t HookScreenAspectKind(std::uint32_t uiWidth, std::uint32_t uiHeight);

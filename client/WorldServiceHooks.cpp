@@ -15,9 +15,11 @@
 #include "effects/EffectMgr.h"
 #include "effects/SoundMgr.h"
 #include "effects/TextEffMgr.h"
+#include "game/EffectObjectMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/Party.h"
 #include "login/LoginInfo.h"
+#include "world/DropItemManager.h"
 #include "world/FieldScene.h"
 #include "world/Oscillation.h"
 #include "world/WorldServices.h"
@@ -158,6 +160,35 @@ void HookShadowCasters(std::vector<FieldShadowCaster>& casters) {
     }
 }
 
+// The root nodes of the characters whose monster view row stops the camera.
+void HookCameraBlockNodes(std::vector<NiAVObject*>& nodes) {
+    const CharacterManager* characters = CharacterManager::GetInstance();
+    if (!characters) {
+        return;
+    }
+    for (Char* actor : characters->GetCharList()) {
+        const MobViewInfo* view = actor ? actor->GetMobViewInfo() : nullptr;
+        if (view && *view && view->GetCameraBlockWord() != 0 && actor->GetRootNode()) {
+            nodes.push_back(actor->GetRootNode());
+        }
+    }
+}
+
+DropItem* HookDropItemOfNode(NiAVObject* node) {
+    DropItemManager* drops = DropItemManager::GetInstance();
+    return drops ? drops->FindByNode(node) : nullptr;
+}
+
+// A cleared map keeps no dropped item and no effect object placed by the map's messages.
+void HookClearMapObjects() {
+    if (DropItemManager* drops = DropItemManager::GetInstance()) {
+        drops->Clear();
+    }
+    if (EffectObjectMgr* objects = EffectObjectMgr::GetInstance()) {
+        objects->RemoveAll();
+    }
+}
+
 } // namespace
 
 void InstallWorldServices() {
@@ -169,6 +200,9 @@ void InstallWorldServices() {
     world.m_kMainCharHasMovePath = &HookMainCharHasMovePath;
     world.m_kTargetInfo = &HookTargetInfo;
     world.m_kCharOfNode = &HookCharOfNode;
+    world.m_kCameraBlockNodes = &HookCameraBlockNodes;
+    world.m_kDropItemOfNode = &HookDropItemOfNode;
+    world.m_kClearMapObjects = &HookClearMapObjects;
     world.m_kUpdateDecals = [](float time) { DecalMgr::Instance().UpdateDecals(time); };
     world.m_kRemoveDecals = [] { DecalMgr::Instance().RemoveAll(); };
     world.m_kPassCharOfNode = &HookPassCharOfNode;

@@ -68,6 +68,8 @@ public:
     // The side of the ground mark and of the blob shadow; 0: no shadow.
     std::uint32_t GetMarkSize() const { return U32(166); }
     std::uint32_t GetViewKind() const { return U32(170); }
+    // Non-zero: the monster stops the camera.
+    std::uint16_t GetCameraBlockWord() const { return U16(176); }
 };
 
 // Row view of "NPCViewInfo.zrn": how an NPC with an NPC view is drawn. The table's files

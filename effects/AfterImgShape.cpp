@@ -166,8 +166,7 @@ void AfterImgShape::Trim(int n) {
     }
 }
 
-bool AfterImgShape::BuildRibbon(const char* pcShapeName,
-                                const std::function<void(int, NiPoint3&, NiPoint3&)>& pair) {
+bool AfterImgShape::BuildRibbon(const char* pcShapeName, RibbonPair pair) {
     NiTriShapeDynamicData* pkData = GetData();
     if (!m_bActive || m_bPaused || !pkData) {
         return false;

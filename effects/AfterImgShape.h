@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class AfterImgShape {
@@ -67,10 +68,24 @@ public:
 
 protected:
     int Wrap(int i) const { return m_iCapacity > 0 ? ((i % m_iCapacity) + m_iCapacity) % m_iCapacity : 0; }
+    // The step that writes sample i's vertex pair, borrowed for one rebuild: it holds no
+    // copy, so a rebuild allocates nothing.
+    class RibbonPair {
+    public:
+        template <class Step, class = std::enable_if_t<!std::is_same_v<std::decay_t<Step>, RibbonPair>>>
+        RibbonPair(Step&& step) // NOLINT(google-explicit-constructor): passed as a lambda
+            : m_pvStep(&step), m_pfnCall([](void* pvStep, int i, NiPoint3& a, NiPoint3& b) {
+                  (*static_cast<std::remove_reference_t<Step>*>(pvStep))(i, a, b);
+              }) {}
+        void operator()(int i, NiPoint3& a, NiPoint3& b) const { m_pfnCall(m_pvStep, i, a, b); }
+
+    private:
+        void* m_pvStep;
+        void (*m_pfnCall)(void*, int, NiPoint3&, NiPoint3&);
+    };
     // Writes the vertex pair of every sample through `pair` and finishes the geometry.
     // False (after a fault report) when an index leaves the ring.
-    bool BuildRibbon(const char* pcShapeName,
-                     const std::function<void(int i, NiPoint3& a, NiPoint3& b)>& pair);
+    bool BuildRibbon(const char* pcShapeName, RibbonPair pair);
     static void ReportFault(const char* pcFormat, int a, int b, int c, int d);
 
     float m_fWidth = 5.0f;

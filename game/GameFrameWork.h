@@ -58,6 +58,7 @@
 class ActiveSkillInfo;
 class Char;
 class Effect;
+class DropItem;
 class EffectMgr;
 class Item;
 class MsgBox;
@@ -1075,6 +1076,15 @@ public:
     static constexpr std::uint32_t kPickUpNoRoomText = 0xF4F9E3F0; // TextData
     static constexpr std::uint16_t kPickUpAnyItem = 1302;
     static constexpr int kBagSlotCount = 144;
+    // A click on a dropped item (game/GameFrameWorkDropPick.cpp): within reach it is picked
+    // up; otherwise the main character walks up to it and picks it up on arrival (the walk
+    // of auto-move kind 5), unless it has gone or is out of reach by then.
+    void WalkToDropItem(const DropItem* pkItem);
+    void PickUpApproachedDrop();
+    std::uint16_t GetApproachedDrop() const { return m_usApproachedDrop; }
+    static constexpr float kDropPickReach = 125.0f;
+    static constexpr float kDropStopDistance = 70.0f;
+    static constexpr std::int32_t kDropApproachKind = 5;
 
     // ---- Mini-house editing with the mouse (game/GameFrameWorkMiniHouse.cpp) ----
     // The editing share of the mouse while in a mini house: the room click of a pending
@@ -1481,6 +1491,7 @@ private:
     std::int32_t m_iInvPendingState = 0;
     std::int32_t m_iToolCell = -1;
     bool m_bPickUpPermitted = false;
+    std::uint16_t m_usApproachedDrop = 0xFFFF;
     bool m_bServerMenuBound = false;
     std::int32_t m_iServerMenuX = 0;
     std::int32_t m_iServerMenuY = 0;

@@ -134,6 +134,7 @@ void GameFrameWork::UpdateInteraction(float fTime) {
             break;
         case 5:
             main->SetInteraction(0);
+            PickUpApproachedDrop();
             break;
         case 6:
             if (main->GetPendingSkill() != 0xFFFF &&
@@ -1076,6 +1077,9 @@ void GameFrameWork::ProcessFieldInput() {
         if (pick == FieldScene::PICK_CHAR) {
             ClickActor(actor);
             press.Consume();
+        } else if (pick == FieldScene::PICK_DROP_ITEM) {
+            WalkToDropItem(item);
+            press.Consume();
         } else if (pick == FieldScene::PICK_GROUND) {
             m_pkFollowTarget = nullptr;
             if (main->GetMoveLockCount() <= 0) {
@@ -1099,6 +1103,9 @@ void GameFrameWork::ProcessFieldInput() {
             if (!HandleGroundSkillClick(false)) {
                 ClickActor(actor);
             }
+            press.Consume();
+        } else if (pick == FieldScene::PICK_DROP_ITEM) {
+            WalkToDropItem(item);
             press.Consume();
         } else if (pick == FieldScene::PICK_GROUND) {
             HandleGroundSkillClick(false);

@@ -13,6 +13,7 @@
 #include "data/ItemContainer.h"
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
+#include "effects/ClientEffect.h"
 #include "effects/Effect.h"
 #include "effects/EffectMgr.h"
 #include "game/GameMessageBody.h"
@@ -553,12 +554,13 @@ std::int32_t GameFrameWork::On_NC_PRIVATESTORE_LOCATE_ACK(std::int32_t iLength,
         static constexpr const char* kTargetNames[] = {"MarketSearchTarget1", "MarketSearchTarget2",
                                                        "MarketSearchTarget3"};
         static constexpr const char* kMeNames[] = {"MarketSearchMe1", "MarketSearchMe2", "MarketSearchMe3"};
-        const NiPoint3 kFacing(0.0f, 1.0f, 0.0f);
+        // Over the store's owner, and over the player pointing at the store: each follows
+        // its character's name board (staying put should the character leave).
         std::array<Effect*, 3> apTarget{};
         std::array<Effect*, 3> apMe{};
         for (std::size_t i = 0; i < 3; ++i) {
-            apTarget[i] = pkEffects->CreateAttachEffectByName(kTargetNames[i], usOwner, kFacing);
-            apMe[i] = pkEffects->CreateEffectByName(kMeNames[i], kGround, kFacing, false);
+            apTarget[i] = pkEffects->CreateClientEffect(kTargetNames[i], usOwner);
+            apMe[i] = pkEffects->CreateLookAtEffect(kMeNames[i], kGround.x, kGround.y, kGround.z, g_pkMainChar);
         }
         for (const std::array<Effect*, 3>& akSet : {apTarget, apMe}) {
             StartMarkerChain(*pkEffects, akSet, kStoreMarkerKey, true);

@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace LuaHost {
@@ -215,15 +216,21 @@ int cActChar(lua_State* L) {
     return 0;
 }
 
+// The caster starts the skill on the target as the server's chase report would, and a
+// skill sequence without damage is queued for it.
 int cActSkill(lua_State* L) {
     Char* pkTarget = CharAt(L, 2);
     ActSkillInfoTab* pkSkills = ActSkillInfoTab::GetInstance();
-    if (!pkTarget || !pkSkills || !pkSkills->FindByName(ToText(L, 3)) || !CharAt(L, 1)) {
+    const ActiveSkillInfo kSkill = pkSkills ? pkSkills->FindByName(ToText(L, 3)) : ActiveSkillInfo();
+    Char* pkCaster = pkTarget && kSkill ? CharAt(L, 1) : nullptr;
+    if (!pkCaster) {
         return 0;
     }
-    // Starting a skill on a target and queueing its sequence wait for the skill start of
-    // the actors.
-    platform::Log(platform::LogLevel::Debug, "cActSkill %s: skill start not built", ToText(L, 3));
+    pkCaster->OnChaseReport(pkTarget, true, kSkill.GetId());
+    auto pkSequence = std::make_unique<SkillSequence>();
+    pkSequence->m_usSkillId = kSkill.GetId();
+    pkSequence->m_sSequenceId = 0;
+    pkCaster->QueueSkillSequence(std::move(pkSequence));
     return 0;
 }
 

@@ -1,7 +1,8 @@
 // The field scene's per-frame camera and its ground height: the camera update with its
 // pull-in ray and the fading of objects between camera and character over a map of 3,000
 // placed objects (goal: below 0.2 ms a frame), and the ground height from terrain and the
-// "#CD" collision parts (goal: below 5 microseconds a call).
+// "#CD" collision parts (goal: below 5 microseconds a call); the camera's obstacle ray
+// past 50 camera-blocking monsters (goal: below 0.2 ms).
 
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiCollisionLibrary.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,5 +131,40 @@ void BM_FieldGroundHeight(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FieldGroundHeight)->Unit(benchmark::kMicrosecond);
+
+// The camera's obstacle ray past 50 monsters that block the camera (their nodes come from
+// the character manager's camera-block hook), over the hill's height grid (goal: below
+// 0.2 ms a ray).
+void BM_FieldCameraRayPast50Blockers(benchmark::State& state) {
+    FieldBenchWorld world;
+    if (!world.m_bReady) {
+        state.SkipWithError("the field scene did not set up");
+        return;
+    }
+    FieldScene& scene = world.m_kScene;
+    std::vector<NiNodePtr> blockers;
+    for (int i = 0; i < 50; ++i) {
+        auto* root = new NiNode;
+        root->SetName("_CharZarun_");
+        root->AttachChild(FieldBenchObject(NiPoint3(-400.0f + 16.0f * i, 60.0f * (i % 5), 120.0f)));
+        root->Update(0.0f);
+        blockers.emplace_back(root);
+    }
+    GetWorldServices().m_kCameraBlockNodes = [&blockers](std::vector<NiAVObject*>& nodes) {
+        for (const NiNodePtr& node : blockers) {
+            nodes.push_back(node);
+        }
+    };
+    NiPoint3 point;
+    NiPoint3 normal;
+    float distance = 0.0f;
+    float x = -400.0f;
+    for (auto _ : state) {
+        x = x > 400.0f ? -400.0f : x + 3.1f;
+        benchmark::DoNotOptimize(
+            scene.PickCameraRay(NiPoint3(x, -300.0f, 200.0f), NiPoint3(x, 300.0f, 100.0f), point, normal, &distance));
+    }
+}
+BENCHMARK(BM_FieldCameraRayPast50Blockers)->Unit(benchmark::kMicrosecond);
 
 } // namespace

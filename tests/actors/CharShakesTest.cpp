@@ -188,11 +188,13 @@ TEST_F(CharShakesTest, ItemModelsHandTheirOwnEffectsOver) {
 
     root->AddExtraData("#EF", new NiIntegerExtraData(1));
     EXPECT_TRUE(m_pkChar->StartItemEffects(root, 5));
-    EXPECT_EQ(m_pkChar->GetItemEffectCount(), 1u) << "the glow is gone; the scene root is new";
-    EXPECT_EQ(m_kEffects.GetLiveCount(), live) << "the old effects were removed";
+    EXPECT_EQ(m_pkChar->GetItemEffectCount(), 2u) << "the glow is back in its model; the scene root is new";
+    EXPECT_EQ(m_kEffects.GetLiveCount(), live + 1) << "the old effect was removed";
     m_pkChar->StopItemEffects();
     EXPECT_EQ(m_pkChar->GetItemEffectCount(), 0u);
     EXPECT_EQ(m_kEffects.GetLiveCount(), live - 1);
+    EXPECT_EQ(glow->GetParent(), weapon.Get()) << "the glow hangs where it hung";
+    EXPECT_EQ(scene->GetParent(), weapon.Get());
     NiNodePtr bare = new NiNode;
     EXPECT_FALSE(m_pkChar->StartItemEffects(bare, 5));
 }

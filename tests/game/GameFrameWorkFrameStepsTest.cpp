@@ -199,3 +199,46 @@ TEST_F(GameFrameStepsTest, LootingCommandPicksUpTheNearestItemWithinAHundredUnit
     EXPECT_TRUE(m_kGame.RunChatCommand("looting"));
     EXPECT_TRUE(TakeSent().empty()) << "101 units is out of reach";
 }
+
+// A click on a dropped item: within 125 units it is picked up at once; farther the main
+// character walks to 70 units short of it and picks it up on arrival, unless the item has
+// gone or the character stopped out of reach.
+TEST_F(GameFrameStepsTest, AClickedDropIsWalkedToAndPickedUpOnArrival) {
+    g_pkMainChar->SetViewDistance(5000);
+    g_pkMainChar->SetState(1);
+    Drop(41, 120.0f);
+    m_kGame.WalkToDropItem(m_kDrops.FindByHandle(41));
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{PickUp(41)}));
+    ItemContainer::Instance().ClearItemUsePending();
+
+    Drop(42, 400.0f);
+    m_kGame.WalkToDropItem(m_kDrops.FindByHandle(42));
+    EXPECT_TRUE(TakeSent().empty()) << "too far: the character walks first";
+    EXPECT_EQ(m_kGame.GetApproachedDrop(), 42);
+    EXPECT_EQ(g_pkMainChar->GetAutoMoveKind(), GameFrameWork::kDropApproachKind);
+    EXPECT_NEAR(g_pkMainChar->GetMoveDestination()->x, kStand.x + 330.0f, 0.01f);
+    // Arrived: the walk's interaction picks it up.
+    g_pkMainChar->SetPositionAndHeading(kStand + NiPoint3(330.0f, 0.0f, 0.0f), NiPoint3::UNIT_X);
+    g_pkMainChar->SetInteraction(GameFrameWork::kDropApproachKind);
+    m_kGame.UpdateInteraction(g_fAppTime);
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{PickUp(42)}));
+    EXPECT_EQ(m_kGame.GetApproachedDrop(), 0xFFFF);
+    ItemContainer::Instance().ClearItemUsePending();
+
+    const struct {
+        float m_fStop;   // where the character stands when the walk ends
+        bool m_bRemoved; // the item went before the character arrived
+    } misses[] = {{200.0f, false}, {330.0f, true}};
+    for (const auto& c : misses) {
+        g_pkMainChar->SetPositionAndHeading(kStand, NiPoint3::UNIT_X);
+        Drop(43, 400.0f);
+        m_kGame.WalkToDropItem(m_kDrops.FindByHandle(43));
+        if (c.m_bRemoved) {
+            m_kDrops.Remove(43);
+        }
+        g_pkMainChar->SetPositionAndHeading(kStand + NiPoint3(c.m_fStop, 0.0f, 0.0f), NiPoint3::UNIT_X);
+        m_kGame.PickUpApproachedDrop();
+        EXPECT_TRUE(TakeSent().empty()) << c.m_fStop;
+        m_kDrops.Remove(43);
+    }
+}

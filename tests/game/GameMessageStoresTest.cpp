@@ -9,6 +9,7 @@
 #include "data/FaceCutMsgTab.h"
 #include "data/ItemFactory.h"
 #include "data/ScenarioAreaTriggers.h"
+#include "effects/ClientEffect.h"
 #include "effects/EffectMgr.h"
 #include "game/GuildIdMap.h"
 #include "tests/effects/EffectSceneFiles.h"
@@ -415,6 +416,28 @@ TEST_F(GameMessageStoresTest, LocatingAgainReplacesTheStoreMarkers) {
     const SightBytes located = ItemJoin({ItemU16(12744), ItemU16(kSeller), ItemU32(300), ItemU32(300)});
     Send(26, 22, located);
     EXPECT_EQ(effects.GetKeyedCount(GameFrameWork::kStoreMarkerKey), 6u) << "the owner's and the ground's";
+    // Over the owner they follow its name board; over the player they also face the store.
+    int targets = 0;
+    int mine = 0;
+    for (const EffectPtr& effect : effects.GetLiveEffects()) {
+        const std::string& name = effect->GetName();
+        auto* follower = dynamic_cast<ClientEffect*>(effect.Get());
+        auto* looker = dynamic_cast<LookAtEffect*>(effect.Get());
+        if (name.starts_with("MarketSearchTarget")) {
+            ++targets;
+            ASSERT_NE(follower, nullptr) << name;
+            EXPECT_EQ(looker, nullptr) << name;
+            EXPECT_EQ(follower->GetFollowHandle(), kSeller) << name;
+        } else if (name.starts_with("MarketSearchMe")) {
+            ++mine;
+            ASSERT_NE(looker, nullptr) << name;
+            EXPECT_EQ(looker->GetFollowHandle(), g_pkMainChar->GetHandle()) << name;
+            EXPECT_FLOAT_EQ(looker->GetTarget().x, 300.0f) << name;
+            EXPECT_FLOAT_EQ(looker->GetTarget().y, 300.0f) << name;
+        }
+    }
+    EXPECT_EQ(targets, 3);
+    EXPECT_EQ(mine, 3);
     const std::size_t live = effects.GetLiveCount();
     Send(26, 22, located);
     EXPECT_EQ(effects.GetKeyedCount(GameFrameWork::kStoreMarkerKey), 6u);

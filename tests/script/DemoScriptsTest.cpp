@@ -56,7 +56,7 @@ TEST(DemoScriptsTest, BothScriptsLoadAndDefineTheirFunctions) {
     }
 }
 
-TEST(DemoScriptsTest, TheTutorialLaysTheMarkAndAcknowledgesStepOneOnce) {
+TEST(DemoScriptsTest, TheTutorialLaysTheMarkThenBlinksTheBagSlotsStatsAndShop) {
     DemoDataRoot::Use();
     LuaScriptMgr kManager;
     ASSERT_TRUE(kManager.LoadScript(LuaScriptMgr::TUTORIAL));
@@ -76,6 +76,14 @@ TEST(DemoScriptsTest, TheTutorialLaysTheMarkAndAcknowledgesStepOneOnce) {
         function cOpenBoxAnnounceWin(name) note('box ' .. name) end
         function cCloseBoxAnnounceWin() note('unbox') end
         function cAckMainStep(s) note('ack ' .. s) end
+        function cShowInvenWin(show) note('bag ' .. tostring(show)) end
+        function cBlinkInven(name) note('blink ' .. name) end
+        function cBlinkShortCut() note('slot') end
+        function cOpenFreeStat() note('stats') end
+        function cLoadEffect(name, x, y, d, scale) note('effect ' .. name .. ' ' .. x .. ' ' .. y) end
+        function cSetCameraCtrl(d, p, h) note('camera ' .. d .. ' ' .. p .. ' ' .. h) end
+        function cBlinkItemShop(name, kind, page) note('shop ' .. name .. ' ' .. kind .. ' ' .. page) end
+        function cLockItemShopInv(name, kind, page) note('lock ' .. name .. ' ' .. kind .. ' ' .. page) end
     )",
                        kError))
         << kError;
@@ -92,8 +100,15 @@ TEST(DemoScriptsTest, TheTutorialLaysTheMarkAndAcknowledgesStepOneOnce) {
     pkScript->Update(0.0f);
     pkScript->Update(0.0f);
     EXPECT_EQ(RecordedCalls(*pkScript), "ack 1;") << "standing on the mark acknowledges once";
+    ASSERT_TRUE(RunLua(*pkScript, "calls = ''", kError)) << kError;
     pkScript->CallUpdateStep(2);
-    EXPECT_EQ(RecordedCalls(*pkScript), "ack 1;mark false 0 0 0;unbox;");
+    EXPECT_EQ(RecordedCalls(*pkScript),
+              "mark false 0 0 0;unbox;bag true;blink DemoRecallScroll;slot;stats;"
+              "effect DemoEffectObject 940 2080;camera 420 25 200;ack 2;");
+    ASSERT_TRUE(RunLua(*pkScript, "calls = ''", kError)) << kError;
+    pkScript->CallUpdateStep(3);
+    EXPECT_EQ(RecordedCalls(*pkScript), "shop DemoWeapon 0 0;lock DemoWeapon 0 0;")
+        << "the shop the server opened keeps only its weapon entry";
 }
 
 } // namespace

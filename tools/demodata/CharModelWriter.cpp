@@ -1,6 +1,7 @@
 #include "tools/demodata/CharModelWriter.h"
 
 #include "engine/animation/NiKFMTool.h"
+#include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionData.h"
@@ -522,6 +523,13 @@ std::vector<std::uint8_t> BuildSwordNif(const std::string& name) {
     root->AttachChild(CharModelBoxes((name + "Mesh").c_str(), {{0.0f, 0.0f, 2.0f, 2.0f, -6.0f, 8.0f},
                                                                {0.0f, 0.0f, 10.0f, 3.0f, 2.0f, 2.0f},
                                                                {0.0f, 0.0f, 4.0f, 1.5f, 4.0f, 38.0f}}));
+    // The weapon trail: its first key gives a ribbon between the two dummies, from above
+    // the guard to the blade's tip.
+    CharModelNode("AftImgDummy0", root)->SetTranslate(NiPoint3(0.0f, 0.0f, 14.0f));
+    CharModelNode("AftImgDummy1", root)->SetTranslate(NiPoint3(0.0f, 0.0f, 42.0f));
+    NiPointer<NiTextKeyExtraData> keys = new NiTextKeyExtraData;
+    keys->SetKeys({NiTextKey(0.0f, "Type 0 Width 12")});
+    root->AddExtraDataAutoName(keys);
     return CharModelSave(root);
 }
 

@@ -97,7 +97,8 @@ std::vector<std::uint8_t> BuildPartNif(const std::string& name, bool twoParts, b
 // A face model "FaceNNN" of the style (0: the plain head, 1: a beard, 2: a broad head
 // with a nose): the head in "LODGroup01" and its own "EyeShape".
 std::vector<std::uint8_t> BuildFaceNif(const std::string& name, int style);
-// A sword: a node named `name` holding grip, guard and blade, the blade standing up.
+// A sword: a node named `name` holding grip, guard and blade, the blade standing up, with
+// the weapon trail's key ("Type 0 Width 12") and its dummies "AftImgDummy0" and "AftImgDummy1".
 std::vector<std::uint8_t> BuildSwordNif(const std::string& name);
 // An upgradable item: its mesh in "LODGroup01" (two parts: "LODGroup02" in "Left" and
 // "LODGroup03" in "Right") and the effect points "WUP01" and "WUP02", plus a node "WUP1"

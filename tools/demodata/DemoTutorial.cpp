@@ -6,8 +6,11 @@
 // ready; the script places a wolf ahead of the player (some five metres away, between the
 // development server's NPC walkers' squares), lays the mark on the ground ahead and
 // tells the player to walk there; standing on the mark acknowledges step 1, the server
-// answers with step 2 and the script takes the mark and the box away. The wolf's handle
-// 5000 is clear of the server's own handles.
+// answers with step 2 and the script takes the mark and the box away, opens the bag with
+// its recall scroll blinking, blinks a free quick slot and the free stat points' raise
+// buttons, bursts a spark at the player, draws the camera back and acknowledges step 2;
+// the server opens its shop and sends step 3, on which only the shop's weapon entry stays
+// usable and blinks. The wolf's handle 5000 is clear of the server's own handles.
 
 #include "tools/decalmodel/DecalModelWriter.h"
 #include "tools/demodata/DemoTables.h"
@@ -33,6 +36,9 @@ local kWolfDX, kWolfDY = 150, 120
 local kMarkDX, kMarkDY = -70, 90
 local kMarkSize = 60
 local kReach = 25
+local kBagItem, kShopItem = "DemoRecallScroll", "DemoWeapon"
+local kSpark = "DemoEffectObject"
+local kCameraDistance, kCameraPitch, kCameraHeading = 420, 25, 200
 
 local step = 0
 local acked = 0
@@ -61,6 +67,22 @@ function UpdateStep(kind, s)
     elseif s == 2 then
         cShowTutorialMark(false, 0, 0, 0)
         cCloseBoxAnnounceWin()
+        -- The bag, a quick slot and the free stat points light up; a spark bursts where
+        -- the player stands and the camera draws back.
+        cShowInvenWin(true)
+        cBlinkInven(kBagItem)
+        cBlinkShortCut()
+        cOpenFreeStat()
+        local found, x, y = MainPos()
+        if found then
+            cLoadEffect(kSpark, x, y, 0, 1)
+        end
+        cSetCameraCtrl(kCameraDistance, kCameraPitch, kCameraHeading)
+        cAckMainStep(2)
+    elseif s == 3 then
+        -- The shop opened by the server: only its weapon entry stays usable, and blinks.
+        cBlinkItemShop(kShopItem, 0, 0)
+        cLockItemShopInv(kShopItem, 0, 0)
     end
 end
 

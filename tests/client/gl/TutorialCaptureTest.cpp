@@ -12,6 +12,7 @@
 #include "app/GameFrameClock.h"
 #include "app/RkFrameMgr.h"
 #include "game/GameFrameWork.h"
+#include "game/GameWindowSet.h"
 #include "script/LuaScriptMgr.h"
 #include "script/Tutorial.h"
 #include "tests/client/gl/CaptureRun.h"
@@ -116,6 +117,79 @@ TEST(TutorialCaptureTest, StepOnePlacesAWolfAndLaysTheMark) {
     EXPECT_TRUE(seen.m_bBoxOpen) << "the announcement box is open";
     ASSERT_FALSE(seen.m_kShot.m_kRgb.empty());
     if (CaptureWriteAsked("TUTORIAL_WRITE_REFERENCE")) {
+        ASSERT_TRUE(WriteCaptureReference(pcReference, seen.m_kShot));
+        GTEST_SKIP() << "reference written to " << pcReference;
+    }
+    ExpectNearReference(pcReference, seen.m_kShot, kTutorialTolerance, kTutorialOutlierShare);
+}
+
+// Step 2 of the demo's tutorial once the mark is laid: the bag opens with its recall
+// scroll blinking, a free quick slot and the character sheet's raise buttons blink, a
+// spark bursts at the player and the camera draws back. A few frames on, the window is
+// read back and compared with its reference picture (written instead when
+// TUTORIAL_BLINKS_WRITE_REFERENCE is "1").
+TEST(TutorialCaptureTest, StepTwoBlinksTheBagItemAndAQuickSlot) {
+    const char* pcReference = std::getenv("TUTORIAL_BLINKS_REFERENCE");
+    ASSERT_NE(pcReference, nullptr) << "set TUTORIAL_BLINKS_REFERENCE to the reference picture";
+    TutorialSeen seen;
+    std::uint32_t blinks = 0;
+    bool bagOpen = false;
+    CaptureRun run("tutorial_blinks_capture");
+    ASSERT_TRUE(run.IsReady()) << run.GetError();
+
+    const ProcessEntryResult result =
+        run.Run({"client"}, kTutorialFrameLimit, [&](MainApp& app, unsigned frame) {
+            GameFrameWork* game = CaptureGameOnFrame(frame, kTutorialSwitchFrame);
+            if (!game || frame < kTutorialStartFrame || !seen.m_kShot.m_kRgb.empty()) {
+                return;
+            }
+            Tutorial& tutorial = *Tutorial::GetInstance();
+            switch (seen.m_iStage) {
+            case 0:
+                g_pkMainChar->SetGroundPosition(kTutorialEntryX, kTutorialEntryY, 0);
+                ++seen.m_iStage;
+                return;
+            case 1: {
+                if (++seen.m_iSettleFrames < kTutorialSettleFrames) {
+                    return;
+                }
+                // The scenario's bag (the recall scroll in cell 3) and free stat points.
+                const std::uint8_t scroll[] = {0x03, 0x24, 0x03, 0x24, 0x70, 0x00, 0x01, 0x00, 0x00, 0x00};
+                game->OnPacket(12, 1, sizeof(scroll), scroll);
+                const std::uint8_t points = 2;
+                game->OnPacket(4, 91, 1, &points);
+                const std::uint8_t step = 1;
+                game->OnPacket(4, 278, 1, &step);
+                ++seen.m_iStage;
+                return;
+            }
+            case 2: {
+                if (!TutorialWolf() || ++seen.m_iMarkFrames < kTutorialMarkFrames) {
+                    return;
+                }
+                const std::uint8_t step = 2;
+                game->OnPacket(4, 278, 1, &step);
+                blinks = tutorial.GetBlinkCount();
+                RkWin* bag = game->GetWin(GameWinSlot::InventoryWin);
+                bagOpen = bag && RkWinMgr::GetInstance()->IsOpen(bag);
+                seen.m_iMarkFrames = 0;
+                ++seen.m_iStage;
+                return;
+            }
+            default:
+                if (++seen.m_iMarkFrames < kTutorialMarkFrames) {
+                    return;
+                }
+                seen.m_kShot = ReadBackWindow(app);
+                RkFrameMgr::Instance().RequestQuit(0);
+                return;
+            }
+        });
+    ASSERT_TRUE(result.m_bInitialized);
+    EXPECT_TRUE(bagOpen) << "step 2 opened the bag";
+    EXPECT_GE(blinks, 2u) << "the bag's scroll and a quick slot blink";
+    ASSERT_FALSE(seen.m_kShot.m_kRgb.empty());
+    if (CaptureWriteAsked("TUTORIAL_BLINKS_WRITE_REFERENCE")) {
         ASSERT_TRUE(WriteCaptureReference(pcReference, seen.m_kShot));
         GTEST_SKIP() << "reference written to " << pcReference;
     }

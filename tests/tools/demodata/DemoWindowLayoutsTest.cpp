@@ -1,3 +1,4 @@
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
@@ -110,6 +111,8 @@ DemoLayoutNames ReadDemoLayoutNames() {
     NiMainInit();
     NiGeometryInit();
     NiCollisionInit();
+    // The sword's trail key is animation extra data.
+    NiAnimationInit();
     DemoLayoutNames names;
     for (const DemoFile& file : DemoDataFiles()) {
         // The class models (also the select screen's copies), the damage shake, the
@@ -132,6 +135,7 @@ DemoLayoutNames ReadDemoLayoutNames() {
         }
         listed = ListLayoutNames(NiDynamicCast<NiNode>(stream.GetObjectAt(0)));
     }
+    NiAnimationShutdown();
     NiGeometryShutdown();
     NiMainShutdown();
     return names;
@@ -538,7 +542,8 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
           "SlideBar_DnBtnClick03", "SlideBar_UpBtnOver03", "SlideBar_DnBtnOver03", "SlideBar_SlideBtnMiddle",
           "Base", "Btn01Nor", "Btn01Click", "Btn01Over", "Btn02Nor", "Btn02Click", "Btn02Over", "Btn03Nor",
           "Btn03Click", "Btn03Over"}},
-        {"ResItem/DemoSword.nif", {"DemoSword", "DemoSwordMesh"}},
+        // The sword with its weapon trail's dummies.
+        {"ResItem/DemoSword.nif", {"DemoSword", "DemoSwordMesh", "AftImgDummy0", "AftImgDummy1"}},
         {"ResMenu/Game/MyHomeMouseControl.nif",
          {"MyHomeMouseControl", "TurnL", "TurnLClick", "CtrlNor", "CtrlClick", "TurnR", "TurnRClick"}},
         // The player store window: its title, name field, twenty slots, money line and buttons.

@@ -310,19 +310,24 @@ TEST(DevScenarioTest, TheHudScriptSendsItsSixMessagesInOrder) {
     EXPECT_EQ(uiClockBytes, 37u);
 }
 
-// The tutorial's script: step 1 a second after the map is ready, step 2 on each
-// acknowledgement (the client's script acknowledges a step once).
+// The tutorial's script: the bag's scroll and the free stat points, then step 1 a second
+// after the map is ready; step 2 on the acknowledgement of step 1, the shop and step 3 on
+// that of step 2 (the client's script acknowledges a step once).
 TEST(DevScenarioTest, TheTutorialSendsItsStepsOnTimeAndOnAcknowledgement) {
     DevScenario kScenario;
     ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "tutorial.txt"));
     kScenario.Start(1, 0);
     EXPECT_TRUE(kScenario.Tick(999).empty());
     const auto kFired = kScenario.Tick(1000);
-    ASSERT_EQ(kFired.size(), 1u);
-    EXPECT_EQ(Describe(kFired.front().second), "4/278 1");
-    const auto kAnswer = kScenario.OnMessage(4, 279);
-    ASSERT_EQ(kAnswer.size(), 1u);
-    EXPECT_EQ(Describe(kAnswer.front()), "4/278 2");
+    ASSERT_EQ(kFired.size(), 4u);
+    EXPECT_EQ(Describe(kFired.back().second), "4/278 1") << "the step comes after the bag and the points";
+    EXPECT_EQ(Describe(kFired[2].second), "4/91 2");
+    EXPECT_EQ(Describe(kScenario.OnMessage(4, 279, {1})), (std::vector<std::string>{"4/278 2"}));
+    const std::vector<std::string> kShop = Describe(kScenario.OnMessage(4, 279, {2}));
+    ASSERT_EQ(kShop.size(), 2u);
+    EXPECT_EQ(kShop.front().substr(0, 5), "15/9 ");
+    EXPECT_EQ(kShop.back(), "4/278 3");
+    EXPECT_TRUE(kScenario.OnMessage(4, 279, {3}).empty());
     EXPECT_TRUE(kScenario.OnMessage(4, 278).empty());
 }
 
