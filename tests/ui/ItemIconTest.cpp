@@ -188,7 +188,7 @@ TEST_F(ItemIconTest, ShopEntriesAndGoodsRows) {
     EXPECT_EQ(pkIcon->GetCell(), 7);
     EXPECT_TRUE(pkIcon->IsFrameBorderShown());
     EXPECT_TRUE(pkIcon->IsVarOverlayShown());
-    pkIcon->SetShopGoods(2);
+    pkIcon->SetShopGoods(99);
     EXPECT_FALSE(pkIcon->IsShown()) << "an unknown key clears the icon";
 }
 
