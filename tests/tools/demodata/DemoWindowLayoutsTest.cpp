@@ -595,7 +595,8 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
           "InvItemSlot015", "InvItemSlot016", "InvItemSlot017", "InvItemSlot018", "InvItemSlot019",
           "InvItemSlot020", "InvItemSlot021", "InvItemSlot022", "InvItemSlot023", "InvItemSlot024",
           "AutoArrayNor", "AutoArrayClick", "AutoArrayOver", "AutoArrayDisable", "InventoryOpenNor",
-          "InventoryOpenClick", "InventoryOpenOver", "InventoryOpenDisable", "Panel03", "Theme01", "Panel04",
+          "InventoryOpenClick", "InventoryOpenOver", "InventoryOpenDisable", "PrePageNor", "PrePageClick",
+          "PrePageOver", "PageNum", "NextPageNor", "NextPageClick", "NextPageOver", "Panel03", "Theme01", "Panel04",
           "GemBtn", "GemInput", "GoldBtn", "GoldInput", "SilverBtn", "SilverInput", "CopperBtn", "CopperInput"}},
         // The character sheet, the buff windows' shared file and the revive prompt.
         {"ResMenu/Game/ChrStatus.nif",
@@ -848,6 +849,31 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
                                std::string("OKDisable") + n});
     }
     expected["ResMenu/Game/RaidWin.nif"] = withTail(raid, {"ClsNor", "ClsClick", "ClsOver"});
+    // The gem windows of one to three rows, their socket panel, and the HUD's clocks and
+    // system message panel.
+    const std::vector<std::string> gemHead{"EnchantWin", "Panel01", "Theme", "WinTitle", "ClsNor", "ClsClick",
+                                           "ClsOver", "Panel02", "NPCText", "ItemName", "TgetSlot", "Panel03"};
+    const auto gemRow = [](const std::string& n) {
+        return std::vector<std::string>{"Slot" + n,         "TitleName" + n,   "RegBtnNor" + n,
+                                        "RegBtnOver" + n,   "RegBtnClick" + n, "RegBtnLock" + n,
+                                        "RegCancelBtnNor" + n};
+    };
+    const std::vector<std::string> gemQuit{"QuitBtnNor", "QuitBtnClick", "QuitBtnOver"};
+    expected["ResMenu/Game/EnchantWin01.nif"] = withTail(withTail(gemHead, gemRow("01")), gemQuit);
+    expected["ResMenu/Game/EnchantWin02.nif"] =
+        withTail(withTail(withTail(gemHead, gemRow("01")), gemRow("02")), gemQuit);
+    expected["ResMenu/Game/EnchantWin03.nif"] = withTail(
+        withTail(withTail(withTail(withTail(gemHead, {"Panel04"}), gemRow("01")), gemRow("02")), gemRow("03")),
+        gemQuit);
+    expected["ResMenu/Game/EnchantToolTip.nif"] = {
+        "EnchantToolTip", "Panel01", "Panel02", "Panel03", "Slot01", "TitleName01", "RegCancelBtnNor01",
+        "Slot02", "TitleName02", "RegCancelBtnNor02", "Slot03", "TitleName03", "RegCancelBtnNor03", "Text01"};
+    expected["ResMenu/Game/PrisonTime.nif"] = {"PrisonTime", "Frame", "Time", "Day"};
+    expected["ResMenu/Game/SystemMessage.nif"] = {
+        "SystemMessage", "Frame", "ChaBox", "UnlockNor", "UnlockClick", "UnlockOver", "FillterNor", "FillterClick",
+        "FillterOver", "PreUpNor", "PreUpClick", "PreUpOver", "NextDownNor", "NextDownClick", "NextDownOver",
+        "DownNor", "DownClick", "DownOver"};
+    expected["ResMenu/Game/Timeserver.nif"] = {"Timeserver", "Panel01", "TimeLockNor", "TimeLockLock"};
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {
