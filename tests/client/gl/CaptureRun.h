@@ -68,8 +68,9 @@ public:
                            FrameStep onFrame, LifeStep onLife = {});
 
     // Runs after this one see the engine clock move by `seconds` each frame, whatever
-    // the machine's load: what the program animates by time is the same at the same
-    // frame. 0 (the default) keeps the real clock.
+    // the machine's load: what the program animates or times out (a welcome line's 15 s,
+    // a stone's 7 s shadow) is the same at the same frame, on a fast machine or a loaded
+    // one. Every run has it (a thirtieth of a second); 0 keeps the real clock.
     void SetFrameClock(double seconds) { m_dFrameClock = seconds; }
 
     // Runs after this one see these display modes (the offscreen driver lists only its
@@ -79,7 +80,7 @@ public:
 private:
     TestDataRoot m_kData;
     std::string m_kError;
-    double m_dFrameClock = 0.0;
+    double m_dFrameClock = 1.0 / 30.0;
 };
 
 // The screenshot files (".jpg") below the folder, at any depth.
