@@ -517,7 +517,9 @@ std::vector<std::uint8_t> BuildFaceNif(const std::string& name, int style) {
     return CharModelSave(root);
 }
 
-std::vector<std::uint8_t> BuildSwordNif(const std::string& name) {
+namespace {
+
+NiNodePtr SwordModel(const std::string& name) {
     NiNodePtr root = CharModelNode(name.c_str());
     // Grip, guard and a long blade standing up from the hand.
     root->AttachChild(CharModelBoxes((name + "Mesh").c_str(), {{0.0f, 0.0f, 2.0f, 2.0f, -6.0f, 8.0f},
@@ -530,6 +532,28 @@ std::vector<std::uint8_t> BuildSwordNif(const std::string& name) {
     NiPointer<NiTextKeyExtraData> keys = new NiTextKeyExtraData;
     keys->SetKeys({NiTextKey(0.0f, "Type 0 Width 12")});
     root->AddExtraDataAutoName(keys);
+    return root;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> BuildSwordNif(const std::string& name) {
+    return CharModelSave(SwordModel(name));
+}
+
+std::vector<std::uint8_t> BuildMarkedSwordNif(const std::string& name, SwordMark mark) {
+    NiNodePtr root = SwordModel(name);
+    // A sheath of light a little wider than the blade, over its whole length.
+    const std::vector<CharModelBoxSpec> sheath = {{0.0f, 0.0f, 7.0f, 3.5f, 3.0f, 41.0f}};
+    if (mark == SwordMark::NoOutline) {
+        CharModelNode("NOOUTLINE", root)->AttachChild(CharModelBoxes((name + "Glow").c_str(), sheath));
+    } else {
+        // The marked node names its effect parts: every node below it whose name holds its
+        // own. The mark sits below the root, where the shading's search looks.
+        NiNode* flame = CharModelNode((name + "Flame").c_str(), root);
+        flame->AddExtraData("#EF", new NiStringExtraData("effect"));
+        CharModelNode((name + "Flame01").c_str(), flame)->AttachChild(CharModelBoxes("FlameMesh", sheath));
+    }
     return CharModelSave(root);
 }
 
