@@ -176,6 +176,9 @@ const ItemLook kNamedItemLooks[] = {
     {141, {IconPicture::Staff, kPurple}},
     {142, {IconPicture::Claw, kSteel}},
     {143, {IconPicture::Sword, kSteel}},
+    // The marked swords share the plain sword's picture.
+    {kDemoGlowSwordId, {IconPicture::Sword, kSteel}, kDemoSwordId % 64},
+    {kDemoFlameSwordId, {IconPicture::Sword, kSteel}, kDemoSwordId % 64},
     {200, {IconPicture::Gem, kGreen}, 16},
     {201, {IconPicture::Gem, kPurple}, 17},
     {202, {IconPicture::Scroll, kRed}, 25},
