@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint16_t kClassItemFirstId = 100;
 constexpr std::uint16_t kExtraItemFirstId = 1000;
 constexpr std::uint32_t kNotWorn = 255;
-// The one weapon with a model the player can be seen to hold ("ResItem\DemoSword.nif").
+// The plain weapon with a model the player can be seen to hold ("ResItem\DemoSword.nif").
 constexpr std::uint16_t kDemoSwordId = 143;
 constexpr char kDemoSwordModel[] = "DemoSword";
 // Two more swords whose models mark a part as an effect: a sheath of light run as an
