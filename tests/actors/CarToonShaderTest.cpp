@@ -3,7 +3,13 @@
 #include "engine/core/NiNode.h"
 #include "engine/core/NiStringExtraData.h"
 #include "engine/shaders/WdRkToonRegister.h"
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiStream.h"
+#include "engine/geometry/NiGeometryLibrary.h"
+#include "engine/geometry/NiTriBasedGeom.h"
 #include "tests/actors/ToonShadingSupport.h"
+#include "tools/demodata/CharModelWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +243,47 @@ TEST_F(CarToonShaderTest, MissingGlowShadersRefuseEverySwitch) {
     EXPECT_FALSE(glow.SetGlow(true));
     EXPECT_FALSE(glow.m_bShadersFound);
     EXPECT_EQ(skinned->GetShader(), nullptr);
+}
+
+// The demo's flame sword: its flame node carries "#EF", so the part below it holding its
+// name loses the cartoon shading and outline while the rest of the sword keeps them; the
+// glowing sword's "NOOUTLINE" sheath likewise.
+TEST_F(CarToonShaderTest, TheDemoSwordsMarkedPartsLoseTheOutline) {
+    NiMainInit();
+    NiGeometryInit();
+    NiAnimationInit();
+    ToonShadingFactory factory(kToonAllShaders);
+    CarToonShader shader;
+    ASSERT_TRUE(shader.IsOutline());
+    const struct {
+        const char* m_pcName;
+        charmodel::SwordMark m_eMark;
+        const char* m_pcMarked;
+    } cases[] = {{"DemoFlameSword", charmodel::SwordMark::EffectNode, "FlameMesh"},
+                 {"DemoGlowSword", charmodel::SwordMark::NoOutline, "DemoGlowSwordGlow"}};
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> bytes = charmodel::BuildMarkedSwordNif(c.m_pcName, c.m_eMark);
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+        NiPointer<NiNode> sword = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+        ASSERT_NE(sword, nullptr);
+        auto* marked = NiDynamicCast<NiGeometry>(sword->GetObjectByName(c.m_pcMarked));
+        auto* blade = NiDynamicCast<NiGeometry>(sword->GetObjectByName((std::string(c.m_pcName) + "Mesh").c_str()));
+        ASSERT_TRUE(marked && blade) << c.m_pcName;
+        // The model cache gives every part the item's texture.
+        for (NiGeometry* part : {marked, blade}) {
+            auto* texturing = static_cast<NiTexturingProperty*>(part->GetProperty(NiProperty::TEXTURING));
+            ASSERT_NE(texturing, nullptr);
+            texturing->SetBaseMap(new NiTexturingProperty::Map(new NiSourceTexture, 0));
+            part->SetShader(new NiShader("old", 0));
+        }
+        EXPECT_TRUE(shader.Apply(sword));
+        EXPECT_EQ(ToonShaderName(marked), "") << c.m_pcName << ": drawn as an effect";
+        EXPECT_EQ(ToonShaderName(blade), "FxSkinningBaseMapWithOutLine") << c.m_pcName;
+    }
+    NiAnimationShutdown();
+    NiGeometryShutdown();
+    NiMainShutdown();
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/core/NiIntegerExtraData.h"
 #include "engine/geometry/NiTriBasedGeom.h"
+#include "engine/core/NiStream.h"
+#include "engine/geometry/NiGeometryLibrary.h"
 #include "tests/actors/ActionModelSupport.h"
+#include "tools/demodata/CharModelWriter.h"
 
 namespace {
 
@@ -147,6 +150,40 @@ TEST_F(CharWeaponTrailTest, ItemEffectsFollowWhatIsWorn) {
     EXPECT_EQ(m_pkChar->GetItemEffectCount(), 1u);
     m_pkChar->StopItemEffects();
     model->DetachChild(hat);
+}
+
+// The demo's glowing sword as the weapon link holds it: its "NOOUTLINE" sheath runs as an
+// effect of the wearer while worn and goes back into the sword once it is taken off.
+TEST_F(CharWeaponTrailTest, TheDemoGlowSwordsSheathIsAnEffectWhileWorn) {
+    NiGeometryInit();
+    const std::vector<std::uint8_t> bytes =
+        charmodel::BuildMarkedSwordNif("DemoGlowSword", charmodel::SwordMark::NoOutline);
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    NiNodePtr sword = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    ASSERT_NE(sword, nullptr);
+    NiAVObject* sheath = sword->GetObjectByName("NOOUTLINE");
+    ASSERT_NE(sheath, nullptr);
+    ASSERT_NE(sword->GetObjectByName("DemoGlowSwordGlow"), nullptr);
+    NiNode* model = NiDynamicCast<NiNode>(m_spActor->GetNIFRoot());
+    ASSERT_NE(model, nullptr);
+    model->AttachChild(m_spBody);
+    Hold(sword);
+    m_pkChar->RestartItemEffects();
+    EXPECT_EQ(m_pkChar->GetItemEffectCount(), 1u);
+    EXPECT_NE(sheath->GetParent(), sword.Get()) << "the sheath runs as an effect";
+    Hold(nullptr);
+    m_pkChar->RestartItemEffects();
+    EXPECT_EQ(m_pkChar->GetItemEffectCount(), 0u) << "taken off, no effect";
+    EXPECT_EQ(sheath->GetParent(), sword.Get()) << "the sheath is back in its sword";
+    model->DetachChild(m_spBody);
+
+    // The plain demo sword carries no effect part.
+    const std::vector<std::uint8_t> plain = charmodel::BuildSwordNif("DemoSword");
+    NiStream plainStream;
+    ASSERT_TRUE(plainStream.LoadFromMemory(plain.data(), static_cast<unsigned int>(plain.size())));
+    EXPECT_FALSE(m_pkChar->StartItemEffects(NiDynamicCast<NiNode>(plainStream.GetObjectAt(0)), 1));
+    NiGeometryShutdown();
 }
 
 // The shape tells the char once per change, however many equips the change makes inside.

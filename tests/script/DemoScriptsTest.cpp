@@ -79,7 +79,9 @@ TEST(DemoScriptsTest, TheTutorialLaysTheMarkThenBlinksTheBagSlotsStatsAndShop) {
         function cShowInvenWin(show) note('bag ' .. tostring(show)) end
         function cBlinkInven(name) note('blink ' .. name) end
         function cBlinkShortCut() note('slot') end
+        function cShowCharWin(show) note('sheet ' .. tostring(show)) end
         function cOpenFreeStat() note('stats') end
+        function cBlinkFreeStat() note('raise') end
         function cLoadEffect(name, x, y, d, scale) note('effect ' .. name .. ' ' .. x .. ' ' .. y) end
         function cSetCameraCtrl(d, p, h) note('camera ' .. d .. ' ' .. p .. ' ' .. h) end
         function cBlinkItemShop(name, kind, page) note('shop ' .. name .. ' ' .. kind .. ' ' .. page) end
@@ -103,7 +105,7 @@ TEST(DemoScriptsTest, TheTutorialLaysTheMarkThenBlinksTheBagSlotsStatsAndShop) {
     ASSERT_TRUE(RunLua(*pkScript, "calls = ''", kError)) << kError;
     pkScript->CallUpdateStep(2);
     EXPECT_EQ(RecordedCalls(*pkScript),
-              "mark false 0 0 0;unbox;bag true;blink DemoRecallScroll;slot;stats;"
+              "mark false 0 0 0;unbox;bag true;blink DemoRecallScroll;slot;sheet true;stats;raise;"
               "effect DemoEffectObject 940 2080;camera 420 25 200;ack 2;");
     ASSERT_TRUE(RunLua(*pkScript, "calls = ''", kError)) << kError;
     pkScript->CallUpdateStep(3);

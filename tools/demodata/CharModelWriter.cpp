@@ -8,6 +8,7 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/core/NiLight.h"
+#include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
@@ -517,7 +518,9 @@ std::vector<std::uint8_t> BuildFaceNif(const std::string& name, int style) {
     return CharModelSave(root);
 }
 
-std::vector<std::uint8_t> BuildSwordNif(const std::string& name) {
+namespace {
+
+NiNodePtr SwordModel(const std::string& name) {
     NiNodePtr root = CharModelNode(name.c_str());
     // Grip, guard and a long blade standing up from the hand.
     root->AttachChild(CharModelBoxes((name + "Mesh").c_str(), {{0.0f, 0.0f, 2.0f, 2.0f, -6.0f, 8.0f},
@@ -530,6 +533,36 @@ std::vector<std::uint8_t> BuildSwordNif(const std::string& name) {
     NiPointer<NiTextKeyExtraData> keys = new NiTextKeyExtraData;
     keys->SetKeys({NiTextKey(0.0f, "Type 0 Width 12")});
     root->AddExtraDataAutoName(keys);
+    return root;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> BuildSwordNif(const std::string& name) {
+    return CharModelSave(SwordModel(name));
+}
+
+std::vector<std::uint8_t> BuildMarkedSwordNif(const std::string& name, SwordMark mark) {
+    NiNodePtr root = SwordModel(name);
+    // A sheath of light a little wider than the blade, over its whole length.
+    const std::vector<CharModelBoxSpec> sheath = {{0.0f, 0.0f, 7.0f, 3.5f, 3.0f, 41.0f}};
+    // The light shines by itself: pale blue for the glow, orange for the flame.
+    const auto shining = [&sheath](const std::string& shapeName, const NiColor& light) {
+        NiTriShape* shape = CharModelBoxes(shapeName.c_str(), sheath);
+        auto* material = new NiMaterialProperty;
+        material->SetEmittance(light);
+        shape->AddProperty(material);
+        return shape;
+    };
+    if (mark == SwordMark::NoOutline) {
+        CharModelNode("NOOUTLINE", root)->AttachChild(shining(name + "Glow", NiColor(0.55f, 0.85f, 1.0f)));
+    } else {
+        // The marked node names its effect parts: every node below it whose name holds its
+        // own. The mark sits below the root, where the shading's search looks.
+        NiNode* flame = CharModelNode((name + "Flame").c_str(), root);
+        flame->AddExtraData("#EF", new NiStringExtraData("effect"));
+        CharModelNode((name + "Flame01").c_str(), flame)->AttachChild(shining("FlameMesh", NiColor(1.0f, 0.55f, 0.15f)));
+    }
     return CharModelSave(root);
 }
 

@@ -100,6 +100,18 @@ std::vector<std::uint8_t> BuildFaceNif(const std::string& name, int style);
 // A sword: a node named `name` holding grip, guard and blade, the blade standing up, with
 // the weapon trail's key ("Type 0 Width 12") and its dummies "AftImgDummy0" and "AftImgDummy1".
 std::vector<std::uint8_t> BuildSwordNif(const std::string& name);
+// The marks by which a worn item's parts are drawn as effects.
+enum class SwordMark {
+    // A "NOOUTLINE" node holding a sheath of light ("<name>Glow") around the blade: the
+    // wearer runs it as an effect while the sword is worn.
+    NoOutline,
+    // The node "<name>Flame" carries the extra data "#EF"; its child "<name>Flame01",
+    // which holds that name, holds a sheath of flame around the blade: that part is drawn
+    // without the cartoon shading and its outline.
+    EffectNode,
+};
+// The sword of BuildSwordNif with its effect part marked.
+std::vector<std::uint8_t> BuildMarkedSwordNif(const std::string& name, SwordMark mark);
 // An upgradable item: its mesh in "LODGroup01" (two parts: "LODGroup02" in "Left" and
 // "LODGroup03" in "Right") and the effect points "WUP01" and "WUP02", plus a node "WUP1"
 // that is no effect point.

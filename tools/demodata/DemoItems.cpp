@@ -18,9 +18,25 @@ namespace {
 constexpr std::uint16_t kClassItemFirstId = 100;
 constexpr std::uint16_t kExtraItemFirstId = 1000;
 constexpr std::uint32_t kNotWorn = 255;
-// The one weapon with a model the player can be seen to hold ("ResItem\DemoSword.nif").
+// The plain weapon with a model the player can be seen to hold ("ResItem\DemoSword.nif").
 constexpr std::uint16_t kDemoSwordId = 143;
 constexpr char kDemoSwordModel[] = "DemoSword";
+// Two more swords whose models mark a part as an effect: a sheath of light run as an
+// effect while worn ("NOOUTLINE"), and a flame drawn without the outline ("#EF").
+constexpr std::uint16_t kDemoGlowSwordId = 144;
+constexpr char kDemoGlowSwordModel[] = "DemoGlowSword";
+constexpr std::uint16_t kDemoFlameSwordId = 145;
+constexpr char kDemoFlameSwordModel[] = "DemoFlameSword";
+
+// The model a worn item shows at the weapon link; null for none.
+const char* WeaponModelOf(std::uint16_t id) {
+    switch (id) {
+    case kDemoSwordId: return kDemoSwordModel;
+    case kDemoGlowSwordId: return kDemoGlowSwordModel;
+    case kDemoFlameSwordId: return kDemoFlameSwordModel;
+    default: return nullptr;
+    }
+}
 // The ore vein (a gathering object, DemoActionObjects.cpp) gives ore lumps to a player who
 // carries the pick; its gathering takes five seconds.
 constexpr std::uint16_t kDemoPickId = 214;
@@ -160,6 +176,9 @@ const ItemLook kNamedItemLooks[] = {
     {141, {IconPicture::Staff, kPurple}},
     {142, {IconPicture::Claw, kSteel}},
     {143, {IconPicture::Sword, kSteel}},
+    // The marked swords share the plain sword's picture.
+    {kDemoGlowSwordId, {IconPicture::Sword, kSteel}, kDemoSwordId % 64},
+    {kDemoFlameSwordId, {IconPicture::Sword, kSteel}, kDemoSwordId % 64},
     {200, {IconPicture::Gem, kGreen}, 16},
     {201, {IconPicture::Gem, kPurple}, 17},
     {202, {IconPicture::Scroll, kRed}, 25},
@@ -289,9 +308,9 @@ void AddItem(DemoTables& tables, const ItemSpec& spec, ItemIconCells& icons) {
     AddItemIconLook(view, spec);
     AddItemTooltipColumns(info, view, spec);
     AddShopPrice(info, spec);
-    if (spec.m_usId == kDemoSwordId) {
+    if (const char* model = WeaponModelOf(spec.m_usId)) {
         // Attached to the weapon link, with its own picture.
-        view.U32(166, 1).Text(170, 32, kDemoSwordModel).Text(202, 32, kDemoSwordModel);
+        view.U32(166, 1).Text(170, 32, model).Text(202, 32, model);
     }
     tables.Add("ItemInfo.zrn", info);
     tables.Add("ItemViewInfo.zrn", view);
@@ -316,6 +335,8 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {141, "DemoStaff", "지팡이", 5, 1, 12, 1, 3},
         {142, "DemoClaw", "클로", 5, 1, 12, 1, 18},
         {kDemoSwordId, "DemoSword", "검", 5, 1, 12, 1, 1},
+        {kDemoGlowSwordId, kDemoGlowSwordModel, "빛나는 검", 5, 1, 12, 1, 1},
+        {kDemoFlameSwordId, kDemoFlameSwordModel, "불꽃 검", 5, 1, 12, 1, 1},
         {200, "EnchantSocketAdd", "소켓 추가석", 34, 99, kNotWorn, 0, 0},
         {201, "EnchantSocketReload", "소켓 재설정석", 34, 99, kNotWorn, 0, 0},
         {202, "LicenseClear", "라이선스 초기화", 33, 99, kNotWorn, 0, 0},
@@ -343,6 +364,12 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
     }
     tables.AddFile(std::string("ResItem/") + kDemoSwordModel + ".nif", charmodel::BuildSwordNif(kDemoSwordModel));
     tables.AddFile(std::string("ResItem/") + kDemoSwordModel + ".dds", charmodel::BuildFlatDds(200, 210, 235));
+    tables.AddFile(std::string("ResItem/") + kDemoGlowSwordModel + ".nif",
+                   charmodel::BuildMarkedSwordNif(kDemoGlowSwordModel, charmodel::SwordMark::NoOutline));
+    tables.AddFile(std::string("ResItem/") + kDemoGlowSwordModel + ".dds", charmodel::BuildFlatDds(150, 220, 255));
+    tables.AddFile(std::string("ResItem/") + kDemoFlameSwordModel + ".nif",
+                   charmodel::BuildMarkedSwordNif(kDemoFlameSwordModel, charmodel::SwordMark::EffectNode));
+    tables.AddFile(std::string("ResItem/") + kDemoFlameSwordModel + ".dds", charmodel::BuildFlatDds(255, 150, 60));
     const std::uint32_t extra =
         std::min<std::uint32_t>(options.m_uiExtraItemRows, 0xFFFE - kExtraItemFirstId);
     for (std::uint32_t i = 0; i < extra; ++i) {

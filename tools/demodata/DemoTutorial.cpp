@@ -67,12 +67,14 @@ function UpdateStep(kind, s)
     elseif s == 2 then
         cShowTutorialMark(false, 0, 0, 0)
         cCloseBoxAnnounceWin()
-        -- The bag, a quick slot and the free stat points light up; a spark bursts where
-        -- the player stands and the camera draws back.
+        -- The bag, a quick slot and the character sheet's free stat points light up; a
+        -- spark bursts where the player stands and the camera draws back.
         cShowInvenWin(true)
         cBlinkInven(kBagItem)
         cBlinkShortCut()
+        cShowCharWin(true)
         cOpenFreeStat()
+        cBlinkFreeStat()
         local found, x, y = MainPos()
         if found then
             cLoadEffect(kSpark, x, y, 0, 1)

@@ -124,7 +124,8 @@ TEST(TutorialCaptureTest, StepOnePlacesAWolfAndLaysTheMark) {
 }
 
 // Step 2 of the demo's tutorial once the mark is laid: the bag opens with its recall
-// scroll blinking, a free quick slot and the character sheet's raise buttons blink, a
+// scroll blinking, the character sheet opens on its free stat points, a free quick slot
+// and the sheet's five raise buttons blink, a
 // spark bursts at the player and the camera draws back. A few frames on, the window is
 // read back and compared with its reference picture (written instead when
 // TUTORIAL_BLINKS_WRITE_REFERENCE is "1").
@@ -134,8 +135,12 @@ TEST(TutorialCaptureTest, StepTwoBlinksTheBagItemAndAQuickSlot) {
     TutorialSeen seen;
     std::uint32_t blinks = 0;
     bool bagOpen = false;
+    bool sheetOpen = false;
     CaptureRun run("tutorial_blinks_capture");
     ASSERT_TRUE(run.IsReady()) << run.GetError();
+    // The blinks alternate by the engine clock: it steps a fixed frame at a time, so the
+    // shot finds them in the same phase on any machine.
+    run.SetFrameClock(1.0 / 30.0);
 
     const ProcessEntryResult result =
         run.Run({"client"}, kTutorialFrameLimit, [&](MainApp& app, unsigned frame) {
@@ -172,6 +177,8 @@ TEST(TutorialCaptureTest, StepTwoBlinksTheBagItemAndAQuickSlot) {
                 blinks = tutorial.GetBlinkCount();
                 RkWin* bag = game->GetWin(GameWinSlot::InventoryWin);
                 bagOpen = bag && RkWinMgr::GetInstance()->IsOpen(bag);
+                RkWin* sheet = game->GetWin(GameWinSlot::CharInfoWin);
+                sheetOpen = sheet && RkWinMgr::GetInstance()->IsOpen(sheet);
                 seen.m_iMarkFrames = 0;
                 ++seen.m_iStage;
                 return;
@@ -187,7 +194,8 @@ TEST(TutorialCaptureTest, StepTwoBlinksTheBagItemAndAQuickSlot) {
         });
     ASSERT_TRUE(result.m_bInitialized);
     EXPECT_TRUE(bagOpen) << "step 2 opened the bag";
-    EXPECT_GE(blinks, 2u) << "the bag's scroll and a quick slot blink";
+    EXPECT_TRUE(sheetOpen) << "step 2 opened the character sheet with its free points";
+    EXPECT_EQ(blinks, 7u) << "the bag's scroll, a quick slot and the sheet's five raise buttons blink";
     ASSERT_FALSE(seen.m_kShot.m_kRgb.empty());
     if (CaptureWriteAsked("TUTORIAL_BLINKS_WRITE_REFERENCE")) {
         ASSERT_TRUE(WriteCaptureReference(pcReference, seen.m_kShot));

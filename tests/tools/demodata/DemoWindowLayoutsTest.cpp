@@ -544,6 +544,12 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
           "Btn03Click", "Btn03Over"}},
         // The sword with its weapon trail's dummies.
         {"ResItem/DemoSword.nif", {"DemoSword", "DemoSwordMesh", "AftImgDummy0", "AftImgDummy1"}},
+        // The glowing sword's sheath and the flame sword's marked flame.
+        {"ResItem/DemoGlowSword.nif",
+         {"DemoGlowSword", "DemoGlowSwordMesh", "AftImgDummy0", "AftImgDummy1", "NOOUTLINE", "DemoGlowSwordGlow"}},
+        {"ResItem/DemoFlameSword.nif",
+         {"DemoFlameSword", "DemoFlameSwordMesh", "AftImgDummy0", "AftImgDummy1", "DemoFlameSwordFlame",
+          "DemoFlameSwordFlame01", "FlameMesh"}},
         {"ResMenu/Game/MyHomeMouseControl.nif",
          {"MyHomeMouseControl", "TurnL", "TurnLClick", "CtrlNor", "CtrlClick", "TurnR", "TurnRClick"}},
         // The player store window: its title, name field, twenty slots, money line and buttons.
