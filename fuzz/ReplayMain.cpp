@@ -21,6 +21,7 @@
 // the test fails until the seed is made to fit.
 
 #include "fuzz/ReplayTargets.h"
+#include "platform/Process.h"
 #include "tests/support/TestRun.h"
 
 #include <algorithm>
@@ -32,8 +33,6 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -144,9 +143,9 @@ int ReplayEach(int argc, char** argv) {
         std::printf("== %s\n", argv[i]);
         std::fflush(stdout);
         std::fflush(stderr);
-        const pid_t child = ::fork();
+        const pid_t child = platform::ForkProcess();
         if (child < 0) {
-            std::perror("fork");
+            std::fprintf(stderr, "%s: cannot start a process for %s\n", argv[0], argv[i]);
             return 1;
         }
         if (child == 0) {
@@ -154,12 +153,10 @@ int ReplayEach(int argc, char** argv) {
             // exit, not _exit: the run's end and the leak check run as after main.
             std::exit(Replay(*target, 2, arguments));
         }
-        int status = 0;
-        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            if (WIFSIGNALED(status)) {
-                std::fprintf(stderr, "%s: %s ended by signal %d\n", argv[0], argv[i],
-                             WTERMSIG(status));
+        const int status = platform::WaitForProcess(child);
+        if (status != 0) {
+            if (status < 0) {
+                std::fprintf(stderr, "%s: %s did not exit normally\n", argv[0], argv[i]);
             }
             failed.push_back(argv[i]);
         }
