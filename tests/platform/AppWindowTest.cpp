@@ -62,11 +62,10 @@ TEST(AppWindowTest, WithoutADisplayNoWindowIsMadeAndTheReasonSaysWhatToDo) {
 constexpr int kNoWindow = 2;
 constexpr int kNoXServer = -1;
 
-//
-// The tests of one screen size share one server, started by the first of them and stopped
-// when the program ends: each child's connection, and with it its window and whatever it
-// changed, ends with the child, and the server resets itself when its last client has
-// gone (each start cost about as much as a test's own work).
+// The private X server of a screen size: the tests of one size share one, started by the
+// first of them and stopped when the program ends. Each child's connection, and with it
+// its window and whatever it changed, ends with the child, and the server resets itself
+// when its last client has gone.
 const PrivateXServer& XServerOfSize(int screenWidth, int screenHeight) {
     static std::map<std::pair<int, int>, std::unique_ptr<PrivateXServer>> servers;
     std::unique_ptr<PrivateXServer>& server = servers[{screenWidth, screenHeight}];
