@@ -388,9 +388,9 @@ endfunction()
 # A libFuzzer entry point. With CLIENT_FUZZ it is a program of its own, linked with
 # libFuzzer. Otherwise it joins the one corpus replay program, fuzz_replay (made in
 # fuzz/CMakeLists.txt, which batches the targets' sources with client_fuzz_replay_batches
-# once every target is named), and CTest runs `fuzz_replay <name>` as the entry
-# fuzz_<name>: one program instead of a program per target saves a link and a parse of
-# the shared headers per target.
+# once every target is named): one program instead of a program per target saves a link
+# and a parse of the shared headers per target. CTest replays the corpora in groups of
+# targets (see client_fuzz_replay_batches); `fuzz_replay <name>` replays one.
 function(client_fuzz name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     set(target fuzz_${name})
@@ -410,15 +410,19 @@ function(client_fuzz name)
     set_property(GLOBAL APPEND PROPERTY CLIENT_FUZZ_REPLAY_TARGETS ${name})
     set_property(GLOBAL PROPERTY CLIENT_FUZZ_REPLAY_SOURCES_${name} ${sources})
     target_link_libraries(fuzz_replay PRIVATE ${ARG_DEPS})
-    client_test_env(env ${target})
-    add_test(NAME ${target} COMMAND fuzz_replay ${name})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()
 
 # client_fuzz_replay_batches()
 # The sources of every target named so far, compiled into fuzz_replay in batches of
 # CLIENT_UNITY_BATCH_SIZE: each source is included with its entry points renamed after its
 # target (fuzz/ReplayTargets.h), and a table of the entry points is written beside them.
+#
+# CTest replays the corpora in entries fuzz_replay/<i> of CLIENT_FUZZ_REPLAY_PER_ENTRY
+# targets each, `fuzz_replay --each <names...>`: every target replays in a process forked
+# from one start, the same as `fuzz_replay <name>` alone, since starting the instrumented
+# program (its shared libraries' relocations, the sanitizers' set-up) cost more than most
+# replays themselves (one entry a target: 125 starts of about 1.2-2 CPU-s each).
+set(CLIENT_FUZZ_REPLAY_PER_ENTRY 16)
 function(client_fuzz_replay_batches)
     get_property(names GLOBAL PROPERTY CLIENT_FUZZ_REPLAY_TARGETS)
     set(folder ${CMAKE_CURRENT_BINARY_DIR}/replay)
@@ -466,6 +470,18 @@ ${rows}    {nullptr, nullptr, nullptr},
 } // namespace fuzzing
 " @ONLY)
     target_sources(fuzz_replay PRIVATE ${batches} ${folder}/fuzz_replay_targets.cpp)
+
+    list(LENGTH names count)
+    set(index 0)
+    set(start 0)
+    while(start LESS count)
+        math(EXPR index "${index} + 1")
+        list(SUBLIST names ${start} ${CLIENT_FUZZ_REPLAY_PER_ENTRY} group)
+        math(EXPR start "${start} + ${CLIENT_FUZZ_REPLAY_PER_ENTRY}")
+        client_test_env(env fuzz_replay_${index})
+        add_test(NAME fuzz_replay/${index} COMMAND fuzz_replay --each ${group})
+        set_tests_properties(fuzz_replay/${index} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    endwhile()
 endfunction()
 
 # client_bench(<name> DEPS <targets...> [ENV <VAR=value...>] [ENTRIES <regex...>])

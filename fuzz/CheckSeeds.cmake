@@ -18,9 +18,10 @@ foreach(name IN LISTS written)
         list(APPEND stale "${name} (missing)")
         continue()
     endif()
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${name} ${CORPUS}/${name}
-                    RESULT_VARIABLE different)
-    if(different)
+    # Compared here, not by a `cmake -E compare_files` process a seed (hundreds of starts).
+    file(SHA256 ${OUT}/${name} made)
+    file(SHA256 ${CORPUS}/${name} kept)
+    if(NOT made STREQUAL kept)
         list(APPEND stale ${name})
     endif()
 endforeach()

@@ -7,6 +7,13 @@
 // surroundings of a test run (tests/support/TestRun.h).
 //
 //   fuzz_replay <target> [inputs or flags...]
+//   fuzz_replay --each <target> <target>...
+//
+// With --each, every named target replays its own corpus in a child process of its own
+// (forked, so the program's start, most of a short replay under the sanitizers, is paid
+// once for all of them), one after the other, each exactly as `fuzz_replay <target>`
+// would; the program fails when any of them fails, and names them. CTest runs the
+// targets this way in groups (fuzz/CMakeLists.txt).
 //
 // The target's start (LLVMFuzzerInitialize, which every target defines) names its
 // longest input as "-max_len=N". libFuzzer cuts longer corpus inputs to that length, so a
@@ -14,6 +21,7 @@
 // the test fails until the seed is made to fit.
 
 #include "fuzz/ReplayTargets.h"
+#include "platform/Process.h"
 #include "tests/support/TestRun.h"
 
 #include <algorithm>
@@ -67,17 +75,9 @@ bool RunFile(const ReplayTarget& target, const std::filesystem::path& path, std:
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const ReplayTarget* target = argc >= 2 ? FindTarget(argv[1]) : nullptr;
-    if (!target) {
-        std::fprintf(stderr, "usage: %s <target> [inputs or flags...]; the targets:\n", argv[0]);
-        for (const ReplayTarget* known = fuzzing::kReplayTargets; known->m_pcName; ++known) {
-            std::fprintf(stderr, "  %s\n", known->m_pcName);
-        }
-        return 2;
-    }
+// One target's replay, as the program runs it for `fuzz_replay <target> [arguments...]`
+// (argv[1] names the target); the program's exit status.
+int Replay(const ReplayTarget& target, int argc, char** argv) {
     if (!client_test::BeginPrivateRun(argv[0])) {
         return 1;
     }
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     given.push_back(nullptr);
     argc -= 1;
     argv = given.data();
-    target->m_pfnInitialize(&argc, &argv);
+    target.m_pfnInitialize(&argc, &argv);
     const std::size_t longest = LongestInput(argc, argv);
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: no inputs, and CLIENT_FUZZ_CORPUS is not set\n", argv[0]);
             return 1;
         }
-        inputs.push_back((std::filesystem::path(corpus) / target->m_pcName).string());
+        inputs.push_back((std::filesystem::path(corpus) / target.m_pcName).string());
     }
     int count = 0;
     bool fits = true;
@@ -117,14 +117,75 @@ int main(int argc, char** argv) {
             }
             std::sort(files.begin(), files.end());
             for (const auto& file : files) {
-                fits = RunFile(*target, file, longest, count) && fits;
+                fits = RunFile(target, file, longest, count) && fits;
             }
         } else if (std::filesystem::is_regular_file(path, error)) {
-            fits = RunFile(*target, path, longest, count) && fits;
+            fits = RunFile(target, path, longest, count) && fits;
         }
     }
     // An empty input always runs, so a target without corpus is still exercised once.
-    target->m_pfnTestOneInput(nullptr, 0);
+    target.m_pfnTestOneInput(nullptr, 0);
     std::printf("replayed %d inputs\n", count);
     return fits ? 0 : 1;
+}
+
+// Replays each named target's corpus in a forked child, one after the other; the
+// program's exit status (1 when any target failed or is unknown).
+int ReplayEach(int argc, char** argv) {
+    std::vector<std::string> failed;
+    for (int i = 2; i < argc; ++i) {
+        const ReplayTarget* target = FindTarget(argv[i]);
+        if (!target) {
+            std::fprintf(stderr, "%s: no target named %s\n", argv[0], argv[i]);
+            failed.push_back(argv[i]);
+            continue;
+        }
+        std::printf("== %s\n", argv[i]);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t child = platform::ForkProcess();
+        if (child < 0) {
+            std::fprintf(stderr, "%s: cannot start a process for %s\n", argv[0], argv[i]);
+            return 1;
+        }
+        if (child == 0) {
+            char* arguments[] = {argv[0], argv[i], nullptr};
+            // exit, not _exit: the run's end and the leak check run as after main.
+            std::exit(Replay(*target, 2, arguments));
+        }
+        const int status = platform::WaitForProcess(child);
+        if (status != 0) {
+            if (status < 0) {
+                std::fprintf(stderr, "%s: %s did not exit normally\n", argv[0], argv[i]);
+            }
+            failed.push_back(argv[i]);
+        }
+    }
+    if (failed.empty()) {
+        return 0;
+    }
+    std::fprintf(stderr, "%s: failed:", argv[0]);
+    for (const std::string& name : failed) {
+        std::fprintf(stderr, " %s", name.c_str());
+    }
+    std::fprintf(stderr, " (run one alone with %s <target>)\n", argv[0]);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string_view(argv[1]) == "--each") {
+        return ReplayEach(argc, argv);
+    }
+    const ReplayTarget* target = argc >= 2 ? FindTarget(argv[1]) : nullptr;
+    if (!target) {
+        std::fprintf(stderr, "usage: %s <target> [inputs or flags...] | --each <target>...; "
+                             "the targets:\n", argv[0]);
+        for (const ReplayTarget* known = fuzzing::kReplayTargets; known->m_pcName; ++known) {
+            std::fprintf(stderr, "  %s\n", known->m_pcName);
+        }
+        return 2;
+    }
+    return Replay(*target, argc, argv);
 }

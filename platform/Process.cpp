@@ -46,6 +46,10 @@ pid_t SpawnProcess(const SpawnRequest& request) {
     return pid;
 }
 
+pid_t ForkProcess() {
+    return ::fork();
+}
+
 pid_t CurrentProcessId() {
     return ::getpid();
 }

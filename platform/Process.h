@@ -28,6 +28,11 @@ pid_t SpawnProcess(const SpawnRequest& request);
 // not exit normally or is not our child.
 int WaitForProcess(pid_t pid);
 
+// A copy of this process (fork): 0 in the copy, the copy's process id here, or -1 when
+// no copy could be made. The copy is waited for with WaitForProcess. Only for a process
+// with one thread (the copy keeps only the calling one).
+pid_t ForkProcess();
+
 // This process's id.
 pid_t CurrentProcessId();
 

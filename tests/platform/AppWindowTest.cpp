@@ -16,7 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,9 +62,22 @@ TEST(AppWindowTest, WithoutADisplayNoWindowIsMadeAndTheReasonSaysWhatToDo) {
 constexpr int kNoWindow = 2;
 constexpr int kNoXServer = -1;
 
+// The private X server of a screen size: the tests of one size share one, started by the
+// first of them and stopped when the program ends. Each child's connection, and with it
+// its window and whatever it changed, ends with the child, and the server resets itself
+// when its last client has gone.
+const PrivateXServer& XServerOfSize(int screenWidth, int screenHeight) {
+    static std::map<std::pair<int, int>, std::unique_ptr<PrivateXServer>> servers;
+    std::unique_ptr<PrivateXServer>& server = servers[{screenWidth, screenHeight}];
+    if (!server) {
+        server = std::make_unique<PrivateXServer>(screenWidth, screenHeight);
+    }
+    return *server;
+}
+
 int RunOnPrivateXServer(int screenWidth, int screenHeight, std::uint32_t width,
                         std::uint32_t height, const std::function<int(HWND)>& body) {
-    PrivateXServer server(screenWidth, screenHeight);
+    const PrivateXServer& server = XServerOfSize(screenWidth, screenHeight);
     if (server.Display().empty()) {
         return kNoXServer;
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <unistd.h>
 
@@ -83,6 +84,25 @@ TEST(Process, WebAddressesAreHttpOrHttpsOnly) {
     EXPECT_EQ(platform::OpenWebAddress("file:///x"), 0);
     EXPECT_EQ(platform::SpawnProcess({}), 0);
     EXPECT_EQ(platform::WaitForProcess(0), -1);
+}
+
+// A copy of the process reports back through its exit status, a copy that does not exit
+// normally as -1 (the corpus replay runs each target in such a copy).
+TEST(Process, AForkedCopyIsWaitedForWithItsExitStatus) {
+    pid_t copy = platform::ForkProcess();
+    ASSERT_GE(copy, 0);
+    if (copy == 0) {
+        ::_exit(platform::CurrentProcessId() != 0 ? 7 : 1);
+    }
+    EXPECT_EQ(platform::WaitForProcess(copy), 7);
+
+    copy = platform::ForkProcess();
+    ASSERT_GE(copy, 0);
+    if (copy == 0) {
+        ::raise(SIGKILL);
+        ::_exit(0);
+    }
+    EXPECT_EQ(platform::WaitForProcess(copy), -1);
 }
 
 } // namespace
