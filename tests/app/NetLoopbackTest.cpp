@@ -339,6 +339,42 @@ TEST(NetLoopback, MapReadyStartsTheSightScenarioWhenAskedFor) {
     }
 }
 
+// The side inventories ask for their pages at every map entry: the zone role answers each
+// with an empty page (12/33 result 4161 with no records, 12/45 with none) unless its
+// scenario answers that request itself, and then only the scenario does.
+TEST(NetLoopback, SideInventoryPagesAreAnsweredEmptyUnlessTheScenarioKeepsGoods) {
+    TestDataRoot kData("side_pages_loopback");
+    kData.WriteText("goods.txt", "on 12/32 send 12/33 4110010100e9030000010000000000000000000000\n");
+    for (const bool bScenario : {false, true}) {
+        SCOPED_TRACE(bScenario);
+        DevServerProcess kServer;
+        std::vector<std::string> kArguments = {"--seed", "5", "--keepalive-ms", "0", "--role", "zone",
+                                               "--max-seconds", "60"};
+        if (bScenario) {
+            kArguments.insert(kArguments.end(), {"--scenario", kData.Real("goods.txt")});
+        }
+        ASSERT_TRUE(kServer.Start(kArguments));
+        NiPointer<Net> spNet = new Net;
+        RecordingFrameWork kHandler(spNet);
+        spNet->SetAddress("127.0.0.1");
+        spNet->SetPort(kServer.Port());
+        ASSERT_TRUE(spNet->ConnectStored());
+        ASSERT_TRUE(PumpUntil(*spNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
+        for (const std::uint32_t uiCommand : {44u, 32u}) {
+            ASSERT_TRUE(SendMessage(*spNet, 12, uiCommand, {0, 0})); // page 0
+        }
+        spNet->Flush();
+        EXPECT_FALSE(kServer.WaitFor("sent 1 12 45 3").empty()) << "an empty compensation page";
+        if (bScenario) {
+            EXPECT_FALSE(kServer.WaitFor("sent 1 12 33 23").empty()) << "the scenario's page" << kServer.Transcript();
+            kServer.Drain(300);
+            EXPECT_TRUE(kServer.Take("sent 1 12 33 7").empty()) << "no empty page besides it";
+        } else {
+            EXPECT_FALSE(kServer.WaitFor("sent 1 12 33 7").empty()) << "an empty charged page";
+        }
+    }
+}
+
 // The network manager's sequences against three server roles at once.
 class NetMgrLoopbackTest : public ::testing::Test {
 protected:
