@@ -276,15 +276,20 @@ TEST(NetLoopback, RefusedConnectIsReportedWellBeforeTheLimit) {
     kListener.Close(); // the unaccepted connection is reset, so the close need not wait
 }
 
+// A client connection to the server, once its first message (the seed) has come.
+void ConnectSeeded(Net& kNet, RecordingFrameWork& kHandler, DevServerProcess& kServer) {
+    kNet.SetAddress("127.0.0.1");
+    kNet.SetPort(kServer.Port());
+    ASSERT_TRUE(kNet.ConnectStored());
+    ASSERT_TRUE(PumpUntil(kNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
+}
+
 TEST(NetLoopback, AutomaticSeedKeepAliveAndTime) {
     DevServerProcess kServer;
     ASSERT_TRUE(kServer.Start({"--seed", "777", "--keepalive-ms", "100", "--max-seconds", "60"}));
     NiPointer<Net> spNet = new Net;
     RecordingFrameWork kHandler(spNet);
-    spNet->SetAddress("127.0.0.1");
-    spNet->SetPort(kServer.Port());
-    ASSERT_TRUE(spNet->ConnectStored());
-    ASSERT_TRUE(PumpUntil(*spNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ConnectSeeded(*spNet, kHandler, kServer));
     EXPECT_EQ(kHandler.kPackets[0].uiCommand, 7u);
     EXPECT_EQ(spNet->GetSocket().GetScrambleIndex(), 777 % 499);
     EXPECT_TRUE(
@@ -311,10 +316,7 @@ TEST(NetLoopback, MapReadyStartsTheSightScenarioWhenAskedFor) {
         ASSERT_TRUE(kServer.Start(kArguments));
         NiPointer<Net> spNet = new Net;
         RecordingFrameWork kHandler(spNet);
-        spNet->SetAddress("127.0.0.1");
-        spNet->SetPort(kServer.Port());
-        ASSERT_TRUE(spNet->ConnectStored());
-        ASSERT_TRUE(PumpUntil(*spNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
+        ASSERT_NO_FATAL_FAILURE(ConnectSeeded(*spNet, kHandler, kServer));
         const auto send = [&](std::uint32_t uiCommand, std::vector<std::uint8_t> kBody) {
             const std::uint8_t aucOpcode[2] = {static_cast<std::uint8_t>(uiCommand), 6 << 2};
             spNet->Append(aucOpcode, 2);
@@ -356,10 +358,7 @@ TEST(NetLoopback, SideInventoryPagesAreAnsweredEmptyUnlessTheScenarioKeepsGoods)
         ASSERT_TRUE(kServer.Start(kArguments));
         NiPointer<Net> spNet = new Net;
         RecordingFrameWork kHandler(spNet);
-        spNet->SetAddress("127.0.0.1");
-        spNet->SetPort(kServer.Port());
-        ASSERT_TRUE(spNet->ConnectStored());
-        ASSERT_TRUE(PumpUntil(*spNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
+        ASSERT_NO_FATAL_FAILURE(ConnectSeeded(*spNet, kHandler, kServer));
         for (const std::uint32_t uiCommand : {44u, 32u}) {
             ASSERT_TRUE(SendMessage(*spNet, 12, uiCommand, {0, 0})); // page 0
         }

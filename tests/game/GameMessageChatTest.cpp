@@ -13,7 +13,6 @@
 #include "data/TextData.h"
 #include "effects/SoundGroupInterface.h"
 #include "effects/SoundMgr.h"
-#include "engine/core/NiStream.h"
 #include "engine/devices/NiAudioLibrary.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
@@ -21,6 +20,7 @@
 #include "platform/Log.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameViewRecorder.h"
+#include "tests/game/TutorialMarkFile.h"
 #include "tests/game/SightTestSupport.h"
 #include "tools/wav/WavWriter.h"
 #include "ui/RkWinMgr.h"
@@ -402,19 +402,7 @@ TEST_F(GameMessageChatTest, ScriptTextsTakeTheirArgumentsOrShowTheRowsOwnText) {
 // 27/18 with a face row (kind 4) opens the NPC dialogue with the face and closes it by
 // itself after the row's time; a boxed one (kind 5) gives the tutorial's box its time.
 TEST_F(GameMessageChatTest, ScriptMessagesPassTheirTimeToTheFaceDialogueAndTheBox) {
-    {
-        NiNodePtr spMark = new NiNode;
-        NiNodePtr spPlane = new NiNode;
-        spPlane->SetName("Plane01");
-        spMark->AttachChild(spPlane);
-        NiStream kSaver;
-        kSaver.InsertObject(spMark);
-        std::unique_ptr<unsigned char[]> upBlock;
-        unsigned int uiSize = 0;
-        ASSERT_TRUE(kSaver.SaveToMemory(upBlock, uiSize));
-        m_pkTables->Root().WriteBytes("ResSystem/Misc/TutorialMark.nif",
-                                      std::vector<std::uint8_t>(upBlock.get(), upBlock.get() + uiSize));
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteTutorialMarkFile(m_pkTables->Root()));
     // {id, name, text, kind, colour, -, time in ms}
     const auto Row = [](std::uint16_t usId, const char* pcName, std::uint32_t uiKind, std::uint32_t uiMs) {
         ZrnRowBuilder kRow(558);

@@ -5,17 +5,9 @@
 
 #include "windows/quest/RoarWin.h"
 
-#include "app/GameFrameClock.h"
-#include "data/DataTableRegistry.h"
-#include "data/SmallIdTables.h"
 #include "data/TextData.h"
-#include "engine/devices/NiDevImageConverter.h"
 #include "game/GameLookups.h"
-#include "tests/data/DemoDataRoot.h"
-#include "tests/ui/SpriteTestSupport.h"
-#include "ui/FontSlots.h"
-#include "ui/InterfaceTexture.h"
-#include "ui/RkWinFrame.h"
+#include "tests/windows/character/AnnounceTestSupport.h"
 #include "windows/character/AnnounceWin.h"
 
 #include <gtest/gtest.h>
@@ -26,32 +18,7 @@ namespace {
 
 using Check = RoarWin::SendCheck;
 
-class RoarWinTest : public SpriteTest {
-protected:
-    void SetUp() override {
-        SpriteTest::SetUp();
-        ReleaseDataTables();
-        DemoDataRoot::Use();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        SetGameFace("verdana");
-        ASSERT_TRUE(ColorInfoTable::Load("ResSystem\\ColorInfo.zrn"));
-        m_fSavedAppTime = g_fAppTime;
-        g_fAppTime = 100.0f;
-        AnnounceWin::ClearTimedAnnouncement();
-    }
-    void TearDown() override {
-        AnnounceWin::ClearTimedAnnouncement();
-        g_fAppTime = m_fSavedAppTime;
-        SpriteTest::TearDown();
-        ReleaseInterfaceTextures();
-        RkWinFrame::ReleaseLayoutCache();
-        NiImageConverter::SetImageConverter(new NiImageConverter);
-        ResetFontSlots();
-        ReleaseDataTables();
-    }
-
-    float m_fSavedAppTime = 0.0f;
-};
+using RoarWinTest = AnnounceDemoTest;
 
 TEST_F(RoarWinTest, AShoutIsRefusedWhileATimedAnnouncementHoldsItsMark) {
     AnnounceWin* pkWin = AnnounceWin::New(nullptr, -1);
