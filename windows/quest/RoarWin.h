@@ -16,8 +16,6 @@ class RoarWin : public RkWinFrame, public IRoarView {
 public:
     // The most characters a shout may have (a double-byte character counts once).
     static constexpr std::size_t kMaxChars = 68;
-    // The hint the edit box starts with (TextData).
-    static constexpr std::uint32_t kHintText = 0xFA051E34;
 
     // What a send does with the text, in the order it looks: refused while a timed
     // announcement holds its mark or the shout's own cool-down runs; colour markup closes
