@@ -185,6 +185,10 @@ void HookSetBoxAnnounceText(RkWin* box, const char* text) {
     static_cast<BoxAnnounceWin*>(box)->SetText(text);
 }
 
+void HookShowBoxAnnounceFor(RkWin* box, float seconds) {
+    static_cast<BoxAnnounceWin*>(box)->ShowFor(seconds);
+}
+
 // A count of 0 is a new count; every other call is one kill more (the window, like the
 // tutorial, stops at the target).
 void HookShowKillCount(RkWin* win, std::uint32_t mob, int count, int target) {
@@ -277,6 +281,7 @@ void InstallScriptServiceHooks() {
     script.m_kCreateTutorialWindows = &HookCreateTutorialWindows;
     script.m_kDestroyWindow = &HookDestroyTutorialWindow;
     script.m_kSetBoxAnnounceText = &HookSetBoxAnnounceText;
+    script.m_kShowBoxAnnounceFor = &HookShowBoxAnnounceFor;
     script.m_kShowKillCount = &HookShowKillCount;
     InstallScriptSceneHooks(script);
 }

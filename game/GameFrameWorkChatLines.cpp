@@ -292,6 +292,7 @@ void GameFrameWork::ShowScriptMessage(std::uint16_t usRowId, const char* pcText,
         if (INpcDialogView* pkDialog = GetView<INpcDialogView>(GameWinSlot::NpcDialogWin)) {
             pkDialog->CloseDialog();
             pkDialog->OpenWithFace(kPlan->m_kFace.c_str(), pcShown, kPlan->m_bFaceFlag);
+            pkDialog->CloseAfter(kPlan->m_fSeconds);
             if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
                 pkMgr->Open(GetWin(GameWinSlot::NpcDialogWin));
             }
@@ -300,6 +301,7 @@ void GameFrameWork::ShowScriptMessage(std::uint16_t usRowId, const char* pcText,
     case ScriptMessagePlan::KIND_BOX_ANNOUNCE:
         if (Tutorial* pkTutorial = Tutorial::GetInstance(); pkTutorial && pkTutorial->GetBoxAnnounceWin()) {
             pkTutorial->SetBoxAnnounceText(pcShown);
+            pkTutorial->ShowBoxAnnounceFor(kPlan->m_fSeconds);
             if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
                 pkMgr->Open(pkTutorial->GetBoxAnnounceWin());
             }

@@ -193,6 +193,10 @@ void GameFrameWork::OnMapReady() {
         return;
     }
     SendZoneMessage(kEntryMapDepartment, kEntryMapReadyCommand, nullptr, 0);
+    // The side tabs count as unseen again, and their first pages are asked for.
+    if (IInventoryView* pkInventory = GetInventoryView()) {
+        pkInventory->AskSidePages();
+    }
     if (RequestFrame::IsInMiniHouse()) {
         SendZoneMessage(kEntryMiniHouseDepartment, kEntryMiniHouseReadyCommand, nullptr, 0);
     }

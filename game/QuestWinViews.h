@@ -25,6 +25,9 @@ public:
     virtual void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue) = 0;
     // The dialogue ends: the server hears it, the face and the window close.
     virtual void CloseDialog() = 0;
+    // The open dialogue ends by itself (as CloseDialog without the quest list) once the
+    // seconds have passed from now.
+    virtual void CloseAfter(float fSeconds) = 0;
     // The face picture of (first, second) loaded: an NPC's own face is (NPC id, 0).
     virtual void LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond) = 0;
     // The NPC's second greeting block with its face cut-in; the first close ends it.

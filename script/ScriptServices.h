@@ -83,6 +83,7 @@ struct ScriptServices {
     std::function<void(RkWin*& pkBox, RkWin*& pkCondition)> m_kCreateTutorialWindows;
     std::function<void(RkWin* pkWin)> m_kDestroyWindow;
     std::function<void(RkWin* pkBox, const char* pcText)> m_kSetBoxAnnounceText;
+    std::function<void(RkWin* pkBox, float fSeconds)> m_kShowBoxAnnounceFor;
     std::function<void(RkWin* pkWin, std::uint32_t uiMobId, int iCount, int iTarget)>
         m_kShowKillCount;
 

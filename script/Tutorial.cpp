@@ -155,6 +155,13 @@ void Tutorial::SetBoxAnnounceText(const char* pcText) {
     }
 }
 
+void Tutorial::ShowBoxAnnounceFor(float fSeconds) {
+    const ScriptServices& kServices = GetScriptServices();
+    if (m_pkBoxAnnounceWin && kServices.m_kShowBoxAnnounceFor) {
+        kServices.m_kShowBoxAnnounceFor(m_pkBoxAnnounceWin, fSeconds);
+    }
+}
+
 void Tutorial::OpenQuestCondition(std::uint32_t uiMobId, int iTarget) {
     if (!m_pkQuestConditionWin) {
         return;

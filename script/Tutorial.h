@@ -47,6 +47,8 @@ public:
     GroundDecalBuilder& GetMarkBuilder() { return m_kMark; }
 
     void SetBoxAnnounceText(const char* pcText);
+    // The box closes by itself once the seconds have passed from now.
+    void ShowBoxAnnounceFor(float fSeconds);
     void OpenQuestCondition(std::uint32_t uiMobId, int iTarget);
     void CountQuestCondition();
     bool IsQuestConditionDone() const;

@@ -276,15 +276,20 @@ TEST(NetLoopback, RefusedConnectIsReportedWellBeforeTheLimit) {
     kListener.Close(); // the unaccepted connection is reset, so the close need not wait
 }
 
+// A client connection to the server, once its first message (the seed) has come.
+void ConnectSeeded(Net& kNet, RecordingFrameWork& kHandler, DevServerProcess& kServer) {
+    kNet.SetAddress("127.0.0.1");
+    kNet.SetPort(kServer.Port());
+    ASSERT_TRUE(kNet.ConnectStored());
+    ASSERT_TRUE(PumpUntil(kNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
+}
+
 TEST(NetLoopback, AutomaticSeedKeepAliveAndTime) {
     DevServerProcess kServer;
     ASSERT_TRUE(kServer.Start({"--seed", "777", "--keepalive-ms", "100", "--max-seconds", "60"}));
     NiPointer<Net> spNet = new Net;
     RecordingFrameWork kHandler(spNet);
-    spNet->SetAddress("127.0.0.1");
-    spNet->SetPort(kServer.Port());
-    ASSERT_TRUE(spNet->ConnectStored());
-    ASSERT_TRUE(PumpUntil(*spNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ConnectSeeded(*spNet, kHandler, kServer));
     EXPECT_EQ(kHandler.kPackets[0].uiCommand, 7u);
     EXPECT_EQ(spNet->GetSocket().GetScrambleIndex(), 777 % 499);
     EXPECT_TRUE(
@@ -311,10 +316,7 @@ TEST(NetLoopback, MapReadyStartsTheSightScenarioWhenAskedFor) {
         ASSERT_TRUE(kServer.Start(kArguments));
         NiPointer<Net> spNet = new Net;
         RecordingFrameWork kHandler(spNet);
-        spNet->SetAddress("127.0.0.1");
-        spNet->SetPort(kServer.Port());
-        ASSERT_TRUE(spNet->ConnectStored());
-        ASSERT_TRUE(PumpUntil(*spNet, &kHandler, [&] { return !kHandler.kPackets.empty(); }));
+        ASSERT_NO_FATAL_FAILURE(ConnectSeeded(*spNet, kHandler, kServer));
         const auto send = [&](std::uint32_t uiCommand, std::vector<std::uint8_t> kBody) {
             const std::uint8_t aucOpcode[2] = {static_cast<std::uint8_t>(uiCommand), 6 << 2};
             spNet->Append(aucOpcode, 2);
@@ -335,6 +337,39 @@ TEST(NetLoopback, MapReadyStartsTheSightScenarioWhenAskedFor) {
         } else {
             kServer.Drain(300);
             EXPECT_TRUE(kServer.Take("zone 1 sight").empty());
+        }
+    }
+}
+
+// The side inventories ask for their pages at every map entry: the zone role answers each
+// with an empty page (12/33 result 4161 with no records, 12/45 with none) unless its
+// scenario answers that request itself, and then only the scenario does.
+TEST(NetLoopback, SideInventoryPagesAreAnsweredEmptyUnlessTheScenarioKeepsGoods) {
+    TestDataRoot kData("side_pages_loopback");
+    kData.WriteText("goods.txt", "on 12/32 send 12/33 4110010100e9030000010000000000000000000000\n");
+    for (const bool bScenario : {false, true}) {
+        SCOPED_TRACE(bScenario);
+        DevServerProcess kServer;
+        std::vector<std::string> kArguments = {"--seed", "5", "--keepalive-ms", "0", "--role", "zone",
+                                               "--max-seconds", "60"};
+        if (bScenario) {
+            kArguments.insert(kArguments.end(), {"--scenario", kData.Real("goods.txt")});
+        }
+        ASSERT_TRUE(kServer.Start(kArguments));
+        NiPointer<Net> spNet = new Net;
+        RecordingFrameWork kHandler(spNet);
+        ASSERT_NO_FATAL_FAILURE(ConnectSeeded(*spNet, kHandler, kServer));
+        for (const std::uint32_t uiCommand : {44u, 32u}) {
+            ASSERT_TRUE(SendMessage(*spNet, 12, uiCommand, {0, 0})); // page 0
+        }
+        spNet->Flush();
+        EXPECT_FALSE(kServer.WaitFor("sent 1 12 45 3").empty()) << "an empty compensation page";
+        if (bScenario) {
+            EXPECT_FALSE(kServer.WaitFor("sent 1 12 33 23").empty()) << "the scenario's page" << kServer.Transcript();
+            kServer.Drain(300);
+            EXPECT_TRUE(kServer.Take("sent 1 12 33 7").empty()) << "no empty page besides it";
+        } else {
+            EXPECT_FALSE(kServer.WaitFor("sent 1 12 33 7").empty()) << "an empty charged page";
         }
     }
 }

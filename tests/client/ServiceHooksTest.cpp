@@ -380,6 +380,7 @@ std::vector<HookSlot> HookSlots() {
          bool(script.m_kCreateTutorialWindows)},
         {"ScriptServices", "DestroyWindow", Installed, bool(script.m_kDestroyWindow)},
         {"ScriptServices", "SetBoxAnnounceText", Installed, bool(script.m_kSetBoxAnnounceText)},
+        {"ScriptServices", "ShowBoxAnnounceFor", Installed, bool(script.m_kShowBoxAnnounceFor)},
         {"ScriptServices", "ShowKillCount", Installed, bool(script.m_kShowKillCount)},
         {"ScriptServices", "IsPlayGuideEntryPending", Installed,
          bool(script.m_kIsPlayGuideEntryPending)},

@@ -7,13 +7,13 @@
 #include "actors/ICharDeadEvent.h"
 #include "data/AccountCharData.h"
 #include "engine/animation/NiActorManager.h"
-#include "engine/core/NiStream.h"
 #include "game/BattleResultFlags.h"
 #include "game/GameServices.h"
 #include "platform/Log.h"
 #include "script/ScriptServices.h"
 #include "script/Tutorial.h"
 #include "tests/game/GameViewRecorder.h"
+#include "tests/game/TutorialMarkFile.h"
 #include "tests/game/SightTestSupport.h"
 #include "ui/RkWinMgr.h"
 
@@ -206,19 +206,7 @@ TEST_F(GameBattleTest, DeathWaitsForTheKillersPendingBlow) {
 // The tutorial's quest condition counts the kills the main character makes of actors
 // hostile to it (9/74); another killer's kills do not count.
 TEST_F(GameBattleTest, TheMainCharactersKillsCountForTheTutorialCondition) {
-    {
-        NiNodePtr mark = new NiNode;
-        NiNodePtr plane = new NiNode;
-        plane->SetName("Plane01");
-        mark->AttachChild(plane);
-        NiStream saver;
-        saver.InsertObject(mark);
-        std::unique_ptr<unsigned char[]> block;
-        unsigned int size = 0;
-        ASSERT_TRUE(saver.SaveToMemory(block, size));
-        m_pkTables->Root().WriteBytes("ResSystem/Misc/TutorialMark.nif",
-                                      std::vector<std::uint8_t>(block.get(), block.get() + size));
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteTutorialMarkFile(m_pkTables->Root()));
     RkWinPtr box = new RkWin;
     RkWinPtr condition = new RkWin;
     std::vector<std::pair<int, int>> shown;

@@ -9,6 +9,7 @@
 #include "data/AccountCharData.h"
 #include "data/FaceCutMsgTab.h"
 #include "script/ScriptServices.h"
+#include "script/Tutorial.h"
 #include "data/TextData.h"
 #include "effects/SoundGroupInterface.h"
 #include "effects/SoundMgr.h"
@@ -19,6 +20,7 @@
 #include "platform/Log.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameViewRecorder.h"
+#include "tests/game/TutorialMarkFile.h"
 #include "tests/game/SightTestSupport.h"
 #include "tools/wav/WavWriter.h"
 #include "ui/RkWinMgr.h"
@@ -147,6 +149,8 @@ protected:
                           std::to_string(call.Value(4)) + " s: " + call.m_kText;
             }
             m_kAnnounced.push_back(kEntry);
+        } else if (call.m_kCall == "OpenWithFace" || call.m_kCall == "CloseAfter") {
+            m_kLines.push_back(call.m_kCall + " " + std::to_string(call.Value(0)) + " " + call.m_kText);
         } else if (call.m_kCall == "LoadFaceCut") {
             m_kLines.push_back("face " + std::to_string(call.Value(0)) + " " +
                                std::to_string(call.Value(1)));
@@ -393,6 +397,58 @@ TEST_F(GameMessageChatTest, ScriptTextsTakeTheirArgumentsOrShowTheRowsOwnText) {
     ScriptMsgTab::ReleaseInstance();
     EXPECT_EQ(kLog, (std::vector<std::string>{"9: Ann beat Wolf 1000000", "9: %s beat %s 1000000",
                                               "9: Ann beat  1000000"}));
+}
+
+// 27/18 with a face row (kind 4) opens the NPC dialogue with the face and closes it by
+// itself after the row's time; a boxed one (kind 5) gives the tutorial's box its time.
+TEST_F(GameMessageChatTest, ScriptMessagesPassTheirTimeToTheFaceDialogueAndTheBox) {
+    ASSERT_NO_FATAL_FAILURE(WriteTutorialMarkFile(m_pkTables->Root()));
+    // {id, name, text, kind, colour, -, time in ms}
+    const auto Row = [](std::uint16_t usId, const char* pcName, std::uint32_t uiKind, std::uint32_t uiMs) {
+        ZrnRowBuilder kRow(558);
+        kRow.U16(0, usId).Text(2, 32, pcName).Text(34, 512, "Listen").U32(546, uiKind).U32(554, uiMs);
+        return kRow;
+    };
+    m_pkTables->Root().WriteBytes(
+        "ResSystem/ScriptMsg.zrn",
+        CharTestTable(ScriptMsgTab::kTableId, {Row(1, "Elder_Talk", 4, 4500), Row(2, "Box_Note", 5, 2500),
+                                               Row(3, "Box_Always", 5, 0)}));
+    ASSERT_TRUE(ScriptMsgTab::Load("ResSystem/ScriptMsg.zrn"));
+    ZrnRowBuilder kFace(65);
+    kFace.Text(0, 32, "Elder_Talk").Text(32, 32, "ElderFace").U8(64, 1);
+    m_pkTables->Root().WriteBytes("ResSystem/FaceCutMsg.zrn", CharTestTable(FaceCutMsgTab::kTableId, {kFace}));
+    ASSERT_TRUE(FaceCutMsgTab::Load("ResSystem/FaceCutMsg.zrn"));
+    RkWinPtr spBox = new RkWin;
+    RkWinPtr spCondition = new RkWin;
+    std::vector<std::string> kBox;
+    ScriptServices& kScript = GetScriptServices();
+    kScript.m_kCreateTutorialWindows = [&](RkWin*& pkBox, RkWin*& pkCondition) {
+        pkBox = spBox;
+        pkCondition = spCondition;
+    };
+    kScript.m_kSetBoxAnnounceText = [&](RkWin*, const char* pcText) { kBox.push_back(std::string("text ") + pcText); };
+    kScript.m_kShowBoxAnnounceFor = [&](RkWin*, float fSeconds) {
+        kBox.push_back("for " + std::to_string(static_cast<int>(fSeconds)));
+    };
+    Tutorial& kTutorial = *Tutorial::GetInstance();
+    kTutorial.Setup(nullptr);
+    ASSERT_EQ(kTutorial.GetBoxAnnounceWin(), spBox.Get());
+    const auto Name = [](const char* pcName) {
+        SightBytes kBody(33, 0);
+        std::memcpy(kBody.data(), pcName, std::strlen(pcName));
+        return kBody;
+    };
+    TakeLines();
+    Send(27, 18, Name("Elder_Talk"));
+    EXPECT_EQ(TakeLines(), (Lines{"OpenWithFace 0 ElderFace Listen", "CloseAfter 4 "}))
+        << "4.5 s in whole seconds";
+    Send(27, 18, Name("Box_Note"));
+    Send(27, 18, Name("Box_Always"));
+    EXPECT_EQ(kBox, (std::vector<std::string>{"text Listen", "for 2", "text Listen", "for 1000000"}));
+    kTutorial.Reset();
+    kScript = ScriptServices();
+    ScriptMsgTab::ReleaseInstance();
+    FaceCutMsgTab::ReleaseInstance();
 }
 
 // 8/28: an NPC's menu opens its dialogue with the NPC's face, or the map-link gate window

@@ -268,6 +268,21 @@ TEST_F(GameMessageItemsTest, ItemPagesFillTheSecondPage) {
     EXPECT_EQ(WinCallsOf("LowerChargedPage").size(), 1u);
 }
 
+// Every map entry marks both side tabs unseen and asks for their pages, after the map's
+// ready report.
+TEST_F(GameMessageItemsTest, EachMapEntryAsksForTheSidePagesAfterTheReadyReport) {
+    for (int iEntry = 1; iEntry <= 2; ++iEntry) {
+        SCOPED_TRACE(iEntry);
+        TakeWinCalls();
+        TakeSent();
+        m_kGame.OnMapReady();
+        EXPECT_EQ(WinCallsOf("AskSidePages").size(), 1u);
+        const std::vector<GameTestBytes> kSent = TakeSent();
+        ASSERT_FALSE(kSent.empty());
+        EXPECT_EQ(kSent.front(), GameTestMessage(6, 3));
+    }
+}
+
 // ---- pick-up, use and tool results -------------------------------------------------------
 
 TEST_F(GameMessageItemsTest, PickUpResultsClearThePendingFlagAndShowTheirTexts) {

@@ -377,6 +377,7 @@ void RecordingGameWin::ShowReportWriting() { Record("ShowReportWriting"); }
 void RecordingGameWin::OpenForNpc(std::int32_t iNpcId, const char* pcText, bool bCloseButton) {
     Record("OpenForNpc", {iNpcId, bCloseButton ? 1 : 0}, nullptr, pcText);
 }
+void RecordingGameWin::CloseAfter(float fSeconds) { Record("CloseAfter", {static_cast<std::int64_t>(fSeconds)}); }
 void RecordingGameWin::OpenWithFace(const char* pcFace, const char* pcText, bool) {
     Record("OpenWithFace", {}, nullptr, (std::string(pcFace) + " " + pcText).c_str());
 }

@@ -374,6 +374,7 @@ public:
     void ShowReportWriting() override;
     void OpenForNpc(std::int32_t iNpcId, const char* pcText, bool bCloseButton) override;
     void OpenWithFace(const char* pcFace, const char* pcText, bool bCloseButton) override;
+    void CloseAfter(float fSeconds) override;
     void StartCountDown(std::uint32_t uiSeconds) override;
     void AddRank(std::int32_t iList, std::uint8_t ucRank, std::uint32_t uiScore, const std::uint8_t* pucName,
                  std::size_t uiNameSize) override;

@@ -124,14 +124,23 @@ DevScenario::Fired DevScenario::Fire(Rule& rule) {
     return fired;
 }
 
+bool DevScenario::Takes(const Rule& rule, unsigned department, unsigned command,
+                        const std::vector<std::uint8_t>& body) {
+    return rule.trigger == Trigger::On && rule.onDepartment == department && rule.onCommand == command &&
+           body.size() >= rule.onBody.size() && std::equal(rule.onBody.begin(), rule.onBody.end(), body.begin());
+}
+
+bool DevScenario::Answers(unsigned department, unsigned command, const std::vector<std::uint8_t>& body) const {
+    return std::any_of(m_rules.begin(), m_rules.end(),
+                       [&](const Rule& rule) { return Takes(rule, department, command, body); });
+}
+
 std::vector<DevScenario::Fired> DevScenario::OnMessage(unsigned department, unsigned command,
                                                        const std::vector<std::uint8_t>& body,
                                                        int connection, long long nowMs) {
     std::vector<Fired> fired;
     for (Rule& rule : m_rules) {
-        if (rule.trigger != Trigger::On || rule.onDepartment != department ||
-            rule.onCommand != command || body.size() < rule.onBody.size() ||
-            !std::equal(rule.onBody.begin(), rule.onBody.end(), body.begin())) {
+        if (!Takes(rule, department, command, body)) {
             continue;
         }
         if (rule.ms > 0) {

@@ -57,6 +57,8 @@ public:
     std::vector<Fired> OnMessage(unsigned department, unsigned command,
                                  const std::vector<std::uint8_t>& body = {}, int connection = 0,
                                  long long nowMs = 0);
+    // Whether an "on" rule takes the client message (at once or after its delay).
+    bool Answers(unsigned department, unsigned command, const std::vector<std::uint8_t>& body) const;
     // The timers of a connection run from `nowMs`; a second start restarts them.
     void Start(int connection, long long nowMs);
     // The connection's timers and the delayed answers still owed to it go.
@@ -79,6 +81,7 @@ private:
         std::size_t nextMap = 0;
     };
     static Fired Fire(Rule& rule);
+    static bool Takes(const Rule& rule, unsigned department, unsigned command, const std::vector<std::uint8_t>& body);
     struct Started {
         long long startMs = 0;
         std::vector<long long> nextMs; // per rule; -1 when done or not a timer

@@ -198,6 +198,13 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
                 StartCombat(connection, NowMs(), m_options.combatPaceMs);
             }
         }
+        // The side inventories ask for their pages at every map entry: without a scenario
+        // that keeps goods for the player, the pages are empty.
+        if (!m_scenario.Answers(department, command, payload)) {
+            if (const std::optional<DevReply> page = DevZone::EmptySidePage(department, command)) {
+                SendBody(connection, page->department, page->command, page->payload);
+            }
+        }
         bool targetAnswered = false;
         for (const DevScenario::Fired& fired : m_scenario.OnMessage(department, command, payload, connection.id, NowMs())) {
             PlayScenario(connection, fired);

@@ -216,6 +216,27 @@ std::optional<DevReply> DevZone::TargetInfo(const std::vector<std::uint8_t>& pay
     return DevReply{9, 2, body};
 }
 
+std::optional<DevReply> DevZone::EmptySidePage(unsigned department, unsigned command) {
+    constexpr unsigned kItemDepartment = 12;
+    constexpr unsigned kChargedPageAsk = 32;
+    constexpr unsigned kChargedPage = 33;
+    constexpr unsigned kCompensationPageAsk = 44;
+    constexpr unsigned kCompensationPage = 45;
+    constexpr std::uint16_t kPageDone = 4161;
+    if (department != kItemDepartment) {
+        return std::nullopt;
+    }
+    if (command == kChargedPageAsk) {
+        // The result, the flags (bit 0: the list is emptied first), a 16-bit count of 0.
+        return DevReply{kItemDepartment, kChargedPage,
+                        {static_cast<std::uint8_t>(kPageDone), static_cast<std::uint8_t>(kPageDone >> 8), 1, 0, 0}};
+    }
+    if (command == kCompensationPageAsk) {
+        return DevReply{kItemDepartment, kCompensationPage, {0}}; // no records
+    }
+    return std::nullopt;
+}
+
 std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsigned command,
                                       const std::vector<std::uint8_t>& payload,
                                       std::string& note) {

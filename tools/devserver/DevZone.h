@@ -127,6 +127,11 @@ public:
     // kDevCharMaxSP, no LP and level 1, so that the target frame's bars show them. None
     // for a body too short to name a handle.
     static std::optional<DevReply> TargetInfo(const std::vector<std::uint8_t>& payload);
+    // The answer to a side inventory's page request when nothing is kept for the player:
+    // 12/32 (a charged-goods page) gets an empty page 12/33 (result 4161, the list to be
+    // emptied, no records), 12/44 (a compensation page) an empty 12/45. None for any
+    // other message.
+    static std::optional<DevReply> EmptySidePage(unsigned department, unsigned command);
 
 private:
     void ReadMapEntries(const std::map<std::string, std::filesystem::path>& files);

@@ -226,6 +226,13 @@ void EnchantGemWin::OnClose() {
         }
         GameFrameWork::SetGemWinFromDialog(false);
     }
+    // Where the player left it: every variant of this family opens there next.
+    if (auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwnerFrameWork)) {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        GetPos(x, y);
+        pkGame->MoveGemWindows(x, y, m_bRemoval);
+    }
     RkWinFrame::OnClose();
 }
 
@@ -425,11 +432,9 @@ void EnchantGemWin::TakeTargetDrop(IconSlotDropQuery& kQuery) {
         pkWin = this;
     }
     if (pkWin != this) {
-        std::int32_t x = 0, y = 0;
-        GetPos(x, y);
+        // Closing reports this window's place, where the variant then opens.
         if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
             pkMgr->Close(this);
-            pkWin->SetPos(x, y);
             pkMgr->Open(pkWin);
         }
     }

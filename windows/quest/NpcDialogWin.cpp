@@ -1,5 +1,6 @@
 #include "windows/quest/NpcDialogWin.h"
 
+#include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
 #include "app/ResourcePaths.h"
 #include "data/ActorTables.h"
@@ -274,7 +275,7 @@ void NpcDialogWin::ArmAutoClose(std::uint32_t uiDialogId) {
 
 void NpcDialogWin::ArmAutoCloseIn(float fSeconds) {
     m_bAutoClose = true;
-    m_fAutoCloseAt = m_fNow + fSeconds;
+    m_fAutoCloseAt = std::max(m_fNow, g_fAppTime) + fSeconds;
 }
 
 void NpcDialogWin::Finish() {

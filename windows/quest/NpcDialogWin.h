@@ -46,7 +46,10 @@ public:
     void CloseDialog() override;
     // The dialogue script's first DELAY arms the automatic close; none clears it.
     void ArmAutoClose(std::uint32_t uiDialogId);
+    // The deadline counts from the game clock (the window's own last frame may lie long
+    // past when it was closed).
     void ArmAutoCloseIn(float fSeconds);
+    void CloseAfter(float fSeconds) override { ArmAutoCloseIn(fSeconds); }
     // The dialogue actions' face cut: the NPC's menu at the event block.
     void LoadFaceCut(std::int32_t iFirst, std::int32_t iSecond) override;
     // The NPC's second greeting block; the first close ends it.

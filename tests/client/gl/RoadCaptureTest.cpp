@@ -646,6 +646,9 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     ASSERT_NE(pcReferences, nullptr) << "set LOGIN_ROAD_REFERENCE_DIR to the reference folder";
     CaptureRun capture("road");
     ASSERT_TRUE(capture.IsReady()) << capture.GetError();
+    // The game's clock moves on a thirtieth of a second a frame, however fast the machine
+    // draws them, so the actors' animations and fades stand alike in every run.
+    capture.SetFrameClock(1.0 / 30.0);
     const TestDataRoot& data = capture.Data();
     std::remove(WorldSelectFiles::LastChoicePath().c_str());
 

@@ -149,6 +149,14 @@ TEST(DevScenarioTest, OnRulesMatchTheStartOfTheBodyAndAnswerAfterTheirDelay) {
     EXPECT_TRUE(kScenario.Tick(7499).empty());
     EXPECT_EQ(Describe(kScenario.Tick(7500)), (std::vector<std::string>{"7: 12/26"}));
     EXPECT_TRUE(kScenario.Tick(100000).empty());
+    // Which requests a rule takes, delayed ones included.
+    EXPECT_TRUE(kScenario.Answers(12, 21, {9}));
+    EXPECT_FALSE(kScenario.Answers(12, 22, {}));
+    DevScenario kBodies;
+    ASSERT_TRUE(kBodies.Load("on 12/34 body e9 after 100 send 12/35\n", kError)) << kError;
+    EXPECT_TRUE(kBodies.Answers(12, 34, {0xE9, 3}));
+    EXPECT_FALSE(kBodies.Answers(12, 34, {0xEA, 3})) << "another body";
+    EXPECT_FALSE(kBodies.Answers(12, 34, {})) << "a body shorter than the rule's start";
 }
 
 TEST(DevScenarioTest, LinkRulesTakeTheirMapsInTurn) {

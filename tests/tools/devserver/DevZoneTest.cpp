@@ -36,4 +36,18 @@ TEST(DevZoneTest, ATargetingIsAnsweredWithTheTargetsFullValues) {
     EXPECT_FALSE(DevZone::TargetInfo({0x1C}).has_value()) << "no handle";
 }
 
+TEST(DevZoneTest, TheSidePagesAreEmptyPagesAndNothingElseIsAnswered) {
+    const std::optional<devserver::DevReply> kCharged = DevZone::EmptySidePage(12, 32);
+    ASSERT_TRUE(kCharged.has_value());
+    EXPECT_EQ(kCharged->command, 33u);
+    // Result 4161, the list emptied first, no records.
+    EXPECT_EQ(kCharged->payload, (Bytes{0x41, 0x10, 1, 0, 0}));
+    const std::optional<devserver::DevReply> kCompensation = DevZone::EmptySidePage(12, 44);
+    ASSERT_TRUE(kCompensation.has_value());
+    EXPECT_EQ(kCompensation->command, 45u);
+    EXPECT_EQ(kCompensation->payload, (Bytes{0}));
+    EXPECT_FALSE(DevZone::EmptySidePage(12, 34).has_value());
+    EXPECT_FALSE(DevZone::EmptySidePage(13, 32).has_value());
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include "tests/data/DemoDataRoot.h"
 #include "tests/ui/InterfaceSoundRecorder.h"
 #include "tests/ui/SpriteTestSupport.h"
+#include "tests/windows/character/AnnounceTestSupport.h"
 #include "ui/ColumnBut.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
@@ -30,31 +31,16 @@
 
 namespace {
 
-class HudLinesTest : public SpriteTest {
+class HudLinesTest : public AnnounceDemoTest {
 protected:
     void SetUp() override {
-        SpriteTest::SetUp();
-        ReleaseDataTables();
-        DemoDataRoot::Use();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        SetGameFace("verdana");
-        ASSERT_TRUE(ColorInfoTable::Load("ResSystem\\ColorInfo.zrn"));
-        m_fSavedAppTime = g_fAppTime;
-        g_fAppTime = 100.0f;
-        AnnounceWin::ClearTimedAnnouncement();
+        AnnounceDemoTest::SetUp();
         ServerCalendar::Instance().Clear();
     }
     void TearDown() override {
         ServerTimeWin::ms_kNow = nullptr;
         ServerCalendar::Instance().Clear();
-        AnnounceWin::ClearTimedAnnouncement();
-        g_fAppTime = m_fSavedAppTime;
-        SpriteTest::TearDown();
-        ReleaseInterfaceTextures();
-        RkWinFrame::ReleaseLayoutCache();
-        NiImageConverter::SetImageConverter(new NiImageConverter);
-        ResetFontSlots();
-        ReleaseDataTables();
+        AnnounceDemoTest::TearDown();
     }
     static std::string LineText(const AnnounceWin& kWin, int i) {
         const char* pcText = kWin.GetLine(i)->GetText();
@@ -63,8 +49,6 @@ protected:
     static std::string Shown(const RkWinText* pkText) {
         return pkText && pkText->GetText() ? pkText->GetText() : "";
     }
-
-    float m_fSavedAppTime = 0.0f;
 };
 
 // ---- announcements ------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "windows/items/EnchantGemWin.h"
 
 #include "app/NetMgr.h"
+#include "client/GameWindowFactory.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
@@ -14,13 +15,16 @@
 #include "data/ItemFactory.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
+#include "game/GameServices.h"
 #include "game/RequestFrame.h"
 #include "tests/game/GameTestSockets.h"
+#include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/IconTestSupport.h"
 #include "tools/demodata/DemoTables.h"
 #include "ui/DropContents.h"
 #include "ui/IconSlotWin.h"
 #include "ui/RkWinBut.h"
+#include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "windows/items/EnchantGemToolTipWin.h"
@@ -253,6 +257,79 @@ TEST_F(EnchantGemWinTest, ClosingEmptiesTheWindowAndClosesTheNpcMenuItCameFrom) 
         }
         EXPECT_FALSE(GameFrameWork::IsGemWinFromDialog());
     }
+}
+
+// The game screen's own six gem windows: each reports where it closed, and every variant of
+// its family opens there next; a weapon that needs another variant opens it in place.
+class EnchantGemPlaceTest : public EnchantGemWinTest {
+protected:
+    void SetUp() override {
+        EnchantGemWinTest::SetUp();
+        GameServices& kServices = GetGameServices();
+        kServices.m_kMakeWindow = [](const GameWinRequest& kRequest) -> RkWin* {
+            if (kRequest.m_eClass == GameWinClass::EnchantGemWin ||
+                kRequest.m_eClass == GameWinClass::EnchantGemDeleteWin) {
+                return MakeGameWindow(kRequest);
+            }
+            return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(kRequest.m_eClass), 0);
+        };
+        kServices.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
+        ASSERT_TRUE(m_kGame.CreateWindows());
+    }
+    void TearDown() override {
+        DestroyGameTestWindows(m_kGame, m_kMgr);
+        m_kMgr.ProcessRequests();
+        GetGameServices() = GameServices();
+        EnchantGemWinTest::TearDown();
+    }
+    EnchantGemWin* Gem(GameWinSlot eSlot, std::size_t i) {
+        return dynamic_cast<EnchantGemWin*>(m_kGame.GetWin(eSlot, i));
+    }
+    static std::pair<std::int32_t, std::int32_t> Where(RkWin* pkWin) {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        pkWin->GetPos(x, y);
+        return {x, y};
+    }
+
+    GameFrameWork m_kGame;
+};
+
+TEST_F(EnchantGemPlaceTest, AClosedWindowsPlaceIsWhereItsFamilyOpensNext) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_NE(Gem(GameWinSlot::EnchantGemWin, i), nullptr) << i;
+        ASSERT_NE(Gem(GameWinSlot::EnchantGemDeleteWin, i), nullptr) << i;
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> kDeleteStarts;
+    for (std::size_t i = 0; i < 3; ++i) {
+        kDeleteStarts.push_back(Where(Gem(GameWinSlot::EnchantGemDeleteWin, i)));
+    }
+    EnchantGemWin* pkFirst = Gem(GameWinSlot::EnchantGemWin, 0);
+    m_kMgr.Open(pkFirst);
+    pkFirst->SetPos(200, 150); // the player moved it
+    m_kMgr.Close(pkFirst);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Where(Gem(GameWinSlot::EnchantGemWin, i)), (std::pair<std::int32_t, std::int32_t>{200, 150})) << i;
+        EXPECT_EQ(Where(Gem(GameWinSlot::EnchantGemDeleteWin, i)), kDeleteStarts[i]) << "the other family stays";
+    }
+    // A weapon of two sockets and room for a third takes the three-row window, in place.
+    m_kMgr.Open(pkFirst);
+    pkFirst->SetPos(120, 90);
+    NiPointer<Item> spWeapon = GemWeapon(2, 0);
+    Drop(pkFirst->GetTargetSlot(), spWeapon, 0, 2);
+    EnchantGemWin* pkThird = Gem(GameWinSlot::EnchantGemWin, 2);
+    EXPECT_FALSE(m_kMgr.IsOpen(pkFirst));
+    EXPECT_TRUE(m_kMgr.IsOpen(pkThird));
+    EXPECT_EQ(Where(pkThird), (std::pair<std::int32_t, std::int32_t>{120, 90}));
+    EXPECT_EQ(pkThird->GetTargetItem(), spWeapon.Get());
+    // The removal family reports its own place.
+    EnchantGemWin* pkRemove = Gem(GameWinSlot::EnchantGemDeleteWin, 1);
+    m_kMgr.Open(pkRemove);
+    pkRemove->SetPos(40, 60);
+    m_kMgr.Close(pkRemove);
+    EXPECT_EQ(Where(Gem(GameWinSlot::EnchantGemDeleteWin, 0)), (std::pair<std::int32_t, std::int32_t>{40, 60}));
+    EXPECT_EQ(Where(Gem(GameWinSlot::EnchantGemWin, 0)), (std::pair<std::int32_t, std::int32_t>{120, 90}));
+    m_kMgr.Close(pkThird);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "windows/quest/NpcDialogWin.h"
 
+#include "app/GameFrameClock.h"
 #include "app/NetMgr.h"
 #include "data/AccountCharData.h"
 #include "data/ActorTables.h"
@@ -363,6 +364,29 @@ TEST_F(NpcDialogWinTest, ScriptedDelayClosesThePageByItself) {
 
     ASSERT_TRUE(m_pkDialog->OpenQuestDialog(kDialogGuard, 500, 1, 2, false));
     EXPECT_FALSE(m_pkDialog->IsAutoCloseArmed()) << "a page without a delay clears it";
+}
+
+// A timed close counts from the game clock, not from the window's last frame before it was
+// closed: a dialogue opened long after its last showing still stays its whole time.
+TEST_F(NpcDialogWinTest, ATimedCloseCountsFromNowAfterALongClosedSpell) {
+    const float fSavedAppTime = g_fAppTime;
+    m_pkDialog->Update(10.0f);
+    m_kMgr.Close(m_pkDialog);
+    g_fAppTime = 100.0f;
+    m_pkDialog->OpenWithFace("ElderFace", "Listen", false);
+    m_pkDialog->CloseAfter(5.0f);
+    m_kMgr.Open(m_pkDialog);
+    EXPECT_FLOAT_EQ(m_pkDialog->GetAutoCloseDeadline(), 105.0f);
+    Zone();
+    m_pkDialog->Update(100.0f);
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkDialog)) << "not at its first frame";
+    m_pkDialog->Update(104.9f);
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkDialog));
+    EXPECT_TRUE(Zone().empty());
+    m_pkDialog->Update(105.0f);
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkDialog));
+    EXPECT_EQ(Zone(), (std::vector<GameTestBytes>{GameTestMessage(8, 11)}));
+    g_fAppTime = fSavedAppTime;
 }
 
 TEST(NpcDialogWinFaces, OnlyPlainNamesReachTheFileSystem) {
