@@ -244,6 +244,7 @@ void GameFrameWork::CancelTradeProposal() {
 
 void GameFrameWork::ShowQuestNewsWin() {
     if (GetWin(GameWinSlot::QuestNewsWin)) {
+        m_bQuestNewsAnnounced = true;
         if (auto* pkNews = GetView<IQuestNewsView>(GameWinSlot::QuestNewsWin)) {
             pkNews->SelectPage(kQuestNewsPage);
         }

@@ -136,7 +136,7 @@ std::string DemoQuestFinishWinLayout() {
     d += DemoButton("NPCFaceNor", "NPCFaceClick", "NPCFaceOver", 6, 6, 80, 80, "iface", kDemoAtlasButtonV);
     for (int i = 0; i < 10; ++i) {
         d += DemoAtlasQuad("Quest" + std::string(i < 9 ? "0" : "") + DemoQuestNumber(i + 1), 7 + 16 * (i % 5),
-                           94 + 18 * (i / 5), 14, 14, kDemoQuestIconUv);
+                           94 + 18 * (i / 5), 14, 14, "0 96 16 8");
     }
     return d;
 }

@@ -94,8 +94,10 @@ bool QuestFinishWin::Create(IDirectMessenger* pkOwner) {
     if (m_pkFace) {
         m_pkFace->Show(false);
     }
+    // The notice's plane: it draws nothing over the portrait and the buttons.
     m_pkPlane = kBuilder.CreateSpr("Plane01", nullptr);
     if (m_pkPlane) {
+        m_pkPlane->SetAlpha(0.0f);
         m_pkPlane->Enable(false);
     }
     NiNodePtr spEffect;
@@ -166,8 +168,10 @@ void QuestFinishWin::OpenNextQuest() {
 
 void QuestFinishWin::ShowPortrait(std::uint16_t usNpc) {
     m_usPortraitNpc = usNpc;
-    if (m_upEffect && m_pkPlane) {
-        m_upEffect->Play(m_pkPlane);
+    // Over the whole notice (the plane that stands for it draws nothing, and so would
+    // its children).
+    if (m_upEffect) {
+        m_upEffect->Play(this);
     }
     const MobViewInfo kView = FindMobViewInfo(usNpc);
     const std::uint16_t usNpcView = kView && kView.Size() >= kFinishNpcViewAt + 2 ? kView.U16(kFinishNpcViewAt) : 0;
