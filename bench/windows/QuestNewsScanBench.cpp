@@ -1,5 +1,6 @@
-// The new-quest notice's scan, which runs every frame while the notice is shown: 5,000
-// quest rows against 300 quest records (goal: under 0.2 ms a frame).
+// The new-quest notice's scan of 5,000 quest rows against 300 quest records (goal: under
+// 0.2 ms a frame). The shown notice scans twice a second and on a new level, the game
+// screen when the quest data changed: this is the cost of one such frame.
 
 #include "data/CDataReader.h"
 #include "data/CQuest.h"

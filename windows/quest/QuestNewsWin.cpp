@@ -170,8 +170,12 @@ void QuestNewsWin::Update(float fTime) {
     if (m_upEffect) {
         m_upEffect->Update(fTime);
     }
-    if (IsShown()) {
-        const std::int32_t iLevel = AccountCharData::Instance().GetLevel();
+    const std::int32_t iLevel = AccountCharData::Instance().GetLevel();
+    if (IsShown() && (fTime >= m_fNextScan || fTime < m_fLastScan || iLevel != m_iScannedLevel)) {
+        // A scan of every quest is not free: twice a second, and at once for a new level.
+        m_fLastScan = fTime;
+        m_fNextScan = fTime + kRescanSeconds;
+        m_iScannedLevel = iLevel;
         Counts kCounts;
         CClientQuest* pkQuests = CClientQuest::GetInstance();
         if (pkQuests && ScanNews(*pkQuests, iLevel, m_kNews, kCounts)) {

@@ -27,6 +27,8 @@ public:
     static constexpr int kNewsSoundKey = 2;
     static constexpr float kPlaceX = 0.7f;
     static constexpr float kPlaceY = 0.1f;
+    // How often the shown notice looks again whether anything is still available.
+    static constexpr float kRescanSeconds = 0.5f;
 
     // What one scan of the quests for a character level found.
     struct Counts {
@@ -75,6 +77,9 @@ private:
     bool m_bPlayEffect = false;
     std::int32_t m_iPage = 0;
     std::int32_t m_iPlayCount = 0;
+    float m_fLastScan = 0.0f;
+    float m_fNextScan = 0.0f;
+    std::int32_t m_iScannedLevel = -1;
     GameFrameWork* m_pkGame = nullptr;
 };
 
