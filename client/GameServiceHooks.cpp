@@ -4,11 +4,13 @@
 #include "client/ServiceHookTables.h"
 
 #include "client/GameWindowFactory.h"
+#include "data/AccountCharData.h"
 #include "data/CharName.h"
 #include "data/ItemContainer.h"
 #include "data/ItemPageRecordList.h"
 #include "effects/AttachEff.h"
 #include "effects/EffectMgr.h"
+#include "effects/QuestPigeonEffect.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/GameWindowSet.h"
@@ -39,6 +41,7 @@
 #include "windows/items/NpcShopLists.h"
 #include "windows/items/ProductionWin.h"
 #include "windows/quest/CClientQuest.h"
+#include "windows/quest/QuestNewsWin.h"
 #include "windows/quest/QuestHelperMgr.h"
 #include "windows/social/RollingDiceMsgWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
@@ -144,6 +147,13 @@ static void HookLinkQuests(GameFrameWork* game) {
 static void HookTrackQuest(std::uint16_t quest, bool track) {
     QuestHelperMgr* helper = QuestHelperMgr::GetInstance();
     track ? helper->AddQuest(quest) : helper->RemoveQuest(quest);
+}
+
+// A selectable reward picked in a quest dialogue: the finish report shows it.
+static void HookStoreRewardChoice(std::uint16_t quest, std::int32_t index) {
+    if (CClientQuest* quests = CClientQuest::GetInstance()) {
+        quests->StoreRewardChoice(quest, index);
+    }
 }
 
 // 17/12: the client event the server confirmed.
@@ -273,6 +283,17 @@ void InstallGameServiceHooks() {
     };
     InstallBoardHooks(game);
     game.m_kLinkQuests = &HookLinkQuests;
+    game.m_kStoreRewardChoice = &HookStoreRewardChoice;
+    game.m_kQuestMobTooltip = [](std::uint16_t handle, std::uint16_t mob) {
+        return QuestHelperMgr::GetInstance()->BuildMobTooltip(handle, mob);
+    };
+    // The quest pigeon brings the news notice when a quest is still there to take.
+    QuestPigeonEffect::SetQuestNewsHook([] {
+        GameFrameWork* pkGame = GameFrameWork::Find();
+        if (pkGame && HasAvailableNewQuest(AccountCharData::Instance().GetLevel())) {
+            pkGame->ShowQuestNewsWin();
+        }
+    });
     // The logout countdown's overlay opens for an exit and closes when it ends.
     game.m_kOpenLogoutWait = &WaitingForLogoutWin::OpenFor;
     game.m_kCloseLogoutWait = &WaitingForLogoutWin::CloseAll;

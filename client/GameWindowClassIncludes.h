@@ -123,6 +123,7 @@
 #include "windows/quest/PlayGuideMinWin.h"
 #include "windows/quest/PlayGuideWin.h"
 #include "windows/quest/PuzzleTimeWin.h"
+#include "windows/quest/NpcQuestWin.h"
 #include "windows/quest/QuestFinishWin.h"
 #include "windows/quest/QuestNewsWin.h"
 #include "windows/quest/QuestStartItemWin.h"

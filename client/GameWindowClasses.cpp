@@ -62,6 +62,10 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::OptionSoundWin:
     case GameWinClass::KeyRemappingWin:
     case GameWinClass::CQuestWin2:
+    case GameWinClass::QuestFinishWin:
+    case GameWinClass::QuestNewsWin:
+    case GameWinClass::QuestStartItemWin:
+    case GameWinClass::NpcQuestWin:
     case GameWinClass::UserTradeWin:
     case GameWinClass::MarketSearchWin:
     case GameWinClass::ChargedItemListWin:

@@ -348,6 +348,8 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return GMCommandWin::New(r.m_pkOwner);
     case GameWinClass::GMPrisonWin:
         return GMPrisonWin::New(r.m_pkOwner);
+    case GameWinClass::NpcQuestWin:
+        return NpcQuestWin::New(r.m_pkOwner);
     case GameWinClass::Count:
         break;
     }

@@ -6,6 +6,7 @@
 #include "app/AppServices.h"
 #include "client/ServiceHookTables.h"
 #include "data/DataServices.h"
+#include "effects/QuestPigeonEffect.h"
 #include "effects/TextEffMgr.h"
 #include "game/ActServices.h"
 #include "game/GameFrameWork.h"
@@ -55,6 +56,7 @@ void RemoveServiceHooks() {
     AbStateInfectee::GetHooks() = AbStateInfectee::Hooks();
     GetScriptServices() = ScriptServices();
     ItemIcon::ms_kQuestStatus = nullptr;
+    QuestPigeonEffect::SetQuestNewsHook(nullptr);
     ItemIcon::ms_kQuestItemRecords = nullptr;
     ItemIcon::ms_kSetTooltipItem = nullptr;
     BasicInfoTipWin::ms_kShowBasicInfo = nullptr;

@@ -1039,6 +1039,8 @@ public:
     // Left Ctrl over an enchant gem in an item slot: its tooltip to the right of the slot;
     // otherwise the tooltip is hidden.
     void UpdateEnchantGemToolTip();
+    // The quest tracker's lines for a monster under the pointer, over its head.
+    void ShowQuestMobTooltip(Char& kMob);
     // The expedition window's open list closes (a click went elsewhere); nothing while
     // the window is not shown.
     void CloseExpeditionList();
@@ -1498,6 +1500,7 @@ private:
     std::uint16_t m_usServerMenuRange = 0;
     std::uint8_t m_ucStorageKind = 0;
     bool m_bQuestChanged = false;
+    bool m_bQuestNewsAnnounced = false;
     std::array<std::uint8_t, 16> m_aucQuestFlags{};
 
 #include "game/GameFrameWorkSocial.inc"

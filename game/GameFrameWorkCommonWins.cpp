@@ -8,6 +8,7 @@
 
 #include "actors/MainChar.h"
 #include "app/GameFrameClock.h"
+#include "data/AccountCharData.h"
 #include "data/Item.h"
 #include "data/ItemContainer.h"
 #include "data/SkillCooldown.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr std::size_t kGemTrigger = 8;
 constexpr std::int32_t kActionGuideStep = 116;
 constexpr std::int32_t kQuestNewsPage = 2;
 constexpr std::int32_t kQuestFirstPage = 1;
@@ -227,7 +227,7 @@ void GameFrameWork::ShowGuildEmblemWin(bool bShow) {
 
 void GameFrameWork::OpenWeaponTitleWin() {
     if (RkWin* pkWin = GetWin(GameWinSlot::WeaponTitleWin)) {
-        GetQuestUiTriggers().FireArmed(kGemTrigger);
+        GetQuestUiTriggers().Fire(QuestUiTriggers::kFrameworkWinKind);
         ShowOnScreen(pkWin);
     }
 }
@@ -244,6 +244,7 @@ void GameFrameWork::CancelTradeProposal() {
 
 void GameFrameWork::ShowQuestNewsWin() {
     if (GetWin(GameWinSlot::QuestNewsWin)) {
+        m_bQuestNewsAnnounced = true;
         if (auto* pkNews = GetView<IQuestNewsView>(GameWinSlot::QuestNewsWin)) {
             pkNews->SelectPage(kQuestNewsPage);
         }
@@ -269,6 +270,31 @@ void GameFrameWork::StartTutorialHints() {
         pkDialog->OpenQuestDialog(kTutorialDialogNpc, kTutorialDialog, kTutorialNoQuest, 0, true);
         OpenSlot(GameWinSlot::NpcDialogWin);
     }
+}
+
+void GameFrameWork::BringQuestNews() {
+    EffectMgr* pkEffects = EffectMgr::GetInstance();
+    if (!g_pkMainChar || !pkEffects || !pkEffects->AddQuestPigeonEffect(g_pkMainChar, g_fAppTime)) {
+        ShowQuestNewsWin();
+    }
+}
+
+void GameFrameWork::UpdateQuestNews() {
+    const bool bChanged = m_bQuestChanged;
+    m_bQuestChanged = false;
+    if (!bChanged && m_bQuestNewsAnnounced) {
+        return;
+    }
+    IQuestNewsView* pkNews = GetView<IQuestNewsView>(GameWinSlot::QuestNewsWin);
+    if (!pkNews || !pkNews->RecomputeForLevel(AccountCharData::Instance().GetLevel())) {
+        return;
+    }
+    if (m_bQuestNewsAnnounced) {
+        BringQuestNews();
+        return;
+    }
+    m_bQuestNewsAnnounced = true;
+    ShowQuestNewsWin();
 }
 
 void GameFrameWork::CloseQuestNewsWin() {
@@ -491,7 +517,7 @@ void GameFrameWork::OpenEnchantGemFromKey() {
     if (!GetWin(GameWinSlot::EnchantGemWin, 0)) {
         return;
     }
-    GetQuestUiTriggers().FireArmed(kGemTrigger);
+    GetQuestUiTriggers().Fire(QuestUiTriggers::kFrameworkWinKind);
     for (std::size_t i = 0; i < GameWinSlotSize(GameWinSlot::EnchantGemWin); ++i) {
         if (IsOnScreen(GetWin(GameWinSlot::EnchantGemWin, i))) {
             return;

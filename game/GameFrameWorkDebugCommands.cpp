@@ -56,6 +56,8 @@ constexpr const char* kSoundRangeFormat = "min[ %f ], max [ %f ]";
 // The whole texts that open the game master's command and prison windows.
 constexpr std::string_view kGMCommandWinWord = "GMCommandWin";
 constexpr std::string_view kGMPrisonWinWord = "GMPrisonWin";
+// No part of the game opens the NPC quest window: this command does.
+constexpr std::string_view kNpcQuestWinWord = "NpcQuestWin";
 
 float ReadFloat(std::string_view kText) {
     return static_cast<float>(std::atof(std::string(kText).c_str()));
@@ -217,7 +219,7 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
     }
     if (kText == "run15") {
         if (QuestUiTriggerMgr* pkScenarios = QuestUiTriggerMgr::GetInstance()) {
-            pkScenarios->Start(std::make_unique<Scenario_15>(g_fAppTime));
+            pkScenarios->Arm(QuestUiTriggers::kTimedScenarioKind, 0, 0, g_fAppTime);
         }
         return true;
     }
@@ -318,10 +320,12 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
         }
         return true;
     }
-    // The game master's windows open only for a game master: by these two commands.
-    if (kText == kGMCommandWinWord || kText == kGMPrisonWinWord) {
-        RkWin* pkWin = GetWin(kText == kGMCommandWinWord ? GameWinSlot::GMCommandWin
-                                                         : GameWinSlot::GMPrisonWin);
+    // The game master's windows open only for a game master: by these two commands; the
+    // NPC quest window, which nothing else opens, by the third.
+    if (kText == kGMCommandWinWord || kText == kGMPrisonWinWord || kText == kNpcQuestWinWord) {
+        RkWin* pkWin = GetWin(kText == kGMCommandWinWord   ? GameWinSlot::GMCommandWin
+                              : kText == kGMPrisonWinWord ? GameWinSlot::GMPrisonWin
+                                                          : GameWinSlot::NpcQuestWin);
         if (RkWinMgr* pkWindows = RkWinMgr::GetInstance(); pkWin && pkWindows) {
             pkWindows->Open(pkWin);
             pkWin->Show(true);

@@ -49,8 +49,6 @@ constexpr std::uint32_t kEntrySitCommand = 39;
 constexpr std::uint32_t kEntryStandCommand = 42;
 constexpr std::size_t kEntryMapKindOffset = 58;
 // The quest interface steps of the soul-stone keys.
-constexpr std::size_t kHPSoulStoneTrigger = 5;
-constexpr std::size_t kSPSoulStoneTrigger = 4;
 // BasicInfoFindUI rows: the window topic's text, and the play-guide entry it shows.
 constexpr std::size_t kEntryFindUINameSize = 64;
 constexpr std::size_t kEntryFindUIEntryOffset = 68;
@@ -298,14 +296,14 @@ void GameFrameWork::ToggleSit() {
 }
 
 void GameFrameWork::UseHPSoulStone() {
-    GetQuestUiTriggers().FireArmed(kHPSoulStoneTrigger);
+    GetQuestUiTriggers().Fire(QuestUiTriggers::kStatusPagesKind, QuestUiTriggers::kHPStoneOpener);
     if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
         pkStatus->UseHPStone();
     }
 }
 
 void GameFrameWork::UseSPSoulStone() {
-    GetQuestUiTriggers().FireArmed(kSPSoulStoneTrigger);
+    GetQuestUiTriggers().Fire(QuestUiTriggers::kStatusPagesKind, QuestUiTriggers::kSPStoneOpener);
     if (IStatusView* pkStatus = GetView<IStatusView>(GameWinSlot::StatusWin)) {
         pkStatus->UseSPStone();
     }

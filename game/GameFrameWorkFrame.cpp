@@ -263,7 +263,8 @@ void GameFrameWork::Update(float fTime) {
                               : 0.0f;
     // Where the main character now stands, against the world's collision copies.
     TestMainCharCollisions(elapsed);
-    QuestUiTriggerMgr::GetInstance()->Update(fTime);
+    QuestUiTriggerMgr::GetInstance()->UpdateScenarios(fTime);
+    UpdateQuestNews();
     GetLuaScriptMgr()->Update(fTime);
     Tutorial::GetInstance()->Update(fTime);
     // The player's shortcut changes go to the world manager at most once a second.

@@ -13,6 +13,7 @@
 #include "data/Item.h"
 #include "data/TextData.h"
 #include "engine/core/NiCamera.h"
+#include "engine/core/NiSceneHelpers.h"
 #include "engine/devices/InputKeyCode.h"
 #include "engine/devices/NiInputKeyboard.h"
 #include "game/GameServices.h"
@@ -54,6 +55,12 @@ constexpr std::int32_t kGuildNpcClickType = 15;
 // The state of a character running a private shop, and the item class of enchant gems.
 constexpr std::uint8_t kPrivateStoreState = 5;
 constexpr std::uint8_t kEnchantGemClass = 5;
+// The quest tooltip over a monster: 3 units over its feet, its box's inside centred 5
+// pixels left of that point and ending 38 pixels above it (the shared tooltip's border).
+constexpr float kQuestTipRise = 3.0f;
+constexpr std::int32_t kQuestTipLeft = 5;
+constexpr std::int32_t kQuestTipAbove = 38;
+constexpr std::int32_t kTipMargin = 7;
 // The item information window among the shared tooltip windows.
 constexpr std::size_t kItemTipIndex = 1;
 
@@ -311,6 +318,9 @@ void GameFrameWork::ProcessGameInput() {
                 } else if (main->GetRelation(actor) == 3) {
                     shape = kCursorAttack;
                 }
+                if (actor->IsMob() && !actor->IsNpc()) {
+                    ShowQuestMobTooltip(*actor);
+                }
             } else if (pick == FieldScene::PICK_DROP_ITEM) {
                 shape = RkWin::ms_kLButtonDown.IsSet() || RkWin::ms_kRButtonDown.IsSet()
                             ? kCursorItemHeld
@@ -338,6 +348,37 @@ void GameFrameWork::CloseExpeditionList() {
         if (IExpeditionView* pkRaid = ViewOf<IExpeditionView>(expedition)) {
             pkRaid->CancelPick();
         }
+    }
+}
+
+void GameFrameWork::ShowQuestMobTooltip(Char& kMob) {
+    const auto& build = GetGameServices().m_kQuestMobTooltip;
+    RkWin* pkTip = GetSharedTipWin(0);
+    NiAVObject* pkRoot = kMob.GetRootNode();
+    if (!build || !pkTip || !pkRoot) {
+        return;
+    }
+    const std::string kText = build(kMob.GetHandle(), kMob.GetShape().GetMobId());
+    if (kText.empty()) {
+        return;
+    }
+    // Above the monster's feet, centred over it and clear of the pointer.
+    NiPoint3 kWorld = pkRoot->GetWorldTranslate();
+    kWorld.z += kQuestTipRise;
+    NiPoint3 kScreen;
+    if (!ProjectToScreen(GetCamera(), static_cast<float>(RkWin::ms_uiScreenWidth),
+                         static_cast<float>(RkWin::ms_uiScreenHeight), kWorld, kScreen)) {
+        return;
+    }
+    pkTip->SetTooltipString(kText.c_str());
+    pkTip->OnTooltipShown();
+    const std::int32_t iWidth = static_cast<std::int32_t>(pkTip->GetWidth()) - 2 * kTipMargin;
+    const std::int32_t iHeight = static_cast<std::int32_t>(pkTip->GetHeight()) - 2 * kTipMargin;
+    pkTip->SetPos(static_cast<std::int32_t>(kScreen.x - static_cast<float>(iWidth / 2) - kQuestTipLeft),
+                  static_cast<std::int32_t>(kScreen.y - static_cast<float>(iHeight) - kQuestTipAbove));
+    pkTip->Show(true);
+    if (RkWinMgr* pkWindows = RkWinMgr::GetInstance()) {
+        pkWindows->BringToFront(pkTip);
     }
 }
 

@@ -50,7 +50,6 @@ constexpr std::uint32_t kMarketDeadText3 = 0xFEFFE637;
 constexpr std::size_t kGemSlotAt = 59;
 constexpr std::size_t kGemBaseAt = 60;
 constexpr std::size_t kGemWinCount = 3;
-constexpr std::size_t kInventoryTrigger = 7;
 // The pick states of the repair window and the inventory while the player picks an item.
 constexpr std::int64_t kPicking = 2;
 constexpr std::string_view kMsgBoxPrefix = "MsgBox";
@@ -89,7 +88,7 @@ void GameFrameWork::OpenInventoryWin() {
     if (!pkWin) {
         return;
     }
-    GetQuestUiTriggers().FireArmed(kInventoryTrigger);
+    GetQuestUiTriggers().Fire(QuestUiTriggers::kInventoryKind);
     WinOpen(pkWin);
     Tutorial::GetInstance()->m_bInvenWinOpened = true;
     ShowNewItemMark(false);
@@ -398,6 +397,9 @@ bool GameFrameWork::CloseBesideShop(GameWinSlot eSlot, bool bBusy, const char* p
 }
 
 void GameFrameWork::OpenItemUpgradeWin() {
+    if (GetWin(GameWinSlot::ItemUpgradeWin)) {
+        GetQuestUiTriggers().Fire(QuestUiTriggers::kUpgradeKind);
+    }
     OpenBesideShop(GameWinSlot::ItemUpgradeWin);
 }
 

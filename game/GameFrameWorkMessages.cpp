@@ -762,6 +762,9 @@ void GameFrameWork::RunNpcAction(const NpcAction& kAction) {
     if (kWord == "quest_ack") {
         const std::uint32_t uiNumber = NpcActionNumber(kArgument);
         if (kAction.m_iRecord != -1) {
+            if (const auto& store = GetGameServices().m_kStoreRewardChoice) {
+                store(usQuest, kAction.m_iRecord);
+            }
             std::uint8_t aucBody[6];
             PutU16(aucBody, usQuest);
             PutI32(aucBody + 2, kAction.m_iRecord);

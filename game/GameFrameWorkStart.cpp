@@ -408,6 +408,8 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     if (kServices.m_kLinkQuests) {
         kServices.m_kLinkQuests(this);
     }
+    // Quests ready to hand in from the last stay are announced at once.
+    UpdateFinishableQuests();
     StartTutorialHints();
     if (kServices.m_kStartGuildTasks) {
         kServices.m_kStartGuildTasks(this);

@@ -599,6 +599,8 @@ bool GameFrameWork::CreateWindowsLastPart() {
     // in its slot, every target's name goes into it.
     MakeWin(GMCommandWin, 0, Request(C::GMCommandWin, this));
     MakeWin(GMPrisonWin, 0, Request(C::GMPrisonWin, this));
+    // Nothing in the game opens the NPC quest window; the "$NpcQuestWin" line does.
+    MakeWin(NpcQuestWin, 0, Request(C::NpcQuestWin, this));
     m_kHudWins.AddTail(GetWin(EventRankWin));
     RelayoutWindows();
     FillWalkAwayWins();

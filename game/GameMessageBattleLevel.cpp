@@ -9,6 +9,7 @@
 #include "app/GameFrameClock.h"
 #include "data/AccountCharData.h"
 #include "data/ByteFields.h"
+#include "data/CQuest.h"
 #include "data/ChargedEffectTable.h"
 #include "data/CheckedFormat.h"
 #include "data/TextData.h"
@@ -21,6 +22,7 @@
 #include "game/QuestWinViews.h"
 #include "game/SightServices.h"
 #include "game/SystemWinViews.h"
+#include "login/ZoneCharMessages.h"
 
 #include <string>
 
@@ -97,12 +99,15 @@ std::int32_t GameFrameWork::On_NC_BAT_LEVELUP_CMD(std::int32_t iLength, const st
         const std::uint8_t ucAnswer = 1;
         SendZoneMessage(16, 37, &ucAnswer, 1);
     }
-    // The client quest manager learns the level with the quest work (CClientQuest).
+    // Level objectives: a quest that waits for this level says so itself; otherwise the
+    // quest views still look again (the statuses depend on the level).
+    if (CQuest* pkQuest = ZoneCharMessages::GetQuestManager()) {
+        pkQuest->OnPlayerLevel(ucLevel);
+    }
+    NoteQuestChanged();
     IQuestNewsView* pkNews = GetView<IQuestNewsView>(GameWinSlot::QuestNewsWin);
-    if (pkNews && pkNews->RecomputeForLevel(ucLevel) && pkMain) {
-        if (EffectMgr* pkEffects = EffectMgr::GetInstance()) {
-            pkEffects->AddQuestPigeonEffect(pkMain, g_fAppTime);
-        }
+    if (pkNews && pkNews->RecomputeForLevel(ucLevel)) {
+        BringQuestNews();
     }
     if (ucLevel == kLevelRouteOff && !HasChargedEffect(kLevelRouteCharge)) {
         if (IMiniMapView* pkMap = GetMiniMapView()) {

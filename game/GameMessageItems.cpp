@@ -26,6 +26,7 @@
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
 #include "game/ItemWinViews.h"
+#include "game/QuestUiTriggers.h"
 #include "game/QuestWinViews.h"
 #include "platform/Log.h"
 #include "ui/RkWin.h"
@@ -346,6 +347,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_EQUIPCHANGE_CMD(std::int32_t iLength,
     RefreshChargedItemList();
     MainChar* pkMain = g_pkMainChar;
     if (pkItem) {
+        GetQuestUiTriggers().Fire(QuestUiTriggers::kEquipKind);
         if (const auto& deferred = GetItemServices().m_kRunDeferredEquipAction) {
             deferred();
         }

@@ -158,7 +158,7 @@ std::int32_t GameFrameWork::On_NC_SKILL_LEARN_CMD(std::int32_t iLength, const st
         RefreshSkillWin();
     }
     // A quest waiting for a learned skill hears of it once.
-    GetQuestUiTriggers().FireArmed(QuestUiTriggers::kSkillLearnedKind);
+    GetQuestUiTriggers().Fire(QuestUiTriggers::kSkillLearnedKind);
     if (SoundMgr* pkSounds = SoundMgr::GetInstance()) {
         pkSounds->PlayInterfaceSound(kLearnSound);
     }

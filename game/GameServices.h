@@ -151,6 +151,12 @@ struct GameServices {
     // The client quest manager (CClientQuest) is linked to the starting screen and the
     // quest tracker (QuestHelperMgr) rebuilt; at the stop (null) both let go of it.
     std::function<void(GameFrameWork* pkFrame)> m_kLinkQuests;
+    // The selectable reward the player picked for a quest (CClientQuest), kept for the
+    // quest's finish report. Empty: the report shows no selectable reward.
+    std::function<void(std::uint16_t usQuest, std::int32_t iIndex)> m_kStoreRewardChoice;
+    // The quest tracker's text for the monster under the pointer (QuestHelperMgr): built
+    // once per monster handle; empty when no quest in progress needs the monster.
+    std::function<std::string(std::uint16_t usHandle, std::uint16_t usMob)> m_kQuestMobTooltip;
 };
 
 

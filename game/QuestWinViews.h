@@ -143,6 +143,13 @@ public:
     virtual void SetVoteNames(const char* pcUser, const char* pcTarget) = 0;
 };
 
+// QuestStartItemWin: the quests the item starts that the player may take now are shown
+// (the bag closes); false when it starts none.
+class IQuestStartItemView : public virtual IGameWinView {
+public:
+    virtual bool ShowItemQuests(std::uint16_t usItem) = 0;
+};
+
 // QuestFinishWin: the quests that can be finished are looked for again.
 class IQuestFinishView : public virtual IGameWinView {
 public:

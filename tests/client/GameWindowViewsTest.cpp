@@ -93,7 +93,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "WaitingForLogoutWin: WaitingForLogoutWin",
         "HelpWin: HelpWin",
         "ShopWin: ShopWin",
-        "QuestFinishWin: QuestFinishWin",
         "WingStoneWin: WingStoneWin",
         "WingStoneMapWin: WingStoneMapWin",
         "PlayGuideMinWin: PlayGuideMinWin",
@@ -118,7 +117,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "ReportWin: ReportWin",
         "RollingDiceMsgWin: RollingDiceMsgWin",
         "GateChannelWin: GateChannelWin",
-        "QuestStartItemWin: QuestStartItemWin",
         "ServerTimeWin: ServerTimeWin",
         "AttendIconWin: AttendIconWin",
         "CollectWin: CollectWin",
@@ -138,6 +136,7 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "ClassChangeWin: ClassChangeWin",
         "GuildEmblemWin: GuildEmblemWin",
         "GMCommandWin: GMCommandWin",
+        "NpcQuestWin: NpcQuestWin",
     };
     // Each difference on its own line, so that the list is easy to bring up to date.
     for (const std::string& kSlot : kWithout) {

@@ -208,6 +208,8 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "StopGuildTasks", Installed, bool(game.m_kStopGuildTasks)},
         {"GameServices", "ApplyBoardStyle", Installed, bool(game.m_kApplyBoardStyle)},
         {"GameServices", "LinkQuests", Installed, bool(game.m_kLinkQuests)},
+        {"GameServices", "StoreRewardChoice", Installed, bool(game.m_kStoreRewardChoice)},
+        {"GameServices", "QuestMobTooltip", Installed, bool(game.m_kQuestMobTooltip)},
 
         {"AbStateInfectee::Hooks", "StopRoute", Installed, bool(states.m_kStopRoute)},
         {"AbStateInfectee::Hooks", "GuildQuitPanel", Waiting, bool(states.m_kGuildQuitPanel),

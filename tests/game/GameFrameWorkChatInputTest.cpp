@@ -595,7 +595,8 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
     using enum GameWinSlot;
     const auto shown = [this](GameWinSlot slot) { return m_kGame.GetWin(slot)->IsShown(); };
     for (GameWinSlot slot : {ActionWin, OptionBaseWin, OptionSoundWin, OptionSystemWin,
-                             OptionGraphicWin, KingdomQuestWin, ShopWin, GMCommandWin, GMPrisonWin}) {
+                             OptionGraphicWin, KingdomQuestWin, ShopWin, GMCommandWin, GMPrisonWin,
+                             NpcQuestWin}) {
         m_kGame.GetWin(slot)->Show(slot == OptionBaseWin || slot == OptionSoundWin ||
                                    slot == OptionSystemWin);
     }
@@ -618,6 +619,7 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
         {"$ShopWin", {ShopWin}, {}, {}, true},
         {"$GMCommandWin", {GMCommandWin}, {}, {}, false},
         {"$GMPrisonWin", {GMPrisonWin}, {}, {}, false},
+        {"$NpcQuestWin", {NpcQuestWin}, {}, {}, false},
     };
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.m_pcLine);

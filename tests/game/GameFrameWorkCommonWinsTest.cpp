@@ -363,11 +363,11 @@ TEST_F(GameFrameWorkCommonWinsTest, OpeningStepsReachTheirWindowsAndTheTutorial)
     EXPECT_FALSE(Shown(GameWinSlot::ShopWin));
     EXPECT_EQ(TakeWinCalls(), (Steps{"ShopWin DestroyBrowser 0"}));
 
-    // The inventory fires its quest trigger once armed; the gem key fires slot 8 and shows
+    // The inventory fires its quest trigger once armed; the gem key fires its kind and shows
     // the first gem window only when none of the three is shown.
     QuestUiTriggers& triggers = GetQuestUiTriggers();
     triggers.SetOwner(&m_kGame);
-    triggers.Arm(7, 900, 1);
+    triggers.Arm(QuestUiTriggers::kInventoryKind, 900, 1);
     m_kGame.OpenInventoryWin();
     EXPECT_EQ(SentCommands().size(), 1u) << "the armed inventory step";
     m_kGame.CloseInventoryWin();

@@ -133,7 +133,7 @@ TEST_F(GameFrameWorkDebugCommandsTest, ClientCommandsChangeTheSceneCameraAndCloc
         EXPECT_EQ(TakeSent(), kChat);
     }
     // The scenario puts the clock back after its ten seconds.
-    QuestUiTriggerMgr::GetInstance()->Update(g_fAppTime + Scenario_15::kSeconds + 1.0f);
+    QuestUiTriggerMgr::GetInstance()->UpdateScenarios(g_fAppTime + Scenario_15::kSeconds + 1.0f);
     EXPECT_EQ(QuestUiTriggerMgr::GetInstance()->GetRunningCount(), 0u);
     LoginInfo::Instance().SetGameDayLength(fDayLength, g_fAppTime);
 }

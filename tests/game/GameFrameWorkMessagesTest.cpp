@@ -579,6 +579,21 @@ TEST_F(GameFrameWorkMessagesTest, NpcActionsSendWhatTheirWordAsks) {
         m_kGame.OnMessage(37, &kAction, nullptr);
         EXPECT_EQ(Zone(), kCase.m_kZone);
     }
+    // A picked selectable reward is kept for the quest's finish report.
+    std::vector<std::pair<std::uint16_t, std::int32_t>> kChoices;
+    GetGameServices().m_kStoreRewardChoice = [&](std::uint16_t usQuest, std::int32_t iIndex) {
+        kChoices.emplace_back(usQuest, iIndex);
+    };
+    for (const std::int32_t iRecord : {4, -1}) {
+        GameFrameWork::NpcAction kAction;
+        kAction.m_pcText = "quest_ack 1";
+        kAction.m_iQuestWord = 0x1234;
+        kAction.m_iRecord = iRecord;
+        m_kGame.OnMessage(37, &kAction, nullptr);
+    }
+    GetGameServices().m_kStoreRewardChoice = nullptr;
+    EXPECT_EQ(kChoices, (std::vector<std::pair<std::uint16_t, std::int32_t>>{{0x1234, 4}}));
+    Zone();
     const std::string kLong = std::string(40, 'a') + " 5";
     EXPECT_EQ(GameFrameWork::SplitNpcAction(kLong.c_str()).m_kWord, std::string(31, 'a'));
     EXPECT_EQ(GameFrameWork::SplitNpcAction(kLong.c_str()).m_kArgument, "5");

@@ -233,14 +233,14 @@ TEST_F(GameFrameWorkPopupCommandsTest, InventoryKindsReachTheInventory) {
 TEST_F(GameFrameWorkPopupCommandsTest, HudMapAndEpicQuestKinds) {
     QuestUiTriggers& triggers = GetQuestUiTriggers();
     triggers.SetOwner(&m_kGame);
-    triggers.Arm(5, 0x0A0B, 3);
+    triggers.Arm(QuestUiTriggers::kStatusPagesKind, 0x0A0B, 3);
     TakeWinCalls();
     TakeSent();
     m_kGame.HandleMessage(103, 0, 0);
-    EXPECT_EQ(TakeSent(), (Messages{PopupJoin(PopupOp(17, 2), {0x0B, 0x0A, 3, 1, 0, 0, 0})}));
-    m_kGame.HandleMessage(103, 0, 0); // the step was done once
+    m_kGame.HandleMessage(103, 0, 0);
+    EXPECT_TRUE(TakeSent().empty()) << "the step needs both stones";
     m_kGame.HandleMessage(104, 0, 0);
-    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(TakeSent(), (Messages{PopupJoin(PopupOp(17, 2), {0x0B, 0x0A, 3, 1, 0, 0, 0})}));
     m_kGame.HandleMessage(175, 0, 0);
     m_kGame.HandleMessage(176, 0, 0);
     EXPECT_EQ(TakeWinCalls(), (Calls{"StatusWin soul stone 1", "StatusWin soul stone 1", "StatusWin soul stone 0",

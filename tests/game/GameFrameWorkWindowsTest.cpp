@@ -314,7 +314,8 @@ TEST_F(GameWindowSetTest, ClassesComeInTheirOrderWithTheirArgumentsAndLoadingPoi
                                                        {C::ClassChangeWin, 1},
                                                        {C::GuildEmblemWin, 1},
                                                        {C::GMCommandWin, 1},
-                                                       {C::GMPrisonWin, 1}});
+                                                       {C::GMPrisonWin, 1},
+                                                       {C::NpcQuestWin, 1}});
     EXPECT_EQ(Classes(), expected);
 
     // The loading frame moves on at 10, 30, 40 and 50 % between the rows.

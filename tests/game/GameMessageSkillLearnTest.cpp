@@ -166,12 +166,12 @@ TEST_F(GameMessageSkillLearnTest, AnArmedSkillTriggerGoesOutWithTheNextLearnedSk
     triggers.SetOwner(&m_kGame);
     Send(18, 4, SlBody({{2, 1}, {1, 0}}));
     triggers.Arm(QuestUiTriggers::kSkillLearnedKind, 0x1234, 7);
-    triggers.Arm(1, 0x2222, 1);
+    triggers.Arm(QuestUiTriggers::kInventoryKind, 0x2222, 1);
     TakeSent();
     Send(18, 4, SlBody({{2, 2}, {1, 0}}));
     Send(18, 4, SlBody({{2, 3}, {1, 0}}));
     EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{{0x02, 0x44, 0x34, 0x12, 7, 1, 0, 0, 0}}));
-    EXPECT_EQ(triggers.GetSlot(1).m_ucPending, 1) << "the inventory's step is still armed";
+    EXPECT_EQ(triggers.GetSlot(QuestUiTriggers::SlotsOf(QuestUiTriggers::kInventoryKind)[0]).m_ucPending, 1) << "the inventory's step is still armed";
     triggers.Reset();
     triggers.SetOwner(nullptr);
 }

@@ -55,6 +55,9 @@ constexpr std::uint16_t kDemoBrewRecipe = 20100;
 // id, level flag}.
 constexpr std::uint16_t kDemoRubyGemId = 230;
 constexpr std::uint16_t kDemoOnyxGemId = 231;
+// The quest item of class 3 starts the demo's letter quest (DemoQuests.cpp).
+constexpr std::uint16_t kDemoQuestItemId = 103;
+constexpr std::uint32_t kQuestItemUse = 4;
 
 // Index names by item class (class 32 has no subclass, but an item of it still exists).
 const char* const kClassItemNames[39] = {
@@ -295,6 +298,9 @@ void AddItem(DemoTables& tables, const ItemSpec& spec, ItemIconCells& icons) {
     }
     if (spec.m_uiAuthorityKind != 0) {
         info.U32(274, spec.m_uiAuthorityKind);
+    }
+    if (spec.m_usId == kDemoQuestItemId) {
+        info.U32(98, kQuestItemUse); // using it shows the quest it starts
     }
     ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
     view.U16(0, spec.m_usId)

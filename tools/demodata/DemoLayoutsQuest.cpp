@@ -1,4 +1,5 @@
-// The layouts of the quest window, its description panel and the epic quest window.
+// The layouts of the quest window, its description panel, the epic quest window and the
+// quest notices (finish, news, start item) with their flashes.
 // Every picture comes from the interface atlas's shared regions (frame, panel, dark field,
 // light field and the button looks); no atlas row of its own.
 
@@ -124,11 +125,94 @@ std::string DemoEpicQuestWinLayout() {
     return d;
 }
 
+// The quest finish notice: the NPC's portrait (plain and masked looks over one place),
+// the ten quest buttons in two rows of five under it.
+std::string DemoQuestFinishWinLayout() {
+    std::string d = "root QuestFinishWin\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoAtlasQuad("Plane01", 0, 0, 92, 136, kDemoQuestFrameUv);
+    d += DemoAtlasQuad("NPCFaceBack", 6, 6, 80, 80, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("Face_Mask", 6, 6, 80, 80, kDemoQuestFieldUv);
+    d += DemoButton("Face_Panel_Nor", "Face_Panel_Click", "Face_Panel_Over", 6, 6, 80, 80, "iface", kDemoAtlasButtonV);
+    d += DemoButton("NPCFaceNor", "NPCFaceClick", "NPCFaceOver", 6, 6, 80, 80, "iface", kDemoAtlasButtonV);
+    for (int i = 0; i < 10; ++i) {
+        d += DemoAtlasQuad("Quest" + std::string(i < 9 ? "0" : "") + DemoQuestNumber(i + 1), 7 + 16 * (i % 5),
+                           94 + 18 * (i / 5), 14, 14, "0 96 16 8");
+    }
+    return d;
+}
+
+// The flash over the finish notice's portrait.
+std::string DemoQuestFinishEffectLayout() {
+    std::string d = "root QuestFinishEffect\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoAtlasQuad("Glow", 2, 2, 88, 88, kDemoQuestIconUv);
+    return d;
+}
+
+// The new-quest notice: a sign with its clickable place, and the flash over it.
+std::string DemoNewQuestLayout() {
+    std::string d = "root NewQuest\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoAtlasQuad("Plane04", 0, 0, 40, 40, kDemoQuestPanelUv);
+    d += "quad Picking 4 4 32 32\n";
+    return d;
+}
+
+std::string DemoNewQuestEffectLayout() {
+    std::string d = "root NewQuestEffect02\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoAtlasQuad("Mark", 8, 8, 24, 24, kDemoQuestIconUv);
+    return d;
+}
+
+// The quest start window of a quest item: the description with its scroll bar, the accept
+// and dismiss buttons under it.
+std::string DemoQuestQuickStartLayout() {
+    std::string d = "root QuestWin_QuickStart\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoAtlasQuad("Frame", 0, 0, 300, 330, kDemoQuestFrameUv);
+    d += DemoAtlasQuad("Panel01", 6, 24, 288, 300, kDemoQuestPanelUv);
+    d += DemoAtlasQuad("Theme", 4, 4, 292, 18, kDemoQuestDarkUv);
+    d += "quad WinTitle 30 5 240 18\n";
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 278, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoAtlasQuad("SubText02", 12, 30, 262, 250, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("ColumnBar01Nor", 12, 30, 262, 15, kDemoQuestDarkUv);
+    d += DemoQuestColumn("Column04", 16, 31, 254);
+    d += DemoQuestNumberedBar("01", 296, 42, 226);
+    d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 296, 42, 10, 20, kDemoQuestPanelUv);
+    for (const char* state : {"Nor", "Click", "Over"}) {
+        d += DemoAtlasQuad(std::string("Giveup") + state, 180, 290, 100, 26, "0 96 16 8");
+        d += DemoAtlasQuad(std::string("EpicQuest") + state, 20, 290, 100, 26, "0 96 16 8");
+    }
+    return d;
+}
+
+// The NPC quest window: a title, two tabs over a panel, a close button.
+std::string DemoNpcQuestWinLayout() {
+    std::string d = "root NpcQuestWin\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoAtlasQuad("Frame", 0, 0, 260, 320, kDemoQuestFrameUv);
+    d += DemoAtlasQuad("panel", 6, 48, 248, 230, kDemoQuestPanelUv);
+    d += DemoAtlasQuad("line", 6, 46, 248, 2, kDemoQuestFieldUv);
+    d += DemoAtlasQuad("title1", 12, 26, 110, 20, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("title2", 126, 26, 110, 20, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("tab1", 12, 26, 110, 20, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("tab1On", 12, 26, 110, 20, kDemoQuestFieldUv);
+    d += DemoAtlasQuad("tab2", 126, 26, 110, 20, kDemoQuestDarkUv);
+    d += DemoAtlasQuad("tab2On", 126, 26, 110, 20, kDemoQuestFieldUv);
+    d += DemoAtlasQuad("CloseButton", 238, 5, 16, 16, "0 96 16 8");
+    d += DemoAtlasQuad("CloseButtonClick", 238, 5, 16, 16, "16 96 16 8");
+    d += DemoAtlasQuad("button1", 80, 286, 100, 26, "0 96 16 8");
+    d += DemoAtlasQuad("button1Click", 80, 286, 100, 26, "16 96 16 8");
+    return d;
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoQuestLayouts() {
     return {
         {"ResMenu/Game/QuestWin.nif", DemoQuestWinLayout()},
         {"ResMenu/Game/EpicQuestWin.nif", DemoEpicQuestWinLayout()},
+        {"ResMenu/Game/QuestFinishWin.nif", DemoQuestFinishWinLayout()},
+        {"ResMenu/Game/QuestFinishEffect.nif", DemoQuestFinishEffectLayout()},
+        {"ResMenu/Game/NewQuest.nif", DemoNewQuestLayout()},
+        {"ResMenu/Game/NewQuestEffect02.nif", DemoNewQuestEffectLayout()},
+        {"ResMenu/Game/QuestWin_QuickStart.nif", DemoQuestQuickStartLayout()},
+        {"ResMenu/NpcQuestWin.nif", DemoNpcQuestWinLayout()},
     };
 }

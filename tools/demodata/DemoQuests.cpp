@@ -1,6 +1,8 @@
-// The demo's quest: the guard of "Rou" (NPC 20) gives a wolf hunt to players of levels 1
+// The demo's quests: the guard of "Rou" (NPC 20) gives a wolf hunt to players of levels 1
 // to 60 and takes the report, so the guard shows the "quest to take" marker above his
-// head. The four marker models float as small upright discs: gold to take a quest,
+// head; an errand to the guard waits for level 2; a letter (the class-3 demo item, 103)
+// starts a quest of its own; two dialogue pages ask for an interface step (open the bag)
+// and for the ten fast days of the timed scenario. The four marker models float as small upright discs: gold to take a quest,
 // grey for an outgrown one, blue while one is under way, green when one is done.
 
 #include "data/QuestInfoRow.h"
@@ -22,6 +24,17 @@ constexpr std::uint32_t kDemoQuestText = 101;
 constexpr std::uint16_t kDemoTrialId = 2;
 constexpr std::uint32_t kDemoTrialName = 102;
 constexpr std::uint32_t kDemoTrialText = 103;
+constexpr std::uint16_t kDemoErrandId = 3;
+constexpr std::uint32_t kDemoErrandName = 104;
+constexpr std::uint32_t kDemoErrandText = 105;
+constexpr std::uint8_t kDemoErrandLevel = 2;
+constexpr std::uint16_t kDemoLetterId = 4;
+constexpr std::uint32_t kDemoLetterName = 106;
+constexpr std::uint32_t kDemoLetterText = 107;
+constexpr std::uint16_t kDemoLetterItem = 103;
+// The dialogue pages the quest scenario opens (17/1 command 2).
+constexpr std::uint32_t kDemoBagStepDialog = 110;
+constexpr std::uint32_t kDemoFastDaysDialog = 111;
 // The markers' width in world units.
 constexpr float kDemoMarkerSize = 14.0f;
 
@@ -59,6 +72,12 @@ void BuildDemoQuests(DemoTables& tables) {
         {kDemoQuestText, "마을 밖의 늑대 세 마리를 잡고 경비병에게 돌아오세요."},
         {kDemoTrialName, "고대의 시련"},
         {kDemoTrialText, "늑대 다섯 마리를 잡아 실력을 증명하세요."},
+        {kDemoErrandName, "경비병의 심부름"},
+        {kDemoErrandText, "2 레벨이 되면 경비병에게 보고하세요."},
+        {kDemoLetterName, "낡은 편지"},
+        {kDemoLetterText, "편지를 경비병에게 전하세요."},
+        {kDemoBagStepDialog, "가방을 여세요.\n[SCENARIO] [1]\n[NEXT]"},
+        {kDemoFastDaysDialog, "하늘을 보세요.\n[SCENARIO] [15]\n[NEXT]"},
     };
     for (const auto& [id, text] : dialogs) {
         ZrnRowBuilder dialog = tables.NewRow("QuestDialog.zrn");
@@ -99,9 +118,43 @@ void BuildDemoQuests(DemoTables& tables) {
         .U8(0x60, QuestInfoRow::kGoalKill)
         .U8(0x61, 5)
         .U8(0x58, 1); // finished in the window too
+    // The errand: reach level 2, then report to the guard (his portrait shows on the finish
+    // notice, the first objective's NPC).
+    ZrnRowBuilder errand(QuestInfoRow::kFixedSize);
+    errand.U16(0x04, kDemoErrandId)
+        .U32(0x08, kDemoErrandName)
+        .U32(0x0c, kDemoErrandText)
+        .U8(0x18, 1)
+        .U8(0x1a, 1)
+        .U8(0x1b, 1)
+        .U8(0x1c, 60)
+        .U8(0x1d, 1)
+        .U16(0x1e, kDemoQuestNpc)
+        .U8(0x59, 1) // the level objective
+        .U8(0x5a, kDemoErrandLevel)
+        .U8(0x5c, 1)
+        .U16(0x5e, kDemoQuestNpc)
+        .U8(0x60, QuestInfoRow::kGoalReport);
+    // The letter: started by its item, taken to the guard.
+    ZrnRowBuilder letter(QuestInfoRow::kFixedSize);
+    letter.U16(0x04, kDemoLetterId)
+        .U32(0x08, kDemoLetterName)
+        .U32(0x0c, kDemoLetterText)
+        .U8(0x18, 1)
+        .U8(0x1a, 1)
+        .U8(0x1b, 1)
+        .U8(0x1c, 60)
+        .U8(0x20, 1) // started by the item
+        .U16(0x22, kDemoLetterItem)
+        .U16(0x24, 1)
+        .U8(0x5c, 1)
+        .U16(0x5e, kDemoQuestNpc)
+        .U8(0x60, QuestInfoRow::kGoalReport);
     QuestDataWriter writer;
     writer.AddRow(quest);
     writer.AddRow(trial);
+    writer.AddRow(errand);
+    writer.AddRow(letter);
     tables.AddFile("ResSystem/QuestData.zrn", writer.Build());
 
     for (const DemoMarker& marker : kDemoMarkers) {

@@ -13,6 +13,7 @@
 #include "data/MiniHouseTables.h"
 #include "data/TextData.h"
 #include "game/ItemUseTask.h"
+#include "game/QuestUiTriggers.h"
 #include "login/CharOptionStore.h"
 #include "platform/Log.h"
 #include "ui/DialogLayout.h"
@@ -799,6 +800,7 @@ bool ShortCutWin::DropOnSlot(RkWinDrop& kDrag, std::uint32_t uiSlot) {
         }
     }
     pkMgr->SetShortCut(spNew, uiSlot, true);
+    GetQuestUiTriggers().Fire(QuestUiTriggers::kShortcutKind);
     QueueFrameMessage(kRefreshMessage, 0, 0);
     return true;
 }

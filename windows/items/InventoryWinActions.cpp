@@ -21,6 +21,7 @@
 #include "effects/SoundMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/ItemUseTask.h"
+#include "game/QuestWinViews.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
 #include "ui/MsgBox.h"
@@ -42,6 +43,7 @@ constexpr std::uint32_t kActUnarmedWeaponKind = 16;
 constexpr std::uint32_t kActWearType = 0;
 constexpr std::uint32_t kActUseType = 1;
 constexpr std::uint32_t kActOtherUseType = 2;
+constexpr std::uint32_t kActQuestItemType = 4;
 // The equipment kind that may go in either of slots 15 and 16.
 constexpr std::uint32_t kActPairSlotKind = 15;
 // Action groups that refuse a costume piece without a weapon.
@@ -538,6 +540,11 @@ void InventoryWin::UseItem(std::int32_t iSlot) {
     case kActOtherUseType:
         if (kInfo.GetItemClass() == kActMiscUseClass || kInfo.GetIndexName() == "ProposeRing") {
             ActStartUseTask(iSlot, pkGame);
+        }
+        return;
+    case kActQuestItemType:
+        if (auto* pkStart = pkGame ? pkGame->GetView<IQuestStartItemView>(GameWinSlot::QuestStartItemWin) : nullptr) {
+            pkStart->ShowItemQuests(pkItem->GetItemId());
         }
         return;
     default:

@@ -1,5 +1,6 @@
 #include "windows/quest/AutoSizingDialogWin.h"
 
+#include "app/GameFrameClock.h"
 #include "data/AccountCharData.h"
 #include "data/CQuest.h"
 #include "data/QuestInfoTable.h"
@@ -338,8 +339,8 @@ void AutoSizingDialogWin::LayoutScriptText(std::string_view kScript, std::int32_
         }
         case QuestScriptReader::kScenario:
             if (kToken.m_iValue > 0) {
-                GetQuestUiTriggers().Arm(static_cast<std::size_t>(kToken.m_iValue),
-                                         static_cast<std::uint16_t>(m_iQuestId), m_ucValue);
+                QuestUiTriggerMgr::GetInstance()->Arm(kToken.m_iValue, static_cast<std::uint16_t>(m_iQuestId),
+                                                      m_ucValue, g_fAppTime);
                 m_iArmedTrigger = kToken.m_iValue;
             }
             break;
@@ -360,7 +361,7 @@ void AutoSizingDialogWin::OnCommand(std::int32_t iId, std::intptr_t data) {
 
 void AutoSizingDialogWin::OnClose() {
     if (m_iArmedTrigger != 0) {
-        GetQuestUiTriggers().Disarm(static_cast<std::size_t>(m_iArmedTrigger));
+        QuestUiTriggerMgr::GetInstance()->Disarm(m_iArmedTrigger);
         m_iArmedTrigger = 0;
     }
     RkWin::OnClose();

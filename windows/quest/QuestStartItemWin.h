@@ -1,16 +1,54 @@
 #pragma once
-// The "Quest Start Item" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// The quest an item starts: opened when the player uses such an item from the bag, it
+// describes the quest and lets the player take it on the spot (17/20) or put it away.
 
+#include "game/QuestWinViews.h"
 #include "ui/RkWinFrame.h"
 
-class IDirectMessenger;
+#include <cstdint>
 
-class QuestStartItemWin : public RkWinFrame {
+class GameFrameWork;
+class IDirectMessenger;
+class RkWinBut;
+class SlideBar;
+class SlideListWin;
+
+class QuestStartItemWin : public RkWinFrame, public IQuestStartItemView {
 public:
-    static QuestStartItemWin* New(IDirectMessenger* pkOwner) {
-        (void)pkOwner;
-        return nullptr;
-    }
+    static constexpr const char* kLayoutFile = "Game\\QuestWin_QuickStart.nif";
+    static constexpr std::int32_t CMD_CLOSE = 0;
+    static constexpr std::int32_t CMD_SCROLL = 1;
+    static constexpr std::int32_t CMD_ACCEPT = 2;
+    static constexpr std::int32_t CMD_HELP = 3;
+    static constexpr std::uint32_t kTitleText = 0xA6A69872;
+    static constexpr std::uint32_t kAcceptText = 0xDD03DFE0;
+    static constexpr std::uint32_t kDismissText = 0x9AE7FBE7;
+    static constexpr std::int32_t kBarShift = 18;
+
+    static QuestStartItemWin* New(IDirectMessenger* pkOwner);
+    bool Create(IDirectMessenger* pkOwner);
+
+    // Every quest the item starts that the player may take now (status 4, 5 or 9), in
+    // table order, is shown in turn (the last stays); the bag closes and this window comes
+    // to the front. False when the item starts none.
+    bool ShowItemQuests(std::uint16_t usItem) override;
+
+    // The description from its first row, no scrolling.
+    void ResetScroll();
+    // Shows the quest's description (empty for a quest without a row).
+    void SetQuest(std::int32_t iQuest);
+    std::int32_t GetQuest() const { return m_iQuest; }
+    SlideListWin* GetDescription() const { return m_pkDesc; }
+
+    void OnOpen() override;
+    void Update(float fTime) override;
+    void OnCommand(std::int32_t iId, std::intptr_t data) override;
+
+private:
+    void CloseWindow();
+
+    SlideListWin* m_pkDesc = nullptr;
+    SlideBar* m_pkBar = nullptr;
+    RkWinBut* m_pkAccept = nullptr;
+    std::int32_t m_iQuest = -1;
 };

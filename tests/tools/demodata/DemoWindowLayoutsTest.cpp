@@ -880,6 +880,14 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         "FillterOver", "PreUpNor", "PreUpClick", "PreUpOver", "NextDownNor", "NextDownClick", "NextDownOver",
         "DownNor", "DownClick", "DownOver"};
     expected["ResMenu/Game/Timeserver.nif"] = {"Timeserver", "Panel01", "TimeLockNor", "TimeLockLock"};
+    // The quest notices (finish, news, a quest item's quest) with their flashes, and the NPC
+    // quest window.
+    expected["ResMenu/Game/NewQuest.nif"] = {"NewQuest", "Plane04", "Picking"};
+    expected["ResMenu/Game/NewQuestEffect02.nif"] = {"NewQuestEffect02", "Mark"};
+    expected["ResMenu/Game/QuestFinishEffect.nif"] = {"QuestFinishEffect", "Glow"};
+    expected["ResMenu/Game/QuestFinishWin.nif"] = {"QuestFinishWin", "Plane01", "NPCFaceBack", "Face_Mask", "Face_Panel_Nor", "Face_Panel_Click", "Face_Panel_Over", "NPCFaceNor", "NPCFaceClick", "NPCFaceOver", "Quest01", "Quest02", "Quest03", "Quest04", "Quest05", "Quest06", "Quest07", "Quest08", "Quest09", "Quest10"};
+    expected["ResMenu/Game/QuestWin_QuickStart.nif"] = {"QuestWin_QuickStart", "Frame", "Panel01", "Theme", "WinTitle", "ClsNor", "ClsClick", "ClsOver", "SubText02", "ColumnBar01Nor", "Column04", "SlideBar01", "SlideBar_UpBtnNor01", "SlideBar_DnBtnNor01", "SlideBar_UpBtnClick01", "SlideBar_DnBtnClick01", "SlideBar_UpBtnOver01", "SlideBar_DnBtnOver01", "SlideBar_SlideBtnMiddle", "GiveupNor", "EpicQuestNor", "GiveupClick", "EpicQuestClick", "GiveupOver", "EpicQuestOver"};
+    expected["ResMenu/NpcQuestWin.nif"] = {"NpcQuestWin", "Frame", "panel", "line", "title1", "title2", "tab1", "tab1On", "tab2", "tab2On", "CloseButton", "CloseButtonClick", "button1", "button1Click"};
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {

@@ -7,6 +7,7 @@
 #include "app/KeyBinding.h"
 #include "data/AccountCharData.h"
 #include "data/SkillTables.h"
+#include "game/QuestUiTriggers.h"
 #include "login/CharOptionStore.h"
 #include "tests/data/DemoDataRoot.h"
 #include "tests/ui/DialogTestSupport.h"
@@ -136,6 +137,24 @@ TEST_F(ShortCutWinTest, APickedUpShortcutMovesToAnEmptySlotAndSwapsWithAFullOne)
     EXPECT_EQ(m_kShortCuts.GetShortCut(3), nullptr);
     EXPECT_EQ(m_kFrame.TakeQueued(), (std::vector<std::string>{"138/0/0", "138/0/0"}));
     RkWinMgr::ms_pkDrag = nullptr;
+}
+
+// A shortcut registered on a bar is the interface step of the shortcut kind: an armed
+// step is done by the drop, once.
+TEST_F(ShortCutWinTest, ADroppedShortcutDoesTheArmedShortcutStep) {
+    QuestUiTriggers& triggers = GetQuestUiTriggers();
+    triggers.Reset();
+    triggers.Arm(QuestUiTriggers::kShortcutKind, 0x0102, 1);
+    const std::uint8_t slot = QuestUiTriggers::SlotsOf(QuestUiTriggers::kShortcutKind)[0];
+    m_kShortCuts.SetShortCut(Skill(1), 3, false);
+    m_pkBar->Refresh();
+    EXPECT_EQ(triggers.GetSlot(slot).m_ucPending, 1) << "a shortcut set by the game is no step";
+    m_pkBar->OnCommand(ShortCutWin::CMD_PICK_UP, 3);
+    ASSERT_TRUE(m_pkBar->DropOnSlot(*RkWinMgr::ms_pkDrag, 7));
+    EXPECT_EQ(triggers.GetSlot(slot).m_ucPending, 0);
+    RkWinMgr::ms_pkDrag = nullptr;
+    m_kFrame.TakeQueued();
+    triggers.Reset();
 }
 
 TEST_F(ShortCutWinTest, DropsAreTakenByTheirSourceAndKind) {

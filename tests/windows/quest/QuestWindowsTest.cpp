@@ -8,9 +8,14 @@
 #include "windows/quest/CClientQuest.h"
 #include "windows/quest/CQuestWin2.h"
 #include "windows/quest/EpicQuestWin.h"
+#include "windows/quest/NpcQuestWin.h"
+#include "windows/quest/QuestFinishWin.h"
+#include "windows/quest/QuestNewsWin.h"
+#include "windows/quest/QuestStartItemWin.h"
 #include "windows/quest/QuestHelperMgr.h"
 
 #include "actors/Char.h"
+#include "app/AppServices.h"
 #include "app/NetMgr.h"
 #include "client/GameWindowFactory.h"
 #include "data/AccountCharData.h"
@@ -19,10 +24,12 @@
 #include "data/CDataReader.h"
 #include "data/DataTableRegistry.h"
 #include "data/TextData.h"
+#include "effects/SpriteEffect.h"
 #include "game/GameFrameWork.h"
 #include "game/GameMessageTable.h"
 #include "game/GameServices.h"
 #include "login/ZoneCharMessages.h"
+#include "script/Tutorial.h"
 #include "tools/zrn/QuestDataWriter.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
@@ -38,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +55,7 @@ using QuestWinBytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kQuestWinWolf = 2;
 constexpr std::uint16_t kQuestWinGuard = 20;
+constexpr std::uint16_t kQuestWinStartItem = 77;
 // Quests: 1 wolf hunt (level 1, in progress), 2 boar hunt (level 5, in progress, done
 // without its NPC), 3 herbs (level 3, to take at its NPC), 4 epic trial (level 8, to take
 // without the NPC), 5 an old epic (finished), 6 not listed and 7 started by an item (both
@@ -102,7 +111,7 @@ std::vector<QuestWinRow> QuestRows() {
     quest(kTrial, 8).Kind(6).StartNpc(kQuestWinGuard).Goal(0, 0, kQuestWinGuard, 0).U8(25, 1);
     quest(kOldEpic, 2).Kind(7).StartNpc(kQuestWinGuard).Goal(0, 0, kQuestWinGuard, 0);
     quest(6, 1).Goal(0, 0, kQuestWinGuard, 0).U8(24, 0);
-    quest(7, 1).Goal(0, 0, kQuestWinGuard, 0).U8(32, 1);
+    quest(7, 1).Goal(0, 0, kQuestWinGuard, 0).U8(32, 1).U16(34, kQuestWinStartItem);
     return rows;
 }
 
@@ -156,8 +165,14 @@ protected:
         ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
         for (const DemoWindowLayout& layout : DemoQuestLayouts()) {
-            const std::string name = std::string(layout.m_pcPath).substr(13);
-            WriteLayout(name.substr(0, name.size() - 4).c_str(), layout.m_kDescription.c_str());
+            const std::string path = layout.m_pcPath;
+            if (path.starts_with("ResMenu/Game/")) {
+                const std::string name = path.substr(13);
+                WriteLayout(name.substr(0, name.size() - 4).c_str(), layout.m_kDescription.c_str());
+            } else {
+                std::string error;
+                ASSERT_TRUE(WriteLayoutFile(layout.m_kDescription.c_str(), m_kData.Real(path), error)) << error;
+            }
         }
         m_ucOldLevel = AccountCharData::Instance().GetLevel();
         AccountCharData::Instance().SetLevel(10);
@@ -384,6 +399,18 @@ TEST_F(QuestWindowsTest, TheTrackerFollowsTheQuestsBeingDone) {
     EXPECT_EQ(helper->GetTracked().size(), 2u) << "an unknown quest changes nothing";
 }
 
+// The monster tooltip: built once per hovered monster; a hunt that has all its wolves
+// (status 8) has no line for them any more.
+TEST_F(QuestWindowsTest, TheMonsterTooltipIsBuiltOncePerHoverAndEndsWithTheHunt) {
+    QuestHelperMgr* helper = QuestHelperMgr::GetInstance();
+    helper->Rebuild();
+    const std::string first = helper->BuildMobTooltip(100, kQuestWinWolf);
+    EXPECT_NE(first.find("Wolf hunt"), std::string::npos) << first;
+    m_pkQuests->FindQuestRecord(kWolfHunt)->SetGoalCounter(0, 3);
+    EXPECT_EQ(helper->BuildMobTooltip(100, kQuestWinWolf), first) << "the same monster: not built again";
+    EXPECT_EQ(helper->BuildMobTooltip(101, kQuestWinWolf), "") << "the hunt needs no more wolves";
+}
+
 TEST_F(QuestWindowsTest, ProgressAnnouncesCountAgainstTarget) {
     const struct {
         std::uint32_t m_uiCount, m_uiTarget;
@@ -434,6 +461,168 @@ TEST_F(QuestWindowsTest, AGiveUpReplyGivesTheQuestUpAndListsItAgain) {
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->GetStatus(), QUEST_KNOWN_BY_ID);
     EXPECT_EQ(after->GetFinishCount(), before.GetFinishCount()) << "given up, not finished";
+}
+
+// The finish notice: both quests that became ready in one look get a button and the later
+// one's NPC its portrait; a click opens the quest window at the newest and moves on; a
+// quest finished (or given up) and taken again is announced again.
+TEST_F(QuestWindowsTest, TheFinishNoticeStacksTheReadyQuestsAndOpensTheNewest) {
+    QuestWin();
+    QuestFinishWin* win = QuestFinishWin::New(&m_kGame);
+    ASSERT_NE(win, nullptr);
+    m_kMgr.Open(win);
+    win->UpdateFinishableQuests();
+    win->Update(0.0f);
+    EXPECT_TRUE(win->GetPending().empty());
+    EXPECT_FALSE(win->IsShown()) << "nothing to hand in";
+
+    m_pkQuests->FindQuestRecord(kWolfHunt)->SetGoalCounter(0, 3);
+    m_pkQuests->FindQuestRecord(kBoarHunt)->SetGoalCounter(0, 1);
+    win->UpdateFinishableQuests();
+    win->Update(0.0f);
+    EXPECT_EQ(win->GetPending(), (std::vector<std::uint16_t>{kWolfHunt, kBoarHunt}));
+    EXPECT_EQ(win->GetPortraitNpc(), 3) << "the later quest's NPC";
+    EXPECT_TRUE(win->IsShown());
+    for (std::size_t i = 0; i < QuestFinishWin::kButtonCount; ++i) {
+        EXPECT_EQ(win->GetQuestButton(i)->IsShown(), i < 2) << i;
+    }
+    win->UpdateFinishableQuests();
+    EXPECT_EQ(win->GetPending().size(), 2u) << "each quest once";
+
+    win->OnCommand(QuestFinishWin::CMD_OPEN_NEXT, 0);
+    EXPECT_EQ(win->GetLastOpened(), kBoarHunt);
+    EXPECT_EQ(QuestWin()->GetSelected(), kBoarHunt);
+    EXPECT_TRUE(QuestWin()->IsShown());
+    EXPECT_EQ(win->GetPortraitNpc(), kQuestWinWolf) << "the next one's NPC";
+    win->OnCommand(QuestFinishWin::CMD_OPEN_NEXT, 0);
+    win->Update(0.0f);
+    EXPECT_FALSE(win->IsShown()) << "hidden at the next frame";
+
+    // Handed in, then taken again and ready again: announced again.
+    m_pkQuests->FindQuestRecord(kWolfHunt)->SetStatus(2);
+    win->UpdateFinishableQuests();
+    m_pkQuests->FindQuestRecord(kWolfHunt)->SetStatus(6);
+    win->UpdateFinishableQuests();
+    EXPECT_EQ(win->GetPending(), std::vector<std::uint16_t>{kWolfHunt});
+    m_kMgr.Close(win);
+    m_kMgr.Destroy(win);
+}
+
+TEST_F(QuestWindowsTest, TheFinishNoticeShowsTenButtonsAtMostAndWaitsForTheTutorial) {
+    std::vector<QuestWinRow> rows;
+    for (std::uint16_t id = 60; id < 71; ++id) {
+        rows.emplace_back(id);
+        rows.back().NameDialog(101).Level(1, 250).U8(24, 1).Goal(0, QuestInfoRow::kGoalKill, kQuestWinWolf, 0);
+    }
+    m_kData.WriteBytes("ResSystem/QuestData.zrn", QuestWinRows(rows));
+    CClientQuest::Unload();
+    m_pkQuests = CClientQuest::GetInstance();
+    ASSERT_NE(m_pkQuests, nullptr);
+    for (std::uint16_t id = 60; id < 71; ++id) {
+        m_pkQuests->AddQuestRecord(QuestWinRecord(id, 6));
+    }
+    QuestFinishWin* win = QuestFinishWin::New(&m_kGame);
+    ASSERT_NE(win, nullptr);
+    Tutorial::GetInstance()->m_bEnabled = true;
+    win->UpdateFinishableQuests();
+    EXPECT_TRUE(win->GetPending().empty()) << "not while the tutorial runs";
+    Tutorial::GetInstance()->m_bEnabled = false;
+    win->UpdateFinishableQuests();
+    win->Update(0.0f);
+    EXPECT_EQ(win->GetPending().size(), 11u);
+    for (std::size_t i = 0; i < QuestFinishWin::kButtonCount; ++i) {
+        EXPECT_TRUE(win->GetQuestButton(i)->IsShown()) << i;
+    }
+    m_kMgr.Destroy(win);
+}
+
+// The NPC quest window: built from the menu folder's own layout; its button closes it, its
+// tabs do nothing.
+TEST_F(QuestWindowsTest, TheNpcQuestWindowClosesByItsButton) {
+    NpcQuestWin* win = NpcQuestWin::New(&m_kGame);
+    ASSERT_NE(win, nullptr);
+    m_kMgr.Open(win);
+    win->OnCommand(NpcQuestWin::CMD_TAB1, 0);
+    win->OnCommand(NpcQuestWin::CMD_TAB2, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(win));
+    win->OnCommand(NpcQuestWin::CMD_CLOSE, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(win));
+    m_kMgr.Destroy(win);
+}
+
+TEST(QuestFinishWinFaces, FaceKindsNameTheClassLinesFirstClasses) {
+    const std::pair<std::uint32_t, std::int32_t> cases[] = {
+        {0, 1}, {1, 6}, {2, 11}, {3, 16}, {4, QuestFinishWin::kOwnFace}, {6, 64}, {99, 64}};
+    for (const auto& [kind, cls] : cases) {
+        EXPECT_EQ(QuestFinishWin::FaceClassOfKind(kind), cls) << kind;
+    }
+}
+
+// The news notice: a quest that becomes available joins once and starts the flash and its
+// sound at the next frame; a click stops the flash showing until new news; a character
+// whose every available quest lies more than 150 levels below closes it.
+TEST_F(QuestWindowsTest, TheNewsNoticeAnnouncesEachNewQuestOnce) {
+    QuestWin();
+    std::vector<int> sounds;
+    GetAppServices().m_kPlayStaticSound = [&sounds](int key, int) { sounds.push_back(key); };
+    QuestNewsWin* win = QuestNewsWin::New(&m_kGame);
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->UpdateNews(10));
+    EXPECT_EQ(win->GetNews(), (std::set<std::uint16_t>{kHerbs, kTrial}));
+    EXPECT_FALSE(win->UpdateNews(10)) << "nothing new";
+    m_kMgr.Open(win);
+    win->Update(1.0f);
+    win->Update(1.1f);
+    EXPECT_EQ(win->GetPlayCount(), 1);
+    EXPECT_EQ(sounds, std::vector<int>{QuestNewsWin::kNewsSoundKey});
+    EXPECT_TRUE(win->GetNotice()->IsShown());
+
+    win->OnCommand(QuestNewsWin::CMD_NOTICE, 0);
+    win->Update(1.2f);
+    EXPECT_TRUE(win->IsClicked());
+    EXPECT_TRUE(QuestWin()->IsShown()) << "the quest window on its available tab";
+    ASSERT_NE(win->GetEffect()->GetRoot(), nullptr);
+    EXPECT_TRUE(win->GetEffect()->GetRoot()->GetAppCulled()) << "the flash waits for news";
+
+    // Herbs is taken and given up again: news again, even after the click.
+    m_pkQuests->AddQuestRecord(QuestWinRecord(kHerbs, 6));
+    EXPECT_FALSE(win->UpdateNews(10));
+    m_pkQuests->RemoveQuestRecord(kHerbs);
+    EXPECT_TRUE(win->UpdateNews(10));
+    win->Update(1.3f);
+    win->Update(1.4f);
+    EXPECT_EQ(win->GetPlayCount(), 2);
+    EXPECT_FALSE(win->IsClicked());
+
+    AccountCharData::Instance().SetLevel(200);
+    win->Update(1.5f);
+    EXPECT_FALSE(win->IsShown()) << "every quest is more than 150 levels below";
+    EXPECT_TRUE(win->GetNews().empty());
+    GetAppServices().m_kPlayStaticSound = nullptr;
+    m_kMgr.Destroy(win);
+}
+
+// An item that starts a quest shows it; accepting sends 17/20 with the quest once.
+TEST_F(QuestWindowsTest, AQuestItemShowsItsQuestAndAcceptingTakesIt) {
+    QuestStartItemWin* win = QuestStartItemWin::New(&m_kGame);
+    ASSERT_NE(win, nullptr);
+    EXPECT_FALSE(win->ShowItemQuests(kQuestWinStartItem + 1));
+    EXPECT_FALSE(win->IsShown());
+    ASSERT_TRUE(win->ShowItemQuests(kQuestWinStartItem));
+    EXPECT_EQ(win->GetQuest(), 7);
+    EXPECT_TRUE(win->IsShown());
+    EXPECT_GT(win->GetDescription()->GetRowCount(), 0);
+    Zone();
+    win->OnCommand(QuestStartItemWin::CMD_ACCEPT, 0);
+    EXPECT_EQ(Zone(), (std::vector<GameTestBytes>{GameTestMessage(17, 20, {7, 0})}));
+    EXPECT_FALSE(win->IsShown());
+    ASSERT_TRUE(win->ShowItemQuests(kQuestWinStartItem));
+    win->OnCommand(QuestStartItemWin::CMD_CLOSE, 0);
+    EXPECT_EQ(win->GetQuest(), -1);
+    EXPECT_TRUE(Zone().empty()) << "dismissing sends nothing";
+    m_kMgr.Destroy(win);
 }
 
 } // namespace
