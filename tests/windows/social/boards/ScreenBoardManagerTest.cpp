@@ -107,7 +107,7 @@ protected:
         ASSERT_NE(m_pkMob, nullptr);
         Reveal(m_pkMob);
         m_pkBoards = std::make_unique<ScreenBoardManager>();
-        m_pkBoards->SetFontSource([](int) { return std::make_shared<FixedFont>(); });
+        m_pkBoards->SetFontSource([](int, BoardFont::Style) { return std::make_shared<FixedFont>(); });
         ASSERT_TRUE(m_pkBoards->Init());
     }
     void TearDown() override {
@@ -518,7 +518,7 @@ TEST_F(ScreenBoardManagerTest, SignLinesWrapAt200PixelsAndStopAtFour) {
     // 40 bytes a line at 6 pixels: 33 fit in 200.
     const std::string text =
         std::string(40, 'a') + "\n" + std::string(5, 'b') + std::string(200, 'c');
-    EXPECT_EQ(PrivateStoreBD::SplitLines(text, font, 200, starts, lengths, 4, widest), 4);
+    EXPECT_EQ(BoardBox::SplitLines(text, font, 200, true, starts, lengths, 4, widest), 4);
     EXPECT_EQ(lengths[0], 33u);
     EXPECT_EQ(lengths[1], 8u) << "the rest of the first line and its line feed";
     EXPECT_EQ(lengths[2], 33u);
@@ -528,7 +528,7 @@ TEST_F(ScreenBoardManagerTest, SignLinesWrapAt200PixelsAndStopAtFour) {
     for (int i = 0; i < 20; ++i) {
         wide += "\xB0\xA1";
     }
-    EXPECT_EQ(PrivateStoreBD::SplitLines(wide, font, 200, starts, lengths, 4, widest), 2);
+    EXPECT_EQ(BoardBox::SplitLines(wide, font, 200, true, starts, lengths, 4, widest), 2);
     EXPECT_EQ(lengths[0], 32u);
 }
 

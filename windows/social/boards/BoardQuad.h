@@ -1,0 +1,26 @@
+#pragma once
+// The screen quads the boards are made of: a rectangle in pixels relative to its parent
+// node (y down) showing a rectangle of a page texture, modulated by a white emissive
+// material whose alpha fades the quad.
+
+#include "engine/geometry/NiScreenElements.h"
+
+#include <cstdint>
+
+class NiTexture;
+
+struct BoardQuadRect {
+    float m_fLeft = 0.0f;
+    float m_fTop = 0.0f;
+    float m_fWidth = 0.0f;
+    float m_fHeight = 0.0f;
+};
+
+// A quad at `kPlace` showing the texels `kTexels` (pixels) of the texture of the given
+// size, filtered nearest or bilinear; properties and transforms updated.
+NiPointer<NiScreenElements> MakeBoardQuad(NiTexture* pkTexture, int iTexWidth, int iTexHeight,
+                                          const BoardQuadRect& kPlace,
+                                          const BoardQuadRect& kTexels, bool bBilinear);
+// The alpha of the quad's material (kept when it has none).
+void SetBoardQuadAlpha(NiAVObject* pkQuad, float fAlpha);
+float GetBoardQuadAlpha(const NiAVObject* pkQuad);
