@@ -275,8 +275,12 @@ bool CharScreenBoardUserChar::Create(std::uint16_t usHandle, ScreenBoardTexture&
     }
     m_spName = MakeLine(kCache, nameLine);
     AttachLine(m_spName.get());
+    m_bWaitingForGuild = false;
+    m_uiBuiltGuild = actor->GetGuildId();
+    m_uiGuildRevision = GuildTask::GetNameCacheRevision();
     if (ShowsGuild(*actor)) {
         const std::string guild = GetGuildText(*actor);
+        m_bWaitingForGuild = guild.empty();
         if (!guild.empty()) {
             const ScreenBoardTexture::TextSize size = kCache.GetTextSize(guild);
             m_spGuild = MakeLine(kCache, {guild, GetGuildColor(actor), 0.0f,
@@ -285,6 +289,7 @@ bool CharScreenBoardUserChar::Create(std::uint16_t usHandle, ScreenBoardTexture&
             if (!actor->IsAcademyMember()) {
                 const std::int16_t* emblem = KnownEmblem(actor->GetGuildId());
                 if (!emblem) {
+                    m_bWaitingForGuild = true;
                     return false;
                 }
                 m_bEmblemKnown = true;
@@ -352,6 +357,11 @@ bool CharScreenBoardUserChar::HasTextChanged() const {
     }
     if (!ShowsGuild(*actor)) {
         return m_spGuild != nullptr;
+    }
+    if (m_bWaitingForGuild && actor->GetGuildId() == m_uiBuiltGuild &&
+        GuildTask::GetNameCacheRevision() == m_uiGuildRevision) {
+        // Nothing arrived since the board was built: it would be built the same way.
+        return false;
     }
     if (!m_spGuild || m_spGuild->GetLineDesc().m_kText != GetGuildText(*actor)) {
         return true;

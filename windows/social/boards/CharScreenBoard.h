@@ -126,6 +126,11 @@ private:
     std::unique_ptr<ScreenBoardGeometry> m_spGuild;
     bool m_bEmblemKnown = false;
     bool m_bEmblemIcon = false;
+    // Built before the guild's name or emblem was known: the board is stale again only
+    // once the name cache has taken something new (or the guild changed), not every frame.
+    bool m_bWaitingForGuild = false;
+    std::uint32_t m_uiGuildRevision = 0;
+    std::uint32_t m_uiBuiltGuild = 0;
     std::uint8_t m_ucEmblemNumber = kNoEmblemNumber;
     std::uint8_t m_ucEmblemFrame = 0;
     // The emblem's top-left relative to the board, before the board's scale.

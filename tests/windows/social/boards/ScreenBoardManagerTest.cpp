@@ -428,8 +428,11 @@ TEST_F(ScreenBoardManagerTest, GuildLineWaitsForTheNameAndTheEmblemTakesTheClick
     Frame();
     ASSERT_NE(Board(kPlayerHandle), nullptr);
     EXPECT_EQ(Board(kPlayerHandle)->GetGuildLine(), nullptr) << "the name is not known yet";
+    EXPECT_FALSE(Board(kPlayerHandle)->HasTextChanged())
+        << "not built again every frame while nothing arrived";
 
     guild->GetNameCache().SetName(kGuild, "Lions", 5);
+    EXPECT_TRUE(Board(kPlayerHandle)->HasTextChanged()) << "the name arrived";
     guild->GetNameCache().SetEmblem(kGuild, 0x0102);
     Frame();
     const CharScreenBoardUserChar* board = Board(kPlayerHandle);
