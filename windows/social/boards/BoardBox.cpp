@@ -109,7 +109,8 @@ void BoardBox::Draw(platform::TextBitmap& kStaging, int iCellWidth, int iCellHei
     kStaging.FillRect(left, bottom + 2, right - left + 1, 1, uiFramePixel);
     kStaging.FillRect(left - 2, top, 1, bottom - top + 1, uiFramePixel);
     kStaging.FillRect(right + 2, top, 1, bottom - top + 1, uiFramePixel);
-    for (int i = 0; i < kLayout.m_iLineCount; ++i) {
+    for (int i = 0; i < kLayout.m_iLineCount && kLayout.m_auiLineStart[i] <= kText.size(); ++i) {
+        // A text shorter than the layout's (none at all: only the frame) draws what it has.
         std::string_view line = kText.substr(kLayout.m_auiLineStart[i], kLayout.m_auiLineLength[i]);
         // The line feed that ended a line is not drawn.
         if (!line.empty() && line.back() == '\n') {

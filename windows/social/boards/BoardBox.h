@@ -51,7 +51,8 @@ public:
     static Layout LayOut(std::string_view kText, const BoardFont& kFont, int iCellWidth,
                          int iLineLimit, bool bLineFeeds);
     // The staging picture of a box: the key over the cell, the frame in `uiFramePixel`
-    // (with the shadow marker at its corners) and the lines in `uiTextPixel`.
+    // (with the shadow marker at its corners) and the lines in `uiTextPixel` (an empty
+    // text draws the frame alone).
     static void Draw(platform::TextBitmap& kStaging, int iCellWidth, int iCellHeight,
                      const Layout& kLayout, std::string_view kText, const BoardFont& kFont,
                      std::uint32_t uiFramePixel, std::uint32_t uiTextPixel);
