@@ -3,7 +3,9 @@
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiTexture.h"
 #include "engine/core/NiTexturingProperty.h"
+#include "engine/core/NiNode.h"
 #include "ui/RkLayoutGeometry.h"
+#include "windows/social/boards/BoardPage.h"
 
 NiPointer<NiScreenElements> MakeBoardQuad(NiTexture* pkTexture, int iTexWidth, int iTexHeight,
                                           const BoardQuadRect& kPlace,
@@ -47,4 +49,39 @@ float GetBoardQuadAlpha(const NiAVObject* pkQuad) {
                                         pkQuad->GetProperty(NiProperty::MATERIAL))
                                   : nullptr;
     return material ? material->GetAlpha() : 1.0f;
+}
+
+NiPointer<NiScreenElements> MakeCellQuad(const BoardPage* pkPage, int iX, int iY, int iWidth,
+                                         int iHeight) {
+    if (!pkPage || !pkPage->IsValid()) {
+        return nullptr;
+    }
+    const auto w = static_cast<float>(iWidth);
+    const auto h = static_cast<float>(iHeight);
+    NiPointer<NiScreenElements> quad =
+        MakeBoardQuad(pkPage->GetTexture(), pkPage->GetWidth(), pkPage->GetHeight(),
+                      {0.0f, 0.0f, w, h}, {static_cast<float>(iX), static_cast<float>(iY), w, h},
+                      false);
+    quad->SetAppCulled(true);
+    return quad;
+}
+
+void DetachBoardQuad(NiAVObject* pkQuad) {
+    if (NiNode* parent = pkQuad ? pkQuad->GetParent() : nullptr) {
+        parent->DetachChild(pkQuad);
+    }
+}
+
+void PlaceBoardQuad(NiAVObject* pkQuad, float fX, float fY, float fTime) {
+    if (pkQuad) {
+        pkQuad->SetAppCulled(false);
+        pkQuad->SetTranslate(NiPoint3(fX, fY, 0.0f));
+        pkQuad->Update(fTime, false);
+    }
+}
+
+void HideBoardQuad(NiAVObject* pkQuad) {
+    if (pkQuad) {
+        pkQuad->SetAppCulled(true);
+    }
 }

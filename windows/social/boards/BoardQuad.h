@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class BoardPage;
 class NiTexture;
 
 struct BoardQuadRect {
@@ -24,3 +25,12 @@ NiPointer<NiScreenElements> MakeBoardQuad(NiTexture* pkTexture, int iTexWidth, i
 // The alpha of the quad's material (kept when it has none).
 void SetBoardQuadAlpha(NiAVObject* pkQuad, float fAlpha);
 float GetBoardQuadAlpha(const NiAVObject* pkQuad);
+
+// A hidden quad of w x h pixels over the cell at (x, y) of the page (null without a page).
+NiPointer<NiScreenElements> MakeCellQuad(const BoardPage* pkPage, int iX, int iY, int iWidth,
+                                         int iHeight);
+// Takes the quad off its parent, if it has one.
+void DetachBoardQuad(NiAVObject* pkQuad);
+// Shows the quad with its top-left at (x, y) and updates it; or hides it.
+void PlaceBoardQuad(NiAVObject* pkQuad, float fX, float fY, float fTime);
+void HideBoardQuad(NiAVObject* pkQuad);

@@ -67,6 +67,28 @@ float BoardFadeAlpha(float fDistance) {
     return 1.0f - (fDistance - Base::kFadeStart) / (Base::kFadeEnd - Base::kFadeStart);
 }
 
+BoardAnchor ProjectOverChar(const ScreenBoardManager& kOwner, std::uint16_t usHandle,
+                            const NiCamera* pkCamera) {
+    BoardAnchor anchor;
+    anchor.m_pkChar = FindBoardChar(usHandle);
+    if (!anchor.m_pkChar || !pkCamera) {
+        return anchor;
+    }
+    const float d = kOwner.DistanceFromCamera(*anchor.m_pkChar->GetNodePosition(), pkCamera);
+    if (d > CharScreenBoardBase::kFadeEnd) {
+        return anchor;
+    }
+    anchor.m_fAlpha = BoardFadeAlpha(d);
+    anchor.m_kWorld = anchor.m_pkChar->GetNameBoardPosition() + NiPoint3(0.0f, 0.0f, 3.0f);
+    float width = 0.0f;
+    float height = 0.0f;
+    kOwner.GetScreenSize(width, height);
+    anchor.m_eState = ProjectToScreen(pkCamera, width, height, anchor.m_kWorld, anchor.m_kScreen)
+                          ? BoardAnchor::kShown
+                          : BoardAnchor::kBehind;
+    return anchor;
+}
+
 // ---- base -----------------------------------------------------------------------------------
 
 bool CharScreenBoardBase::PlaceOnScreen(const NiPoint3& kAnchor, const NiCamera* pkCamera) {

@@ -21,6 +21,20 @@ class ScreenBoardManager;
 Char* FindBoardChar(std::uint16_t usHandle);
 // The ground point of a dropped item; bFound false (and the origin) when none has the handle.
 NiPoint3 GetDropItemBoardPoint(std::uint16_t usHandle, bool& bFound);
+// Where a box over a character stands this frame: the character's name-board point raised
+// by 3 units, projected through the camera (pixels, y down, and a depth), and the box's
+// alpha by the distance. Gone: no character, or beyond 1,000 units; behind: not in front
+// of the camera.
+struct BoardAnchor {
+    enum State { kGone, kBehind, kShown };
+    State m_eState = kGone;
+    const Char* m_pkChar = nullptr;
+    NiPoint3 m_kWorld;
+    NiPoint3 m_kScreen;
+    float m_fAlpha = 0.0f;
+};
+BoardAnchor ProjectOverChar(const ScreenBoardManager& kOwner, std::uint16_t usHandle,
+                            const NiCamera* pkCamera);
 // The alpha of a board at a distance from the camera: whole within 700 units, fading out
 // to 1,000 and gone beyond.
 float BoardFadeAlpha(float fDistance);

@@ -4,15 +4,14 @@
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "engine/core/NiCamera.h"
-#include "engine/core/NiSceneHelpers.h"
-#include "ui/RkWin.h"
-
-#include <cmath>
 #include "platform/FontDC.h"
+#include "ui/RkWin.h"
 #include "windows/social/boards/BoardFont.h"
 #include "windows/social/boards/BoardPage.h"
 #include "windows/social/boards/BoardQuad.h"
 #include "windows/social/boards/ScreenBoardManager.h"
+
+#include <cmath>
 
 namespace {
 
@@ -25,22 +24,11 @@ constexpr float kSignOffsetY = 102.0f;
 PrivateStoreBD::PrivateStoreBD(ScreenBoardManager& kOwner, int iCell, BoardPage* pkPage,
                                platform::TextBitmap* pkStaging)
     : m_kOwner(kOwner), m_iCell(iCell), m_pkPage(pkPage), m_pkStaging(pkStaging) {
-    if (m_pkPage && m_pkPage->IsValid()) {
-        m_spQuad = MakeBoardQuad(m_pkPage->GetTexture(), m_pkPage->GetWidth(),
-                                 m_pkPage->GetHeight(), {0.0f, 0.0f, kCellWidth, kCellHeight},
-                                 {static_cast<float>(CellX()), static_cast<float>(CellY()),
-                                  kCellWidth, kCellHeight},
-                                 false);
-        m_spQuad->SetAppCulled(true);
-    }
+    m_spQuad = MakeCellQuad(m_pkPage, CellX(), CellY(), kCellWidth, kCellHeight);
 }
 
 PrivateStoreBD::~PrivateStoreBD() {
-    if (m_spQuad) {
-        if (NiNode* parent = m_spQuad->GetParent()) {
-            parent->DetachChild(m_spQuad);
-        }
-    }
+    DetachBoardQuad(m_spQuad);
 }
 
 int PrivateStoreBD::CellX() const {
@@ -88,40 +76,26 @@ bool PrivateStoreBD::ContainsMouse(std::int32_t iX, std::int32_t iY) const {
 }
 
 void PrivateStoreBD::Update(float fTime, const NiCamera* pkCamera, const BoardFont& kFont) {
-    const Char* owner = FindBoardChar(m_usHandle);
-    if (!owner || !pkCamera) {
+    const BoardAnchor anchor = ProjectOverChar(m_kOwner, m_usHandle, pkCamera);
+    if (anchor.m_eState == BoardAnchor::kGone) {
         m_bAlive = false;
         return;
     }
-    const float d = m_kOwner.DistanceFromCamera(*owner->GetNodePosition(), pkCamera);
-    if (d > CharScreenBoardBase::kFadeEnd) {
-        m_bAlive = false;
-        return;
-    }
-    m_fAlpha = BoardFadeAlpha(d);
+    m_fAlpha = anchor.m_fAlpha;
     SetBoardQuadAlpha(m_spQuad, m_fAlpha);
-    float width = 0.0f;
-    float height = 0.0f;
-    m_kOwner.GetScreenSize(width, height);
-    NiPoint3 screen;
-    if (!ProjectToScreen(pkCamera, width, height,
-                         owner->GetNameBoardPosition() + NiPoint3(0.0f, 0.0f, 3.0f), screen)) {
+    if (anchor.m_eState == BoardAnchor::kBehind) {
         m_bShown = false;
-        if (m_spQuad) {
-            m_spQuad->SetAppCulled(true);
-        }
+        HideBoardQuad(m_spQuad);
         return;
     }
     m_bShown = true;
-    m_kScreen = NiPoint3(std::floor(screen.x - kSignOffsetX), std::floor(screen.y - kSignOffsetY), screen.z);
-    if (owner == g_pkMainChar) {
+    const NiPoint3& screen = anchor.m_kScreen;
+    m_kScreen = NiPoint3(std::floor(screen.x - kSignOffsetX), std::floor(screen.y - kSignOffsetY),
+                         screen.z);
+    if (anchor.m_pkChar == g_pkMainChar) {
         m_kScreen.y -= CharScreenBoardBase::kMainCharLift;
     }
-    if (m_spQuad) {
-        m_spQuad->SetAppCulled(false);
-        m_spQuad->SetTranslate(NiPoint3(m_kScreen.x, m_kScreen.y, 0.0f));
-        m_spQuad->Update(fTime, false);
-    }
+    PlaceBoardQuad(m_spQuad, m_kScreen.x, m_kScreen.y, fTime);
     const PrivateStoreBD* current = m_kOwner.GetHighlightedSign();
     if (ContainsMouse(RkWin::ms_iMouseX, RkWin::ms_iMouseY) &&
         (!current || current->GetScreenPosition().z > m_kScreen.z)) {

@@ -4,7 +4,6 @@
 #include "actors/MainChar.h"
 #include "data/GameInfoTables.h"
 #include "engine/core/NiCamera.h"
-#include "engine/core/NiSceneHelpers.h"
 #include "platform/FontDC.h"
 #include "windows/social/boards/BoardFont.h"
 #include "windows/social/boards/BoardPage.h"
@@ -52,22 +51,11 @@ bool ChatColourRgb(std::uint8_t ucColour, std::uint32_t& uiRgb) {
 SpeechBD::SpeechBD(ScreenBoardManager& kOwner, int iCell, BoardPage* pkPage,
                    platform::TextBitmap* pkStaging)
     : m_kOwner(kOwner), m_iCell(iCell), m_pkPage(pkPage), m_pkStaging(pkStaging) {
-    if (m_pkPage && m_pkPage->IsValid()) {
-        m_spQuad = MakeBoardQuad(m_pkPage->GetTexture(), m_pkPage->GetWidth(),
-                                 m_pkPage->GetHeight(), {0.0f, 0.0f, kCellWidth, kCellHeight},
-                                 {static_cast<float>(CellX()), static_cast<float>(CellY()),
-                                  kCellWidth, kCellHeight},
-                                 false);
-        m_spQuad->SetAppCulled(true);
-    }
+    m_spQuad = MakeCellQuad(m_pkPage, CellX(), CellY(), kCellWidth, kCellHeight);
 }
 
 SpeechBD::~SpeechBD() {
-    if (m_spQuad) {
-        if (NiNode* parent = m_spQuad->GetParent()) {
-            parent->DetachChild(m_spQuad);
-        }
-    }
+    DetachBoardQuad(m_spQuad);
 }
 
 void SpeechBD::SetTextColor(std::uint8_t ucColour) {
@@ -113,42 +101,27 @@ bool SpeechBD::IsAlive(float fTime) const {
     return m_bAlive && fTime - m_fCreationTime <= m_fLifetime;
 }
 
-void SpeechBD::Hide() {
-    m_bShown = false;
-    if (m_spQuad) {
-        m_spQuad->SetAppCulled(true);
-    }
-}
-
 void SpeechBD::Update(float fTime, const NiCamera* pkCamera) {
-    const Char* speaker = FindBoardChar(m_usHandle);
-    if (!speaker || !pkCamera) {
+    const BoardAnchor anchor = ProjectOverChar(m_kOwner, m_usHandle, pkCamera);
+    if (anchor.m_eState == BoardAnchor::kGone) {
         m_bAlive = false;
         return;
     }
-    const float d = m_kOwner.DistanceFromCamera(*speaker->GetNodePosition(), pkCamera);
-    if (d > CharScreenBoardBase::kFadeEnd) {
-        m_bAlive = false;
-        return;
-    }
-    m_fAlpha = BoardFadeAlpha(d);
+    m_fAlpha = anchor.m_fAlpha;
     SetBoardQuadAlpha(m_spQuad, m_fAlpha);
-    float width = 0.0f;
-    float height = 0.0f;
-    m_kOwner.GetScreenSize(width, height);
-    const NiPoint3 anchor = speaker->GetNameBoardPosition() + NiPoint3(0.0f, 0.0f, 3.0f);
-    NiPoint3 screen;
-    if (!ProjectToScreen(pkCamera, width, height, anchor, screen)) {
-        Hide();
+    if (anchor.m_eState == BoardAnchor::kBehind) {
+        m_bShown = false;
+        HideBoardQuad(m_spQuad);
         return;
     }
-    const bool guild = speaker->GetGuildId() != 0;
+    const bool guild = anchor.m_pkChar->GetGuildId() != 0;
+    const NiPoint3& screen = anchor.m_kScreen;
     m_kScreen = NiPoint3(screen.x - kSpeechOffsetX, screen.y - kSpeechOffsetY, screen.z);
     if (guild) {
         m_kScreen.y -= kGuildLift;
     }
     if (m_kOwner.GetBoardStyle() == ScreenBoardManager::kLargeStyle) {
-        const float r = std::min((pkCamera->GetWorldLocation() - anchor).Length() /
+        const float r = std::min((pkCamera->GetWorldLocation() - anchor.m_kWorld).Length() /
                                      kLargeLiftDistance,
                                  kMaxLiftRatio);
         m_kScreen.y -= (1.0f - r) * (guild ? kLargeGuildLift : kLargeLift);
@@ -156,9 +129,5 @@ void SpeechBD::Update(float fTime, const NiCamera* pkCamera) {
     m_kScreen.x = std::floor(m_kScreen.x);
     m_kScreen.y = std::floor(m_kScreen.y);
     m_bShown = true;
-    if (m_spQuad) {
-        m_spQuad->SetAppCulled(false);
-        m_spQuad->SetTranslate(NiPoint3(m_kScreen.x, m_kScreen.y, 0.0f));
-        m_spQuad->Update(fTime, false);
-    }
+    PlaceBoardQuad(m_spQuad, m_kScreen.x, m_kScreen.y, fTime);
 }

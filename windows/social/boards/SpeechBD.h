@@ -78,7 +78,6 @@ public:
 private:
     int CellX() const { return kCellWidth * (m_iCell % kCellsPerRow); }
     int CellY() const { return kCellHeight * (m_iCell / kCellsPerRow); }
-    void Hide();
 
     ScreenBoardManager& m_kOwner;
     int m_iCell;
