@@ -18,9 +18,9 @@
 #include "engine/core/NiSortAdjustNode.h"
 #include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiZBufferProperty.h"
-#include "world/DropItemManager.h"
 #include "platform/FontDC.h"
 #include "ui/RkWinCamera.h"
+#include "world/DropItemManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,6 +79,11 @@ std::shared_ptr<const BoardFont> ScreenBoardManager::FontOfSlot(int iSlot,
 }
 
 bool ScreenBoardManager::InitScene() {
+    if (m_spCamera) {
+        // Set up before (a later Init): the boards already hang under the roots.
+        return m_spSpeechPage && m_spSpeechPage->IsValid() && m_spStorePage &&
+               m_spStorePage->IsValid() && m_spSpeechFont;
+    }
     m_spCamera = new RkWinCamera(NiRenderer::GetRenderer());
     m_pkBoardRoot = m_spCamera->GetUIRoot();
     NiPointer<NiSortAdjustNode> sorter = new NiSortAdjustNode;
