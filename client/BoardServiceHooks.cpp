@@ -7,6 +7,7 @@
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
+#include "script/ScriptServices.h"
 #include "windows/guild/GTTSkillWin.h"
 #include "windows/guild/GuildAcademyStorageWin.h"
 #include "windows/guild/GuildAcademyTask.h"
@@ -45,9 +46,31 @@ RkWin* FindTaskWin(TaskWin win) {
 // click on a store sign or a guild emblem and the guild box it opens; and the inventory
 // slot under the mouse.
 void InstallBoardHooks(GameServices& game) {
+    ScriptServices& script = GetScriptServices();
+    script.m_kShowSpeech = [](std::uint16_t handle, const char* text, float seconds) {
+        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            boards->ShowSpeechTimed(handle, text ? text : "", seconds);
+        }
+    };
+    script.m_kSetSpeechDuration = [](std::uint16_t handle, float seconds) {
+        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            boards->SetSpeechDuration(handle, seconds);
+        }
+    };
     game.m_kUpdateBoards = [](float time, const NiCamera* camera) {
         if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
             boards->Update(time, camera);
+        }
+    };
+    game.m_kRenderBoards = [] {
+        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            boards->Render();
+        }
+    };
+    game.m_kShowColoredSpeech = [](std::uint16_t handle, const char* text, std::uint8_t colour,
+                                   std::uint8_t frame) {
+        if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
+            boards->ShowColoredSpeech(handle, text ? text : "", colour, frame);
         }
     };
     game.m_kRemoveStoreSign = [](std::uint16_t handle) {

@@ -314,6 +314,8 @@ void GameFrameWork::ShowScriptMessage(std::uint16_t usRowId, const char* pcText,
 
 void GameFrameWork::ShowSpeech(Char& kActor, const char* pcText, std::uint8_t ucColour,
                                std::uint8_t ucKind) {
-    platform::Log(platform::LogLevel::Info, "speech %u colour %u kind %u: %s", kActor.GetHandle(),
-                  ucColour, ucKind, pcText ? pcText : "");
+    // The line's two colour bytes: the words' colour and the bubble frame's.
+    if (const auto& speech = GetGameServices().m_kShowColoredSpeech) {
+        speech(kActor.GetHandle(), pcText ? pcText : "", ucColour, ucKind);
+    }
 }

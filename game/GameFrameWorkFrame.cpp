@@ -331,6 +331,11 @@ void GameFrameWork::Render() {
     if (m_bRenderScene && renderer) {
         FieldScene::Instance().Render();
     }
+    if (m_bRenderBoards) {
+        if (const auto& boards = GetGameServices().m_kRenderBoards) {
+            boards();
+        }
+    }
     if (m_bRenderDamageText) {
         if (TextEffMgr* texts = TextEffMgr::GetInstance()) {
             texts->Render();

@@ -137,6 +137,12 @@ struct GameServices {
     // sign data. Empty: no boards.
     std::function<void(float fTime, const NiCamera* pkCamera)> m_kUpdateBoards;
     std::function<void(std::uint16_t usHandle)> m_kRemoveStoreSign;
+    // Draws the boards after the field scene; a character's words in its speech bubble
+    // in the two chat colours of the line (0 keeps a colour).
+    std::function<void()> m_kRenderBoards;
+    std::function<void(std::uint16_t usHandle, const char* pcText, std::uint8_t ucTextColour,
+                       std::uint8_t ucFrameColour)>
+        m_kShowColoredSpeech;
 
     // A window the guild task or the guild academy task holds (GuildTask,
     // GuildAcademyTask); null while the task or the window is missing.

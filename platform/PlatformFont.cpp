@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kDefaultEmPixels = 12;
 constexpr int kBoldWeight = 600;
+// A monochrome font covers a pixel when its smooth coverage reaches half.
+constexpr unsigned kMonochromeThreshold = 128;
 
 // The face's vertical extent in font units, as the system measures cells: the Windows
 // metrics of the OS/2 table when the face has them, else the horizontal header's.
@@ -132,6 +134,7 @@ struct PlatformFont::Impl {
     double m_dEmWidth = 0.0;
     bool m_bBold = false;
     bool m_bItalic = false;
+    bool m_bMonochrome = false;
     int m_iAscent = 0;
     int m_iDescent = 0;
 };
@@ -176,6 +179,7 @@ std::unique_ptr<PlatformFont> PlatformFont::Create(const FontRequest& request) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    impl->m_bMonochrome = request.m_bMonochrome;
     impl->m_kPrimary.m_spSource = primary;
     impl->m_kPrimary.m_pkFace = primary->OpenFace();
     FT_Face face = impl->m_kPrimary.m_pkFace;
@@ -302,7 +306,11 @@ void PlatformFont::DrawText(TextBitmap& bitmap, int x, int y, std::string_view t
             const unsigned char* source =
                 glyph.buffer + static_cast<std::ptrdiff_t>(stored) * std::abs(glyph.pitch);
             for (unsigned column = 0; column < glyph.width; ++column) {
-                const unsigned coverage = source[column];
+                unsigned coverage = source[column];
+                if (m_pkImpl->m_bMonochrome) {
+                    // No partly covered pixels: the edge of a character is either in or out.
+                    coverage = coverage >= kMonochromeThreshold ? 255 : 0;
+                }
                 if (coverage == 0) {
                     continue;
                 }

@@ -24,6 +24,9 @@ struct FontRequest {
     int m_iWidth = 0; // average character width; 0 keeps the face's proportions
     int m_iWeight = 400;
     bool m_bItalic = false;
+    // Characters drawn without smoothing: each pixel is covered wholly or not at all, as
+    // the system's non-antialiased quality draws them (texts keyed out against a colour).
+    bool m_bMonochrome = false;
 };
 
 class PlatformFont {

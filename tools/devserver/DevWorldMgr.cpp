@@ -90,9 +90,16 @@ std::vector<std::uint8_t> DevWorldMgr::OptionBlock(unsigned command) {
         block = {0xD7, 0x07, 0x01, 0x18, 0x00};
         block.resize(kWindowLayoutSize, 0);
         break;
-    case 11: { // game options: the chat windows' channels as a new player has them
+    case 11: { // game options: the flags and chat windows' channels as a new player has them
         block = {0xD6, 0x07, 0x0B, 0x18, 0x00};
         block.resize(55, 0);
+        // Offsets 6-21 and 46-54: names over the player, others, NPCs and monsters, speech
+        // bubbles and the rest as the client's defaults; the demo also names the items on
+        // the ground (a new player's option 4 is off).
+        constexpr std::uint8_t kFlags[] = {1, 1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+        constexpr std::uint8_t kMoreFlags[] = {1, 1, 1, 0, 0, 0, 1, 1, 1};
+        std::copy(std::begin(kFlags), std::end(kFlags), block.begin() + 6);
+        std::copy(std::begin(kMoreFlags), std::end(kMoreFlags), block.begin() + 46);
         constexpr std::uint32_t kChatMasks[] = {0xFFFFFEFB, 0x8, 0x2010, 0x20, 0x1000, 0x104};
         for (std::size_t i = 0; i < std::size(kChatMasks); ++i) {
             for (std::size_t b = 0; b < 4; ++b) {

@@ -181,6 +181,7 @@ void GuildNameCache::SetName(std::uint32_t uiGuild, const char* pcName, std::siz
                                        uiSize < kNameSize ? uiSize : kNameSize)
                            : std::string();
     entry.m_bKnown = true;
+    ++m_uiRevision;
 }
 
 const std::int16_t* GuildNameCache::GetEmblem(std::uint32_t uiGuild) {
@@ -199,6 +200,7 @@ void GuildNameCache::SetEmblem(std::uint32_t uiGuild, std::int16_t sEmblem) {
         return;
     }
     it->second.m_sEmblem = sEmblem;
+    ++m_uiRevision;
 }
 
 bool GuildNameCache::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
@@ -216,6 +218,7 @@ bool GuildNameCache::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
     it->second.m_kName = GuildFieldText(pucBody + 4, kNameSize);
     it->second.m_bKnown = true;
     it->second.m_sEmblem = static_cast<std::int16_t>(GetU16(pucBody + 20));
+    ++m_uiRevision;
     return true;
 }
 
@@ -563,6 +566,10 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
 
 std::optional<std::string> GuildTask::GetGuildName(std::uint32_t uiGuild) {
     return ms_spInstance ? ms_spInstance->m_kNameCache.GetName(uiGuild) : std::nullopt;
+}
+
+std::uint32_t GuildTask::GetNameCacheRevision() {
+    return ms_spInstance ? ms_spInstance->m_kNameCache.GetRevision() : 0;
 }
 
 const std::int16_t* GuildTask::GetGuildEmblem(std::uint32_t uiGuild) {

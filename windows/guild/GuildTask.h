@@ -109,6 +109,8 @@ public:
     bool OnPacket(std::int32_t iDepartment, std::int32_t iCommand, const std::uint8_t* pucBody,
                   std::size_t uiLength);
     std::size_t GetCount() const { return m_kEntries.size(); }
+    // Raised by every name or emblem that arrives: what waits for one looks again.
+    std::uint32_t GetRevision() const { return m_uiRevision; }
 
 private:
     struct Entry {
@@ -119,6 +121,7 @@ private:
     Entry& Ask(std::uint32_t uiGuild);
 
     std::map<std::uint32_t, Entry> m_kEntries;
+    std::uint32_t m_uiRevision = 0;
 };
 
 // The member list of the own guild: a child task of the guild task that takes the member
@@ -191,6 +194,8 @@ public:
     // The name cache through the task; none / null without a task.
     static std::optional<std::string> GetGuildName(std::uint32_t uiGuild);
     static const std::int16_t* GetGuildEmblem(std::uint32_t uiGuild);
+    // The name cache's revision; 0 without the task.
+    static std::uint32_t GetNameCacheRevision();
     static void SetGuildEmblem(std::uint32_t uiGuild, const std::int16_t* psEmblem);
 
     GuildNameCache& GetNameCache() { return m_kNameCache; }

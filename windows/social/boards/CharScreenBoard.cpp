@@ -7,6 +7,7 @@
 #include "data/ActorTables.h"
 #include "data/CharName.h"
 #include "data/CheckedFormat.h"
+#include "data/ItemInfoTab.h"
 #include "data/TextData.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiSceneHelpers.h"
@@ -15,6 +16,9 @@
 #include "platform/FontDC.h"
 #include "windows/guild/GuildTask.h"
 #include "windows/social/boards/ScreenBoardManager.h"
+#include "world/DropItemManager.h"
+
+#include <cmath>
 
 namespace {
 
@@ -63,6 +67,28 @@ float BoardFadeAlpha(float fDistance) {
     return 1.0f - (fDistance - Base::kFadeStart) / (Base::kFadeEnd - Base::kFadeStart);
 }
 
+BoardAnchor ProjectOverChar(const ScreenBoardManager& kOwner, std::uint16_t usHandle,
+                            const NiCamera* pkCamera) {
+    BoardAnchor anchor;
+    anchor.m_pkChar = FindBoardChar(usHandle);
+    if (!anchor.m_pkChar || !pkCamera) {
+        return anchor;
+    }
+    const float d = kOwner.DistanceFromCamera(*anchor.m_pkChar->GetNodePosition(), pkCamera);
+    if (d > CharScreenBoardBase::kFadeEnd) {
+        return anchor;
+    }
+    anchor.m_fAlpha = BoardFadeAlpha(d);
+    anchor.m_kWorld = anchor.m_pkChar->GetNameBoardPosition() + NiPoint3(0.0f, 0.0f, 3.0f);
+    float width = 0.0f;
+    float height = 0.0f;
+    kOwner.GetScreenSize(width, height);
+    anchor.m_eState = ProjectToScreen(pkCamera, width, height, anchor.m_kWorld, anchor.m_kScreen)
+                          ? BoardAnchor::kShown
+                          : BoardAnchor::kBehind;
+    return anchor;
+}
+
 // ---- base -----------------------------------------------------------------------------------
 
 bool CharScreenBoardBase::PlaceOnScreen(const NiPoint3& kAnchor, const NiCamera* pkCamera) {
@@ -71,14 +97,14 @@ bool CharScreenBoardBase::PlaceOnScreen(const NiPoint3& kAnchor, const NiCamera*
     m_kOwner.GetScreenSize(width, height);
     NiPoint3 screen;
     if (!ProjectToScreen(pkCamera, width, height, kAnchor, screen)) {
-        m_bShown = false;
+        Hide();
         return false;
     }
     if (const Char* actor = FindBoardChar(m_usHandle)) {
         const auto* mover = dynamic_cast<const Mover*>(actor->GetVehicle());
         if (actor->IsMover() ||
             (mover && !mover->IsSlotActive(static_cast<std::uint32_t>(actor->GetSeat()), true))) {
-            m_bShown = false;
+            Hide();
             return false;
         }
     }
@@ -93,7 +119,53 @@ bool CharScreenBoardBase::PlaceOnScreen(const NiPoint3& kAnchor, const NiCamera*
         m_fScale = 1.0f - 0.1f * (d < 1.0f ? d : 1.0f);
     }
     m_kScreenPoint = screen;
+    if (m_spNode) {
+        m_spNode->SetAppCulled(false);
+        // Whole pixels: the texts are drawn texel for texel.
+        m_spNode->SetTranslate(NiPoint3(std::floor(screen.x), std::floor(screen.y), 0.0f));
+        m_spNode->SetScale(m_fScale);
+    }
     return true;
+}
+
+void CharScreenBoardBase::Hide() {
+    m_bShown = false;
+    if (m_spNode) {
+        m_spNode->SetAppCulled(true);
+    }
+}
+
+void CharScreenBoardBase::NewNode() {
+    NiNodePtr old = m_spNode;
+    m_spNode = new NiNode(0);
+    m_spNode->SetAppCulled(!m_bShown);
+    if (NiNode* parent = old ? old->GetParent() : nullptr) {
+        // A board built again keeps its place under the manager's root.
+        parent->DetachChild(old);
+        parent->AttachChild(m_spNode, true);
+    }
+}
+
+void CharScreenBoardBase::AttachLine(const ScreenBoardGeometry* pkLine) {
+    if (pkLine && pkLine->GetNode() && m_spNode) {
+        m_spNode->AttachChild(pkLine->GetNode(), true);
+    }
+}
+
+std::unique_ptr<ScreenBoardGeometry> CharScreenBoardBase::MakeLine(ScreenBoardTexture& kCache,
+                                                                   const BoardLineDesc& kDesc) const {
+    auto line = std::make_unique<ScreenBoardGeometry>(
+        kCache, m_kOwner.GetBoardStyle() == ScreenBoardManager::kLargeStyle);
+    line->SetText(kDesc);
+    return line;
+}
+
+CharScreenBoardBase::~CharScreenBoardBase() {
+    if (m_spNode) {
+        if (NiNode* parent = m_spNode->GetParent()) {
+            parent->DetachChild(m_spNode);
+        }
+    }
 }
 
 void CharScreenBoardBase::FadeByDistance(const NiPoint3& kPoint, const NiCamera* pkCamera) {
@@ -211,6 +283,7 @@ bool CharScreenBoardUserChar::Create(std::uint16_t usHandle, ScreenBoardTexture&
     if (!actor) {
         return false;
     }
+    NewNode();
     const std::string name = GetDisplayName(*actor);
     BoardLineDesc nameLine{name, GetNameColor(actor), 0.0f, 0.0f};
     if (ShowsTitle(*actor)) {
@@ -218,22 +291,27 @@ bool CharScreenBoardUserChar::Create(std::uint16_t usHandle, ScreenBoardTexture&
         const int halfTitle = kCache.GetTextSize(title).m_iWidth / 2;
         const int halfName = kCache.GetTextSize(name).m_iWidth / 2;
         nameLine.m_fX = static_cast<float>(halfTitle);
-        m_spTitle = std::make_unique<ScreenBoardGeometry>(kCache);
-        m_spTitle->SetText(
-            {title, MakeColourRef(255, 255, 0), static_cast<float>(-halfName), 0.0f});
+        m_spTitle = MakeLine(
+            kCache, {title, MakeColourRef(255, 255, 0), static_cast<float>(-halfName), 0.0f});
+        AttachLine(m_spTitle.get());
     }
-    m_spName = std::make_unique<ScreenBoardGeometry>(kCache);
-    m_spName->SetText(nameLine);
+    m_spName = MakeLine(kCache, nameLine);
+    AttachLine(m_spName.get());
+    m_bWaitingForGuild = false;
+    m_uiBuiltGuild = actor->GetGuildId();
+    m_uiGuildRevision = GuildTask::GetNameCacheRevision();
     if (ShowsGuild(*actor)) {
         const std::string guild = GetGuildText(*actor);
+        m_bWaitingForGuild = guild.empty();
         if (!guild.empty()) {
             const ScreenBoardTexture::TextSize size = kCache.GetTextSize(guild);
-            m_spGuild = std::make_unique<ScreenBoardGeometry>(kCache);
-            m_spGuild->SetText(
-                {guild, GetGuildColor(actor), 0.0f, static_cast<float>(-(size.m_iHeight + 2))});
+            m_spGuild = MakeLine(kCache, {guild, GetGuildColor(actor), 0.0f,
+                                          static_cast<float>(-(size.m_iHeight + 2))});
+            AttachLine(m_spGuild.get());
             if (!actor->IsAcademyMember()) {
                 const std::int16_t* emblem = KnownEmblem(actor->GetGuildId());
                 if (!emblem) {
+                    m_bWaitingForGuild = true;
                     return false;
                 }
                 m_bEmblemKnown = true;
@@ -251,7 +329,7 @@ bool CharScreenBoardUserChar::Create(std::uint16_t usHandle, ScreenBoardTexture&
     return true;
 }
 
-void CharScreenBoardUserChar::Update(float, const NiCamera* pkCamera) {
+void CharScreenBoardUserChar::Update(float fTime, const NiCamera* pkCamera) {
     const Char* actor = FindChar();
     if (!actor || !pkCamera) {
         return;
@@ -259,6 +337,13 @@ void CharScreenBoardUserChar::Update(float, const NiCamera* pkCamera) {
     const NiPoint3 point = actor->GetNameBoardPosition();
     FadeByDistance(point, pkCamera);
     PlaceOnScreen(point + NiPoint3(0.0f, 0.0f, 3.0f), pkCamera);
+    UpdateNode(fTime);
+}
+
+void CharScreenBoardBase::UpdateNode(float fTime) {
+    if (m_spNode && m_bShown) {
+        m_spNode->Update(fTime, false);
+    }
 }
 
 void CharScreenBoardUserChar::SetAlpha(float fAlpha) {
@@ -295,6 +380,11 @@ bool CharScreenBoardUserChar::HasTextChanged() const {
     if (!ShowsGuild(*actor)) {
         return m_spGuild != nullptr;
     }
+    if (m_bWaitingForGuild && actor->GetGuildId() == m_uiBuiltGuild &&
+        GuildTask::GetNameCacheRevision() == m_uiGuildRevision) {
+        // Nothing arrived since the board was built: it would be built the same way.
+        return false;
+    }
     if (!m_spGuild || m_spGuild->GetLineDesc().m_kText != GetGuildText(*actor)) {
         return true;
     }
@@ -330,4 +420,89 @@ bool CharScreenBoardUserChar::GetEmblemRect(float& fLeft, float& fTop, float& fR
     fRight = fLeft + kEmblemSize * m_fScale;
     fBottom = fTop + kEmblemSize * m_fScale;
     return true;
+}
+
+// ---- a dropped item's name ------------------------------------------------------------------
+
+namespace {
+
+// The grade of an item row.
+constexpr std::size_t kItemGradeOffset = 118;
+
+DropItem* FindDropItem(std::uint16_t usHandle) {
+    const DropItemManager* items = DropItemManager::GetInstance();
+    return items ? items->FindByHandle(usHandle) : nullptr;
+}
+
+NiPoint3 DropItemPoint(const DropItem& kItem) {
+    return kItem.GetNode() ? kItem.GetNode()->GetWorldTranslate() : NiPoint3();
+}
+
+} // namespace
+
+std::uint32_t CharScreenBoardDropItem::GetGradeColor(std::int32_t iGrade) {
+    switch (iGrade) {
+    case 1:
+        return MakeColourRef(0, 255, 0);
+    case 2:
+    case 5:
+        return MakeColourRef(13, 194, 254);
+    case 3:
+        return MakeColourRef(255, 228, 0);
+    case 4:
+        return MakeColourRef(253, 32, 239);
+    case 6:
+        return MakeColourRef(255, 128, 0);
+    case 7:
+        return MakeColourRef(255, 0, 255);
+    default:
+        return MakeColourRef(255, 255, 255);
+    }
+}
+
+bool CharScreenBoardDropItem::Create(std::uint16_t usHandle, ScreenBoardTexture& kCache) {
+    m_usHandle = usHandle;
+    m_spName.reset();
+    const DropItem* item = FindDropItem(usHandle);
+    if (!item) {
+        return false;
+    }
+    NewNode();
+    const ItemInfo row = GetItemInfo(item->GetItemId());
+    // An item without a row still shows something to pick up: its number.
+    const std::string name =
+        row ? std::string(row.GetName()) : FormatChecked("%u", {FormatArg(item->GetItemId())});
+    const std::uint32_t colour =
+        row ? GetGradeColor(row.I32(kItemGradeOffset)) : kUnknownItemColour;
+    m_spName = MakeLine(kCache, {name, colour, 0.0f, 0.0f});
+    AttachLine(m_spName.get());
+    return true;
+}
+
+void CharScreenBoardDropItem::Update(float fTime, const NiCamera* pkCamera) {
+    const DropItem* item = FindDropItem(m_usHandle);
+    if (!item || !pkCamera) {
+        return;
+    }
+    const NiPoint3 point = DropItemPoint(*item);
+    FadeByDistance(point, pkCamera);
+    PlaceOnScreen(point + NiPoint3(0.0f, 0.0f, kNameRaise), pkCamera);
+    UpdateNode(fTime);
+}
+
+bool CharScreenBoardDropItem::IsValid() const {
+    return m_kOwner.ShouldShowDropItemBoard(m_usHandle);
+}
+
+void CharScreenBoardDropItem::SetAlpha(float fAlpha) {
+    CharScreenBoardBase::SetAlpha(fAlpha);
+    if (m_spName) {
+        m_spName->SetAlpha(fAlpha);
+    }
+}
+
+NiPoint3 GetDropItemBoardPoint(std::uint16_t usHandle, bool& bFound) {
+    const DropItem* item = FindDropItem(usHandle);
+    bFound = item != nullptr;
+    return item ? DropItemPoint(*item) : NiPoint3();
 }

@@ -5,6 +5,7 @@
 // out between 700 and 1,000 units from the camera and declares itself stale when what it
 // shows no longer matches the character, so that the manager builds it again.
 
+#include "engine/core/NiNode.h"
 #include "engine/core/NiPoint3.h"
 #include "windows/social/boards/ScreenBoardGeometry.h"
 
@@ -18,6 +19,22 @@ class ScreenBoardManager;
 
 // The character of a handle in the character manager; null when none.
 Char* FindBoardChar(std::uint16_t usHandle);
+// The ground point of a dropped item; bFound false (and the origin) when none has the handle.
+NiPoint3 GetDropItemBoardPoint(std::uint16_t usHandle, bool& bFound);
+// Where a box over a character stands this frame: the character's name-board point raised
+// by 3 units, projected through the camera (pixels, y down, and a depth), and the box's
+// alpha by the distance. Gone: no character, or beyond 1,000 units; behind: not in front
+// of the camera.
+struct BoardAnchor {
+    enum State { kGone, kBehind, kShown };
+    State m_eState = kGone;
+    const Char* m_pkChar = nullptr;
+    NiPoint3 m_kWorld;
+    NiPoint3 m_kScreen;
+    float m_fAlpha = 0.0f;
+};
+BoardAnchor ProjectOverChar(const ScreenBoardManager& kOwner, std::uint16_t usHandle,
+                            const NiCamera* pkCamera);
 // The alpha of a board at a distance from the camera: whole within 700 units, fading out
 // to 1,000 and gone beyond.
 float BoardFadeAlpha(float fDistance);
@@ -32,7 +49,8 @@ public:
     static constexpr float kMainCharLift = 8.0f;
 
     explicit CharScreenBoardBase(ScreenBoardManager& kOwner) : m_kOwner(kOwner) {}
-    virtual ~CharScreenBoardBase() = default;
+    // The node leaves the manager's root.
+    virtual ~CharScreenBoardBase();
     CharScreenBoardBase(const CharScreenBoardBase&) = delete;
     CharScreenBoardBase& operator=(const CharScreenBoardBase&) = delete;
 
@@ -42,6 +60,8 @@ public:
     virtual void SetAlpha(float fAlpha) { m_fAlpha = fAlpha; }
 
     std::uint16_t GetHandle() const { return m_usHandle; }
+    // The node every quad of the board hangs under; the manager attaches it.
+    NiNode* GetNode() const { return m_spNode; }
     // The projected anchor of the last frame (pixels, y down) and its depth.
     const NiPoint3& GetScreenPoint() const { return m_kScreenPoint; }
     bool IsShown() const { return m_bShown; }
@@ -53,8 +73,20 @@ protected:
     // mover and for a rider of a seat that is not active.
     bool PlaceOnScreen(const NiPoint3& kAnchor, const NiCamera* pkCamera);
     void FadeByDistance(const NiPoint3& kPoint, const NiCamera* pkCamera);
+    // The node culled until the next placing.
+    void Hide();
+    // The node's transforms at the time while it shows.
+    void UpdateNode(float fTime);
+    // A new empty node in place of the old one (which leaves the owner's root).
+    void NewNode();
+    // Hangs the line's quad under the node.
+    void AttachLine(const ScreenBoardGeometry* pkLine);
+    // A line on the cache in the manager's style.
+    std::unique_ptr<ScreenBoardGeometry> MakeLine(ScreenBoardTexture& kCache,
+                                                  const BoardLineDesc& kDesc) const;
 
     ScreenBoardManager& m_kOwner;
+    NiNodePtr m_spNode;
     std::uint16_t m_usHandle = kNoHandle;
     NiPoint3 m_kScreenPoint;
     bool m_bShown = false;
@@ -108,9 +140,37 @@ private:
     std::unique_ptr<ScreenBoardGeometry> m_spGuild;
     bool m_bEmblemKnown = false;
     bool m_bEmblemIcon = false;
+    // Built before the guild's name or emblem was known: the board is stale again only
+    // once the name cache has taken something new (or the guild changed), not every frame.
+    bool m_bWaitingForGuild = false;
+    std::uint32_t m_uiGuildRevision = 0;
+    std::uint32_t m_uiBuiltGuild = 0;
     std::uint8_t m_ucEmblemNumber = kNoEmblemNumber;
     std::uint8_t m_ucEmblemFrame = 0;
     // The emblem's top-left relative to the board, before the board's scale.
     float m_fEmblemX = 0.0f;
     float m_fEmblemY = 0.0f;
+};
+
+// The name of a dropped item, coloured by the item's grade.
+class CharScreenBoardDropItem : public CharScreenBoardBase {
+public:
+    // Items stand this far below their names.
+    static constexpr float kNameRaise = 12.0f;
+    // The colour of an item that has no item row.
+    static constexpr std::uint32_t kUnknownItemColour = 0x0032F3FF; // RGB 255, 243, 50
+
+    using CharScreenBoardBase::CharScreenBoardBase;
+
+    bool Create(std::uint16_t usHandle, ScreenBoardTexture& kCache) override;
+    void Update(float fTime, const NiCamera* pkCamera) override;
+    bool IsValid() const override;
+    void SetAlpha(float fAlpha) override;
+
+    const ScreenBoardGeometry* GetNameLine() const { return m_spName.get(); }
+    // The colour of an item grade (the grade value of its item row).
+    static std::uint32_t GetGradeColor(std::int32_t iGrade);
+
+private:
+    std::unique_ptr<ScreenBoardGeometry> m_spName;
 };

@@ -4,81 +4,63 @@
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "engine/core/NiCamera.h"
-#include "engine/core/NiSceneHelpers.h"
-#include "platform/Cp949.h"
+#include "platform/FontDC.h"
 #include "ui/RkWin.h"
 #include "windows/social/boards/BoardFont.h"
+#include "windows/social/boards/BoardPage.h"
+#include "windows/social/boards/BoardQuad.h"
 #include "windows/social/boards/ScreenBoardManager.h"
+
+#include <cmath>
 
 namespace {
 
 // The sign's top-left lies this far left of and above the projected point.
-constexpr float kOffsetX = 114.0f;
-constexpr float kOffsetY = 102.0f;
+constexpr float kSignOffsetX = 114.0f;
+constexpr float kSignOffsetY = 102.0f;
 
 } // namespace
 
-int PrivateStoreBD::SplitLines(std::string_view kText, const BoardFont& kFont, int iLimit,
-                               std::size_t* puiStarts, std::size_t* puiLengths, int iMaxLines,
-                               int& iWidest) {
-    iWidest = 0;
-    int lines = 0;
-    std::size_t pos = 0;
-    while (pos < kText.size() && lines < iMaxLines) {
-        const std::size_t start = pos;
-        int width = 0;
-        while (pos < kText.size()) {
-            if (kText[pos] == '\n') {
-                ++pos;
-                break;
-            }
-            const std::size_t bytes = platform::Cp949CharLength(kText, pos);
-            int w = 0;
-            int h = 0;
-            kFont.MeasureChar(kText.substr(pos, bytes), w, h);
-            // A character wider than a whole line still takes a line of its own.
-            if (width + w > iLimit && pos > start) {
-                break;
-            }
-            width += w;
-            pos += bytes;
-        }
-        puiStarts[lines] = start;
-        puiLengths[lines] = pos - start;
-        if (width > iWidest) {
-            iWidest = width;
-        }
-        ++lines;
-    }
-    return lines;
+PrivateStoreBD::PrivateStoreBD(ScreenBoardManager& kOwner, int iCell, BoardPage* pkPage,
+                               platform::TextBitmap* pkStaging)
+    : m_kOwner(kOwner), m_iCell(iCell), m_pkPage(pkPage), m_pkStaging(pkStaging) {
+    m_spQuad = MakeCellQuad(m_pkPage, CellX(), CellY(), kCellWidth, kCellHeight);
+}
+
+PrivateStoreBD::~PrivateStoreBD() {
+    DetachBoardQuad(m_spQuad);
+}
+
+int PrivateStoreBD::CellX() const {
+    return kCellWidth * (m_iCell % kCellsPerRow);
+}
+
+int PrivateStoreBD::CellY() const {
+    return kCellHeight * (m_iCell / kCellsPerRow);
 }
 
 void PrivateStoreBD::SetText(std::string_view kText, const BoardFont& kFont) {
-    m_kLayout = Layout{};
     if (kText.empty()) {
+        m_kLayout = Layout{};
         m_kText.clear();
         return;
     }
     m_kText.assign(kText);
-    int lineWidth = 0;
-    kFont.MeasureChar("W", lineWidth, m_kLayout.m_iLineHeight);
-    Layout& layout = m_kLayout;
-    layout.m_iLineCount = SplitLines(m_kText, kFont, kLineWidth, layout.m_auiLineStart,
-                                     layout.m_auiLineLength, kMaxLines, layout.m_iWidth);
-    const int widest = layout.m_iWidth;
-    const int textHeight = layout.m_iLineCount * (layout.m_iLineHeight + 1);
-    layout.m_iTextX = static_cast<int>(static_cast<unsigned int>(kCellWidth - widest) / 2);
-    layout.m_iTextY = 70 - textHeight;
-    layout.m_iFrameLeft = layout.m_iTextX - 5;
-    layout.m_iFrameRight = layout.m_iTextX + widest + 4;
-    layout.m_iFrameTop = 65 - textHeight;
-    layout.m_iFrameBottom = 73;
-    layout.m_iWidth = widest + 9;
-    layout.m_iBoxHeight = textHeight + 8;
+    m_kLayout = BoardBox::LayOut(m_kText, kFont, kCellWidth, kLineWidth, true);
+    bool draw = true;
     if (m_kOwner.GetHighlightedSign() != this) {
         if (const Char* owner = FindBoardChar(m_usHandle)) {
             m_uiTextColour = owner->GetMode5Flag() != 0 ? kSellColour : kBuyColour;
+        } else {
+            draw = false;
         }
+    }
+    if (m_pkPage && m_pkStaging) {
+        BoardBox::Draw(*m_pkStaging, kCellWidth, kCellHeight, m_kLayout, draw ? m_kText : "",
+                       kFont, 0x00FFFFFF, platform::ColourRefToPixel(m_uiTextColour));
+        BoardBox::Compose(*m_pkStaging, kCellWidth, kCellHeight, m_kLayout, m_kTexels,
+                          [](std::uint32_t pixel) { return 0xFF000000 | pixel; });
+        m_pkPage->WriteRect(CellX(), CellY(), kCellWidth, kCellHeight, m_kTexels.data());
     }
     m_kTextCopy = m_kText.substr(0, kTextCopySize);
 }
@@ -93,32 +75,27 @@ bool PrivateStoreBD::ContainsMouse(std::int32_t iX, std::int32_t iY) const {
            iY > y + m_kLayout.m_iFrameTop && iY < y + m_kLayout.m_iFrameBottom;
 }
 
-void PrivateStoreBD::Update(float, const NiCamera* pkCamera, const BoardFont& kFont) {
-    const Char* owner = FindBoardChar(m_usHandle);
-    if (!owner || !pkCamera) {
+void PrivateStoreBD::Update(float fTime, const NiCamera* pkCamera, const BoardFont& kFont) {
+    const BoardAnchor anchor = ProjectOverChar(m_kOwner, m_usHandle, pkCamera);
+    if (anchor.m_eState == BoardAnchor::kGone) {
         m_bAlive = false;
         return;
     }
-    const float d = m_kOwner.DistanceFromCamera(*owner->GetNodePosition(), pkCamera);
-    if (d > CharScreenBoardBase::kFadeEnd) {
-        m_bAlive = false;
-        return;
-    }
-    m_fAlpha = BoardFadeAlpha(d);
-    float width = 0.0f;
-    float height = 0.0f;
-    m_kOwner.GetScreenSize(width, height);
-    NiPoint3 screen;
-    if (!ProjectToScreen(pkCamera, width, height,
-                         owner->GetNameBoardPosition() + NiPoint3(0.0f, 0.0f, 3.0f), screen)) {
+    m_fAlpha = anchor.m_fAlpha;
+    SetBoardQuadAlpha(m_spQuad, m_fAlpha);
+    if (anchor.m_eState == BoardAnchor::kBehind) {
         m_bShown = false;
+        HideBoardQuad(m_spQuad);
         return;
     }
     m_bShown = true;
-    m_kScreen = NiPoint3(screen.x - kOffsetX, screen.y - kOffsetY, screen.z);
-    if (owner == g_pkMainChar) {
+    const NiPoint3& screen = anchor.m_kScreen;
+    m_kScreen = NiPoint3(std::floor(screen.x - kSignOffsetX), std::floor(screen.y - kSignOffsetY),
+                         screen.z);
+    if (anchor.m_pkChar == g_pkMainChar) {
         m_kScreen.y -= CharScreenBoardBase::kMainCharLift;
     }
+    PlaceBoardQuad(m_spQuad, m_kScreen.x, m_kScreen.y, fTime);
     const PrivateStoreBD* current = m_kOwner.GetHighlightedSign();
     if (ContainsMouse(RkWin::ms_iMouseX, RkWin::ms_iMouseY) &&
         (!current || current->GetScreenPosition().z > m_kScreen.z)) {

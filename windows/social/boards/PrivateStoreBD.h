@@ -6,12 +6,19 @@
 // the store.
 
 #include "engine/core/NiPoint3.h"
+#include "engine/geometry/NiScreenElements.h"
+#include "windows/social/boards/BoardBox.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class BoardFont;
+class BoardPage;
+namespace platform {
+class TextBitmap;
+}
 class NiCamera;
 class ScreenBoardManager;
 
@@ -26,22 +33,19 @@ public:
     static constexpr std::uint32_t kBuyColour = 0x00F0BA91;  // RGB 145, 186, 240
     static constexpr std::uint32_t kHighlightColour = 0x00808080;
 
-    struct Layout {
-        int m_iLineCount = 0;
-        std::size_t m_auiLineStart[kMaxLines] = {};
-        std::size_t m_auiLineLength[kMaxLines] = {};
-        int m_iWidth = 0; // the widest line; after layout the box width
-        int m_iBoxHeight = 0;
-        int m_iLineHeight = 0;
-        int m_iTextX = 0;
-        int m_iTextY = 0;
-        int m_iFrameLeft = 0;
-        int m_iFrameTop = 0;
-        int m_iFrameRight = 0;
-        int m_iFrameBottom = 0;
-    };
+    static constexpr int kCellsPerRow = 4;
+    static constexpr int kPageWidth = 1024;
+    static constexpr int kPageHeight = 1024;
+    static constexpr int kStagingSide = 512;
+    using Layout = BoardBox::Layout;
 
-    PrivateStoreBD(ScreenBoardManager& kOwner, int iCell) : m_kOwner(kOwner), m_iCell(iCell) {}
+    // The sign drawn into the cell of the page (through the staging bitmap, both shared
+    // by every sign); without a page it lays its text out only.
+    PrivateStoreBD(ScreenBoardManager& kOwner, int iCell, BoardPage* pkPage = nullptr,
+                   platform::TextBitmap* pkStaging = nullptr);
+    ~PrivateStoreBD();
+    PrivateStoreBD(const PrivateStoreBD&) = delete;
+    PrivateStoreBD& operator=(const PrivateStoreBD&) = delete;
 
     // Lays the text out over at most four lines of 200 pixels in the sign font and picks
     // its colour (the highlighted sign keeps the colour the manager gave it); an empty text
@@ -69,16 +73,19 @@ public:
     bool IsHighlighted() const { return m_bHighlighted; }
     // The mouse lies strictly inside the frame where the sign stands now.
     bool ContainsMouse(std::int32_t iX, std::int32_t iY) const;
-
-    // The lines of a text: whole characters while their widths stay within the limit, a
-    // line feed ending its line; the start and length of each line and the widest width.
-    static int SplitLines(std::string_view kText, const BoardFont& kFont, int iLimit,
-                          std::size_t* puiStarts, std::size_t* puiLengths, int iMaxLines,
-                          int& iWidest);
+    // The quad over the sign's cell; the manager hangs it under its store-sign root.
+    NiScreenElements* GetQuad() const { return m_spQuad; }
 
 private:
+    int CellX() const;
+    int CellY() const;
+
     ScreenBoardManager& m_kOwner;
     int m_iCell;
+    BoardPage* m_pkPage;
+    platform::TextBitmap* m_pkStaging;
+    NiPointer<NiScreenElements> m_spQuad;
+    std::vector<std::uint32_t> m_kTexels;
     std::uint16_t m_usHandle = 0xFFFF;
     std::uint32_t m_uiTextColour = 0x00FFFFFF;
     std::string m_kText;

@@ -3,6 +3,7 @@
 // bottom centre of the line, screen y growing downwards) and the cache cell that shows it.
 // A line the cache cannot serve (no room, a text that measures nothing) shows nothing.
 
+#include "engine/geometry/NiScreenElements.h"
 #include "windows/social/boards/ScreenBoardTexture.h"
 
 #include <cstdint>
@@ -17,20 +18,27 @@ struct BoardLineDesc {
 
 class ScreenBoardGeometry {
 public:
-    explicit ScreenBoardGeometry(ScreenBoardTexture& kCache) : m_kCache(kCache) {}
+    // The large style samples one texel inside each cell edge (its cells are filtered
+    // bilinearly); the small style the whole extent.
+    explicit ScreenBoardGeometry(ScreenBoardTexture& kCache, bool bLargeStyle = false)
+        : m_kCache(kCache), m_bLargeStyle(bLargeStyle) {}
 
     void SetText(const BoardLineDesc& kDesc);
     const BoardLineDesc& GetLineDesc() const { return m_kDesc; }
     // The cell shown; null while the line shows nothing.
     const ScreenBoardTexture::DescInfo* GetCell() const { return m_spCell.get(); }
     const ScreenBoardTexture::TextSize& GetSize() const { return m_kSize; }
-    void SetAlpha(float fAlpha) { m_fAlpha = fAlpha; }
+    void SetAlpha(float fAlpha);
     float GetAlpha() const { return m_fAlpha; }
+    // The quad that shows the cell; null while the line shows nothing.
+    NiScreenElements* GetNode() const { return m_spQuad; }
     // The line's rectangle relative to its board: left, top, right, bottom.
     void GetRect(float& fLeft, float& fTop, float& fRight, float& fBottom) const;
 
 private:
     ScreenBoardTexture& m_kCache;
+    bool m_bLargeStyle;
+    NiPointer<NiScreenElements> m_spQuad;
     BoardLineDesc m_kDesc;
     ScreenBoardTexture::TextSize m_kSize;
     ScreenBoardTexture::DescPtr m_spCell;

@@ -9,10 +9,18 @@
 #include "data/ActorTables.h"
 #include "data/CheckedFormat.h"
 #include "data/TextData.h"
+#include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiCamera.h"
+#include "engine/core/NiCullAndRender.h"
+#include "engine/core/NiCullingProcess.h"
+#include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiRenderer.h"
+#include "engine/core/NiSortAdjustNode.h"
+#include "engine/core/NiVisibleArray.h"
+#include "engine/core/NiZBufferProperty.h"
 #include "platform/FontDC.h"
 #include "ui/RkWinCamera.h"
+#include "world/DropItemManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +44,12 @@ struct BoardStyleSetup {
 constexpr BoardStyleSetup kLargeSetup{1020, 42, 10, 100, true, 0x00000000};
 constexpr BoardStyleSetup kSmallSetup{510, 14, 0, 190, false, 0x7B000000};
 
+// Blending source alpha over one minus source alpha, alpha testing greater-or-equal 10:
+// the faded-out edges of the texts are not drawn at all.
+constexpr std::uint16_t kBoardAlphaFlags = 0x1AED;
+constexpr std::uint8_t kBoardAlphaRef = 10;
+constexpr unsigned int kVisibleArraySize = 1024;
+
 bool GameOptionOn(std::uint16_t usOption) {
     const std::uint8_t* flag = GetGameOptions().FlagAt(GetServerGameOptionOffset(usOption));
     return flag && *flag != 0;
@@ -55,18 +69,84 @@ ScreenBoardManager::~ScreenBoardManager() {
     }
 }
 
-std::shared_ptr<const BoardFont> ScreenBoardManager::FontOfSlot(int iSlot) const {
+std::shared_ptr<const BoardFont> ScreenBoardManager::FontOfSlot(int iSlot,
+                                                                BoardFont::Style kStyle) const {
     if (m_kFontSource) {
-        return m_kFontSource(iSlot);
+        return m_kFontSource(iSlot, kStyle);
     }
-    return std::make_shared<BoardFont>(iSlot);
+    auto font = std::make_shared<BoardFont>(iSlot, kStyle);
+    return font->HasFont() ? font : nullptr;
+}
+
+bool ScreenBoardManager::InitScene() {
+    if (m_spCamera) {
+        // Set up before (a later Init): the boards already hang under the roots.
+        return m_spSpeechPage && m_spSpeechPage->IsValid() && m_spStorePage &&
+               m_spStorePage->IsValid() && m_spSpeechFont;
+    }
+    m_spCamera = new RkWinCamera(NiRenderer::GetRenderer());
+    m_pkBoardRoot = m_spCamera->GetUIRoot();
+    NiPointer<NiSortAdjustNode> sorter = new NiSortAdjustNode;
+    sorter->SetSortingMode(NiSortAdjustNode::SORTING_INHERIT);
+    m_spSpeechRoot = new NiNode(0);
+    m_spCharRoot = new NiNode(0);
+    m_spStoreRoot = new NiNode(0);
+    // Bubbles beneath, names over them, store signs on top.
+    sorter->AttachChild(m_spSpeechRoot);
+    sorter->AttachChild(m_spCharRoot);
+    sorter->AttachChild(m_spStoreRoot);
+    m_pkBoardRoot->AttachChild(sorter);
+    if (auto* depth = static_cast<NiZBufferProperty*>(
+            m_pkBoardRoot->GetProperty(NiProperty::ZBUFFER))) {
+        depth->SetZBufferTest(false);
+        depth->SetZBufferWrite(true);
+    }
+    NiAlphaPropertyPtr alpha = new NiAlphaProperty();
+    alpha->SetFlags(kBoardAlphaFlags);
+    alpha->SetTestRef(kBoardAlphaRef);
+    m_pkBoardRoot->AddProperty(alpha);
+    m_pkBoardRoot->RemoveProperty(NiProperty::MATERIAL);
+    NiMaterialPropertyPtr material = new NiMaterialProperty();
+    material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
+    m_pkBoardRoot->AddProperty(material);
+    m_pkBoardRoot->UpdateProperties();
+    m_pkBoardRoot->UpdateEffects();
+    m_pkBoardRoot->Update(0.0f);
+    m_spCamera->FitToScreen();
+    m_spCamera->Update(0.0f, false);
+
+    m_spSpeechPage = std::make_unique<BoardPage>(SpeechBD::kPageWidth, SpeechBD::kPageHeight);
+    m_spStorePage =
+        std::make_unique<BoardPage>(PrivateStoreBD::kPageWidth, PrivateStoreBD::kPageHeight);
+    m_spSpeechStaging =
+        std::make_unique<platform::TextBitmap>(SpeechBD::kStagingWidth, SpeechBD::kStagingHeight);
+    m_spStoreStaging = std::make_unique<platform::TextBitmap>(PrivateStoreBD::kStagingSide,
+                                                              PrivateStoreBD::kStagingSide);
+    // The framed boxes key their texts out against a colour: no smoothed edges.
+    m_spSpeechFont = FontOfSlot(kSpeechFontSlot, {true, true});
+    return m_spSpeechPage->IsValid() && m_spStorePage->IsValid() && m_spSpeechFont;
 }
 
 bool ScreenBoardManager::Init() {
-    m_bInitialized = SetBoardStyle(GameOptionOn(kOptionBoardStyle) ? kLargeStyle : kSmallStyle);
-    m_spSignFont = FontOfSlot(kSignFontSlot);
+    m_bInitialized = InitScene();
+    m_bInitialized =
+        SetBoardStyle(GameOptionOn(kOptionBoardStyle) ? kLargeStyle : kSmallStyle) &&
+        m_bInitialized;
+    m_spSignFont = FontOfSlot(kSignFontSlot, {true, false});
     m_bInitialized = m_bInitialized && m_spSignFont;
     return m_bInitialized;
+}
+
+void ScreenBoardManager::Render() {
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    if (!m_spCamera || !m_pkBoardRoot || !renderer) {
+        return;
+    }
+    // The screen may have changed size since the last frame.
+    m_spCamera->FollowScreen();
+    NiVisibleArray visible(kVisibleArraySize, kVisibleArraySize);
+    NiCullingProcess culler(&visible);
+    NiCullAndRenderScene(m_spCamera, m_pkBoardRoot, culler, &visible);
 }
 
 bool ScreenBoardManager::ApplyStyleOption() {
@@ -85,11 +165,23 @@ void ScreenBoardManager::Shutdown() {
     ClearBoards();
     m_kBoardTexture.Clear();
     m_spSignFont.reset();
+    m_spSpeechFont.reset();
+    m_spSpeechPage.reset();
+    m_spStorePage.reset();
+    m_spSpeechStaging.reset();
+    m_spStoreStaging.reset();
+    m_spSpeechRoot = nullptr;
+    m_spCharRoot = nullptr;
+    m_spStoreRoot = nullptr;
+    m_pkBoardRoot = nullptr;
+    m_spCamera = nullptr;
     m_pkCamera = nullptr;
     m_bInitialized = false;
 }
 
 void ScreenBoardManager::ClearBoards() {
+    m_kSpeeches.clear();
+    m_abSpeechCellUsed.fill(false);
     m_kCharBoards.clear();
     m_kStoreSigns.clear();
     m_abSignCellUsed.fill(false);
@@ -166,6 +258,15 @@ bool ScreenBoardManager::ShouldShowCharBoard(std::uint16_t usHandle) const {
     return true;
 }
 
+bool ScreenBoardManager::ShouldShowDropItemBoard(std::uint16_t usHandle) const {
+    bool found = false;
+    const NiPoint3 point = GetDropItemBoardPoint(usHandle, found);
+    if (!found || !m_pkCamera || DistanceFromCamera(point) > kBoardDistance) {
+        return false;
+    }
+    return GameOptionOn(kOptionItemNames);
+}
+
 CharScreenBoardBase* ScreenBoardManager::FindCharBoard(std::uint16_t usHandle) const {
     for (const auto& board : m_kCharBoards) {
         if (board->GetHandle() == usHandle) {
@@ -180,7 +281,8 @@ void ScreenBoardManager::RemoveCharBoard(
     m_kCharBoards.erase(it);
 }
 
-void ScreenBoardManager::CreateCharBoard(std::uint16_t usHandle, const NiPoint3& kPoint) {
+void ScreenBoardManager::CreateCharBoard(std::uint16_t usHandle, const NiPoint3& kPoint,
+                                         int iKind) {
     // A full cache gives up the board of the character farthest from the main character,
     // when that one stands farther than the new one.
     const MainChar* main = g_pkMainChar;
@@ -207,8 +309,22 @@ void ScreenBoardManager::CreateCharBoard(std::uint16_t usHandle, const NiPoint3&
     if (FindCharBoard(usHandle)) {
         return;
     }
-    m_kCharBoards.push_back(std::make_unique<CharScreenBoardUserChar>(*this));
+    std::unique_ptr<CharScreenBoardBase> board;
+    if (iKind == kUserCharBoard) {
+        board = std::make_unique<CharScreenBoardUserChar>(*this);
+    } else if (iKind == kDropItemBoard) {
+        board = std::make_unique<CharScreenBoardDropItem>(*this);
+    } else {
+        return;
+    }
+    m_kCharBoards.push_back(std::move(board));
     m_kCharBoards.back()->Create(usHandle, m_kBoardTexture);
+    if (NiNode* node = m_kCharBoards.back()->GetNode(); node && m_spCharRoot) {
+        m_spCharRoot->AttachChild(node, true);
+        node->UpdateProperties();
+        node->UpdateEffects();
+        m_spCharRoot->Update(0.0f, false);
+    }
 }
 
 void ScreenBoardManager::UpdateCharBoards(float fTime) {
@@ -235,7 +351,16 @@ void ScreenBoardManager::UpdateCharBoards(float fTime) {
                     CreatePrivateStoreBoard(handle);
                 }
             } else if (ShouldShowCharBoard(handle)) {
-                CreateCharBoard(handle, *actor->GetNodePosition());
+                CreateCharBoard(handle, *actor->GetNodePosition(), kUserCharBoard);
+            }
+        }
+    }
+    if (const DropItemManager* items = DropItemManager::GetInstance()) {
+        for (const auto& item : items->GetItems()) {
+            const std::uint16_t handle = item->GetHandle();
+            if (!FindCharBoard(handle) && ShouldShowDropItemBoard(handle)) {
+                bool found = false;
+                CreateCharBoard(handle, GetDropItemBoardPoint(handle, found), kDropItemBoard);
             }
         }
     }
@@ -261,9 +386,16 @@ void ScreenBoardManager::CreatePrivateStoreBoard(std::uint16_t usHandle) {
             // Every cell taken: the sign shares the first listed sign's cell.
             cell = m_kStoreSigns.front()->GetCell();
         }
-        m_kStoreSigns.push_back(std::make_unique<PrivateStoreBD>(*this, cell));
+        m_kStoreSigns.push_back(std::make_unique<PrivateStoreBD>(*this, cell, m_spStorePage.get(),
+                                                                 m_spStoreStaging.get()));
         sign = m_kStoreSigns.back().get();
         sign->SetHandle(usHandle);
+        if (NiScreenElements* quad = sign->GetQuad(); quad && m_spStoreRoot) {
+            m_spStoreRoot->AttachChild(quad, true);
+            quad->UpdateProperties();
+            quad->UpdateEffects();
+            m_spStoreRoot->Update(0.0f, false);
+        }
     }
     const std::string_view title = owner->GetStoreTitle();
     const std::string suffix =
@@ -330,10 +462,122 @@ void ScreenBoardManager::Update(float fTime, const NiCamera* pkCamera) {
     }
     if (PrivateStoreBD* sign = m_pkHighlightedSign) {
         const Char* owner = FindBoardChar(sign->GetHandle());
-        if (owner && owner->GetState() == kStoreMode && m_spSignFont) {
+        // Redrawn only when it turns grey, not every frame the mouse rests on it.
+        if (owner && owner->GetState() == kStoreMode && m_spSignFont &&
+            sign->GetTextColour() != PrivateStoreBD::kHighlightColour) {
             sign->SetTextColour(PrivateStoreBD::kHighlightColour);
             sign->SetText(std::string(sign->GetText()), *m_spSignFont);
         }
+    }
+    UpdateSpeechBoards(fTime);
+    if (m_pkBoardRoot && m_spCamera) {
+        m_pkBoardRoot->Update(fTime, false);
+        m_spCamera->Update(fTime, false);
+    }
+}
+
+SpeechBD* ScreenBoardManager::FindSpeech(std::uint16_t usHandle) const {
+    for (const auto& speech : m_kSpeeches) {
+        if (speech->GetHandle() == usHandle) {
+            return speech.get();
+        }
+    }
+    return nullptr;
+}
+
+void ScreenBoardManager::RemoveSpeech(std::list<std::unique_ptr<SpeechBD>>::iterator it) {
+    const int cell = (*it)->GetCell();
+    m_kSpeeches.erase(it);
+    if (cell >= 0 && cell < SpeechBD::kCellCount) {
+        m_abSpeechCellUsed[static_cast<std::size_t>(cell)] = false;
+    }
+}
+
+void ScreenBoardManager::ShowSpeech(std::uint16_t usHandle, std::string_view kText) {
+    const Char* speaker = FindBoardChar(usHandle);
+    if (!speaker || !m_spSpeechFont ||
+        DistanceFromCamera(*speaker->GetNodePosition()) > kBoardDistance) {
+        return;
+    }
+    SpeechBD* speech = FindSpeech(usHandle);
+    if (!speech) {
+        auto free = std::find(m_abSpeechCellUsed.begin(), m_abSpeechCellUsed.end(), false);
+        if (free == m_abSpeechCellUsed.end() && !m_kSpeeches.empty()) {
+            // Every cell shows a bubble: the oldest gives its cell up, so that no two
+            // bubbles draw into one cell.
+            RemoveSpeech(m_kSpeeches.begin());
+            free = std::find(m_abSpeechCellUsed.begin(), m_abSpeechCellUsed.end(), false);
+        }
+        if (free == m_abSpeechCellUsed.end()) {
+            return;
+        }
+        *free = true;
+        const int cell = static_cast<int>(free - m_abSpeechCellUsed.begin());
+        m_kSpeeches.push_back(std::make_unique<SpeechBD>(*this, cell, m_spSpeechPage.get(),
+                                                         m_spSpeechStaging.get()));
+        speech = m_kSpeeches.back().get();
+        speech->SetHandle(usHandle);
+        if (speaker->IsMob()) {
+            speech->SetLifetime(SpeechBD::kMobLifetime);
+        }
+        if (NiScreenElements* quad = speech->GetQuad(); quad && m_spSpeechRoot) {
+            m_spSpeechRoot->AttachChild(quad, true);
+            quad->UpdateProperties();
+            quad->UpdateEffects();
+            m_spSpeechRoot->Update(0.0f, false);
+        }
+    }
+    speech->SetText(kText, *m_spSpeechFont);
+    speech->SetCreationTime(m_fTime);
+}
+
+void ScreenBoardManager::ShowSpeechTimed(std::uint16_t usHandle, std::string_view kText,
+                                         float fSeconds) {
+    ShowSpeech(usHandle, kText);
+    SetSpeechDuration(usHandle, fSeconds);
+}
+
+void ScreenBoardManager::ShowColoredSpeech(std::uint16_t usHandle, std::string_view kText,
+                                           std::uint8_t ucTextColour,
+                                           std::uint8_t ucFrameColour) {
+    // The colours go to the bubble before its words are drawn.
+    ShowSpeech(usHandle, "");
+    if (SpeechBD* speech = FindSpeech(usHandle)) {
+        speech->SetTextColor(ucTextColour);
+        speech->SetFrameColor(ucFrameColour);
+    }
+    ShowSpeech(usHandle, kText);
+}
+
+void ScreenBoardManager::HideSpeech(std::uint16_t usHandle) {
+    SetSpeechDuration(usHandle, 0.0f);
+}
+
+void ScreenBoardManager::SetSpeechDuration(std::uint16_t usHandle, float fSeconds) {
+    if (SpeechBD* speech = FindSpeech(usHandle)) {
+        speech->SetLifetime(fSeconds);
+        if (fSeconds <= 0.0f) {
+            // Gone at the next update whatever the clock says.
+            speech->SetCreationTime(m_fTime - 1.0f);
+        }
+    }
+}
+
+void ScreenBoardManager::UpdateSpeechBoards(float fTime) {
+    for (auto it = m_kSpeeches.begin(); it != m_kSpeeches.end();) {
+        if (!(*it)->IsAlive(fTime)) {
+            const auto next = std::next(it);
+            RemoveSpeech(it);
+            it = next;
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& speech : m_kSpeeches) {
+        speech->Update(fTime, m_pkCamera);
+    }
+    if (m_spSpeechRoot) {
+        m_spSpeechRoot->SetAppCulled(!GameOptionOn(kOptionSpeech));
     }
 }
 

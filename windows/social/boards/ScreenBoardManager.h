@@ -10,16 +10,22 @@
 // change.
 
 #include "engine/core/NiPoint3.h"
+#include "engine/core/NiNode.h"
+#include "platform/FontDC.h"
+#include "ui/RkWinCamera.h"
 #include "windows/social/boards/BoardFont.h"
+#include "windows/social/boards/BoardPage.h"
 #include "windows/social/boards/CharScreenBoard.h"
 #include "windows/social/boards/PrivateStoreBD.h"
 #include "windows/social/boards/ScreenBoardTexture.h"
+#include "windows/social/boards/SpeechBD.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
+#include <string_view>
 
 class NiCamera;
 
@@ -36,15 +42,23 @@ public:
     static constexpr std::uint16_t kOptionOtherNames = 1;
     static constexpr std::uint16_t kOptionNpcNames = 2;
     static constexpr std::uint16_t kOptionMobNames = 3;
+    static constexpr std::uint16_t kOptionItemNames = 4;
+    static constexpr std::uint16_t kOptionSpeech = 8;
     static constexpr std::uint16_t kOptionBoardStyle = 9;
     // The store sign: the owner, the kind word and the title line.
     static constexpr std::uint32_t kStoreSignText = 0x4A88AF73; // TextData
     static constexpr std::uint32_t kSellStoreText = 0xF5D4F4C6; // TextData
     static constexpr std::uint32_t kBuyStoreText = 0xA9E104B5;  // TextData
     static constexpr int kSignFontSlot = 1;
+    static constexpr int kSpeechFontSlot = 0;
+    // The board kinds of CreateCharBoard.
+    static constexpr int kUserCharBoard = 0;
+    static constexpr int kDropItemBoard = 1;
 
-    // The font of a slot; tests measure with fonts of their own.
-    using FontSource = std::function<std::shared_ptr<const BoardFont>(int iSlot)>;
+    // The font of a slot (monochrome for the framed boxes); tests measure with fonts of
+    // their own.
+    using FontSource =
+        std::function<std::shared_ptr<const BoardFont>(int iSlot, BoardFont::Style kStyle)>;
 
     // What the left button clicked: a store sign's owner, or the owner of a guild emblem.
     struct BoardClick {
@@ -80,6 +94,28 @@ public:
 
     // The frame's pass with the game camera.
     void Update(float fTime, const NiCamera* pkCamera);
+    // Draws every board through the board camera (after the world scene).
+    void Render();
+    NiNode* GetBoardRoot() const { return m_pkBoardRoot; }
+    NiNode* GetSpeechRoot() const { return m_spSpeechRoot; }
+    NiNode* GetCharBoardRoot() const { return m_spCharRoot; }
+    NiNode* GetStoreRoot() const { return m_spStoreRoot; }
+
+    // The words in the character's bubble (made when it has none); a character that
+    // speaks again keeps its bubble with the new words and a fresh start.
+    void ShowSpeech(std::uint16_t usHandle, std::string_view kText);
+    void ShowSpeechTimed(std::uint16_t usHandle, std::string_view kText, float fSeconds);
+    // The bubble's words and frame in chat colours first (0 keeps a colour).
+    void ShowColoredSpeech(std::uint16_t usHandle, std::string_view kText,
+                           std::uint8_t ucTextColour, std::uint8_t ucFrameColour);
+    // The bubble goes at the next update.
+    void HideSpeech(std::uint16_t usHandle);
+    // The bubble's lifetime from now on; 0 removes it at the next update.
+    void SetSpeechDuration(std::uint16_t usHandle, float fSeconds);
+    SpeechBD* FindSpeech(std::uint16_t usHandle) const;
+    const std::list<std::unique_ptr<SpeechBD>>& GetSpeeches() const { return m_kSpeeches; }
+    BoardPage* GetSpeechPage() const { return m_spSpeechPage.get(); }
+    BoardPage* GetStorePage() const { return m_spStorePage.get(); }
 
     // What a left click at the screen point hits: the highlighted store sign first, then
     // a guild emblem of a character board.
@@ -105,6 +141,8 @@ public:
 
     // Whether a character should show its board now (see the rules in the source).
     bool ShouldShowCharBoard(std::uint16_t usHandle) const;
+    // A dropped item near the camera, while the item names are on or it is under the mouse.
+    bool ShouldShowDropItemBoard(std::uint16_t usHandle) const;
     // From the camera of the frame, or the given one.
     float DistanceFromCamera(const NiPoint3& kPoint, const NiCamera* pkCamera = nullptr) const;
     // The render target's size; 1024 x 768 without a renderer.
@@ -113,15 +151,31 @@ public:
 private:
     void UpdateCharBoards(float fTime);
     void UpdatePrivateStoreBoards(float fTime);
-    void CreateCharBoard(std::uint16_t usHandle, const NiPoint3& kPoint);
+    void UpdateSpeechBoards(float fTime);
+    void RemoveSpeech(std::list<std::unique_ptr<SpeechBD>>::iterator it);
+    void CreateCharBoard(std::uint16_t usHandle, const NiPoint3& kPoint, int iKind);
+    // The board camera, its roots, the pages and staging bitmaps of signs and bubbles.
+    bool InitScene();
     void RemoveCharBoard(std::list<std::unique_ptr<CharScreenBoardBase>>::iterator it);
-    std::shared_ptr<const BoardFont> FontOfSlot(int iSlot) const;
+    std::shared_ptr<const BoardFont> FontOfSlot(int iSlot, BoardFont::Style kStyle = {}) const;
 
     static ScreenBoardManager* ms_pkInstance;
     bool m_bInitialized = false;
     std::uint8_t m_ucBoardStyle = kSmallStyle;
     FontSource m_kFontSource;
     std::shared_ptr<const BoardFont> m_spSignFont;
+    std::shared_ptr<const BoardFont> m_spSpeechFont;
+    NiPointer<RkWinCamera> m_spCamera;
+    NiNode* m_pkBoardRoot = nullptr; // the camera's root
+    NiNodePtr m_spSpeechRoot;
+    NiNodePtr m_spCharRoot;
+    NiNodePtr m_spStoreRoot;
+    std::unique_ptr<BoardPage> m_spSpeechPage;
+    std::unique_ptr<BoardPage> m_spStorePage;
+    std::unique_ptr<platform::TextBitmap> m_spSpeechStaging;
+    std::unique_ptr<platform::TextBitmap> m_spStoreStaging;
+    std::list<std::unique_ptr<SpeechBD>> m_kSpeeches;
+    std::array<bool, SpeechBD::kCellCount> m_abSpeechCellUsed{};
     ScreenBoardTexture m_kBoardTexture;
     std::list<std::unique_ptr<CharScreenBoardBase>> m_kCharBoards;
     std::list<std::unique_ptr<PrivateStoreBD>> m_kStoreSigns;

@@ -7,6 +7,9 @@
 // The cache measures texts in the board font: a text wider than a cell is cut at the last
 // whole character that fits.
 
+#include "platform/FontDC.h"
+#include "windows/social/boards/BoardPage.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +27,8 @@ public:
     static constexpr int kMarginY = 2;
     // The shadow lies one pixel below the text.
     static constexpr int kShadowY = 1;
+    // The shadow's colour where no text covers it.
+    static constexpr std::uint32_t kShadowRgb = 0x00585858;
 
     struct TextSize {
         int m_iWidth = 0;
@@ -73,6 +78,9 @@ public:
 
     // Where the cell lies in its page (pixels).
     void GetCellOrigin(const DescInfo& kCell, float& fX, float& fY) const;
+    // The page a cell lies in; null for a page that could not be made.
+    BoardPage* GetPage(const DescInfo& kCell) const;
+    BoardPage* GetPage(int iPage) const;
 
     void SetShadow(bool bOn) { m_bShadow = bOn; }
     bool IsShadowOn() const { return m_bShadow; }
@@ -89,12 +97,20 @@ private:
     // empty or a character did not fit.
     bool MeasureText(std::string_view kText, std::size_t& uiLength, int& iWidth,
                      int& iHeight) const;
+    // Draws the text's fitting part into the cell: white coverage on black in staging A
+    // (and one pixel lower in B for the shadow), then recoloured into the page.
+    void DrawCell(const DescInfo& kCell, std::string_view kText, int iWidth, int iHeight);
 
     std::shared_ptr<const BoardFont> m_spFont;
     int m_iCellWidth = 0;
     int m_iCellHeight = 0;
     int m_iPages = 0;
     std::vector<DescPtr> m_kCells;
+    std::vector<std::unique_ptr<BoardPage>> m_kPages;
+    // The drawing areas, made by the first set-up and kept until the cache is destroyed.
+    std::unique_ptr<platform::TextBitmap> m_spStagingA;
+    std::unique_ptr<platform::TextBitmap> m_spStagingB;
+    std::vector<std::uint32_t> m_kTexels;
     std::size_t m_uiUsed = 0;
     bool m_bShadow = false;
     std::uint32_t m_uiBacking = 0;

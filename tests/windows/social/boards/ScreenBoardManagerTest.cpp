@@ -31,10 +31,13 @@
 #include "ui/RkWin.h"
 #include "windows/guild/GuildTask.h"
 #include "world/FieldScene.h"
+#include "script/ScriptServices.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,11 +110,12 @@ protected:
         ASSERT_NE(m_pkMob, nullptr);
         Reveal(m_pkMob);
         m_pkBoards = std::make_unique<ScreenBoardManager>();
-        m_pkBoards->SetFontSource([](int) { return std::make_shared<FixedFont>(); });
+        m_pkBoards->SetFontSource([](int, BoardFont::Style) { return std::make_shared<FixedFont>(); });
         ASSERT_TRUE(m_pkBoards->Init());
     }
     void TearDown() override {
         GetGameServices() = GameServices();
+        GetScriptServices() = ScriptServices();
         m_pkBoards.reset();
         GuildTask::Release();
         m_pkParty.reset();
@@ -424,8 +428,11 @@ TEST_F(ScreenBoardManagerTest, GuildLineWaitsForTheNameAndTheEmblemTakesTheClick
     Frame();
     ASSERT_NE(Board(kPlayerHandle), nullptr);
     EXPECT_EQ(Board(kPlayerHandle)->GetGuildLine(), nullptr) << "the name is not known yet";
+    EXPECT_FALSE(Board(kPlayerHandle)->HasTextChanged())
+        << "not built again every frame while nothing arrived";
 
     guild->GetNameCache().SetName(kGuild, "Lions", 5);
+    EXPECT_TRUE(Board(kPlayerHandle)->HasTextChanged()) << "the name arrived";
     guild->GetNameCache().SetEmblem(kGuild, 0x0102);
     Frame();
     const CharScreenBoardUserChar* board = Board(kPlayerHandle);
@@ -518,7 +525,7 @@ TEST_F(ScreenBoardManagerTest, SignLinesWrapAt200PixelsAndStopAtFour) {
     // 40 bytes a line at 6 pixels: 33 fit in 200.
     const std::string text =
         std::string(40, 'a') + "\n" + std::string(5, 'b') + std::string(200, 'c');
-    EXPECT_EQ(PrivateStoreBD::SplitLines(text, font, 200, starts, lengths, 4, widest), 4);
+    EXPECT_EQ(BoardBox::SplitLines(text, font, 200, true, starts, lengths, 4, widest), 4);
     EXPECT_EQ(lengths[0], 33u);
     EXPECT_EQ(lengths[1], 8u) << "the rest of the first line and its line feed";
     EXPECT_EQ(lengths[2], 33u);
@@ -528,7 +535,7 @@ TEST_F(ScreenBoardManagerTest, SignLinesWrapAt200PixelsAndStopAtFour) {
     for (int i = 0; i < 20; ++i) {
         wide += "\xB0\xA1";
     }
-    EXPECT_EQ(PrivateStoreBD::SplitLines(wide, font, 200, starts, lengths, 4, widest), 2);
+    EXPECT_EQ(BoardBox::SplitLines(wide, font, 200, true, starts, lengths, 4, widest), 2);
     EXPECT_EQ(lengths[0], 32u);
 }
 
@@ -610,6 +617,174 @@ TEST_F(ScreenBoardManagerTest, ClearBoardsEmptiesEverythingAndFreesTheSignCells)
         << "cell 0 is free again";
 }
 
+// ---- speech bubbles ----------------------------------------------------------------------
+
+TEST_F(ScreenBoardManagerTest, BubblesLastEightSecondsForPlayersAndTwentyForMonsters) {
+    m_pkBoards->Update(10.0f, m_pkCamera);
+    m_pkBoards->ShowSpeech(kPlayerHandle, "Hello");
+    m_pkBoards->ShowSpeech(kMobHandle, "Grr");
+    m_pkBoards->ShowSpeechTimed(kOwnHandle, "Scripted", 1000000.0f);
+    ASSERT_EQ(m_pkBoards->GetSpeeches().size(), 3u);
+    EXPECT_EQ(m_pkBoards->FindSpeech(kPlayerHandle)->GetLifetime(), SpeechBD::kDefaultLifetime);
+    EXPECT_EQ(m_pkBoards->FindSpeech(kMobHandle)->GetLifetime(), SpeechBD::kMobLifetime);
+    struct Step {
+        float m_fTime;
+        bool m_bPlayer, m_bMob, m_bOwn;
+    };
+    const Step steps[] = {
+        {18.0f, true, true, true},   // 8 s: still there
+        {18.5f, false, true, true},  // past 8 s
+        {30.0f, false, true, true},  // 20 s
+        {30.5f, false, false, true}, // past 20 s
+        {5000.0f, false, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.m_fTime);
+        m_pkBoards->Update(step.m_fTime, m_pkCamera);
+        EXPECT_EQ(m_pkBoards->FindSpeech(kPlayerHandle) != nullptr, step.m_bPlayer);
+        EXPECT_EQ(m_pkBoards->FindSpeech(kMobHandle) != nullptr, step.m_bMob);
+        EXPECT_EQ(m_pkBoards->FindSpeech(kOwnHandle) != nullptr, step.m_bOwn);
+    }
+    m_pkBoards->HideSpeech(kOwnHandle);
+    m_pkBoards->Update(5000.0f, m_pkCamera);
+    EXPECT_EQ(m_pkBoards->FindSpeech(kOwnHandle), nullptr) << "hidden at the next update";
+    m_pkBoards->HideSpeech(kOwnHandle); // no bubble: nothing
+}
+
+TEST_F(ScreenBoardManagerTest, SpeakingAgainKeepsTheBubbleWithTheNewWordsAndAFreshStart) {
+    m_pkBoards->Update(1.0f, m_pkCamera);
+    m_pkBoards->ShowSpeech(kPlayerHandle, "first");
+    const SpeechBD* bubble = m_pkBoards->FindSpeech(kPlayerHandle);
+    ASSERT_NE(bubble, nullptr);
+    m_pkBoards->Update(7.0f, m_pkCamera);
+    m_pkBoards->ShowSpeech(kPlayerHandle, "second");
+    m_pkBoards->ShowSpeech(kOwnHandle, "mine");
+    ASSERT_EQ(m_pkBoards->GetSpeeches().size(), 2u) << "one bubble each";
+    EXPECT_EQ(m_pkBoards->FindSpeech(kPlayerHandle), bubble);
+    EXPECT_EQ(bubble->GetText(), "second");
+    EXPECT_NE(m_pkBoards->FindSpeech(kOwnHandle)->GetCell(), bubble->GetCell());
+    m_pkBoards->Update(12.0f, m_pkCamera);
+    EXPECT_EQ(m_pkBoards->FindSpeech(kPlayerHandle), bubble) << "8 s from the second line";
+    ASSERT_TRUE(bubble->IsShown());
+    // Over the speaker's head: its name board's point projected, 74 left and 104 up.
+    const CharScreenBoardUserChar* board = Board(kPlayerHandle);
+    ASSERT_NE(board, nullptr);
+    EXPECT_NEAR(bubble->GetScreenPosition().x, board->GetScreenPoint().x - 74.0f, 1.0f);
+    EXPECT_NEAR(bubble->GetScreenPosition().y, board->GetScreenPoint().y - 104.0f, 1.0f);
+}
+
+TEST_F(ScreenBoardManagerTest, TheThirtySeventhBubbleTakesTheOldestBubblesCell) {
+    m_pkBoards->Update(1.0f, m_pkCamera);
+    std::vector<std::uint16_t> speakers;
+    for (std::uint16_t i = 0; i < SpeechBD::kCellCount + 1; ++i) {
+        const std::uint16_t handle = static_cast<std::uint16_t>(100 + i);
+        ASSERT_NE(MakePlayer(handle, ("P" + std::to_string(i)).c_str(),
+                             NiPoint3(-200.0f + 10.0f * i, 100.0f, 0.0f)),
+                  nullptr);
+        speakers.push_back(handle);
+    }
+    for (std::uint16_t handle : speakers) {
+        m_pkBoards->ShowSpeech(handle, "words " + std::to_string(handle));
+    }
+    ASSERT_EQ(m_pkBoards->GetSpeeches().size(), static_cast<std::size_t>(SpeechBD::kCellCount));
+    EXPECT_EQ(m_pkBoards->FindSpeech(speakers.front()), nullptr) << "the oldest gave way";
+    const SpeechBD* newest = m_pkBoards->FindSpeech(speakers.back());
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->GetCell(), 0) << "the oldest bubble's cell";
+    std::vector<int> cells;
+    for (const auto& bubble : m_pkBoards->GetSpeeches()) {
+        cells.push_back(bubble->GetCell());
+    }
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end())
+        << "no two bubbles draw into one cell";
+}
+
+TEST_F(ScreenBoardManagerTest, ChatColourNumbersColourTheWordsAndTheFrame) {
+    m_pkBoards->Update(1.0f, m_pkCamera);
+    m_pkBoards->ShowColoredSpeech(kPlayerHandle, "plain", 0, 0);
+    const SpeechBD* bubble = m_pkBoards->FindSpeech(kPlayerHandle);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetTextRgb(), SpeechBD::kDefaultTextRgb) << "0 keeps the colours";
+    EXPECT_EQ(bubble->GetFrameRgb(), SpeechBD::kDefaultFrameRgb);
+    // The demo's chat colours 1 (sky blue) and 2 (orange).
+    m_pkBoards->ShowColoredSpeech(kPlayerHandle, "coloured", 1, 2);
+    EXPECT_EQ(bubble->GetTextRgb(), 0x0078C8FFu);
+    EXPECT_EQ(bubble->GetFrameRgb(), 0x00FFAA3Cu);
+    m_pkBoards->ShowColoredSpeech(kPlayerHandle, "unknown", 99, 0);
+    EXPECT_EQ(bubble->GetTextRgb(), 0x0078C8FFu) << "a number without a row keeps the colour";
+    // The words reach the page in the text colour, opaque.
+    const BoardPage* page = m_pkBoards->GetSpeechPage();
+    ASSERT_NE(page, nullptr);
+    const SpeechBD::Layout& layout = bubble->GetLayout();
+    const int cellX = SpeechBD::kCellWidth * (bubble->GetCell() % SpeechBD::kCellsPerRow);
+    const int cellY = SpeechBD::kCellHeight * (bubble->GetCell() / SpeechBD::kCellsPerRow);
+    EXPECT_EQ(page->ReadTexel(cellX + layout.m_iFrameLeft + 5, cellY + layout.m_iFrameTop - 2),
+              0xFF000000u | bubble->GetFrameRgb())
+        << "the frame's top line";
+    EXPECT_EQ(page->ReadTexel(cellX + 1, cellY + 1), 0u) << "outside the box";
+}
+
+TEST_F(ScreenBoardManagerTest, UnderState337OthersWordsAreBlanksAndOption8HidesTheBubbles) {
+    m_pkBoards->Update(1.0f, m_pkCamera);
+    g_pkMainChar->ApplyAbStateKind(SpeechBD::kMuteKind, false, 1);
+    m_pkBoards->ShowSpeech(kPlayerHandle, "secret");
+    const SpeechBD* bubble = m_pkBoards->FindSpeech(kPlayerHandle);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetText(), "      ");
+    g_pkMainChar->ApplyAbStateKind(SpeechBD::kMuteKind, true, -1);
+    m_pkBoards->ShowSpeech(kPlayerHandle, "heard");
+    EXPECT_EQ(bubble->GetText(), "heard");
+
+    SetOption(ScreenBoardManager::kOptionSpeech, true);
+    m_pkBoards->Update(2.0f, m_pkCamera);
+    EXPECT_FALSE(m_pkBoards->GetSpeechRoot()->GetAppCulled());
+    SetOption(ScreenBoardManager::kOptionSpeech, false);
+    m_pkBoards->Update(3.0f, m_pkCamera);
+    EXPECT_TRUE(m_pkBoards->GetSpeechRoot()->GetAppCulled());
+    EXPECT_NE(m_pkBoards->FindSpeech(kPlayerHandle), nullptr) << "still made and timed";
+}
+
+TEST_F(ScreenBoardManagerTest, BoardsHangUnderTheirRootsInDrawingOrder) {
+    OpenStore(m_pkPlayer, "Wares", true);
+    m_pkBoards->Update(1.0f, m_pkCamera);
+    m_pkBoards->ShowSpeech(kOwnHandle, "hi");
+    m_pkBoards->Update(1.0f, m_pkCamera);
+    NiNode* sorter = NiDynamicCast<NiNode>(m_pkBoards->GetBoardRoot()->GetAt(0));
+    ASSERT_NE(sorter, nullptr);
+    ASSERT_EQ(sorter->GetArrayCount(), 3u);
+    EXPECT_EQ(sorter->GetAt(0), m_pkBoards->GetSpeechRoot()) << "bubbles beneath";
+    EXPECT_EQ(sorter->GetAt(1), m_pkBoards->GetCharBoardRoot());
+    EXPECT_EQ(sorter->GetAt(2), m_pkBoards->GetStoreRoot()) << "signs on top";
+    EXPECT_EQ(m_pkBoards->GetSpeechRoot()->GetChildCount(), 1u);
+    EXPECT_EQ(m_pkBoards->GetStoreRoot()->GetChildCount(), 1u);
+    EXPECT_EQ(m_pkBoards->GetCharBoardRoot()->GetChildCount(),
+              m_pkBoards->GetCharBoards().size());
+    const CharScreenBoardUserChar* own = Board(kOwnHandle);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetNode(), nullptr);
+    EXPECT_EQ(own->GetNode()->GetParent(), m_pkBoards->GetCharBoardRoot());
+    EXPECT_EQ(own->GetNode()->GetTranslate().x, std::floor(own->GetScreenPoint().x));
+    m_pkBoards->ClearBoards();
+    EXPECT_EQ(m_pkBoards->GetSpeechRoot()->GetChildCount(), 0u);
+    EXPECT_EQ(m_pkBoards->GetStoreRoot()->GetChildCount(), 0u);
+    EXPECT_EQ(m_pkBoards->GetCharBoardRoot()->GetChildCount(), 0u);
+}
+
+TEST(CharScreenBoardDropItemTest, ItemNamesTakeTheColourOfTheirGrade) {
+    const std::pair<std::int32_t, std::uint32_t> cases[] = {
+        {1, MakeColourRef(0, 255, 0)},     {2, MakeColourRef(13, 194, 254)},
+        {3, MakeColourRef(255, 228, 0)},   {4, MakeColourRef(253, 32, 239)},
+        {5, MakeColourRef(13, 194, 254)},  {6, MakeColourRef(255, 128, 0)},
+        {7, MakeColourRef(255, 0, 255)},   {0, MakeColourRef(255, 255, 255)},
+        {-1, MakeColourRef(255, 255, 255)}, {8, MakeColourRef(255, 255, 255)},
+    };
+    for (const auto& [grade, colour] : cases) {
+        EXPECT_EQ(CharScreenBoardDropItem::GetGradeColor(grade), colour) << grade;
+    }
+    EXPECT_EQ(CharScreenBoardDropItem::kUnknownItemColour, MakeColourRef(255, 243, 50));
+}
+
 // ---- through the game screen's hooks ---------------------------------------------------------
 
 TEST_F(ScreenBoardManagerTest, GameScreenHooksReachTheBoards) {
@@ -638,6 +813,23 @@ TEST_F(ScreenBoardManagerTest, GameScreenHooksReachTheBoards) {
     game.m_kRemoveStoreSign(kOtherHandle); // no sign: nothing
     RkWin::ms_iMouseX = 0;
     RkWin::ms_iMouseY = 0;
+
+    // A say line's two colour bytes and a script's timed bubble.
+    ASSERT_TRUE(game.m_kShowColoredSpeech && game.m_kRenderBoards);
+    game.m_kShowColoredSpeech(kOtherHandle, "nobody", 1, 2); // no such character: nothing
+    game.m_kShowColoredSpeech(kPlayerHandle, "hello", 1, 2);
+    const SpeechBD* bubble = m_pkBoards->FindSpeech(kPlayerHandle);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetTextRgb(), 0x0078C8FFu);
+    const ScriptServices& script = GetScriptServices();
+    ASSERT_TRUE(script.m_kShowSpeech && script.m_kSetSpeechDuration);
+    script.m_kShowSpeech(kPlayerHandle, "quest words", 1000000.0f);
+    EXPECT_EQ(bubble->GetText(), "quest words");
+    EXPECT_EQ(bubble->GetLifetime(), 1000000.0f);
+    script.m_kSetSpeechDuration(kPlayerHandle, 0.0f);
+    game.m_kUpdateBoards(2.0f, m_pkCamera);
+    EXPECT_EQ(m_pkBoards->FindSpeech(kPlayerHandle), nullptr);
+    game.m_kRenderBoards(); // no renderer: nothing drawn, nothing breaks
 }
 
 } // namespace
