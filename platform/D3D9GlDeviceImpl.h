@@ -423,8 +423,11 @@ private:
         CMD_STREAM, CMD_INDICES, CMD_VERTEX_SHADER, CMD_PIXEL_SHADER, CMD_VERTEX_FLOATS,
         CMD_VERTEX_INTS, CMD_VERTEX_BOOLS, CMD_PIXEL_FLOATS, CMD_PIXEL_INTS, CMD_PIXEL_BOOLS,
     };
-    // False while held commands are carried out (they were noted when first given).
-    bool Noting() const { return !m_bCatchingUp; }
+    // False while held commands are carried out (they were noted when first given), and
+    // in a frame drawn as it comes once something it does not make itself has changed: such
+    // a frame neither repeats nor is compared with the next one, so nothing more of it
+    // counts. A held frame notes each command to the end (a catch-up replays them in order).
+    bool Noting() const { return !m_bCatchingUp && (m_bHolding || m_bFrameSelfMade); }
     // Folds bytes into the frame's fingerprint.
     void Fold(const void* bytes, std::size_t size);
     template <class... Values> void FoldCommand(CommandKind kind, const Values&... values) {

@@ -308,9 +308,13 @@ bool GlDevice::EndFrame() {
     m_uiFrameFingerprint = kFingerprintStart;
     m_bFrameSelfMade = true;
     m_kClearedTargets.clear();
-    // Every frame is held: at its present it is shown again, drawn clipped, or drawn whole.
-    m_bHolding = true;
-    SaveFrameStart();
+    // A frame is held when it may be shown again or drawn clipped at its present, that is
+    // when this one was made by its own commands alone (else it is compared with nothing):
+    // a frame after one that was not is drawn as it comes, without keeping its commands.
+    m_bHolding = m_bLastFrameSelfMade || m_bLastNotesUsable;
+    if (m_bHolding) {
+        SaveFrameStart();
+    }
     return repeated;
 }
 

@@ -129,6 +129,35 @@ TEST_F(GlRepeatTest, AReadInTheMiddleOfAHeldFrameSeesItsWorkSoFar) {
     quads->Release();
 }
 
+// A frame after one that a buffer write changed can neither repeat it nor be compared with
+// it: it is drawn as it comes, and the frame after an unchanged one is held again. Every
+// picture is as if each frame had been drawn.
+TEST_F(GlRepeatTest, AFrameAfterAChangedOneIsDrawnAsItComes) {
+    IDirect3DVertexBuffer9* quads = MakeQuads({kRed});
+    ASSERT_NE(quads, nullptr);
+    const std::uint32_t colours[] = {kRed, kBlue, kRed, kBlue};
+    for (const std::uint32_t colour : colours) {
+        Fill(quads, {colour}, D3DLOCK_DISCARD);
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        DrawQuad(quads, 0);
+        Present();
+        EXPECT_FALSE(platform::IsGlDeviceHoldingDraws(m_pkDevice));
+        EXPECT_TRUE(Near(At(ReadBackBuffer(), 4), colour));
+    }
+    // Unchanged from here: the first is drawn as it comes, the next two held and shown again.
+    for (int i = 0; i < 3; ++i) {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        DrawQuad(quads, 0);
+        Present();
+        EXPECT_TRUE(platform::IsGlDeviceHoldingDraws(m_pkDevice)) << i;
+        const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+        EXPECT_TRUE(Near(At(pixels, 4), kBlue)) << i;
+        EXPECT_TRUE(Near(At(pixels, 12), kBackground)) << i;
+    }
+    EXPECT_EQ(Repeated(), 2u);
+    quads->Release();
+}
+
 // A buffer written again in a held frame: the draws before the write read the old bytes,
 // those after it the new ones; writing the same bytes again changes nothing.
 TEST_F(GlRepeatTest, ABufferWrittenInAHeldFrameKeepsItsOldBytesForEarlierDraws) {
