@@ -465,6 +465,12 @@ private:
     // target drawn before it was cleared whole).
     bool m_bFrameSelfMade = true;
     bool m_bLastFrameSelfMade = false;
+    // Whether something outside the frame's commands changed in this frame, and in how many
+    // frames in a row up to the last one: after a few, the next is taken as changed from its
+    // start and nothing of it is noted (a moving scene whose buffers are written every frame
+    // pays nothing for noting; the first still frame after it is drawn for comparing).
+    bool m_bOutsideChange = false;
+    std::uint32_t m_uiChangedFrames = 0;
     std::vector<IDirect3DSurface9*> m_kClearedTargets; // this frame (compared, not used)
     std::uint64_t m_uiRepeatedFrames = 0;
 
