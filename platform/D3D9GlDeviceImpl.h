@@ -423,8 +423,11 @@ private:
         CMD_STREAM, CMD_INDICES, CMD_VERTEX_SHADER, CMD_PIXEL_SHADER, CMD_VERTEX_FLOATS,
         CMD_VERTEX_INTS, CMD_VERTEX_BOOLS, CMD_PIXEL_FLOATS, CMD_PIXEL_INTS, CMD_PIXEL_BOOLS,
     };
-    // False while held commands are carried out (they were noted when first given).
-    bool Noting() const { return !m_bCatchingUp; }
+    // False while held commands are carried out (they were noted when first given), and
+    // in a frame drawn as it comes once something it does not make itself has changed: such
+    // a frame neither repeats nor is compared with the next one, so nothing more of it
+    // counts. A held frame notes each command to the end (a catch-up replays them in order).
+    bool Noting() const { return !m_bCatchingUp && (m_bHolding || m_bFrameSelfMade); }
     // Folds bytes into the frame's fingerprint.
     void Fold(const void* bytes, std::size_t size);
     template <class... Values> void FoldCommand(CommandKind kind, const Values&... values) {
@@ -462,6 +465,12 @@ private:
     // target drawn before it was cleared whole).
     bool m_bFrameSelfMade = true;
     bool m_bLastFrameSelfMade = false;
+    // Whether something outside the frame's commands changed in this frame, and in how many
+    // frames in a row up to the last one: after a few, the next is taken as changed from its
+    // start and nothing of it is noted (a moving scene whose buffers are written every frame
+    // pays nothing for noting; the first still frame after it is drawn for comparing).
+    bool m_bOutsideChange = false;
+    std::uint32_t m_uiChangedFrames = 0;
     std::vector<IDirect3DSurface9*> m_kClearedTargets; // this frame (compared, not used)
     std::uint64_t m_uiRepeatedFrames = 0;
 

@@ -37,7 +37,7 @@ bool StoreProgramRegisters(std::vector<T>& file, std::uint32_t start, const T* d
     return true;
 }
 
-// One register of a file as bytes (zeros past what was ever written).
+// Registers of a file as bytes (zeros past what was ever written).
 void CopyProgramRegister(const void* file, std::size_t fileBytes, std::size_t at,
                          std::size_t bytes, std::uint8_t* out) {
     std::memset(out, 0, bytes);
@@ -625,6 +625,15 @@ void GlDevice::UploadProgramConstants(const LinkedProgram& program) {
                                               : isBool ? bools.size() * sizeof(std::int32_t)
                                                        : ints.size() * sizeof(std::int32_t);
                 const std::size_t registerBytes = isBool ? 4 : 16;
+                if (!isBool) {
+                    // Registers of four lie packed in the file as in the block: one copy.
+                    const std::size_t bytes = std::min<std::size_t>(
+                        std::size_t{m.m_uiRegisterCount} * 16, m.m_uiBytes);
+                    CopyProgramRegister(file, fileBytes,
+                                        static_cast<std::size_t>(m.m_uiRegister) * 16, bytes,
+                                        m_kBlockBytes.data() + m.m_uiOffset);
+                    continue;
+                }
                 for (std::uint32_t k = 0; k < m.m_uiRegisterCount && k * 16 < m.m_uiBytes; ++k) {
                     const std::size_t bytes = std::min<std::size_t>(registerBytes,
                                                                     m.m_uiBytes - k * 16);

@@ -12,6 +12,8 @@ namespace platform::gl_d3d9 {
 namespace {
 
 constexpr std::uint64_t kFingerprintStart = 0x9E3779B97F4A7C15ull;
+// Frames in a row changed from outside after which the next is taken as changed too.
+constexpr std::uint32_t kChangedFramesBeforeSkipping = 3;
 
 } // namespace
 
@@ -268,6 +270,7 @@ void GlDevice::CatchUp() {
 }
 
 void GlDevice::NoteOutsideChange() {
+    m_bOutsideChange = true;
     m_bFrameSelfMade = false;
     m_bNotesWhole = true;
     CatchUp();
@@ -306,11 +309,17 @@ bool GlDevice::EndFrame() {
     m_bLastFrameSelfMade = m_bFrameSelfMade;
     m_uiLastFingerprint = m_uiFrameFingerprint;
     m_uiFrameFingerprint = kFingerprintStart;
-    m_bFrameSelfMade = true;
+    m_uiChangedFrames = m_bOutsideChange ? m_uiChangedFrames + 1 : 0;
+    m_bOutsideChange = false;
+    m_bFrameSelfMade = m_uiChangedFrames < kChangedFramesBeforeSkipping;
     m_kClearedTargets.clear();
-    // Every frame is held: at its present it is shown again, drawn clipped, or drawn whole.
-    m_bHolding = true;
-    SaveFrameStart();
+    // A frame is held when it may be shown again or drawn clipped at its present, that is
+    // when this one was made by its own commands alone (else it is compared with nothing):
+    // a frame after one that was not is drawn as it comes, without keeping its commands.
+    m_bHolding = m_bLastFrameSelfMade || m_bLastNotesUsable;
+    if (m_bHolding) {
+        SaveFrameStart();
+    }
     return repeated;
 }
 

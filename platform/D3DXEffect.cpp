@@ -475,15 +475,21 @@ public:
             return D3DERR_INVALIDCALL;
         }
         m_pkPass = &technique->m_kPasses[index];
+        m_pkSentPass = nullptr;
         for (const State& state : m_pkPass->m_kStates) {
             ApplyState(state, state.m_uiIndex);
         }
         return CommitChanges();
     }
 
+    // Sends the pass's constants; with no value touched since they were last sent in this
+    // pass (a commit right after BeginPass), the device already holds each of them.
     HRESULT CommitChanges() override {
         if (!m_pkPass) {
             return D3DERR_INVALIDCALL;
+        }
+        if (m_pkSentPass == m_pkPass && m_uiSentTouches == m_uiValueTouches) {
+            return m_hSent;
         }
         HRESULT result = D3D_OK;
         for (const State& state : m_pkPass->m_kStates) {
@@ -492,6 +498,9 @@ public:
                 result = Failed(sent) ? sent : result;
             }
         }
+        m_pkSentPass = m_pkPass;
+        m_uiSentTouches = m_uiValueTouches;
+        m_hSent = result;
         return result;
     }
 
@@ -500,6 +509,7 @@ public:
             return D3DERR_INVALIDCALL;
         }
         m_pkPass = nullptr;
+        m_pkSentPass = nullptr;
         return D3D_OK;
     }
 
@@ -521,6 +531,7 @@ public:
             m_pkStateManager->Release();
         }
         m_pkStateManager = manager;
+        m_pkSentPass = nullptr;
         return D3D_OK;
     }
     HRESULT GetStateManager(ID3DXEffectStateManager** manager) override {
@@ -554,7 +565,9 @@ private:
         return kNoProgram;
     }
 
+    // Every way to a value that may change it goes through here: the next commit sends again.
     Value* FindValue(D3DXHANDLE handle) {
+        ++m_uiValueTouches;
         const auto bits = reinterpret_cast<std::uintptr_t>(handle);
         if ((bits & ~std::uintptr_t{0xFFFFFF}) != kEffectValueTag ||
             (bits & 0xFFFFFF) >= m_kModel.m_kValues.size()) {
@@ -971,6 +984,11 @@ private:
     ID3DXEffectStateManager* m_pkStateManager = nullptr;
     D3DXHANDLE m_pkTechnique = nullptr;
     const platform::fx::Pass* m_pkPass = nullptr;
+    // The pass whose constants were sent last, the value touches then and the result.
+    const platform::fx::Pass* m_pkSentPass = nullptr;
+    std::uint64_t m_uiValueTouches = 0;
+    std::uint64_t m_uiSentTouches = 0;
+    HRESULT m_hSent = D3D_OK;
     bool m_bBegun = false;
     bool m_bCompiler = false;
 };

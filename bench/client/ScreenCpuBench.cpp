@@ -14,6 +14,11 @@
 // medians of its two parts: the frameworks' update and the drawing up to the picture. The
 // measured program runs in a copy of this benchmark program (its video part keeps the X
 // connection until it ends). Without Xvfb the benchmark says so and measures nothing.
+//
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no on the measured copy, with
+// SCREEN_CPU_CHILD=1 and CLIENT_BENCH_CALLGRIND_FRAMES=<n>), the game's instructions are
+// counted over its first <n> measured frames only, a figure steadier than the frame time
+// on a loaded machine; every other screen is shown for a second.
 
 #include "actors/ActionInfoSet.h"
 #include "actors/CharacterManager.h"
@@ -60,6 +65,11 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SCREEN_CPU_CALLGRIND 1
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,6 +85,26 @@ constexpr double kGameFrameGoalMs = 10.0;
 bool ScreenCpuBrief() {
     const char* brief = std::getenv("CLIENT_BENCH_BRIEF");
     return brief && *brief && std::string(brief) != "0";
+}
+
+// The number of game frames whose instructions callgrind counts (0: not counted).
+int ScreenCpuCountedFrames() {
+    const char* frames = std::getenv("CLIENT_BENCH_CALLGRIND_FRAMES");
+    return frames ? std::max(0, std::atoi(frames)) : 0;
+}
+
+void ScreenCpuCount(bool on) {
+#ifdef SCREEN_CPU_CALLGRIND
+    if (on) {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+    } else {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT("game frames");
+    }
+#else
+    (void)on;
+#endif
 }
 
 double ProcessCpuSeconds() {
@@ -118,7 +148,8 @@ double ScreenCpuQuantile(std::vector<double> values, double share) {
 // Brings each screen up in turn; called after every finished frame.
 class ScreenCpuTour {
 public:
-    explicit ScreenCpuTour(double seconds) : m_dSeconds(seconds) {}
+    explicit ScreenCpuTour(double seconds, int countedFrames)
+        : m_dSeconds(seconds), m_iCountedFrames(countedFrames) {}
 
     std::vector<ScreenCpuResult> m_kResults;
 
@@ -168,6 +199,18 @@ public:
         if (!m_bMeasuring) {
             return;
         }
+        if (m_pkExpected == &GameFrameWork::ms_RTTI && m_iCountedFrames > 0) {
+            if (m_iCounted == 0) {
+                ScreenCpuCount(true);
+            }
+            if (m_iCounted++ == m_iCountedFrames) {
+                ScreenCpuCount(false);
+                std::printf("callgrind counted %d game frames\n", m_iCountedFrames);
+                m_iCountedFrames = 0;
+            } else {
+                return;
+            }
+        }
         const double wall = std::chrono::duration<double>(now - m_kStart).count();
         if (wall < m_dSeconds) {
             return;
@@ -198,7 +241,7 @@ private:
         m_kShown = now;
         if (m_kCrowdSince == ScreenCpuClock::time_point()) {
             m_kCrowdSince = now;
-        } else if (now - m_kCrowdSince > std::chrono::seconds(60)) {
+        } else if (now - m_kCrowdSince > std::chrono::seconds(m_iCountedFrames > 0 ? 1800 : 60)) {
             return true; // measured as it stands: the crowd never came in whole
         }
         auto* pkGame = static_cast<GameFrameWork*>(
@@ -323,6 +366,8 @@ private:
     }
 
     double m_dSeconds;
+    int m_iCountedFrames;
+    int m_iCounted = 0;
     int m_iScreen = -1;
     bool m_bMeasuring = false;
     RkFrameWorkId m_pkExpected = nullptr;
@@ -376,7 +421,9 @@ void RunScreenTour() {
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
         DataFileCheckList::Instance().Reset();
-        ScreenCpuTour tour(ScreenCpuBrief() ? 1.0 : kScreenCpuSeconds);
+        const int countedFrames = ScreenCpuCountedFrames();
+        ScreenCpuTour tour(ScreenCpuBrief() || countedFrames > 0 ? 1.0 : kScreenCpuSeconds,
+                           countedFrames);
         g_pkScreenCpuTour = &tour;
         ProcessEntryOptions options;
         options.m_kLockFolder = (root / "runtime" / "").string();

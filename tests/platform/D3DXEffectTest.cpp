@@ -327,11 +327,20 @@ TEST_F(D3DXEffectTest, ABegunPassSendsStatesProgramsSamplersAndConstants) {
     ASSERT_GE(m_kManager.m_kPixelFloats.size(), at + 4);
     EXPECT_FLOAT_EQ(m_kManager.m_kPixelFloats[at + 1], 0.5f);
 
+    // A commit with no value changed since the pass began sends nothing again.
+    m_kManager.m_kLog.clear();
+    m_kManager.m_kPixelFloats.assign(m_kManager.m_kPixelFloats.size(), -1.0f);
+    ASSERT_EQ(m_pkEffect->CommitChanges(), D3D_OK);
+    EXPECT_TRUE(m_kManager.m_kLog.empty());
+    EXPECT_FLOAT_EQ(m_kManager.m_kPixelFloats[at + 1], -1.0f);
+
     // A value changed inside the pass reaches the program with the commit.
     const float red[4] = {1.0f, 0.0f, 0.0f, 0.75f};
     ASSERT_EQ(m_pkEffect->SetVector(m_pkEffect->GetParameterByName(nullptr, "Tint"), red), D3D_OK);
     ASSERT_EQ(m_pkEffect->CommitChanges(), D3D_OK);
     EXPECT_FLOAT_EQ(m_kManager.m_kPixelFloats[at + 3], 0.75f);
+    const std::vector<std::string> resent = {"TEX 0 set", "SAMP 0 6=2", "SAMP 0 1=3"};
+    EXPECT_EQ(m_kManager.m_kLog, resent);
     ASSERT_EQ(m_pkEffect->EndPass(), D3D_OK);
 
     m_kManager.m_kLog.clear();

@@ -129,6 +129,45 @@ TEST_F(GlRepeatTest, AReadInTheMiddleOfAHeldFrameSeesItsWorkSoFar) {
     quads->Release();
 }
 
+// A frame after one that a buffer write changed can neither repeat it nor be compared with
+// it: it is drawn as it comes. After several such frames in a row the next is not noted
+// either (taken as changed), so of the unchanged frames that follow, the first is drawn
+// as it comes, the second is drawn and noted, and from the third on they are shown again.
+// Every picture is as if each frame had been drawn.
+TEST_F(GlRepeatTest, FramesAfterChangedOnesAreDrawnAsTheyCome) {
+    IDirect3DVertexBuffer9* quads = MakeQuads({kRed});
+    ASSERT_NE(quads, nullptr);
+    const std::uint32_t colours[] = {kRed, kBlue, kRed, kBlue};
+    for (const std::uint32_t colour : colours) {
+        Fill(quads, {colour}, D3DLOCK_DISCARD);
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        DrawQuad(quads, 0);
+        Present();
+        EXPECT_FALSE(platform::IsGlDeviceHoldingDraws(m_pkDevice));
+        EXPECT_TRUE(Near(At(ReadBackBuffer(), 4), colour));
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        DrawQuad(quads, 0);
+        Present();
+        EXPECT_EQ(platform::IsGlDeviceHoldingDraws(m_pkDevice), i >= 1) << i;
+        const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+        EXPECT_TRUE(Near(At(pixels, 4), kBlue)) << i;
+        EXPECT_TRUE(Near(At(pixels, 12), kBackground)) << i;
+    }
+    EXPECT_EQ(Repeated(), 2u);
+    // One changed frame alone leaves the next one noted: the one after it is shown again.
+    Fill(quads, {kRed}, D3DLOCK_DISCARD);
+    for (int i = 0; i < 3; ++i) {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        DrawQuad(quads, 0);
+        Present();
+        EXPECT_TRUE(Near(At(ReadBackBuffer(), 4), kRed)) << i;
+    }
+    EXPECT_EQ(Repeated(), 3u);
+    quads->Release();
+}
+
 // A buffer written again in a held frame: the draws before the write read the old bytes,
 // those after it the new ones; writing the same bytes again changes nothing.
 TEST_F(GlRepeatTest, ABufferWrittenInAHeldFrameKeepsItsOldBytesForEarlierDraws) {
