@@ -207,6 +207,7 @@ std::int32_t GameFrameWork::On_NC_SKILL_EMPOWER_ACK(std::int32_t iLength, const 
     ShowSystemMessage(TextData::GetText(kEmpowerDoneText));
     if (ISkillView* pkSkills = GetView<ISkillView>(GameWinSlot::SkillWin)) {
         pkSkills->RefreshEmpowerPage();
+        pkSkills->NotifySkillPower(1);
     }
     return iLength;
 }

@@ -88,6 +88,8 @@ protected:
                     named("skill list", GameWinSlot::SkillWin, 0);
                 } else if (call.m_kCall == "RefreshEmpowerPage") {
                     named("empower page", GameWinSlot::SkillWin, 0);
+                } else if (call.m_kCall == "NotifySkillPower") {
+                    named("power result", GameWinSlot::SkillWin, call.Value(0));
                 } else if (call.m_kCall == "RemoveSummonSkill") {
                     named("summon page drops", GameWinSlot::SkillWin, call.Value(0));
                 } else if (call.m_kCall == "SetButtonEnabled") {
@@ -212,7 +214,7 @@ TEST_F(GameMessageSkillLearnTest, DistributionSendsOneRequestPerChangedLevel) {
     Send(18, 20, SlBody({{2, 1}, {2, 2177}}));
     EXPECT_EQ(GetActiveSkillEmpower(1), 0x00000001u);
     EXPECT_EQ(m_kGame.GetLastSystemMessage(), "empowered");
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"icons", "empower page"}));
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"icons", "empower page", "power result 1"}));
     Send(18, 20, SlBody({{2, 2}, {2, 9}}));
     EXPECT_EQ(GetActiveSkillEmpower(2), 0x03000000u);
     EXPECT_TRUE(GetEmpowerRequestList().empty());
