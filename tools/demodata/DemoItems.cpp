@@ -180,7 +180,7 @@ const ItemLook kNamedItemLooks[] = {
     {214, {IconPicture::Pickaxe, kSteel}},
     {215, {IconPicture::Ore, kGold}},
     {216, {IconPicture::Ring, kRed}},
-    {217, {IconPicture::Scroll, kGreen}},
+    {217, {IconPicture::Book, kGreen}, 28},
 };
 
 // The item atlas "ItemIcon01": 64 cells of 32 x 32 texels, each item's picture in its cell.

@@ -159,10 +159,14 @@ std::string ProdHead(const char* root, const char* frame, int w, int h) {
 }
 
 // A list box with its header frames, its columns (name, x, width) and its scroll bar.
-std::string ProdList(const std::string& box, const std::string& bar, int x, int y, int w, int h,
+std::string ProdList(const std::string& box, std::initializer_list<const char*> header, int x, int y, int w, int h,
                      std::initializer_list<std::pair<const char*, std::pair<int, int>>> columns) {
     std::string d = DemoAtlasQuad(box, x, y, w, h, kProdDarkUv);
-    d += DemoButton(bar + "Nor", bar + "Click", bar + "Over", x, y, w, 16, "iface", kDemoAtlasButtonV);
+    int look = 0;
+    for (const char* frame : header) {
+        const std::string uv = std::to_string(16 * look++) + " " + std::to_string(kDemoAtlasButtonV) + " 16 8";
+        d += DemoAtlasQuad(frame, x, y, w, 16, uv.c_str());
+    }
     for (const auto& [name, place] : columns) {
         d += DemoQuad(name, place.first, y + 1, place.second, 14);
     }
@@ -194,7 +198,7 @@ std::string DemoSkillPowerLayout() {
         d += DemoButton("PwrDnNor" + nn, "PwrDnClick" + nn, "PwrDnOver" + nn, 246, y + 20, 18, 16, "iface",
                         kDemoAtlasMinusV);
     }
-    d += ProdList("Help", "ColumnBarNor01", 12, 262, 262, 110, {{"Column01", {16, 200}}, {"Column02", {216, 50}}});
+    d += ProdList("Help", {"ColumnBarNor01"}, 12, 262, 262, 110, {{"Column01", {16, 200}}, {"Column02", {216, 50}}});
     d += DemoAtlasButton("Ok", 60, 386, 80, 22);
     d += DemoAtlasButton("Cancel", 160, 386, 80, 22);
     return d;
@@ -205,13 +209,14 @@ std::string DemoSkillPowerLayout() {
 // product button at the bottom.
 std::string DemoProductionLayout() {
     std::string d = ProdHead("ProductWin", "Frame", 560, 430);
+    d += "texture gauge color 240 200 60 255 size 8 8\n";
     d += DemoAtlasQuad("Panel01", 8, 28, 544, 360, kProdPanelUv);
     d += DemoAtlasQuad("IconSlot", 8, 5, 14, 14, kProdFieldUv);
     d += DemoAtlasQuad("ProductSkill", 12, 32, 220, 18, kProdFieldUv);
     d += DemoAtlasQuad("Fill_Skill_Panel", 12, 54, 220, 16, kProdDarkUv);
     d += DemoAtlasQuad("Fill_Skill_Back", 14, 56, 216, 12, kProdFieldUv);
-    d += DemoAtlasQuad("Fill_Skill", 14, 56, 216, 12, "224 224 16 16");
-    d += ProdList("ColumnBox", "ColumnBar", 12, 76, 206, 304, {{"Column", {14, 140}}, {"ProductSkillTab", {156, 60}}});
+    d += DemoQuad("Fill_Skill", 14, 56, 216, 12, "texture gauge");
+    d += ProdList("ColumnBox", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"}, 12, 76, 206, 304, {{"Column", {14, 140}}, {"ProductSkillTab", {156, 60}}});
     d += DemoAtlasQuad("Product", 244, 32, 300, 18, kProdFieldUv);
     d += DemoAtlasQuad("TargetSlot", 248, 56, 38, 38, kProdSlotUv);
     d += DemoAtlasQuad("ProductName", 292, 56, 252, 18, kProdFieldUv);
