@@ -181,6 +181,10 @@ const ItemLook kNamedItemLooks[] = {
     {215, {IconPicture::Ore, kGold}},
     {216, {IconPicture::Ring, kRed}},
     {217, {IconPicture::Book, kGreen}, 28},
+    {218, {IconPicture::Potion, kGreen}, 29},
+    {219, {IconPicture::Potion, kSteel}, 30},
+    {232, {IconPicture::Ore, kPurple}, 31},
+    {233, {IconPicture::Leaf, kGreen}, 33},
 };
 
 // The item atlas "ItemIcon01": 64 cells of 32 x 32 texels, each item's picture in its cell.
@@ -344,6 +348,11 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {215, kDemoOreLumpName, "광석", 0, 99, kNotWorn, 0, 0},
         // A ring that binds to whoever picks it up: picking it up asks first.
         {216, "DemoBoundRing", "귀속 반지", 8, 1, 3, 0, 0, nullptr, 3},
+        // The alchemy recipes' products and the herb they take.
+        {218, "DemoHealTonic", "회복 강장제", 0, 99, kNotWorn, 0, 0},
+        {219, "DemoManaTonic", "정신 강장제", 0, 99, kNotWorn, 0, 0},
+        {232, "DemoWarpDust", "귀환 가루", 0, 99, kNotWorn, 0, 0},
+        {233, "DemoHerb", "약초", 0, 99, kNotWorn, 0, 0},
         // The trade reset item: using it opens the trade reset window.
         {kDemoProdReloadId, "ProdReload01", "생산 스킬 초기화서", 0, 99, kNotWorn, 0, 0},
         // Two gems for the weapons' sockets (their effects below); the ruby has levels.
@@ -482,9 +491,9 @@ void BuildRecipesAndMixes(DemoTables& tables) {
     }
     recipe.U32(422, 1);
     tables.Add("Produce.zrn", recipe);
-    // The alchemy trade's recipes (mastery kind 1), by the mastery they ask: health potions
-    // from two ore lumps, mana potions from an ore lump and a health potion, warp scrolls
-    // (grade 2, out of reach of a beginner). A material: its name, then the count it takes.
+    // The alchemy trade's recipes (mastery kind 1), by the mastery they ask: healing tonics
+    // from two ore lumps, mana tonics from two ore lumps and a herb, warp dust (grade 2,
+    // out of reach of a beginner). A material: its name, then the count it takes.
     const struct {
         std::uint16_t m_usId;
         const char* m_pcName;
@@ -492,9 +501,9 @@ void BuildRecipesAndMixes(DemoTables& tables) {
         std::uint32_t m_uiMastery;
         std::pair<const char*, std::uint32_t> m_akMaterials[2];
     } recipes[] = {
-        {kDemoBrewRecipe, "DemoPotionBrew", "DemoHPPotion", 0, {{kDemoOreLumpName, 2}, {"-", 0}}},
-        {kDemoManaBrewRecipe, "DemoManaBrew", "DemoSPPotion", 1000, {{kDemoOreLumpName, 2}, {"DemoHPPotion", 1}}},
-        {kDemoWarpBrewRecipe, "DemoWarpBrew", "DemoWarpScroll", 12000, {{kDemoOreLumpName, 5}, {"-", 0}}},
+        {kDemoBrewRecipe, "DemoPotionBrew", "DemoHealTonic", 0, {{kDemoOreLumpName, 2}, {"-", 0}}},
+        {kDemoManaBrewRecipe, "DemoManaBrew", "DemoManaTonic", 1000, {{kDemoOreLumpName, 2}, {"DemoHerb", 1}}},
+        {kDemoWarpBrewRecipe, "DemoWarpBrew", "DemoWarpDust", 12000, {{kDemoOreLumpName, 5}, {"-", 0}}},
     };
     for (const auto& r : recipes) {
         ZrnRowBuilder row = tables.NewRow("Produce.zrn");

@@ -53,6 +53,9 @@ const SkillSpec kActiveSkills[] = {
     {20101, "DemoManaBrew", 0, 23, 0, 0, 4000, 40}, {20102, "DemoWarpBrew", 0, 23, 0, 0, 4000, 40},
     // A trade: the skill book's production tab opens production for it.
     {29101, "DemoAlchemy", 0, 24, 0, 0, 0, 41},
+    // The other trades the trade choice window offers.
+    {29100, "DemoGathering", 0, 24, 0, 0, 0, 42}, {29102, "DemoSmithing", 0, 24, 0, 0, 0, 43},
+    {29104, "DemoTailoring", 0, 24, 0, 0, 0, 44}, {29105, "DemoCarpentry", 0, 24, 0, 0, 0, 45},
     // A ground skill: aimed at a point within its reach with a ring of its area.
     {kDemoGroundSkill, "FlameRing01", 8000, 25, 0, 0, 0, 7},
 };

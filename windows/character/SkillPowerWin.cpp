@@ -95,7 +95,10 @@ bool SkillPowerListItemWin::CreateRow(UIUtil& kFrameBuilder, int iSlot, std::int
     MakeSkillText(kBuilder, ("Title" + n + "Desc").c_str(), Text1(kSlot.m_uiDesc), kPowerWhite, 0);
     m_pkIcon = IconWin::New(3, 3, 32, 32, this);
     if (m_pkIcon) {
-        m_pkIcon->SetPicture(GetInterfaceTexture(kPowerKindIconTexture), kSlot.m_iPicture, 32, 32);
+        // Without the kinds' picture sheet the slot stays empty rather than a blank square.
+        NiSourceTexture* pkSheet = GetInterfaceTexture(kPowerKindIconTexture);
+        m_pkIcon->SetPicture(pkSheet, kSlot.m_iPicture, 32, 32);
+        m_pkIcon->Show(pkSheet != nullptr);
         m_pkIcon->Enable(false);
     }
     return true;

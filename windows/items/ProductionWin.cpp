@@ -11,6 +11,7 @@
 #include "data/LearnedSkills.h"
 #include "data/ProduceNameIndex.h"
 #include "data/TextData.h"
+#include "ui/FontSlots.h"
 #include "ui/IconSlotWin.h"
 #include "ui/ItemIcon.h"
 #include "ui/RkLayoutGeometry.h"
@@ -56,6 +57,7 @@ constexpr std::uint32_t kProdMaterialText = 0xE7063C41; // TextData
 constexpr std::uint32_t kProdCancelCaption = 0x9EA4A8EF; // TextData
 constexpr std::uint32_t kProdGradeText = 0xA2EBECEC;    // TextData
 constexpr std::int32_t kProdRecipeRowGap = 0;
+constexpr int kProdFont = 7;
 constexpr std::uint32_t kProdThresholds[] = {1000, 12000, 35000, 100000};
 const NiColorA kProdWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const NiColorA kProdYellow(1.0f, 1.0f, 0.0f, 1.0f);
@@ -188,12 +190,25 @@ bool ProductionWin::Create(IDirectMessenger* pkOwner) {
     m_pkMore = kBuilder.CreateBut(CMD_MORE, "NextNumNor", "NextNumOver", "NextNumClick", nullptr, nullptr);
     m_pkLess = kBuilder.CreateBut(CMD_LESS, "PreNumNor", "PreNumOver", "PreNumClick", nullptr, nullptr);
     MakeSkillText(kBuilder, "WinTitle", ProdText(kProdTitleText), kProdYellow, 5);
+    // The gauge's place is read before its sprites take the layout's pictures over.
+    std::int32_t gx = 0, gy = 0, gw = 0, gh = 0;
+    const bool bGaugePlace = GetLayoutNodeRect(spLayout, "Fill_Skill", gx, gy, gw, gh);
     kBuilder.CreateSpr("Fill_Skill_Panel", nullptr);
     kBuilder.CreateSpr("Fill_Skill_Back", nullptr);
     m_pkGauge = kBuilder.CreateBar("Fill_Skill", nullptr);
     if (m_pkGauge) {
         m_pkGauge->SetValue(0.0f, 1.0f);
-        m_pkGaugeCaption = kBuilder.CreateCaption(m_pkGauge, "", kProdYellow, 5);
+    }
+    // The caption over the whole gauge, not cut with it.
+    if (bGaugePlace) {
+        m_pkGaugeCaption = RkWinText::New(gx - fx, gy - fy, static_cast<std::uint32_t>(std::max(gw, 1)),
+                                          static_cast<std::uint32_t>(std::max(gh, 1)), GetFontByIndex(kProdFont), this,
+                                          nullptr, 0);
+        if (m_pkGaugeCaption) {
+            m_pkGaugeCaption->SetAlign(5);
+            m_pkGaugeCaption->SetColor(kProdYellow);
+            m_pkGaugeCaption->Enable(false);
+        }
     }
     const auto iconAt = [&](const char* pcNode, std::int32_t iInset) -> ItemIcon* {
         std::int32_t x = 0, y = 0, w = 0, h = 0;
@@ -205,6 +220,7 @@ bool ProductionWin::Create(IDirectMessenger* pkOwner) {
         if (pkIcon) {
             pkIcon->Show(false);
             pkIcon->HideVarOverlay();
+            pkIcon->SetCountShown(false);
             pkIcon->SetTooltipWin(IconSlotWin::ms_pkItemTooltipWin);
         }
         return pkIcon;

@@ -117,7 +117,7 @@ TEST_F(ProductionCaptureTest, ProductionOfTheAlchemyTrade) {
     ASSERT_TRUE(AddLearnedSkill(20100, nullptr, 1500));
     ASSERT_TRUE(AddLearnedSkill(20101, nullptr, 0));
     ItemContainer::Instance().StoreItem(ItemLocation::kBag, ProductionShotLot(215, 7), 0);
-    ItemContainer::Instance().StoreItem(ItemLocation::kBag, ProductionShotLot(211, 3), 1);
+    ItemContainer::Instance().StoreItem(ItemLocation::kBag, ProductionShotLot(233, 3), 1);
     ProductionWin* pkWin = Place(ProductionWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     pkWin->OpenForSkill(29101);

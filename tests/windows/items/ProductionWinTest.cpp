@@ -24,10 +24,13 @@ namespace {
 
 constexpr std::uint16_t kAlchemy = 29101;
 constexpr std::uint16_t kHealthBrew = 20100; // two ore lumps, mastery 0
-constexpr std::uint16_t kManaBrew = 20101;   // two ore lumps and a health potion, mastery 1000
+constexpr std::uint16_t kManaBrew = 20101;   // two ore lumps and a herb, mastery 1000
 constexpr std::uint16_t kWarpBrew = 20102;   // five ore lumps, mastery 12000
 constexpr std::uint16_t kOreLump = 215;
-constexpr std::uint16_t kHealthPotion = 211;
+constexpr std::uint16_t kHerb = 233;
+constexpr std::uint16_t kHealTonic = 218;
+constexpr std::uint16_t kManaTonic = 219;
+constexpr std::uint16_t kWarpDust = 232;
 
 NiPointer<Item> Lot(std::uint16_t usId, std::uint8_t ucCount) {
     ItemRecord kRecord;
@@ -132,21 +135,21 @@ TEST_F(ProductionWinTest, TheListFollowsTheMasteryGrade) {
         std::vector<std::pair<std::string, std::int32_t>> m_kRows;
     } cases[] = {
         {"grade 1", 11999, "( 11999/12000 )", 11999.0f / 12000.0f,
-         {{Grade(1), -1}, {Name(kHealthPotion), kHealthBrew}, {Grade(2), -1}, {Name(212), kManaBrew}}},
+         {{Grade(1), -1}, {Name(kHealTonic), kHealthBrew}, {Grade(2), -1}, {Name(kManaTonic), kManaBrew}}},
         {"grade 2", 12000, "( 12000/35000 )", 12000.0f / 35000.0f,
          {{Grade(1), -1},
-          {Name(kHealthPotion), kHealthBrew},
+          {Name(kHealTonic), kHealthBrew},
           {Grade(2), -1},
-          {Name(212), kManaBrew},
+          {Name(kManaTonic), kManaBrew},
           {Grade(3), -1},
-          {Name(213), kWarpBrew}}},
+          {Name(kWarpDust), kWarpBrew}}},
         {"the last grade", 100000, "( 100000/0 )", 1.0f,
          {{Grade(1), -1},
-          {Name(kHealthPotion), kHealthBrew},
+          {Name(kHealTonic), kHealthBrew},
           {Grade(2), -1},
-          {Name(212), kManaBrew},
+          {Name(kManaTonic), kManaBrew},
           {Grade(3), -1},
-          {Name(213), kWarpBrew}}},
+          {Name(kWarpDust), kWarpBrew}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_pcName);
@@ -175,17 +178,17 @@ TEST_F(ProductionWinTest, TheListFollowsTheMasteryGrade) {
     EXPECT_TRUE(Rows().empty());
 }
 
-// Held 7 ore lumps and 3 health potions for a recipe that takes 2 and 1: three at most;
+// Held 7 ore lumps and 3 herbs for a recipe that takes 2 and 1: three at most;
 // the quantity buttons stop at 0 and at the maximum; short materials are red.
 TEST_F(ProductionWinTest, TheQuantityStaysWithinTheMaterials) {
     ASSERT_TRUE(AddLearnedSkill(kHealthBrew, nullptr, 1000));
     ASSERT_TRUE(AddLearnedSkill(kManaBrew, nullptr, 0));
     ItemContainer::Instance().StoreItem(ItemLocation::kBag, Lot(kOreLump, 7), 0);
-    ItemContainer::Instance().StoreItem(ItemLocation::kBag, Lot(kHealthPotion, 3), 1);
+    ItemContainer::Instance().StoreItem(ItemLocation::kBag, Lot(kHerb, 3), 1);
     m_pkWin->OpenForSkill(kAlchemy);
     m_pkWin->GetList()->SelectRow(4); // the mana brew
     m_pkWin->OnCommand(ProductionWin::CMD_SELECT, 0);
-    EXPECT_EQ(TextOf(m_pkWin->GetProductName()), GetItemInfo(212).GetName());
+    EXPECT_EQ(TextOf(m_pkWin->GetProductName()), GetItemInfo(kManaTonic).GetName());
     EXPECT_EQ(TextOf(m_pkWin->GetMaterialCount(0)), "7/2");
     EXPECT_EQ(TextOf(m_pkWin->GetMaterialCount(1)), "3/1");
     EXPECT_EQ(TextOf(m_pkWin->GetMaterialCount(2)), "");
@@ -247,7 +250,7 @@ TEST_F(ProductionWinTest, ProducingThreeStartsThreeTimes) {
 TEST_F(ProductionWinTest, AnUnlearnedRecipeIsRefused) {
     ASSERT_TRUE(AddLearnedSkill(kHealthBrew, nullptr, 2000));
     ItemContainer::Instance().StoreItem(ItemLocation::kBag, Lot(kOreLump, 6), 0);
-    ItemContainer::Instance().StoreItem(ItemLocation::kBag, Lot(kHealthPotion, 1), 1);
+    ItemContainer::Instance().StoreItem(ItemLocation::kBag, Lot(kHerb, 1), 1);
     m_pkWin->OpenForSkill(kAlchemy);
     m_pkWin->GetList()->SelectRow(4);
     m_pkWin->OnCommand(ProductionWin::CMD_SELECT, 0);
