@@ -284,7 +284,12 @@ TEST_F(GameMessageSkillLearnTest, ForgettingByResult) {
     Send(18, 39, SlBody({{2, kSlPassive}, {2, 5381}}));
     EXPECT_EQ(FindPassiveSkill(kSlPassive), nullptr);
     EXPECT_EQ(m_kGame.GetLastSystemMessage(), "forgot Mastery");
-    TakeCalls();
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"skill list"}));
+    // A trade given up closes production as well.
+    ASSERT_TRUE(AddLearnedSkill(29101, nullptr, 0));
+    Send(18, 39, SlBody({{2, 29101}, {2, 5381}}));
+    EXPECT_EQ(FindPassiveSkill(29101), nullptr);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"production close", "skill list"}));
     // Any other result: its text, the list stays.
     ASSERT_TRUE(AddLearnedSkill(3, nullptr, 0));
     Send(18, 39, SlBody({{2, 3}, {2, 1}}));
