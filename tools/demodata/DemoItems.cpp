@@ -38,7 +38,7 @@ constexpr char kDemoSetName[] = "DemoGuardSet";
 constexpr std::uint16_t kDemoBrewRecipe = 20100;
 constexpr std::uint16_t kDemoManaBrewRecipe = 20101;
 constexpr std::uint16_t kDemoWarpBrewRecipe = 20102;
-constexpr std::uint16_t kDemoProdReloadId = 217;
+constexpr std::uint16_t kDemoProdReloadId = 234;
 // The use kind of an item whose use the game screen handles itself.
 constexpr std::uint32_t kDemoOwnUseKind = 4;
 // The gems: each one's enchant record is its ActionEffectItem.zrn row {item id, description
@@ -180,11 +180,6 @@ const ItemLook kNamedItemLooks[] = {
     {214, {IconPicture::Pickaxe, kSteel}},
     {215, {IconPicture::Ore, kGold}},
     {216, {IconPicture::Ring, kRed}},
-    {217, {IconPicture::Book, kGreen}, 28},
-    {218, {IconPicture::Potion, kGreen}, 29},
-    {219, {IconPicture::Potion, kSteel}, 30},
-    {232, {IconPicture::Ore, kPurple}, 31},
-    {233, {IconPicture::Leaf, kGreen}, 33},
 };
 
 // The item atlas "ItemIcon01": 64 cells of 32 x 32 texels, each item's picture in its cell.
@@ -349,8 +344,8 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         // A ring that binds to whoever picks it up: picking it up asks first.
         {216, "DemoBoundRing", "귀속 반지", 8, 1, 3, 0, 0, nullptr, 3},
         // The alchemy recipes' products and the herb they take.
-        {218, "DemoHealTonic", "회복 강장제", 0, 99, kNotWorn, 0, 0},
-        {219, "DemoManaTonic", "정신 강장제", 0, 99, kNotWorn, 0, 0},
+        {235, "DemoHealTonic", "회복 강장제", 0, 99, kNotWorn, 0, 0},
+        {236, "DemoManaTonic", "정신 강장제", 0, 99, kNotWorn, 0, 0},
         {232, "DemoWarpDust", "귀환 가루", 0, 99, kNotWorn, 0, 0},
         {233, "DemoHerb", "약초", 0, 99, kNotWorn, 0, 0},
         // The trade reset item: using it opens the trade reset window.

@@ -28,8 +28,8 @@ constexpr std::uint16_t kManaBrew = 20101;   // two ore lumps and a herb, master
 constexpr std::uint16_t kWarpBrew = 20102;   // five ore lumps, mastery 12000
 constexpr std::uint16_t kOreLump = 215;
 constexpr std::uint16_t kHerb = 233;
-constexpr std::uint16_t kHealTonic = 218;
-constexpr std::uint16_t kManaTonic = 219;
+constexpr std::uint16_t kHealTonic = 235;
+constexpr std::uint16_t kManaTonic = 236;
 constexpr std::uint16_t kWarpDust = 232;
 
 NiPointer<Item> Lot(std::uint16_t usId, std::uint8_t ucCount) {
