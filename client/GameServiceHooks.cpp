@@ -303,7 +303,12 @@ void InstallGameServiceHooks() {
         const NiPointer<MHDiceGameTask> dice = GetDiceGameTask();
         return dice && dice->IsInGame();
     };
-    items.m_kRefreshProductionSelection = &HookRefreshProduction;
+    // The bag changed: the chosen recipe's held amounts follow it.
+    items.m_kRefreshProductionSelection = [] {
+        if (auto* win = dynamic_cast<ProductionWin*>(ProductTask::GetProductionWin()); win && win->IsShown()) {
+            win->ReselectRecipe();
+        }
+    };
     items.m_kClearDividePending = &HookClearDividePending;
     items.m_kNoteQuestItemCount = &HookNoteQuestItemCount;
     items.m_kTrackQuest = &HookTrackQuest;

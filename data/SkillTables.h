@@ -71,6 +71,9 @@ public:
     // The skill's kind (the charge kinds of the skill phases; 5 with target kind 8 acts
     // on mobs of MobInfo type 16).
     std::int32_t GetSkillKind() const { return I32(531); }
+    // The highest level each empower kind may reach on this skill (our tables keep the
+    // four bytes after the cooldown reductions).
+    std::uint8_t GetMaxEmpower(int kind) const { return U8(580 + Level(kind)); }
 
 private:
     static std::size_t Level(int level) { return level < 0 ? 0 : static_cast<std::size_t>(level); }

@@ -5,7 +5,9 @@
 // key remapping's server defaults (28/68), the inventory's side pages (12/33 charged goods,
 // 12/45 compensation items) and a charged good's take-out answer (12/35), the gem windows'
 // answers (12/65, 12/67), a script message (27/18), and the HUD's: the server clock (2/73),
-// a notice on the announcement lines (8/17) and the prison clock (31/3, 31/5). Whatever the
+// a notice on the announcement lines (8/17) and the prison clock (31/3, 31/5), and with the
+// skill book's power-up, trade choice and reset windows and the production window open,
+// the skill department (18/x) and a product's answer to the production task (8/59). Whatever the
 // bytes, every message is taken whole (the result is its length) and no window reads
 // outside the body.
 //
@@ -15,14 +17,20 @@
 // The game screen's whole window set is made once on the demo data by the client's
 // factory, with the client's service hooks; the item shop is shown, as the repurchase
 // entries reach only a shown shop, and so are the inventory's charged-goods tab and the
-// three-row gem window. The actors and marks an input made go with it.
+// three-row gem window. The production task runs with its window open on the alchemy
+// trade. The actors and marks an input made go with it.
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/GameWindowSetFuzzSupport.h"
+#include "data/LearnedSkills.h"
 #include "game/GameFrameWork.h"
+#include "game/ITask.h"
+#include "game/ProductTask.h"
 #include "game/SightServices.h"
 #include "ui/RkWin.h"
+#include "windows/character/SkillWin.h"
+#include "windows/items/ProductionWin.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,6 +52,8 @@ constexpr WindowMessage kWindowMessages[] = {
     {2, 69}, {4, 223}, {7, 8},  {7, 9},  {7, 14}, {27, 23}, {12, 92},
     {12, 93}, {28, 68}, {12, 33}, {12, 45}, {12, 35}, {12, 65}, {12, 67}, {27, 18},
     {2, 73}, {8, 17}, {31, 3}, {31, 5},
+    {18, 4}, {18, 15}, {18, 16}, {18, 20}, {18, 29}, {18, 30}, {18, 31}, {18, 33}, {18, 35}, {18, 39},
+    {18, 40}, {18, 44}, {18, 45}, {8, 59},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {
@@ -67,6 +77,22 @@ WindowFuzzState& State() {
         }
         if (RkWin* inventory = made->m_pkGame->GetWin(GameWinSlot::InventoryWin)) {
             inventory->OnCommand(15, 0); // the charged-goods tab
+        }
+        // The skill windows and production, on a trade with its recipes.
+        AddLearnedSkill(1, nullptr, 0);
+        AddLearnedSkill(29101, nullptr, 0);
+        AddLearnedSkill(20100, nullptr, 1500);
+        if (auto* book = dynamic_cast<SkillWin*>(made->m_pkGame->GetWin(GameWinSlot::SkillWin))) {
+            made->m_pkWindows->Open(book);
+            book->RefreshSkillList();
+            book->OnCommand(SkillWin::CMD_POWER_ROW, 0);
+            book->OpenProductSkillSelect();
+            book->OpenSkillInitWin(1);
+        }
+        new ProductTask(ITask::GetRootTask());
+        TickTasks(0.0f);
+        if (auto* production = dynamic_cast<ProductionWin*>(ProductTask::GetProductionWin())) {
+            production->OpenForSkill(29101);
         }
         return made;
     }();

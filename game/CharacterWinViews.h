@@ -86,6 +86,13 @@ public:
     virtual void RefreshEmpowerPage() = 0;
     virtual void RemoveSummonSkill(std::uint16_t usSkill) = 0;
     virtual void SelectPage(std::int32_t iPage) = 0;
+    // The trade choice window opened (message 55) or closed (a trade forgotten).
+    virtual void OpenProductSkillSelect() = 0;
+    virtual void CloseProductSkillSelect() = 0;
+    // The trade reset window opened with the value of the item used (message 67).
+    virtual void OpenSkillInitWin(std::uint8_t ucValue) = 0;
+    // The empower answer's result for the power-up window (1 success).
+    virtual void NotifySkillPower(std::uint8_t ucResult) = 0;
 };
 
 // ReviveMenuWin: the countdown, its start, the menu's priority, a button enabled, the count

@@ -588,7 +588,7 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
     case 55:
         OpenSlot(SkillWin);
         if (ISkillView* pkSkills = GetView<ISkillView>(SkillWin)) {
-            pkSkills->SelectPage(iValue);
+            pkSkills->OpenProductSkillSelect();
         }
         return;
     case 57:
@@ -633,7 +633,7 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         return;
     case 67:
         if (ISkillView* pkSkills = GetView<ISkillView>(SkillWin)) {
-            pkSkills->SelectPage(iValue & 0xFF);
+            pkSkills->OpenSkillInitWin(static_cast<std::uint8_t>(iValue & 0xFF));
         }
         return;
     case 71:

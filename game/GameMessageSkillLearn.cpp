@@ -45,6 +45,9 @@ constexpr std::uint16_t kEmpowerDone = 2177;
 constexpr std::uint16_t kSkillResultShown = 2820;
 constexpr std::uint16_t kForgetActive = 5377;
 constexpr std::uint16_t kForgetPassive = 5381;
+// The trades (production skills) a character may hold.
+constexpr std::uint16_t kFirstTrade = 29100;
+constexpr std::uint16_t kLastTrade = 29200;
 constexpr std::uint32_t kLearnSound = 15;
 constexpr std::int32_t kSummonBoxStyle = 1;
 // The target kind whose point and skill wait in the actor until the skill's own message.
@@ -207,6 +210,7 @@ std::int32_t GameFrameWork::On_NC_SKILL_EMPOWER_ACK(std::int32_t iLength, const 
     ShowSystemMessage(TextData::GetText(kEmpowerDoneText));
     if (ISkillView* pkSkills = GetView<ISkillView>(GameWinSlot::SkillWin)) {
         pkSkills->RefreshEmpowerPage();
+        pkSkills->NotifySkillPower(1);
     }
     return iLength;
 }
@@ -283,6 +287,15 @@ std::int32_t GameFrameWork::On_NC_SKILL_FORGET_ACK(std::int32_t iLength, const s
             ShowSystemMessage(FormatChecked(TextData::GetText(kForgetText), {SkillMsgName(kRow).c_str()}).c_str());
         }
         RemovePassiveSkill(usSkill);
+        // A trade given up: its production and the trade choice close.
+        if (usSkill >= kFirstTrade && usSkill <= kLastTrade) {
+            if (const auto& kClose = GetSkillServices().m_kCloseProduction) {
+                kClose();
+            }
+            if (ISkillView* pkSkills = GetView<ISkillView>(GameWinSlot::SkillWin)) {
+                pkSkills->CloseProductSkillSelect();
+            }
+        }
     } else {
         ShowSystemMessage(GetErrorCodeText(usResult));
         return iLength;

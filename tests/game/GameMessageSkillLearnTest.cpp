@@ -88,6 +88,8 @@ protected:
                     named("skill list", GameWinSlot::SkillWin, 0);
                 } else if (call.m_kCall == "RefreshEmpowerPage") {
                     named("empower page", GameWinSlot::SkillWin, 0);
+                } else if (call.m_kCall == "NotifySkillPower") {
+                    named("power result", GameWinSlot::SkillWin, call.Value(0));
                 } else if (call.m_kCall == "RemoveSummonSkill") {
                     named("summon page drops", GameWinSlot::SkillWin, call.Value(0));
                 } else if (call.m_kCall == "SetButtonEnabled") {
@@ -212,7 +214,7 @@ TEST_F(GameMessageSkillLearnTest, DistributionSendsOneRequestPerChangedLevel) {
     Send(18, 20, SlBody({{2, 1}, {2, 2177}}));
     EXPECT_EQ(GetActiveSkillEmpower(1), 0x00000001u);
     EXPECT_EQ(m_kGame.GetLastSystemMessage(), "empowered");
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"icons", "empower page"}));
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"icons", "empower page", "power result 1"}));
     Send(18, 20, SlBody({{2, 2}, {2, 9}}));
     EXPECT_EQ(GetActiveSkillEmpower(2), 0x03000000u);
     EXPECT_TRUE(GetEmpowerRequestList().empty());
@@ -282,7 +284,12 @@ TEST_F(GameMessageSkillLearnTest, ForgettingByResult) {
     Send(18, 39, SlBody({{2, kSlPassive}, {2, 5381}}));
     EXPECT_EQ(FindPassiveSkill(kSlPassive), nullptr);
     EXPECT_EQ(m_kGame.GetLastSystemMessage(), "forgot Mastery");
-    TakeCalls();
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"skill list"}));
+    // A trade given up closes production as well.
+    ASSERT_TRUE(AddLearnedSkill(29101, nullptr, 0));
+    Send(18, 39, SlBody({{2, 29101}, {2, 5381}}));
+    EXPECT_EQ(FindPassiveSkill(29101), nullptr);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"production close", "skill list"}));
     // Any other result: its text, the list stays.
     ASSERT_TRUE(AddLearnedSkill(3, nullptr, 0));
     Send(18, 39, SlBody({{2, 3}, {2, 1}}));

@@ -297,6 +297,10 @@ void RecordingGameWin::RefreshSkillList() { Record("RefreshSkillList"); }
 void RecordingGameWin::RefreshEmpowerPage() { Record("RefreshEmpowerPage"); }
 void RecordingGameWin::RemoveSummonSkill(std::uint16_t usSkill) { Record("RemoveSummonSkill", {usSkill}); }
 void RecordingGameWin::SelectPage(std::int32_t iPage) { Record("SelectPage", {iPage}); }
+void RecordingGameWin::OpenProductSkillSelect() { Record("OpenProductSkillSelect"); }
+void RecordingGameWin::CloseProductSkillSelect() { Record("CloseProductSkillSelect"); }
+void RecordingGameWin::OpenSkillInitWin(std::uint8_t ucValue) { Record("OpenSkillInitWin", {ucValue}); }
+void RecordingGameWin::NotifySkillPower(std::uint8_t ucResult) { Record("NotifySkillPower", {ucResult}); }
 void RecordingGameWin::SetCountdownSeconds(std::uint8_t ucSeconds) { Record("SetCountdownSeconds", {ucSeconds}); }
 void RecordingGameWin::SetStartTime(float fTime) { Record("SetStartTime", {static_cast<std::int64_t>(fTime)}); }
 void RecordingGameWin::SetMenuPriority(std::uint8_t ucPriority) { Record("SetMenuPriority", {ucPriority}); }

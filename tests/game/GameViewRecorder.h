@@ -322,6 +322,10 @@ public:
     void RefreshEmpowerPage() override;
     void RemoveSummonSkill(std::uint16_t usSkill) override;
     void SelectPage(std::int32_t iPage) override;
+    void OpenProductSkillSelect() override;
+    void CloseProductSkillSelect() override;
+    void OpenSkillInitWin(std::uint8_t ucValue) override;
+    void NotifySkillPower(std::uint8_t ucResult) override;
     void SetCountdownSeconds(std::uint8_t ucSeconds) override;
     void SetStartTime(float fTime) override;
     void SetMenuPriority(std::uint8_t ucPriority) override;

@@ -44,6 +44,8 @@ std::vector<std::optional<IconSpec>> DemoSkillIcons() {
         {21, {IconPicture::Axe, kSteel}},            {30, {IconPicture::Heal, kRed}},
         {31, {IconPicture::Drop, kBlue}},            {32, {IconPicture::Swirl, kPurple}},
         {40, {IconPicture::Potion, kGreen}},         {41, {IconPicture::Book, kGreen}},
+        {42, {IconPicture::Pickaxe, kGold}},         {43, {IconPicture::Sword, kGold}},
+        {44, {IconPicture::Armour, kLeather}},       {45, {IconPicture::Chair, kWood}},
     });
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +52,11 @@ constexpr std::uint16_t kDemoUpgradeTable = 1;
 constexpr char kDemoSetName[] = "DemoGuardSet";
 // The recipe that brews health potions from ore; its skill row holds the brewing time.
 constexpr std::uint16_t kDemoBrewRecipe = 20100;
+constexpr std::uint16_t kDemoManaBrewRecipe = 20101;
+constexpr std::uint16_t kDemoWarpBrewRecipe = 20102;
+constexpr std::uint16_t kDemoProdReloadId = 234;
+// The use kind of an item whose use the game screen handles itself.
+constexpr std::uint32_t kDemoOwnUseKind = 4;
 // The gems: each one's enchant record is its ActionEffectItem.zrn row {item id, description
 // id, level flag}.
 constexpr std::uint16_t kDemoRubyGemId = 230;
@@ -302,6 +308,9 @@ void AddItem(DemoTables& tables, const ItemSpec& spec, ItemIconCells& icons) {
     if (spec.m_usId == kDemoQuestItemId) {
         info.U32(98, kQuestItemUse); // using it shows the quest it starts
     }
+    if (spec.m_usId == kDemoProdReloadId) {
+        info.U32(199, kDemoOwnUseKind);
+    }
     ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
     view.U16(0, spec.m_usId)
         .Text(2, 32, spec.m_pcIndexName)
@@ -361,6 +370,13 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {215, kDemoOreLumpName, "광석", 0, 99, kNotWorn, 0, 0},
         // A ring that binds to whoever picks it up: picking it up asks first.
         {216, "DemoBoundRing", "귀속 반지", 8, 1, 3, 0, 0, nullptr, 3},
+        // The alchemy recipes' products and the herb they take.
+        {235, "DemoHealTonic", "회복 강장제", 0, 99, kNotWorn, 0, 0},
+        {236, "DemoManaTonic", "정신 강장제", 0, 99, kNotWorn, 0, 0},
+        {232, "DemoWarpDust", "귀환 가루", 0, 99, kNotWorn, 0, 0},
+        {233, "DemoHerb", "약초", 0, 99, kNotWorn, 0, 0},
+        // The trade reset item: using it opens the trade reset window.
+        {kDemoProdReloadId, "ProdReload01", "생산 스킬 초기화서", 0, 99, kNotWorn, 0, 0},
         // Two gems for the weapons' sockets (their effects below); the ruby has levels.
         {kDemoRubyGemId, "DemoRubyGem", "루비", 34, 99, kNotWorn, 0, 0},
         {kDemoOnyxGemId, "DemoOnyxGem", "오닉스", 34, 99, kNotWorn, 0, 0},
@@ -503,18 +519,44 @@ void BuildRecipesAndMixes(DemoTables& tables) {
     }
     recipe.U32(422, 1);
     tables.Add("Produce.zrn", recipe);
-    // Health potions from two ore lumps (a material: its name, then the count it takes).
-    ZrnRowBuilder brew = tables.NewRow("Produce.zrn");
-    brew.U16(0, kDemoBrewRecipe).Text(2, 32, "DemoPotionBrew");
-    for (int k = 0; k < 8; ++k) {
-        const std::size_t at = 134 + 36 * static_cast<std::size_t>(k);
-        brew.Text(at, 32, k == 0 ? kDemoOreLumpName : "-");
-        if (k == 0) {
-            brew.U32(at + 32, 2);
+    // The alchemy trade's recipes (mastery kind 1), by the mastery they ask: healing tonics
+    // from two ore lumps, mana tonics from two ore lumps and a herb, warp dust (grade 2,
+    // out of reach of a beginner). A material: its name, then the count it takes.
+    const struct {
+        std::uint16_t m_usId;
+        const char* m_pcName;
+        const char* m_pcProduct;
+        std::uint32_t m_uiMastery;
+        std::pair<const char*, std::uint32_t> m_akMaterials[2];
+    } recipes[] = {
+        {kDemoBrewRecipe, "DemoPotionBrew", "DemoHealTonic", 0, {{kDemoOreLumpName, 2}, {"-", 0}}},
+        {kDemoManaBrewRecipe, "DemoManaBrew", "DemoManaTonic", 1000, {{kDemoOreLumpName, 2}, {"DemoHerb", 1}}},
+        {kDemoWarpBrewRecipe, "DemoWarpBrew", "DemoWarpDust", 12000, {{kDemoOreLumpName, 5}, {"-", 0}}},
+    };
+    for (const auto& r : recipes) {
+        ZrnRowBuilder row = tables.NewRow("Produce.zrn");
+        row.U16(0, r.m_usId).Text(2, 32, r.m_pcName).Text(98, 32, r.m_pcProduct);
+        for (int k = 0; k < 8; ++k) {
+            const std::size_t at = 134 + 36 * static_cast<std::size_t>(k);
+            row.Text(at, 32, k < 2 ? r.m_akMaterials[k].first : "-");
+            if (k < 2) {
+                row.U32(at + 32, r.m_akMaterials[k].second);
+            }
         }
+        row.U32(422, 1).U32(434, r.m_uiMastery);
+        tables.Add("Produce.zrn", row);
     }
-    brew.U32(422, 1);
-    tables.Add("Produce.zrn", brew);
+    // The trades the choice window offers, with their mastery kinds.
+    const struct {
+        std::uint16_t m_usId;
+        const char* m_pcName;
+        std::uint32_t m_uiKind;
+    } trades[] = {{29100, "채집", 0}, {29101, "연금술", 1}, {29102, "대장장이", 2}, {29104, "재봉", 4}, {29105, "목공", 5}};
+    for (const auto& t : trades) {
+        ZrnRowBuilder row = tables.NewRow("ProduceView.zrn");
+        row.U16(0, t.m_usId).Text(34, 32, DemoText(t.m_pcName)).U32(134, t.m_uiKind);
+        tables.Add("ProduceView.zrn", row);
+    }
     const char* mixes[][2] = {{"DemoWeapon", "DemoEnchant"}, {"DemoArmor", "DemoEnchant"}};
     for (const auto& mix : mixes) {
         ZrnRowBuilder row = tables.NewRow("ItemMix.zrn");

@@ -50,8 +50,12 @@ const SkillSpec kActiveSkills[] = {
     // and the potion recipe's brewing time.
     {30, "DemoPotionHeal", 5000, 20, 0, 0}, {31, "DemoPotionMana", 5000, 21, 0, 0},
     {32, "DemoWarpCast", 10000, 22, 0, 0, 3000}, {20100, "DemoPotionBrew", 0, 23, 0, 0, 4000, 40},
+    {20101, "DemoManaBrew", 0, 23, 0, 0, 4000, 40}, {20102, "DemoWarpBrew", 0, 23, 0, 0, 4000, 40},
     // A trade: the skill book's production tab opens production for it.
     {29101, "DemoAlchemy", 0, 24, 0, 0, 0, 41},
+    // The other trades the trade choice window offers.
+    {29100, "DemoGathering", 0, 24, 0, 0, 0, 42}, {29102, "DemoSmithing", 0, 24, 0, 0, 0, 43},
+    {29104, "DemoTailoring", 0, 24, 0, 0, 0, 44}, {29105, "DemoCarpentry", 0, 24, 0, 0, 0, 45},
     // A ground skill: aimed at a point within its reach with a ring of its area.
     {kDemoGroundSkill, "FlameRing01", 8000, 25, 0, 0, 0, 7},
 };
@@ -99,6 +103,11 @@ void BuildActiveSkills(DemoTables& tables) {
         }
         for (std::uint32_t k = 1; k <= 15; ++k) {
             row.U32(503 + 4 * k, 1000 * k);
+        }
+        // The power-up window's limits: every kind to 5 but the duration, which the demo
+        // skills do not have (its row shows dimmed).
+        if (skill.m_usId < 20000) {
+            row.U8(580, 5).U8(581, 5).U8(582, 0).U8(583, 5);
         }
         if (skill.m_usId == kDemoGroundSkill) {
             row.U32(160, 0).U32(196, kDemoGroundReach).U32(275, 4).U32(372, kDemoGroundArea).U8(376, 0);

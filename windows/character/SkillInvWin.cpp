@@ -4,6 +4,7 @@
 #include "ui/InterfaceTexture.h"
 #include "ui/ItemIcon.h"
 #include "ui/RkWinFactory.h"
+#include "windows/character/SkillInfoWin.h"
 
 namespace {
 
@@ -82,4 +83,15 @@ void SkillInvWin::FireRightCommand() {
     if (!m_bPassive) {
         SkillIcon::FireRightCommand();
     }
+}
+
+void SkillInvWin::ShowTooltip() {
+    SkillInfoWin* pkInfo = SkillInfoWin::GetShared();
+    if (!pkInfo || m_bPassive || m_usShown == kRowNoSkill) {
+        return;
+    }
+    pkInfo->ShowActiveSkill(m_usShown, true, nullptr, false);
+    SetTooltipWin(pkInfo);
+    SetTooltipText(nullptr);
+    RkWin::ShowTooltip();
 }

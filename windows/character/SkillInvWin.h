@@ -18,6 +18,9 @@ public:
 
     void FireCommand() override;
     void FireRightCommand() override;
+    // The skill information panel of the shown active or production skill (its own
+    // empower levels); a passive skill has no form of its own there yet and shows none.
+    void ShowTooltip() override;
 
     std::uint16_t GetShownSkill() const { return m_usShown; }
     bool IsPassive() const { return m_bPassive; }

@@ -18,6 +18,8 @@
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "windows/character/ProductSkillSelectWin.h"
+#include "windows/character/SkillInitWin.h"
 #include "windows/character/SkillInvWin.h"
 #include "windows/character/SkillPowerWin.h"
 
@@ -363,6 +365,9 @@ bool SkillWin::Create(IDirectMessenger* pkOwner) {
     m_kDrag.m_pkSource = this;
     m_kDrag.m_pkContents = this;
     m_iSlot = -1;
+    // The trade choice and reset windows live with the book, hidden until needed.
+    m_pkSelect = ProductSkillSelectWin::New(pkOwner);
+    m_pkInit = CSkillInitWin::New(pkOwner);
     RefreshSkillList();
     return true;
 }
@@ -485,6 +490,10 @@ void SkillWin::ShowPassiveTab() {
 }
 
 void SkillWin::ShowProductionTab() {
+    // Fewer than two trades held: the choice of a trade comes first.
+    if (CountLearnedGatheringSkills() < 2) {
+        OpenProductSkillSelect();
+    }
     SwitchTab(TAB_PRODUCTION, false);
 }
 
@@ -579,22 +588,55 @@ void SkillWin::UseProductionSkill(int iRow) {
     BroadcastMessage(kProductionMessage, &usId);
 }
 
+SkillPowerWin* SkillWin::SkillPower() {
+    if (!m_pkSkillPower) {
+        m_pkSkillPower = SkillPowerWin::New(m_pkOwnerFrameWork);
+        auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwnerFrameWork);
+        if (m_pkSkillPower && pkGame) {
+            m_pkSkillPower->SetSender([pkGame](const SkillEmpowerChange& kChange) { pkGame->SendSkillEmpower(kChange); });
+        }
+    }
+    return m_pkSkillPower;
+}
+
 void SkillWin::OpenSkillPowerForRow(int iRow) {
     const SkillInvWin* pkIcon = GetRowIcon(iRow);
     if (!pkIcon || pkIcon->GetShownSkill() == kBookNoSkill) {
         return;
     }
-    if (!m_pkSkillPower) {
-        m_pkSkillPower = SkillPowerWin::New(m_pkOwnerFrameWork);
-    }
-    if (m_pkSkillPower) {
-        m_pkSkillPower->SetSkill(pkIcon->GetShownSkill());
+    if (SkillPowerWin* pkPower = SkillPower()) {
         if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
-            pkManager->Open(m_pkSkillPower);
+            pkManager->Open(pkPower);
         }
+        pkPower->SelectSkill(pkIcon->GetShownSkill());
     }
     if (auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwnerFrameWork)) {
         pkGame->ShowPlayGuideStep(kPlayGuidePowerStep);
+    }
+}
+
+void SkillWin::OpenProductSkillSelect() {
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance(); pkManager && m_pkSelect) {
+        pkManager->Open(m_pkSelect);
+    }
+}
+
+void SkillWin::CloseProductSkillSelect() {
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance(); pkManager && m_pkSelect && m_pkSelect->IsShown()) {
+        pkManager->Close(m_pkSelect);
+    }
+}
+
+void SkillWin::OpenSkillInitWin(std::uint8_t ucValue) {
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance(); pkManager && m_pkInit) {
+        pkManager->Open(m_pkInit);
+        m_pkInit->SetValue(ucValue);
+    }
+}
+
+void SkillWin::NotifySkillPower(std::uint8_t ucResult) {
+    if (m_pkSkillPower) {
+        m_pkSkillPower->SetResult(ucResult);
     }
 }
 
@@ -643,6 +685,14 @@ void SkillWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         ShowPrevLevel(iRow);
         return;
     case CMD_SKILL_POWER:
+        if (m_iTab == TAB_PRODUCTION) {
+            OpenProductSkillSelect();
+        } else if (SkillPowerWin* pkPower = SkillPower()) {
+            if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+                pkManager->Open(pkPower);
+            }
+        }
+        return;
     case CMD_POWER_ROW:
         OpenSkillPowerForRow(iRow);
         return;
@@ -664,8 +714,12 @@ void SkillWin::OnClose() {
 void SkillWin::Update(float fTime) {
     RkWinFrame::Update(fTime);
     char acText[32];
-    std::snprintf(acText, sizeof(acText), "%2u", GetSkillPowerPoint());
+    // While the power-up window is open its points still to spend stand here.
+    const bool bPending = m_pkSkillPower && m_pkSkillPower->IsShown();
+    std::snprintf(acText, sizeof(acText), "%2d",
+                  bPending ? m_pkSkillPower->GetBudget().m_iPoints : static_cast<int>(GetSkillPowerPoint()));
     SetWinText(m_pkPointBox, acText);
-    std::snprintf(acText, sizeof(acText), "%2d", CountSkillResetItems());
+    std::snprintf(acText, sizeof(acText), "%2d",
+                  bPending ? m_pkSkillPower->GetBudget().m_iResetItems : CountSkillResetItems());
     SetWinText(m_pkResetBox, acText);
 }

@@ -21,6 +21,8 @@ class IDirectMessenger;
 class RkWinBut;
 class RkWinSpr;
 class RkWinText;
+class CSkillInitWin;
+class ProductSkillSelectWin;
 class SkillInvWin;
 class SkillPowerWin;
 
@@ -80,6 +82,14 @@ public:
     void RemoveSummonSkill(std::uint16_t) override { RefreshSkillList(); }
     // The book keeps the page the player turned to.
     void SelectPage(std::int32_t) override {}
+    void OpenProductSkillSelect() override;
+    void CloseProductSkillSelect() override;
+    void OpenSkillInitWin(std::uint8_t ucValue) override;
+    void NotifySkillPower(std::uint8_t ucResult) override;
+    // The power-up window (null before its first use), the trade choice and reset windows.
+    SkillPowerWin* GetSkillPowerWin() const { return m_pkSkillPower; }
+    ProductSkillSelectWin* GetProductSkillSelectWin() const { return m_pkSelect; }
+    CSkillInitWin* GetSkillInitWin() const { return m_pkInit; }
     // 1 passive, 2 points view, 3 production, anything else active.
     void SelectTab(std::int32_t iKind);
     void ResetView();
@@ -125,6 +135,8 @@ private:
     void ShowPowerButtons(bool bShow);
     void CloseSkillPower();
     void OpenSkillPowerForRow(int iRow);
+    // The power-up window, made on first use with the game's empower sender.
+    SkillPowerWin* SkillPower();
 
     std::int32_t m_iTab = TAB_ACTIVE;
     std::uint32_t m_uiPage = 0;
@@ -137,6 +149,8 @@ private:
     // The highest learned level of each row's group (0: no level browsing).
     std::array<std::uint8_t, kRows> m_aucHighest{};
     SkillPowerWin* m_pkSkillPower = nullptr;
+    ProductSkillSelectWin* m_pkSelect = nullptr;
+    CSkillInitWin* m_pkInit = nullptr;
     std::array<RkWinText*, 2> m_apPointLabels{};
     RkWinText* m_pkPointBox = nullptr;
     RkWinText* m_pkResetBox = nullptr;

@@ -888,6 +888,59 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     expected["ResMenu/Game/QuestFinishWin.nif"] = {"QuestFinishWin", "Plane01", "NPCFaceBack", "Face_Mask", "Face_Panel_Nor", "Face_Panel_Click", "Face_Panel_Over", "NPCFaceNor", "NPCFaceClick", "NPCFaceOver", "Quest01", "Quest02", "Quest03", "Quest04", "Quest05", "Quest06", "Quest07", "Quest08", "Quest09", "Quest10"};
     expected["ResMenu/Game/QuestWin_QuickStart.nif"] = {"QuestWin_QuickStart", "Frame", "Panel01", "Theme", "WinTitle", "ClsNor", "ClsClick", "ClsOver", "SubText02", "ColumnBar01Nor", "Column04", "SlideBar01", "SlideBar_UpBtnNor01", "SlideBar_DnBtnNor01", "SlideBar_UpBtnClick01", "SlideBar_DnBtnClick01", "SlideBar_UpBtnOver01", "SlideBar_DnBtnOver01", "SlideBar_SlideBtnMiddle", "GiveupNor", "EpicQuestNor", "GiveupClick", "EpicQuestClick", "GiveupOver", "EpicQuestOver"};
     expected["ResMenu/NpcQuestWin.nif"] = {"NpcQuestWin", "Frame", "panel", "line", "title1", "title2", "tab1", "tab1On", "tab2", "tab2On", "CloseButton", "CloseButtonClick", "button1", "button1Click"};
+    // The skill power-up window, production and the trade choice and reset windows: the
+    // head they share, then each one's places.
+    const auto prodHead = [](const char* root, const char* frame) {
+        return std::vector<std::string>{root,          frame,     "Theme",   "WinTitle", "HelpLinkNor",
+                                        "HelpLinkClick", "HelpLinkOver", "ClsNor", "ClsClick", "ClsOver"};
+    };
+    const std::vector<std::string> prodBar{"SlideBar",           "SlideBar_UpBtnNor",   "SlideBar_UpBtnClick",
+                                           "SlideBar_UpBtnOver", "SlideBar_DnBtnNor",   "SlideBar_DnBtnClick",
+                                           "SlideBar_DnBtnOver", "SlideBar_SlideBtnMiddle"};
+    std::vector<std::string> power = withTail(prodHead("ChrSkillPwr", "Plane01"),
+                                              {"Plane02", "PwrTgetSlot", "SelectionName", "Plane03"});
+    for (const std::string n : {"1", "2", "3", "4"}) {
+        power = withTail(power, {"PwrSlot" + n, "Title" + n + "Name", "Title" + n + "Desc", "PwrUpNor0" + n,
+                                 "PwrUpClick0" + n, "PwrUpOver0" + n, "PwrDnNor0" + n, "PwrDnClick0" + n,
+                                 "PwrDnOver0" + n});
+    }
+    power = withTail(withTail(withTail(power, {"Help", "ColumnBarNor01", "Column01", "Column02"}), prodBar),
+                     {"OkNor", "OkClick", "OkOver", "CancelNor", "CancelClick", "CancelOver"});
+    expected["ResMenu/Game/ChrSkillPwr.nif"] = power;
+    std::vector<std::string> product = withTail(
+        withTail(withTail(prodHead("ProductWin", "Frame"),
+                          {"Panel01", "IconSlot", "ProductSkill", "Fill_Skill_Panel", "Fill_Skill_Back", "Fill_Skill",
+                           "ColumnBox", "ColumnBarNor", "ColumnBarClick", "ColumnBarOver", "Column",
+                           "ProductSkillTab"}),
+                 prodBar),
+        {"Product", "TargetSlot", "ProductName", "ProductItemIntro", "Material"});
+    for (int i = 1; i <= 10; ++i) {
+        char n[8];
+        std::snprintf(n, sizeof(n), "%02d", i);
+        product = withTail(product, {std::string("MaterialSlot") + n, std::string("MaterialIntro") + n,
+                                     std::string("MaterialIntroNum") + n});
+    }
+    expected["ResMenu/Game/ProductWin.nif"] =
+        withTail(product, {"PreNumNor", "PreNumClick", "PreNumOver", "Num", "NextNumNor", "NextNumClick",
+                           "NextNumOver", "ProductNor", "ProductClick", "ProductOver", "CancelNor", "CancelClick",
+                           "CancelOver"});
+    std::vector<std::string> choice = withTail(prodHead("ProductSkillSelect", "Frame"),
+                                               {"Panel01", "IconSlot", "Plane", "IconSlotBox01", "IconSlot00",
+                                                "IconTxt01", "IconSlotBox02", "IconSlot01", "IconTxt02"});
+    for (int i = 0; i < 5; ++i) {
+        char box[24], slot[24], text[24];
+        std::snprintf(box, sizeof(box), "IconSlotBox%02d", i + 3);
+        std::snprintf(slot, sizeof(slot), "IconSlot%02d", i + 2);
+        std::snprintf(text, sizeof(text), "IconTxt%02d", i + 3);
+        choice = withTail(choice, {box, slot, text, std::string(text) + "_"});
+    }
+    const std::vector<std::string> prodButtons{"Btn01Nor", "Btn01Click", "Btn01Over",
+                                               "Btn02Nor", "Btn02Click", "Btn02Over"};
+    expected["ResMenu/Game/ProductSkillSelect.nif"] = withTail(choice, prodButtons);
+    expected["ResMenu/Game/ProductSkillReload.nif"] =
+        withTail(withTail(prodHead("ProductSkillReload", "Frame"),
+                          {"Panel01", "IconSlot", "Plane", "IconTxt01_", "IconSlotBox01", "IconSlot01", "IconTxt01"}),
+                 prodButtons);
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {

@@ -9,6 +9,9 @@
 #include "ui/RkWinBut.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
+#include "data/SkillTables.h"
+#include "ui/InterfaceTexture.h"
+#include "windows/character/SkillInfoWin.h"
 #include "windows/character/SkillInvWin.h"
 
 #include <string>
@@ -238,4 +241,21 @@ TEST_F(SkillWinTest, TheKeyWaitsWhileAnEditBoxHoldsTheFocusButTheButtonDoesNot) 
     m_kGame.HandleMessage(107, 0, 0);
     m_kMgr.ProcessRequests();
     EXPECT_FALSE(m_kMgr.IsOpen(m_pkWin));
+}
+
+// A row icon's tooltip is the skill information panel of the skill it shows; a passive
+// row has none.
+TEST_F(SkillWinTest, RowIconsShowTheSkillInformationPanel) {
+    SkillInfoWin* pkInfo = SkillInfoWin::New(GetInterfaceTexture(4), 8, 8);
+    ASSERT_NE(pkInfo, nullptr);
+    Learn({3, 20000});
+    Open();
+    m_pkWin->ShowActiveTab();
+    m_pkWin->GetRowIcon(0)->ShowTooltip();
+    EXPECT_EQ(m_pkWin->GetRowIcon(0)->GetTooltipWin(), pkInfo);
+    EXPECT_EQ(TextOf(pkInfo->GetLine(0)), GetActiveSkillInfo(3).GetDisplayName());
+    m_pkWin->ShowPassiveTab();
+    m_pkWin->GetRowIcon(0)->SetTooltipWin(nullptr);
+    m_pkWin->GetRowIcon(0)->ShowTooltip();
+    EXPECT_EQ(m_pkWin->GetRowIcon(0)->GetTooltipWin(), nullptr);
 }
