@@ -93,7 +93,9 @@ void InstallActServiceHooks() {
     act.m_kStopNavigatorRoute = &HookStopNavigatorRoute;
     act.m_kRideItemId = [] { return ItemContainer::Instance().GetRideItemId(); };
     // The game clears the flag when the move it was set for ends (GameFrameWork::FollowsHeading).
-    act.m_kCameraFollow = [] { FieldScene::Instance().GetCameraCtrl().SetFollowFlag(CameraCtrl::kFollowHeading); };
+    act.m_kCameraFollow = [] {
+        FieldScene::Instance().GetCameraCtrl().SetFollowFlag(CameraCtrl::kFollowHeading);
+    };
     act.m_kStopAutoMode = [] {
         GameFrameWork* game = GameFrameWork::Find();
         if (game && game->GetAutoMode().IsAutoRun()) {
