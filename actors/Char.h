@@ -276,6 +276,20 @@ public:
     // The skill's hold: a cast waiting in phases 1-4 goes on to its execute action.
     void SetActionHold(std::uint8_t hold);
     std::uint8_t GetActionHold() const { return m_ucActionHold; }
+    // The ground point of an area skill and its flag: 1 while a point the server sent for
+    // another caster's skill stands, 0 for the client's own cast and once the skill ends
+    // (EndSkill clears it). GetServerPosition writes the point and answers the flag.
+    void SetServerPosition(std::int32_t x, std::int32_t y, std::uint8_t flag) {
+        m_iServerX = x;
+        m_iServerY = y;
+        m_ucServerPositionFlag = flag;
+    }
+    std::uint8_t GetServerPosition(std::int32_t& x, std::int32_t& y) const {
+        x = m_iServerX;
+        y = m_iServerY;
+        return m_ucServerPositionFlag;
+    }
+    void ClearServerPosition() { m_ucServerPositionFlag = 0; }
     // The char's own animation clock.
     float GetActorClock() const { return m_fActorClock; }
     void SetActorClock(float time) { m_fActorClock = time; }
@@ -989,6 +1003,9 @@ protected:
     std::uint8_t m_ucWasMoving = 0;
     std::uint8_t m_ucReadyToShow = 0;
     std::uint8_t m_ucActionHold = 0;
+    std::int32_t m_iServerX = 0;
+    std::int32_t m_iServerY = 0;
+    std::uint8_t m_ucServerPositionFlag = 0;
     float m_fLastUpdateTime = kNotStarted;
     float m_fClockRate = 1.0f;
     float m_fActorClock = kNotStarted;

@@ -248,6 +248,7 @@ void Char::EndSkill() {
     m_iSkillPhase = 0;
     m_akActionMgr[0].m_iSkillId = -1;
     m_ucActionHold = 0;
+    ClearServerPosition();
     ClearActionEffects();
 }
 

@@ -20,6 +20,7 @@
 #include "windows/guild/GTInformWin.h"
 #include "windows/items/ProductionWin.h"
 #include "windows/social/RollingDiceMsgWin.h"
+#include "world/FieldScene.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,7 +71,7 @@ CastingProgressWin* HookCastingBar() {
     return GameSlotWin<CastingProgressWin>(GameWinSlot::CastingProgressWin);
 }
 
-// The ride sound, the riding-pet window and the camera's follow flag wait for their classes.
+// The ride sound and the riding-pet window wait for their classes.
 } // namespace
 
 void InstallActServiceHooks() {
@@ -91,6 +92,10 @@ void InstallActServiceHooks() {
     AbStateInfectee::GetHooks().m_kStopRoute = &StopNavigatorRouteWithNotice;
     act.m_kStopNavigatorRoute = &HookStopNavigatorRoute;
     act.m_kRideItemId = [] { return ItemContainer::Instance().GetRideItemId(); };
+    // The game clears the flag when the move it was set for ends (GameFrameWork::FollowsHeading).
+    act.m_kCameraFollow = [] {
+        FieldScene::Instance().GetCameraCtrl().SetFollowFlag(CameraCtrl::kFollowHeading);
+    };
     act.m_kStopAutoMode = [] {
         GameFrameWork* game = GameFrameWork::Find();
         if (game && game->GetAutoMode().IsAutoRun()) {

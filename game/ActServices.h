@@ -15,8 +15,8 @@ struct ActServices {
     // ---- the main character's automatic play ----
     // The automatic mode is switched off when it is on (AutoMode).
     std::function<void()> m_kStopAutoMode;
-    // The camera follows the main character again: its follow flag, bit 0 (the field
-    // scene's camera, FieldScene).
+    // The camera's character-follow flag, bit 0, set (the field scene's camera controller,
+    // CameraCtrl); the game clears it when the move ends.
     std::function<void()> m_kCameraFollow;
 
     // ---- rides ----

@@ -56,6 +56,7 @@
 #include <vector>
 
 class ActiveSkillInfo;
+class CameraCtrl;
 class Char;
 class Effect;
 class DropItem;
@@ -1109,6 +1110,9 @@ public:
     // The per-frame step: the requested interaction, the field input, the watchdog.
     void UpdateInteraction(float fTime);
     void ProcessFieldInput();
+    // Whether the keyboard walk follows the main character's heading (the camera's follow
+    // flag, set by the server's moves); the flag is cleared once the character stands.
+    static bool FollowsHeading(CameraCtrl& kCamera, const Char* pkMain);
     void FollowTarget(Char* pkActor, bool bForce);
     // Following begins: the timer restarts (1 s) and the first walk is forced.
     void StartFollowing(Char* pkActor);
@@ -1131,6 +1135,10 @@ public:
     void AutoLoot(std::int32_t iMode);
     // Whether the mini monster may take the item now.
     bool PickUpAllowedItem(std::uint16_t usItemId) const;
+    // In a party whose first loot rule is not the free one, the mini monster takes
+    // nothing (mode 1 stops its search; the player's own pick-up is not held).
+    static constexpr std::uint32_t kFreeLootRule = 0;
+    static bool IsPartyLootRestricted();
     // The frame's dropped items: shown near, hidden farther, removed beyond the map's
     // sight distance; then the mini monster loots, or is switched off once when the bag
     // is full.
@@ -1144,8 +1152,9 @@ public:
     // kind, approached when out of reach, else the skill used on it.
     void UseSkillOnPendingTarget(std::uint16_t usSkill, float fTime, const ActiveSkillInfo& kRow);
     // A started skill's cast: the casting bar for a cast time, else the action hold
-    // (a ground skill marked instant holds nothing).
-    void StartSkillCastTime(std::uint16_t usSkill, bool bGround);
+    // (a ground skill marked instant holds nothing; any other keeps its point (x, y) as
+    // the main character's server position, flag 0).
+    void StartSkillCastTime(std::uint16_t usSkill, bool bGround, std::int32_t iX = 0, std::int32_t iY = 0);
     void JumpMainChar();
     void ToggleAutoRun();
     void ReselectTarget();

@@ -10,6 +10,7 @@
 #include "data/ItemContainer.h"
 #include "data/ItemInfoTab.h"
 #include "data/SkillTables.h"
+#include "game/Party.h"
 #include "world/DropItemManager.h"
 #include "world/WdFadeNode.h"
 
@@ -71,6 +72,11 @@ void GameFrameWork::LootWithMiniMonster() {
     AutoLoot(1);
 }
 
+bool GameFrameWork::IsPartyLootRestricted() {
+    const Party* party = Party::GetInstance();
+    return party && party->GetMemberCount() > 0 && party->GetLootRule(0) != kFreeLootRule;
+}
+
 bool GameFrameWork::PickUpAllowedItem(std::uint16_t usItemId) const {
     const MainChar* main = g_pkMainChar;
     if (!main || !main->GetShape().GetAutoLootFlag()) {
@@ -108,6 +114,11 @@ void GameFrameWork::AutoLoot(std::int32_t iMode) {
     std::stable_sort(near.begin(), near.end(), [](const Candidate& a, const Candidate& b) {
         return a.m_fDistance < b.m_fDistance;
     });
+    // The mini monster leaves a party's drops to its loot rule: it picks up only under the
+    // free rule (0, the rule of a party just made).
+    if (iMode != 0 && IsPartyLootRestricted()) {
+        return;
+    }
     for (const Candidate& candidate : near) {
         const DropItem& item = *candidate.m_pkItem;
         if (iMode == 0) {

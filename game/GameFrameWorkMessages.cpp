@@ -543,11 +543,12 @@ void GameFrameWork::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger
 
 void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
     using enum GameWinSlot;
-    const std::int32_t iValue = MessageNumber(pvData);
+    // Read only by the messages that carry a number: the others' data may be shorter.
+    const auto iValue = [pvData] { return MessageNumber(pvData); };
     switch (uiId) {
     case 40:
         CloseCommunityTab();
-        OpenCommunityTab(iValue);
+        OpenCommunityTab(iValue());
         return;
     case 41:
         if (IGuildListView* pkGuild = GetView<IGuildListView>(GuildWin)) {
@@ -575,7 +576,7 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
     case 52:
         OpenSlot(RoarWin);
         if (auto* pkRoar = GetView<IRoarView>(RoarWin)) {
-            pkRoar->TakeItemValue(iValue);
+            pkRoar->TakeItemValue(iValue());
         }
         return;
     case 53:
@@ -583,7 +584,7 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
             pkWingStone->Refresh();
         }
         OpenSlot(WingStoneWin);
-        SetWingStoneSlot(iValue);
+        SetWingStoneSlot(iValue());
         return;
     case 55:
         OpenSlot(SkillWin);
@@ -611,7 +612,7 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         }
         return;
     case 62:
-        SelectMHPanel(iValue);
+        SelectMHPanel(iValue());
         return;
     case 63:
         CloseByManager(GetWin(MHMouseControlWin));
@@ -633,7 +634,7 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         return;
     case 67:
         if (ISkillView* pkSkills = GetView<ISkillView>(SkillWin)) {
-            pkSkills->OpenSkillInitWin(static_cast<std::uint8_t>(iValue & 0xFF));
+            pkSkills->OpenSkillInitWin(static_cast<std::uint8_t>(iValue() & 0xFF));
         }
         return;
     case 71:
@@ -644,7 +645,7 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
     case 72:
         OpenSlot(ItemRepairWin);
         if (auto* pkRepair = GetView<IItemRepairView>(ItemRepairWin)) {
-            pkRepair->TakeRepairSlot(static_cast<std::int32_t>(iValue & 0xFFFF));
+            pkRepair->TakeRepairSlot(static_cast<std::int32_t>(iValue() & 0xFFFF));
         }
         return;
     case 73: {
@@ -673,7 +674,9 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
     case 76:
         if (ITargetView* pkTarget = GetView<ITargetView>(TargetWin)) {
             pkTarget->SetSoulCount(0, true, true);
-            pkTarget->SetSoulCount(static_cast<std::uint8_t>(iValue & 0xFF), true, true);
+            // The main character's target change passes one byte.
+            const std::uint8_t ucCount = pvData ? *static_cast<const std::uint8_t*>(pvData) : 0;
+            pkTarget->SetSoulCount(ucCount, true, true);
         }
         return;
     default:

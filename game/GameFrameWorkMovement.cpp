@@ -792,7 +792,8 @@ void GameFrameWork::UseSkillOnPendingTarget(std::uint16_t usSkill, float fTime,
     UseSkillOnTarget(usSkill, fTime, target);
 }
 
-void GameFrameWork::StartSkillCastTime(std::uint16_t usSkill, bool bGround) {
+void GameFrameWork::StartSkillCastTime(std::uint16_t usSkill, bool bGround, std::int32_t iX,
+                                       std::int32_t iY) {
     MainChar* main = g_pkMainChar;
     const ActiveSkillInfo row = GetActiveSkillInfo(usSkill);
     const std::uint32_t cast = row ? row.GetCastMs() : 0;
@@ -809,6 +810,8 @@ void GameFrameWork::StartSkillCastTime(std::uint16_t usSkill, bool bGround) {
         if (view && view.IsInstant()) {
             return;
         }
+        // The client's own point until the server's answer places the skill.
+        main->SetServerPosition(iX, iY, 0);
     }
     main->SetActionHold(1);
 }
@@ -937,7 +940,7 @@ bool GameFrameWork::UseSkillAtPoint(std::uint16_t usSkill, float /*fTime*/, std:
         return false;
     }
     main->OnMoveReport(static_cast<float>(iX), static_cast<float>(iY), true, usSkill);
-    StartSkillCastTime(usSkill, true);
+    StartSkillCastTime(usSkill, true, iX, iY);
     m_usLastSkillTarget = 0xFFFF;
     m_usLastSkillId = usSkill;
     if (main->HasItemSkill()) {
@@ -1034,6 +1037,14 @@ void GameFrameWork::ReselectTarget() {
 
 // ---- field input ----------------------------------------------------------------------------
 
+bool GameFrameWork::FollowsHeading(CameraCtrl& kCamera, const Char* pkMain) {
+    // The server's move that set the flag is over once the character stands.
+    if (kCamera.IsFollowingHeading() && (!pkMain || !pkMain->IsMovingNow())) {
+        kCamera.ClearFollowFlag(CameraCtrl::kFollowHeading);
+    }
+    return kCamera.IsFollowingHeading();
+}
+
 void GameFrameWork::ProcessFieldInput() {
     MainChar* main = g_pkMainChar;
     RkWin::Bool& press = RkWin::ms_kLButtonPressed;
@@ -1052,6 +1063,7 @@ void GameFrameWork::ProcessFieldInput() {
         m_kAutoMode.SetPosition(*main->GetNodePosition());
         world.m_kHeading = *main->GetHeadingVector();
     }
+    world.m_bFollowHeading = FollowsHeading(scene.GetCameraCtrl(), main);
     std::int32_t result = m_kAutoMode.Update(world);
     if (autoRunPaused && !m_kAutoMode.IsAutoRun()) {
         result = AutoMode::IDLE;

@@ -391,6 +391,9 @@ std::int32_t GameFrameWork::On_NC_BAT_SOMEONESKILLBASH_FLD_CMD(std::int32_t iLen
         const auto x = static_cast<float>(GetU32(pucPayload + 4));
         const auto y = static_cast<float>(GetU32(pucPayload + 8));
         caster->OnMoveReport(x, y, true, usSkill);
+        // After the start: starting a skill ends the one before, and with it its point.
+        caster->SetServerPosition(static_cast<std::int32_t>(GetU32(pucPayload + 4)),
+                                  static_cast<std::int32_t>(GetU32(pucPayload + 8)), 1);
     }
     return iLength;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/NiPoint3.h"
 
+#include <cstdint>
 #include <deque>
 
 class CameraCtrl {
@@ -60,6 +61,15 @@ public:
     float GetYawSpeed() const { return m_fYawSpeed; }
     float GetPitchSpeed() const { return m_fPitchSpeed; }
 
+    // The character-follow flags. Bit 0: the keyboard walk goes along the main character's
+    // heading instead of the view, while the server moves the character (a push, a
+    // scripted move); the game clears it when that move ends, so one push does not
+    // steer every later walk.
+    static constexpr std::uint8_t kFollowHeading = 0x01;
+    void SetFollowFlag(std::uint8_t ucFlag) { m_ucFollowFlags |= ucFlag; }
+    void ClearFollowFlag(std::uint8_t ucFlag) { m_ucFollowFlags &= static_cast<std::uint8_t>(~ucFlag); }
+    bool IsFollowingHeading() const { return (m_ucFollowFlags & kFollowHeading) != 0; }
+
     // Read and written directly by the owner and the script functions.
     float m_fPitch = 0.0f;
     float m_fPitchLowerLimit = 271.0f; // start of the upper allowed range
@@ -86,4 +96,5 @@ private:
     float m_fZoomFactor = 0.001f;
     float m_fLastSmoothTime = 0.0f;
     float m_fTargetDistance = 100.0f;
+    std::uint8_t m_ucFollowFlags = 0;
 };

@@ -255,3 +255,43 @@ TEST_F(NpcViewDemoTest, SelectAndCreationActorsLoadFromTheDemoFolders) {
         }
     }
 }
+
+// Every class line stands, stands ready, walks and runs on sequences its demo model has,
+// bare-handed and with each demo weapon or the shield: a code the model lacks leaves the
+// character without a current action, and an emote is refused outside an idle.
+TEST_F(NpcViewDemoTest, EachClassLineIdlesWalksAndRunsOnSequencesOfItsModel) {
+    const char* const held[] = {nullptr,     "DemoWeapon", "DemoSword", "DemoBow",
+                                "DemoStaff", "DemoClaw",   "DemoShield"};
+    const std::int32_t actions[][2] = {{100000, 1000}, {100000, 2000}, {200000, 1000}, {200000, 2000}};
+    for (const std::uint8_t line : {1, 6, 11, 16, 21, 26}) {
+        for (const std::uint8_t gender : {0, 1}) {
+            NiPointer<NiActorManager> model =
+                m_pkCache->GetPlayerActor(line, gender, ActorModelCache::MODE_GAME);
+            ASSERT_NE(model, nullptr) << int(line);
+            for (const char* item : held) {
+                std::uint8_t record[43];
+                std::fill(record, record + 40, std::uint8_t{0xFF});
+                std::fill(record + 40, record + 43, std::uint8_t{0});
+                if (item) {
+                    const std::uint16_t id = NpcViewItemId(item);
+                    ASSERT_NE(id, 0xFFFF) << item;
+                    const int position = std::string_view(item) == "DemoShield" ? 4 : 2;
+                    record[2 * position] = static_cast<std::uint8_t>(id);
+                    record[2 * position + 1] = static_cast<std::uint8_t>(id >> 8);
+                }
+                const std::uint8_t looks[4] = {static_cast<std::uint8_t>(line << 2 | gender << 7), 0, 0, 0};
+                Char actor;
+                actor.SetShapeData(looks, record);
+                actor.GetShape().SetClassByte(line);
+                for (const auto& [group, sub] : actions) {
+                    const std::int32_t code = group + sub + actor.MakeActionCode(group, sub);
+                    EXPECT_NE(ActorModelCache::LoadActionSequence(model, line, gender,
+                                                                  static_cast<std::uint32_t>(code)),
+                              nullptr)
+                        << "class " << int(line) << " gender " << int(gender) << " holding "
+                        << (item ? item : "nothing") << ": " << code;
+                }
+            }
+        }
+    }
+}

@@ -341,8 +341,7 @@ std::vector<HookSlot> HookSlots() {
         {"SightServices", "PushLinkFrameWork", Installed, bool(sight.m_kPushLinkFrameWork)},
 
         {"ActServices", "StopAutoMode", Installed, bool(act.m_kStopAutoMode)},
-        {"ActServices", "CameraFollow", Waiting, bool(act.m_kCameraFollow),
-         "FieldScene's camera group (it keeps no follow flag; nothing would clear one)"},
+        {"ActServices", "CameraFollow", Installed, bool(act.m_kCameraFollow)},
         {"ActServices", "RideItemId", Installed, bool(act.m_kRideItemId)},
         {"ActServices", "RideSound", Waiting, bool(act.m_kRideSound), "the riding work"},
         {"ActServices", "ShowRidePetWin", Waiting, bool(act.m_kShowRidePetWin), "RidePetWin"},
@@ -570,6 +569,12 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         EXPECT_FALSE(GetActServices().m_kStopNavigatorRoute());
         MainChar::GetHooks().m_kDeathCleanup();
         EXPECT_FALSE(GetMapNavigator());
+        // The server's push sets the follow flag of the field scene's camera.
+        CameraCtrl& camera = FieldScene::Instance().GetCameraCtrl();
+        camera.ClearFollowFlag(CameraCtrl::kFollowHeading);
+        GetActServices().m_kCameraFollow();
+        EXPECT_TRUE(camera.IsFollowingHeading());
+        camera.ClearFollowFlag(CameraCtrl::kFollowHeading);
 
         // The actors' clock is the frame clock; the party and the equipment are the
         // player's own.

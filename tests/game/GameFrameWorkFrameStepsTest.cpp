@@ -10,6 +10,7 @@
 #include "app/GameFrameClock.h"
 #include "app/WindowPositions.h"
 #include "data/ItemContainer.h"
+#include "game/Party.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "tests/game/ItemTestSupport.h"
@@ -20,6 +21,8 @@
 #include "world/FieldScene.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -134,6 +137,43 @@ TEST_F(GameFrameStepsTest, MiniMonsterPicksUpTheNearestItemWithinAHundredUnits) 
     g_pkMainChar->SetState(4);
     m_kGame.LootWithMiniMonster();
     EXPECT_TRUE(TakeSent().empty());
+}
+
+// In a party the mini monster picks up only under the free loot rule (the first rule 0);
+// outside one, or for the player's own looting, the rule holds nothing back.
+TEST_F(GameFrameStepsTest, MiniMonsterLeavesAPartysDropsToItsLootRule) {
+    g_pkMainChar->SetViewDistance(5000);
+    Drop(41, 20.0f);
+    g_pkMainChar->GetShape().SetAutoLootFlag(true);
+    std::unique_ptr<Party> own;
+    if (!Party::GetInstance()) {
+        own = std::make_unique<Party>();
+    }
+    Party& party = *Party::GetInstance();
+    ASSERT_NE(party.AddMember(MakeCharName("Ann"), 1), nullptr);
+    struct Case {
+        std::uint8_t m_ucFirst;
+        std::uint8_t m_ucSecond;
+        bool m_bPicks;
+    } const kCases[] = {{0, 0, true}, {1, 0, false}, {3, 0, false}, {0, 2, true}};
+    for (const Case& c : kCases) {
+        party.SetLootRules(c.m_ucSecond, c.m_ucFirst); // as 14/76 passes them
+        ASSERT_EQ(party.GetLootRule(0), c.m_ucFirst);
+        ItemContainer::Instance().ClearItemUsePending();
+        m_kGame.LootWithMiniMonster();
+        EXPECT_EQ(TakeSent().size(), c.m_bPicks ? 1u : 0u) << int(c.m_ucFirst) << " " << int(c.m_ucSecond);
+    }
+    // The player's own looting ("/looting") is not held by the rule.
+    ItemContainer::Instance().ClearItemUsePending();
+    m_kGame.AutoLoot(0);
+    EXPECT_FALSE(TakeSent().empty());
+    // Out of the party the last rule stays in the record but holds nothing back.
+    party.LeaveParty();
+    ItemContainer::Instance().ClearItemUsePending();
+    m_kGame.LootWithMiniMonster();
+    EXPECT_EQ(TakeSent(), (std::vector<GameTestBytes>{PickUp(41)}));
+    party.Clear();
+    ItemContainer::Instance().ClearItemUsePending();
 }
 
 TEST_F(GameFrameStepsTest, FullBagSwitchesTheMiniMonsterOffOnce) {

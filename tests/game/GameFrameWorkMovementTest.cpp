@@ -285,6 +285,13 @@ TEST_F(GameFrameWorkMovementTest, GroundSkillGoesOutAsSkillOrItemUse) {
         EXPECT_EQ(Main().GetInteraction(), 0);
         EXPECT_FALSE(Main().HasItemSkill());
         EXPECT_EQ(m_kGame.GetLastSkillTarget(), 0xFFFF);
+        // Without a cast time the point is held as the main character's own (flag 0).
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        EXPECT_EQ(Main().GetServerPosition(x, y), 0);
+        EXPECT_EQ(x, 300);
+        EXPECT_EQ(y, 400);
+        Main().SetServerPosition(0, 0, 1);
     }
     // No pending skill: nothing goes out and the mode ends.
     TakeSent();
@@ -331,6 +338,34 @@ TEST_F(GameFrameWorkMovementTest, KeyboardWalkIsCutBeforeTheWallAndSentAsAMove) 
     Frame();
     EXPECT_EQ(TakeSent(), (std::vector<MoveBytes>{PositionMessage(1000, 1000)}));
     EXPECT_FALSE(Main().IsMoving());
+}
+
+// The server's push (8/73) sets the camera's follow flag: the keyboard walk goes along the
+// heading while the pushed move lasts, and the flag is gone once the character stands, so
+// later walks follow the view again.
+TEST_F(GameFrameWorkMovementTest, APushSteersTheKeyboardWalkOnlyUntilItsMoveEnds) {
+    CameraCtrl camera;
+    EXPECT_FALSE(GameFrameWork::FollowsHeading(camera, &Main()));
+    camera.SetFollowFlag(CameraCtrl::kFollowHeading);
+    Main().MoveTo(NiPoint3(1000.0f, 1400.0f, 0.0f), false, Char::kUnsetPoint, true);
+    ASSERT_TRUE(Main().IsMovingNow());
+    EXPECT_TRUE(GameFrameWork::FollowsHeading(camera, &Main())) << "while the push lasts";
+    EXPECT_TRUE(GameFrameWork::FollowsHeading(camera, &Main()));
+    Main().StopMoving(1);
+    EXPECT_FALSE(GameFrameWork::FollowsHeading(camera, &Main())) << "the push is over";
+    EXPECT_FALSE(camera.IsFollowingHeading());
+    Main().MoveTo(NiPoint3(1000.0f, 1400.0f, 0.0f), false, Char::kUnsetPoint, true);
+    EXPECT_FALSE(GameFrameWork::FollowsHeading(camera, &Main())) << "a later move is the player's";
+    camera.SetFollowFlag(CameraCtrl::kFollowHeading);
+    EXPECT_FALSE(GameFrameWork::FollowsHeading(camera, nullptr)) << "no character, no push";
+
+    // Through the frame: the field scene's camera flag, cleared by the first frame after
+    // the character stopped.
+    CameraCtrl& scene = FieldScene::Instance().GetCameraCtrl();
+    Main().StopMoving(1);
+    scene.SetFollowFlag(CameraCtrl::kFollowHeading);
+    Frame();
+    EXPECT_FALSE(scene.IsFollowingHeading());
 }
 
 TEST_F(GameFrameWorkMovementTest, BlockedGroundShowsItsTextAndDoesNotWalk) {

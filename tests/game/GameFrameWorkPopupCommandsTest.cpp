@@ -185,6 +185,12 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
             EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(it->second)));
         }
     }
+    // The main character's target change broadcasts 76 with one byte: only that byte is
+    // read (four bytes read past the sender's value).
+    TakeWinCalls();
+    std::uint8_t ucCount = 1;
+    m_kGame.OnMessage(76, &ucCount, nullptr);
+    EXPECT_EQ(TakeWinCalls(), (Calls{"TargetWin marks 0", "TargetWin marks 1"}));
     // Message 64 queues the mini-house restore; the texts of 26 and 46 are shown.
     TakeWinCalls();
     m_kGame.OnMessage(46, const_cast<char*>("war"), nullptr);

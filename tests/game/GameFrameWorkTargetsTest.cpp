@@ -8,9 +8,12 @@
 #include "data/AccountCharData.h"
 #include "data/ActionViewTable.h"
 #include "data/ItemContainer.h"
+#include "data/RowScanTables.h"
+#include "engine/geometry/NiGeometryLibrary.h"
 #include "game/Party.h"
 #include "platform/KeyboardFocus.h"
 #include "tests/game/ItemTestSupport.h"
+#include "tools/demodata/CharModelWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,58 @@ TEST_F(GameFrameWorkTargetsTest, PRepeatsTheCurrentActionAsAnEmoteAndClampsTheEm
     for (const Case& kCase : kTimes) {
         EXPECT_EQ(GameFrameWork::EmoteTimeMs(kCase.m_fSeconds), kCase.m_usMs) << kCase.m_fSeconds;
     }
+}
+
+// The demo state: a bare fighter (class line 1) on the demo class model stands on its
+// line's idle 101010, so the server's emote (8/33) plays, and P while it plays sends it
+// again with its time (8/34). A model without that idle left the current action empty and
+// the emote was refused.
+TEST_F(GameFrameWorkTargetsTest, PRepeatsAnEmotePlayingOnTheDemoClassModel) {
+    NiGeometryInit(); // the class body is skinned geometry
+    for (const charmodel::File& file : charmodel::BuildClassFolder("Fighter", true)) {
+        m_pkTables->Root().WriteBytes(file.m_kPath, file.m_kBytes);
+    }
+    std::vector<ZrnRowBuilder> classes;
+    for (std::uint8_t i = 0; i < 28; ++i) {
+        ZrnRowBuilder row(64);
+        row.U8(0, i).Text(5, 16, i == 1 ? "Fighter" : "");
+        classes.push_back(row);
+    }
+    m_pkTables->Write("ClassName", CharClass::kTableId, classes);
+    CharClass::ReleaseInstance();
+    ASSERT_TRUE(CharClass::Load("ResSystem\\ClassName.zrn"));
+    ZrnRowBuilder kBow(120);
+    kBow.U8(0, 9).Text(1, 32, "Bow").U16(65, 0xFFFF).I32(105, 912000);
+    m_pkTables->Write("ActionViewInfo", ActionViewTable::kTableId, {kBow});
+    ActionViewTable::ReleaseInstance();
+    ASSERT_TRUE(ActionViewTable::Load("ResSystem\\ActionViewInfo.zrn"));
+
+    const std::uint8_t aucLooks[4] = {1 << 2 | 0x80, 0, 0, 0};
+    std::uint8_t aucRecord[43];
+    std::fill(aucRecord, aucRecord + 40, std::uint8_t{0xFF});
+    std::fill(aucRecord + 40, aucRecord + 43, std::uint8_t{0});
+    g_pkMainChar->SetShapeData(aucLooks, aucRecord);
+    g_pkMainChar->GetShape().SetClassByte(1);
+    ASSERT_TRUE(g_pkMainChar->LoadModel(true, 0));
+    g_pkMainChar->ReturnToIdle(false);
+    EXPECT_EQ(g_pkMainChar->GetCurrentCode(), 101010);
+
+    Send(8, 33, {static_cast<std::uint8_t>(kOwnHandle), static_cast<std::uint8_t>(kOwnHandle >> 8), 9});
+    // The cross-fade into the emote (a quarter of a second) is over.
+    for (int iFrame = 1; iFrame <= 5; ++iFrame) {
+        g_pkMainChar->GetActorManager()->Update(0.1f * static_cast<float>(iFrame));
+    }
+    ASSERT_EQ(g_pkMainChar->GetActionId(), 912000) << "the emote plays";
+    TakeSent();
+    m_kGame.HandleMessage(111, 0, 0);
+    const Bytes kSent = TakeSent();
+    ASSERT_EQ(kSent.size(), 1u);
+    ASSERT_EQ(kSent[0].size(), 5u);
+    EXPECT_EQ(GameTestBytes(kSent[0].begin(), kSent[0].begin() + 3), (GameTestBytes{0x22, 0x20, 9}))
+        << "8/34 with the row id, then the time";
+    ActionViewTable::ReleaseInstance();
+    CharClass::ReleaseInstance();
+    NiGeometryShutdown();
 }
 
 TEST_F(GameFrameWorkTargetsTest, ChatTabKeysSelectTheirTabsAndSlashOpensTheInput) {

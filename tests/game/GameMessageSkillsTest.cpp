@@ -222,6 +222,22 @@ TEST_F(GameMessageSkillsTest, SomeoneElsesHitsSkipTheMainCharAndRevivalShowsNoth
     EXPECT_EQ(own->m_kDamage.GetFirst()->m_ucShow, 0);
 }
 
+// Another caster's ground skill (9/67) keeps the server's point on the caster with flag
+// 1 until the skill ends; the main character's own report is not taken.
+TEST_F(GameMessageSkillsTest, SomeonesGroundSkillKeepsTheServersPointUntilTheSkillEnds) {
+    Send(9, 67, SkJoin({SkU16(kSkill), SkU16(kOther), SkU32(300), SkU32(400)}));
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    EXPECT_EQ(m_pkOther->GetServerPosition(x, y), 1);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 400);
+    m_pkOther->EndSkill();
+    EXPECT_EQ(m_pkOther->GetServerPosition(x, y), 0) << "the skill ended";
+    g_pkMainChar->ClearServerPosition();
+    Send(9, 67, SkJoin({SkU16(kSkill), SkU16(g_pkMainChar->GetHandle()), SkU32(10), SkU32(20)}));
+    EXPECT_EQ(g_pkMainChar->GetServerPosition(x, y), 0);
+}
+
 TEST_F(GameMessageSkillsTest, AbnormalStatesOfActorsAndTheBlindingKeys) {
     Send(9, 39, SkJoin({SkU16(kOther), SkU32(90)}));
     EXPECT_TRUE(m_pkOther->HasAbState(90));

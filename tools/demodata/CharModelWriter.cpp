@@ -48,6 +48,29 @@ const std::vector<SequenceSpec>& ClassSequences() {
         {101000, "stand", {}},
         {102000, "stand_battle", {}},
         {201000, "walk", {}},
+        // The class lines' own stands, ready stands, walks and runs (Char::MakeActionCode):
+        // variant 10 for lines 1 and 6 bare and a one-hand weapon, 20 a two-hand sword, 30
+        // a shield alone, 60 a staff (and the mage's line bare), 90 claws; the archer's
+        // line bare stands on 40 and walks on 30.
+        {101010, "stand_one", {}},
+        {102010, "stand_battle_one", {}},
+        {201010, "walk_one", {}},
+        {101020, "stand_two", {}},
+        {102020, "stand_battle_two", {}},
+        {201020, "walk_two", {}},
+        {202020, "run_two", {}},
+        {102030, "stand_battle_shield", {}},
+        {201030, "walk_shield", {}},
+        {101040, "stand_bow", {}},
+        {102040, "stand_battle_bow", {}},
+        {101060, "stand_staff", {}},
+        {102060, "stand_battle_staff", {}},
+        {201060, "walk_staff", {}},
+        {202060, "run_staff", {}},
+        {101090, "stand_claw", {}},
+        {102090, "stand_battle_claw", {}},
+        {201090, "walk_claw", {}},
+        {202090, "run_claw", {}},
         {202000, "run", {}},
         {202010, "run_sword", {}},
         {100300, "jump", {"Jump"}},
@@ -58,6 +81,12 @@ const std::vector<SequenceSpec>& ClassSequences() {
         {801000, "collect", {"Hit"}},
         {911000, "emote_greet", {"SE_Greet"}},
         {912000, "emote_bow", {}},
+    };
+    return sequences;
+}
+
+const std::vector<SequenceSpec>& CreatePoseSequences() {
+    static const std::vector<SequenceSpec> sequences = {
         {102010, "create_idle", {}},
         {102020, "create_greet", {}, true},
         {102030, "create_turn", {}},
@@ -726,7 +755,16 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male,
     const BodyLook look = ClassBodyLook(folder, male);
     std::vector<File> files;
     std::vector<SequenceSpec> sequences = ClassSequences();
-    sequences.insert(sequences.end(), extra.begin(), extra.end());
+    for (const SequenceSpec& spec : extra) {
+        const auto same = std::find_if(sequences.begin(), sequences.end(), [&spec](const SequenceSpec& own) {
+            return own.m_uiCode == spec.m_uiCode;
+        });
+        if (same != sequences.end()) {
+            *same = spec;
+        } else {
+            sequences.push_back(spec);
+        }
+    }
     AddAnimatedBody(files, dir, stem, sequences, BuildBodyNif(look));
     // Skin tones of the face textures 0-3.
     const std::uint8_t skins[kFaceModels + 1][3] = {

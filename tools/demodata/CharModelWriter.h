@@ -50,10 +50,13 @@ struct SequenceSpec {
     // The bone root's path; empty: a rise of one unit.
     std::vector<PathKey> m_kPath = {};
 };
-// Idle, battle stand, walk, run, jump, attacks, damage, death, gathering and emotes, plus
-// the stand 801100 every game-mode actor starts with, and the creation screen's idle,
-// greeting and turn poses.
+// Idle, battle stand, walk, run, jump, attacks, damage, death, gathering and emotes, with
+// the stands, walks and runs of each class line and weapon variant, plus the stand 801100
+// every game-mode actor starts with.
 const std::vector<SequenceSpec>& ClassSequences();
+// The creation screen's idle (102010), greeting (102020, played once) and turn (102030):
+// in its own folder they take the place of the class's battle stands of those codes.
+const std::vector<SequenceSpec>& CreatePoseSequences();
 
 // How a class line's placeholder body looks: the cloth colour of its base map, the torso's
 // width, how far the arms stand out, a robe hanging from the waist (its length; 0 for
@@ -134,7 +137,8 @@ std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std
 // the eye texture "EyeShape000.dds", the hair models "Hair001.nif" to "Hair005.nif" (one
 // per style) with their texture "Hair001.dds", the sub-item model "Dummy01.nif", the bare
 // set "set255.nif" and the sets 1 and 2, all in the class's look.
-// `extra` sequences are added to the class's own (the select screen's poses).
+// `extra` sequences are added to the class's own (the select screen's poses); one with a
+// code the class has takes that sequence's place (the creation screen's poses).
 std::vector<File> BuildClassFolder(const std::string& folder, bool male,
                                    const std::vector<SequenceSpec>& extra = {});
 // The bodies of the demo monsters: a person (the class body), a slime, a wolf on four

@@ -448,13 +448,13 @@ void AddDemoCreateGradedLooks(DemoTables& tables) {
 }
 
 // The preview's models: the class models of every line and gender with their animation
-// sets, in the creation screen's own folder.
+// sets and the screen's poses, in the creation screen's own folder.
 void AddDemoCreatePreviewModels(DemoTables& tables) {
     const char* const folders[6] = {"Fighter", "Cleric", "Archer", "Mage", "Joker", "Sentinel"};
     for (const char* folder : folders) {
         for (bool male : {true, false}) {
             const std::string stem = std::string(folder) + (male ? "-m" : "-f");
-            for (charmodel::File& file : charmodel::BuildClassFolder(folder, male)) {
+            for (charmodel::File& file : charmodel::BuildClassFolder(folder, male, charmodel::CreatePoseSequences())) {
                 const std::string name = file.m_kPath.substr(file.m_kPath.rfind('/') + 1);
                 if (name == stem + ".nif" || name == stem + ".kf" || name == stem + ".kfm") {
                     tables.AddFile("ResMenu/CharCreate/CharCreateAni/" + name,
