@@ -633,3 +633,38 @@ void SlideListWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     }
     Refresh();
 }
+
+SlideListWin* MakeLayoutSlideList(UIUtil& kBuilder, NiSourceTexture* pkTheme, const char* pcBox,
+                                  std::initializer_list<const char*> kHeader,
+                                  std::initializer_list<const char*> kColumns, std::int32_t iRowGap) {
+    NiNode* pkLayout = kBuilder.GetLayout();
+    RkWin* pkParent = kBuilder.GetParent();
+    if (!pkLayout || !pkParent) {
+        return nullptr;
+    }
+    SLWCreateInfo kInfo;
+    SLWCreateInfo::Item* pkRow = kInfo.AddItem();
+    pkRow->m_iKind = SLWCreateInfo::KIND_ROW;
+    pkRow->m_pkLayout = pkLayout;
+    for (const char* pcFrame : kHeader) {
+        if (pcFrame) {
+            pkRow->m_kNames.emplace_back(pcFrame);
+        }
+    }
+    for (const char* pcColumn : kColumns) {
+        if (!pkLayout->GetObjectByName(pcColumn)) {
+            return nullptr;
+        }
+        SLWCreateInfo::Item* pkColumn = kInfo.AddItem();
+        pkColumn->m_iKind = SLWCreateInfo::KIND_COLUMN;
+        pkColumn->m_pkLayout = pkLayout;
+        pkColumn->m_kNames = {pcColumn};
+    }
+    if (!kInfo.Resolve(pkTheme)) {
+        return nullptr;
+    }
+    std::int32_t ox = 0, oy = 0, x = 0, y = 0;
+    kBuilder.GetOrigin(ox, oy);
+    RkSprDataPtr spBox = CreateSprDataFromLayout(pkLayout, pcBox, x, y, pkTheme);
+    return spBox ? SlideListWin::New(x - ox, y - oy, spBox, pkParent, kInfo, iRowGap, false) : nullptr;
+}

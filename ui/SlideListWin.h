@@ -18,6 +18,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -272,3 +273,11 @@ private:
 };
 
 NiSmartPointer(SlideListWin);
+
+// A list made from the builder's layout: one row of the header's frames (null names
+// skipped) and a column per name, in the box of the layout node `pcBox` placed under the
+// builder's origin and parent, with the theme's pictures and no markup. Null when the
+// layout, the parent, a column or the box is missing.
+SlideListWin* MakeLayoutSlideList(UIUtil& kBuilder, NiSourceTexture* pkTheme, const char* pcBox,
+                                  std::initializer_list<const char*> kHeader,
+                                  std::initializer_list<const char*> kColumns, std::int32_t iRowGap);

@@ -95,38 +95,16 @@ SkillListView MakeSkillList(UIUtil& kBuilder, const char* pcBox, std::initialize
     if (!pkLayout || !pkParent) {
         return kView;
     }
-    NiSourceTexture* pkTheme = GetInterfaceTexture(kListFrameTexture);
-    SLWCreateInfo kInfo;
-    SLWCreateInfo::Item* pkRow = kInfo.AddItem();
-    pkRow->m_iKind = SLWCreateInfo::KIND_ROW;
-    pkRow->m_pkLayout = pkLayout;
-    for (const char* pcFrame : kHeader) {
-        if (pcFrame) {
-            pkRow->m_kNames.emplace_back(pcFrame);
-        }
-    }
-    for (const char* pcColumn : kColumns) {
-        if (!pkLayout->GetObjectByName(pcColumn)) {
-            return kView;
-        }
-        SLWCreateInfo::Item* pkColumn = kInfo.AddItem();
-        pkColumn->m_iKind = SLWCreateInfo::KIND_COLUMN;
-        pkColumn->m_pkLayout = pkLayout;
-        pkColumn->m_kNames = {pcColumn};
-    }
-    if (!kInfo.Resolve(pkTheme)) {
+    kView.m_pkList = MakeLayoutSlideList(kBuilder, GetInterfaceTexture(kListFrameTexture), pcBox, kHeader,
+                                         kColumns, iRowGap);
+    if (!kView.m_pkList) {
         return kView;
     }
-    std::int32_t ox = 0, oy = 0, x = 0, y = 0;
+    kView.m_pkList->SetSelectCommand(iSelect);
+    kView.m_pkList->SetAlignAll(4);
+    kView.m_pkList->Refresh();
+    std::int32_t ox = 0, oy = 0, sx = 0, sy = 0;
     kBuilder.GetOrigin(ox, oy);
-    RkSprDataPtr spBox = CreateSprDataFromLayout(pkLayout, pcBox, x, y, pkTheme);
-    kView.m_pkList = spBox ? SlideListWin::New(x - ox, y - oy, spBox, pkParent, kInfo, iRowGap, false) : nullptr;
-    if (kView.m_pkList) {
-        kView.m_pkList->SetSelectCommand(iSelect);
-        kView.m_pkList->SetAlignAll(4);
-        kView.m_pkList->Refresh();
-    }
-    std::int32_t sx = 0, sy = 0;
     RkSprDataPtr spSlider = CreateSprDataFromLayout(pkLayout, "SlideBar_SlideBtnMiddle", sx, sy);
     kView.m_pkBar = spSlider ? SlideBar::New(pkLayout, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", spSlider, 0,
                                              pkParent)

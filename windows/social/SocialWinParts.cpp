@@ -114,37 +114,8 @@ SlideListWin* MakeSocialList(UIUtil& kBuilder, NiSourceTexture* pkTheme, const c
                              std::initializer_list<const char*> kHeader,
                              std::initializer_list<const char*> kColumns, std::int32_t iLeft,
                              std::int32_t iRight) {
-    NiNode* pkLayout = kBuilder.GetLayout();
-    if (!pkLayout) {
-        return nullptr;
-    }
-    SLWCreateInfo kInfo;
-    SLWCreateInfo::Item* pkRow = kInfo.AddItem();
-    pkRow->m_iKind = SLWCreateInfo::KIND_ROW;
-    pkRow->m_pkLayout = pkLayout;
-    for (const char* pcFrame : kHeader) {
-        if (pcFrame) {
-            pkRow->m_kNames.emplace_back(pcFrame);
-        }
-    }
-    for (const char* pcColumn : kColumns) {
-        if (!pkLayout->GetObjectByName(pcColumn)) {
-            return nullptr;
-        }
-        SLWCreateInfo::Item* pkColumn = kInfo.AddItem();
-        pkColumn->m_iKind = SLWCreateInfo::KIND_COLUMN;
-        pkColumn->m_pkLayout = pkLayout;
-        pkColumn->m_kNames = {pcColumn};
-    }
-    if (!kInfo.Resolve(pkTheme)) {
-        return nullptr;
-    }
-    std::int32_t ox = 0, oy = 0, x = 0, y = 0;
-    kBuilder.GetOrigin(ox, oy);
-    RkSprDataPtr spBox = CreateSprDataFromLayout(pkLayout, pcBox, x, y, pkTheme);
-    RkWin* pkParent = kBuilder.GetParent();
     SlideListWin* pkList =
-        spBox && pkParent ? SlideListWin::New(x - ox, y - oy, spBox, pkParent, kInfo, kSocialRowGap, false) : nullptr;
+        MakeLayoutSlideList(kBuilder, pkTheme, pcBox, kHeader, kColumns, kSocialRowGap);
     if (!pkList) {
         return nullptr;
     }
