@@ -8,6 +8,7 @@
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiGeometryData.h"
 #include "engine/core/NiLight.h"
+#include "engine/core/NiMatrix3.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPixelData.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -41,6 +43,19 @@ const char* const kLinkNames[27] = {
     "RightUpperArm", "LeftThigh",    "RightThigh",   "LeftCalf",     "RightCalf",
     "World",        "World_Cos",
 };
+
+const std::vector<SwingKey>& AttackSwing() {
+    // A quarter second of wind-up to the blade back over the shoulder; the chop in the next
+    // 0.4 s brings it over the head, forward and down, a little across the body to the
+    // left (the blade's tip, 42 units from the hand, moves some 12 units a frame at 30
+    // frames a second: wide enough for a weapon's trail to draw), then back to rest.
+    static const std::vector<SwingKey> swing = {
+        {0.0f, 0.0f, 0.0f},   {0.25f, -80.0f, 0.0f}, {0.35f, -30.0f, 5.0f},
+        {0.45f, 20.0f, 10.0f}, {0.55f, 70.0f, 15.0f}, {0.65f, 120.0f, 20.0f},
+        {1.0f, 0.0f, 0.0f},
+    };
+    return swing;
+}
 
 const std::vector<SequenceSpec>& ClassSequences() {
     static const std::vector<SequenceSpec> sequences = {
@@ -74,8 +89,11 @@ const std::vector<SequenceSpec>& ClassSequences() {
         {202000, "run", {}},
         {202010, "run_sword", {}},
         {100300, "jump", {"Jump"}},
-        {301000, "attack", {"Hit", "AE_Swing", "SE_Swing"}},
-        {301010, "attack_sword", {"Hit", "AE_Slash", "SE_Slash"}},
+        // The first attacks bare, with a one-hand weapon and with a sword of the second
+        // variant (the demo sword's): each swings the weapon link.
+        {301000, "attack", {"Hit", "AE_Swing", "SE_Swing"}, false, {}, AttackSwing()},
+        {301010, "attack_sword", {"Hit", "AE_Slash", "SE_Slash"}, false, {}, AttackSwing()},
+        {301020, "attack_two", {"Hit", "AE_Slash", "SE_Slash"}, false, {}, AttackSwing()},
         {401000, "damage", {"SE_Damage"}},
         {501000, "dead", {"SE_Dead"}},
         {801000, "collect", {"Hit"}},
@@ -690,6 +708,37 @@ std::vector<SequenceSpec> SelectPoseSequences(int line, bool male) {
 
 namespace {
 
+// The weapon link's channel of a clip: its turns only (the link keeps its place on the
+// body, which differs between bodies); without a swing it rests upright.
+KfWriter::TransformChannel CharModelSwingChannel(const std::vector<SwingKey>& swing) {
+    KfWriter::TransformChannel channel;
+    channel.m_kObjectName = kLinkNames[12];
+    const auto turned = [](const SwingKey& key) {
+        constexpr float kDegree = 3.14159265f / 180.0f;
+        const float tip = key.m_fTip * kDegree;
+        const float turn = key.m_fTurn * kDegree;
+        // The link's axes after the tip about x, then the turn about the upright axis.
+        const auto about = [turn](const NiPoint3& v) {
+            return NiPoint3(v.x * std::cos(turn) - v.y * std::sin(turn),
+                            v.x * std::sin(turn) + v.y * std::cos(turn), v.z);
+        };
+        NiMatrix3 rotation;
+        rotation.SetCol(0, about(NiPoint3(1.0f, 0.0f, 0.0f)));
+        rotation.SetCol(1, about(NiPoint3(0.0f, std::cos(tip), std::sin(tip))));
+        rotation.SetCol(2, about(NiPoint3(0.0f, -std::sin(tip), std::cos(tip))));
+        NiQuaternion quaternion;
+        quaternion.FromRotation(rotation);
+        return KfWriter::RotationKey{key.m_fTime, quaternion};
+    };
+    if (swing.empty()) {
+        channel.m_kRotations.push_back(turned({0.0f, 0.0f, 0.0f}));
+    }
+    for (const SwingKey& key : swing) {
+        channel.m_kRotations.push_back(turned(key));
+    }
+    return channel;
+}
+
 // The animated body below `dir`: "<stem>.nif", "<stem>.kf" with one clip per sequence and
 // the animation set "<stem>.kfm".
 void AddAnimatedBody(std::vector<File>& files, const std::string& dir, const std::string& stem,
@@ -714,6 +763,7 @@ void AddAnimatedBody(std::vector<File>& files, const std::string& dir, const std
                 {key.m_fTime, NiPoint3(key.m_afPlace[0], key.m_afPlace[1], key.m_afPlace[2])});
         }
         clip.AddChannel(channel);
+        clip.AddChannel(CharModelSwingChannel(spec.m_kSwing));
         clip.AddTextKey(0.0f, "start");
         const float step = 1.0f / static_cast<float>(spec.m_kTextKeys.size() + 1);
         for (std::size_t i = 0; i < spec.m_kTextKeys.size(); ++i) {

@@ -40,6 +40,15 @@ struct PathKey {
     float m_fTime;
     float m_afPlace[3];
 };
+// How the weapon link is turned at a time of a one-second clip, in degrees: first tipped
+// forward about the body's x axis (the blade, standing up, leans toward the front, -y; a
+// negative tip leans it back over the shoulder), then turned about the upright axis (a
+// positive turn carries a forward blade toward the body's left, +x).
+struct SwingKey {
+    float m_fTime;
+    float m_fTip;
+    float m_fTurn;
+};
 // One sequence of a class animation set: its code, its name and its text keys.
 struct SequenceSpec {
     std::uint32_t m_uiCode;
@@ -49,10 +58,16 @@ struct SequenceSpec {
     bool m_bOnce = false;
     // The bone root's path; empty: a rise of one unit.
     std::vector<PathKey> m_kPath = {};
+    // The weapon link's swing; empty: the link rests upright (every other sequence puts a
+    // swung weapon back in the hand).
+    std::vector<SwingKey> m_kSwing = {};
 };
-// Idle, battle stand, walk, run, jump, attacks, damage, death, gathering and emotes, with
-// the stands, walks and runs of each class line and weapon variant, plus the stand 801100
-// every game-mode actor starts with.
+// The attacks' swing: the weapon is raised back over the shoulder, chopped forward and
+// down (a little across the body to the left) and brought back upright.
+const std::vector<SwingKey>& AttackSwing();
+// Idle, battle stand, walk, run, jump, attacks (swinging the weapon), damage, death,
+// gathering and emotes, with the stands, walks and runs of each class line and weapon
+// variant, plus the stand 801100 every game-mode actor starts with.
 const std::vector<SequenceSpec>& ClassSequences();
 // The creation screen's idle (102010), greeting (102020, played once) and turn (102030):
 // in its own folder they take the place of the class's battle stands of those codes.

@@ -80,11 +80,9 @@ bool SwordInHand() {
     return link && link->GetObjectByName("DemoSwordMesh") != nullptr;
 }
 
-// Disabled until the demo class models swing the weapon in their attacks: today the sword's
-// attack action of its weapon variant is missing from them and their attacks only raise
-// the bone root by a unit, so the blade never sweeps and the ribbon (a sample ages out every
-// 0.009 s) keeps a single sample. Enable it then and write its reference.
-TEST(WeaponTrailCaptureTest, DISABLED_TheSwungSwordLeavesItsTrail) {
+// The demo class models' attacks swing the weapon link: the blade's tip sweeps far enough
+// between frames for the ribbon (a sample ages out every 0.009 s) to keep a band of samples.
+TEST(WeaponTrailCaptureTest, TheSwungSwordLeavesItsTrail) {
     const char* pcReference = std::getenv("WEAPON_TRAIL_REFERENCE");
     const char* pcScript = std::getenv("FIGHT_SCENARIO");
     ASSERT_NE(pcReference, nullptr) << "set WEAPON_TRAIL_REFERENCE to the reference picture";

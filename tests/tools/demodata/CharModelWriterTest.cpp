@@ -7,6 +7,8 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMTool.h"
+#include "engine/animation/NiQuatTransform.h"
+#include "engine/animation/NiInterpolator.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
@@ -220,6 +222,52 @@ TEST_F(CharModelContract, SequencesCarryTheTextKeysTheActionsReadAndTheSetNamesT
         ASSERT_NE(tool.GetSequence(code), nullptr) << code;
         EXPECT_STREQ(tool.GetSequence(code)->GetFilename(), "Joker-m.kf");
     }
+}
+
+// The attacks swing the weapon link: somewhere in the clip the blade's tip (42 units above
+// the hand) moves at least 8 units in a frame of 1/30 s, as a weapon's trail needs to draw,
+// and the clip ends with the blade upright again; every other sequence holds the link
+// upright, so a swing cut short is put right by the next action.
+TEST_F(CharModelContract, AttacksSwingTheWeaponLink) {
+    std::vector<std::uint8_t> kf;
+    for (const charmodel::File& file : charmodel::BuildClassFolder("Fighter", true)) {
+        if (file.m_kPath.ends_with(".kf")) {
+            kf = file.m_kBytes;
+        }
+    }
+    const NiPoint3 tip(0.0f, 0.0f, 42.0f);
+    const std::vector<charmodel::SequenceSpec>& specs = charmodel::ClassSequences();
+    std::set<std::uint32_t> swinging;
+    for (unsigned int i = 0; i < specs.size(); ++i) {
+        NiObjectPtr top = LoadTop(kf, i);
+        auto* sequence = NiDynamicCast<NiControllerSequence>(top.Get());
+        ASSERT_NE(sequence, nullptr) << specs[i].m_pcName;
+        NiInterpolator* weapon = nullptr;
+        for (unsigned int item = 0; item < sequence->GetArraySize(); ++item) {
+            if (std::strcmp(sequence->GetIDTagAt(item)->GetAVObjectName(), "Weapon") == 0) {
+                weapon = sequence->GetInterpolatorAt(item);
+            }
+        }
+        ASSERT_NE(weapon, nullptr) << specs[i].m_pcName;
+        const auto tipAt = [&](float time) {
+            NiQuatTransform pose;
+            EXPECT_TRUE(weapon->UpdateTransform(time, nullptr, pose));
+            EXPECT_TRUE(pose.IsRotateValid());
+            EXPECT_FALSE(pose.IsTranslateValid()) << "the link keeps its place on the body";
+            NiMatrix3 rotation;
+            pose.GetRotate().ToRotation(rotation);
+            return rotation * tip;
+        };
+        float widest = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            widest = std::max(widest, (tipAt((frame + 1) / 30.0f) - tipAt(frame / 30.0f)).Length());
+        }
+        if (widest >= 8.0f) {
+            swinging.insert(specs[i].m_uiCode);
+        }
+        EXPECT_LT((tipAt(1.0f) - tip).Length(), 0.01f) << specs[i].m_pcName;
+    }
+    EXPECT_EQ(swinging, (std::set<std::uint32_t>{301000u, 301010u, 301020u}));
 }
 
 // The head, sub-item, upgrade and mini-monster models carry the nodes the shape looks up:
