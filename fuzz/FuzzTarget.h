@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -66,6 +67,21 @@ int InitializeWithFixtures(int* argc, char*** argv, std::size_t longestInput, Ma
 // Where private folders go: the temporary folder the environment names, else the memory
 // file system when there is one (several targets write a file per input, which a disk
 // file system makes many times slower), else the system's temporary folder.
+// The input read as framed messages: a selector byte, a 16-bit little-endian length and
+// that many body bytes (cut at the input's end). `take` gets the selector and the body in
+// a buffer of its own size, so a read past the body is caught.
+template <class Take> void ForEachFramedMessage(const std::uint8_t* data, std::size_t size, Take&& take) {
+    std::size_t at = 0;
+    while (at + 3 <= size) {
+        const std::uint8_t selector = data[at];
+        const std::size_t length = std::min<std::size_t>(
+            data[at + 1] | static_cast<std::size_t>(data[at + 2]) << 8, size - at - 3);
+        const std::vector<std::uint8_t> body(data + at + 3, data + at + 3 + length);
+        at += 3 + length;
+        take(selector, body);
+    }
+}
+
 inline std::filesystem::path PrivateFolderBase() {
     std::error_code error;
     if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", error)) {

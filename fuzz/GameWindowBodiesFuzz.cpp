@@ -108,20 +108,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WindowFuzzState& state = State();
-    std::size_t at = 0;
-    while (at + 3 <= size) {
-        const WindowMessage& message = kWindowMessages[data[at] % std::size(kWindowMessages)];
-        const std::size_t length = std::min<std::size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
-        // The body in a buffer of its own size, so a read past it is caught.
-        const std::vector<std::uint8_t> body(data + at + 3, data + at + 3 + length);
-        at += 3 + length;
+    fuzzing::ForEachFramedMessage(data, size, [&state](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
+        const WindowMessage& message = kWindowMessages[selector % std::size(kWindowMessages)];
         const auto bodyLength = static_cast<std::int32_t>(body.size());
         const std::int32_t taken = state.m_pkGame->OnPacket(message.m_ucDepartment, message.m_usCommand,
                                                             bodyLength, body.empty() ? nullptr : body.data());
         // The take-out answer has no row of its own: only a running take-out task hears it.
         const bool bTaskOnly = message.m_ucDepartment == 12 && message.m_usCommand == 35;
         Check(taken == bodyLength || bTaskOnly);
-    }
+    });
     // The actors and marks of the input go with it (the repurchase list keeps at most 42
     // entries).
     if (const auto& clear = GetSightServices().m_kClearMiniMap) {

@@ -72,18 +72,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QuestFuzzState& state = State();
-    std::size_t at = 0;
-    while (at + 3 <= size) {
-        const QuestMessage& message = kQuestMessages[data[at] % std::size(kQuestMessages)];
-        const std::size_t length = std::min<std::size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
-        // The body in a buffer of its own size, so a read past it is caught.
-        const std::vector<std::uint8_t> body(data + at + 3, data + at + 3 + length);
-        at += 3 + length;
+    fuzzing::ForEachFramedMessage(data, size, [&state](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
+        const QuestMessage& message = kQuestMessages[selector % std::size(kQuestMessages)];
         const auto bodyLength = static_cast<std::int32_t>(body.size());
         const std::int32_t taken = state.m_pkGame->OnPacket(message.m_ucDepartment, message.m_usCommand,
                                                             bodyLength, body.empty() ? nullptr : body.data());
         Check(taken == bodyLength);
-    }
+    });
     for (GameWinSlot slot : {GameWinSlot::QuestFinishWin, GameWinSlot::QuestNewsWin, GameWinSlot::CQuestWin2}) {
         if (RkWin* win = state.m_pkGame->GetWin(slot)) {
             win->Update(1.0f);
