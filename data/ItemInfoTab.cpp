@@ -1,5 +1,7 @@
 #include "data/ItemInfoTab.h"
 
+#include "data/DataTableRegistry.h"
+
 #include <string>
 #include <unordered_map>
 
@@ -43,6 +45,9 @@ void BuildItemNameIndex() {
     if (!table) {
         return;
     }
+    // The index points into the table's rows: it goes when the tables are released (before
+    // the table, registered after it), or a later lookup would read released rows.
+    RegisterDataTableRelease(&ClearItemNameIndex);
     for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
         const ItemInfo row = table->GetRow(i);
         index.emplace(std::string(row.GetIndexName()), row);

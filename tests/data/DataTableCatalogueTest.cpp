@@ -90,6 +90,12 @@ TEST_F(CatalogueTest, DemoDataLoadsWholeAndReportsProgress) {
     ASSERT_NE(ActionInfoSets::GetClassSet(27, 0), nullptr);
     EXPECT_EQ(ActionInfoSets::GetClassSet(27, 0)->GetName(), "Sentinel-F");
     EXPECT_EQ(ColorInfoTable::GetInstance()->GetRowCount(), ColorInfoTable::kColorCount);
+
+    // Released, the tables take their derived indexes with them: a name looked up after a
+    // release (a window's update in the next run of the program) finds nothing, never a
+    // released row.
+    ReleaseDataTables();
+    EXPECT_FALSE(GetItemInfoByName("DemoWeapon"));
 }
 
 // A player tells the demo's items apart by their icons: no two of them (the class items,
