@@ -232,7 +232,7 @@ public:
     virtual void ShowTooltip();
 
     // --- child windows ------------------------------------------------------------------
-    // Attaches a window (anything else is ignored) and updates this node at time 0.
+    // Attaches a window, updating its subtree at time 0; null updates this whole window.
     void AttachChildWin(RkWin* pkChild);
     RkWin* GetParentWin() const;
     // The next child window at or after `index`; `index` is left after it. Null at the end.

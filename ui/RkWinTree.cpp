@@ -10,11 +10,19 @@
 // --- child windows ------------------------------------------------------------------------
 
 void RkWin::AttachChildWin(RkWin* pkChild) {
-    if (pkChild) {
-        AttachChild(pkChild);
+    if (!pkChild) {
+        UpdateProperties();
+        NiAVObject::Update(0.0f, true);
+        return;
     }
-    UpdateProperties();
-    NiAVObject::Update(0.0f, true);
+    AttachChild(pkChild);
+    // Only the new child's subtree takes this window's state: updating this whole window
+    // for each child made a window of n children cost n² node updates to build. This
+    // window's own place is taken again first (it may have moved since its last update),
+    // then the child's world data, then the bounds up to the root.
+    ComputeWorldTransform();
+    pkChild->UpdateProperties();
+    pkChild->NiAVObject::Update(0.0f, true);
 }
 
 RkWin* RkWin::GetParentWin() const {

@@ -146,6 +146,35 @@ TEST(RkWin, BoundsUniteChildWindowsAndCentreTheWhole) {
     EXPECT_EQ(spWin->GetY(), 0);
 }
 
+TEST(RkWin, AttachingAChildPlacesItsWholeSubtreeAndLeavesTheSiblingsAlone) {
+    // top (100, 50) scaled 2 > first (10, 5); then a built branch (20, 30) > leaf (1, 2)
+    RkWinPtr spTop = new RkWin();
+    spTop->Create(100, 50, 400, 300, nullptr, "top", 0);
+    spTop->SetScale(2.0f);
+    RkWinPtr spFirst = new RkWin();
+    spFirst->Create(10, 5, 50, 50, spTop, "first", 0);
+    EXPECT_EQ(spFirst->GetWorldTranslate(), NiPoint3(120.0f, 60.0f, 0.0f));
+
+    // The top moves and the first child shifts without an update of their own: attaching
+    // the branch takes the top's new place, but no other child of the top is touched.
+    spTop->SetX(200);
+    spFirst->SetX(11);
+    RkWinPtr spBranch = new RkWin();
+    spBranch->Create(20, 30, 40, 40, nullptr, "branch", 0);
+    RkWinPtr spLeaf = new RkWin();
+    spLeaf->Create(1, 2, 5, 5, spBranch, "leaf", 0);
+    spTop->AttachChildWin(spBranch);
+    EXPECT_EQ(spBranch->GetWorldTranslate(), NiPoint3(240.0f, 110.0f, 0.0f));
+    EXPECT_EQ(spLeaf->GetWorldTranslate(), NiPoint3(242.0f, 114.0f, 0.0f));
+    EXPECT_FLOAT_EQ(spLeaf->GetWorldScale(), 2.0f);
+    EXPECT_EQ(spFirst->GetWorldTranslate(), NiPoint3(120.0f, 60.0f, 0.0f));
+
+    // With no child the whole window is updated, the first child too.
+    spTop->AttachChildWin(nullptr);
+    EXPECT_EQ(spFirst->GetWorldTranslate(), NiPoint3(222.0f, 60.0f, 0.0f));
+    EXPECT_EQ(spLeaf->GetWorldTranslate(), NiPoint3(242.0f, 114.0f, 0.0f));
+}
+
 TEST(RkWin, AlphaScaleAndRotationKeepTheirLimits) {
     RkWinPtr spWin = new RkWin();
     EXPECT_EQ(spWin->GetMaterial(), nullptr);
