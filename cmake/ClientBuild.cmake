@@ -231,7 +231,7 @@ function(client_test_run_library kind)
         target_link_libraries(client_test_run PUBLIC platform)
     endif()
     if(kind STREQUAL "test" AND NOT TARGET client_test_main)
-        add_library(client_test_main STATIC ${support}/TestMain.cpp)
+        add_library(client_test_main STATIC ${support}/TestMain.cpp ${support}/EachTestForked.cpp)
         target_compile_options(client_test_main PRIVATE ${CLIENT_WARNINGS})
         target_link_libraries(client_test_main PUBLIC client_test_run GTest::gtest)
     elseif(kind STREQUAL "bench" AND NOT TARGET client_bench_main)
@@ -326,7 +326,7 @@ function(client_test_support name)
 endfunction()
 
 # client_test(<name> DEPS <targets...> [ENV <VAR=value...>] [EXCLUDE <files...>]
-#             [TESTS_PER_ENTRY <count>])
+#             [TESTS_PER_ENTRY <count>] [EACH_FORKED] [KEEP_GL_DRIVER])
 # One GoogleTest executable per tested folder (every .cpp file in it but those excluded,
 # which a support library holds), run by CTest. Its own variables go in ENV (they are
 # built into the program too, see client_test_builtin_env), not in a later
@@ -337,9 +337,14 @@ endfunction()
 # test cases in its sources, one entry for every TESTS_PER_ENTRY of them (default 200;
 # programs whose cases each start a device, a server or the whole client take fewer), so
 # a program that grows gains entries by itself. A program of one entry keeps its name.
+#
+# EACH_FORKED runs each test of an entry in a process forked from the started program
+# (tests/support/EachTestForked.h): for tests that each start the whole client, which
+# leaves process-wide state behind, several share an entry and one start of the program.
+# Such an entry may run longer than one of plain tests (its limit grows with its tests).
 set(CLIENT_TESTS_PER_ENTRY 200)
 function(client_test name)
-    cmake_parse_arguments(ARG "KEEP_GL_DRIVER" "TESTS_PER_ENTRY" "DEPS;ENV;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "KEEP_GL_DRIVER;EACH_FORKED" "TESTS_PER_ENTRY" "DEPS;ENV;EXCLUDE" ${ARGN})
     client_folder_sources(sources)
     foreach(file ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
@@ -353,6 +358,13 @@ function(client_test name)
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_CODE_OPTIONS})
     client_test_env(env ${name})
     list(APPEND env ${ARG_ENV})
+    set(timeout 600)
+    if(ARG_EACH_FORKED)
+        list(APPEND env CLIENT_TEST_EACH_FORKED=1)
+        if(ARG_TESTS_PER_ENTRY GREATER 3)
+            math(EXPR timeout "${ARG_TESTS_PER_ENTRY} * 200")
+        endif()
+    endif()
     client_test_builtin_env(${name} ${env})
     client_test_run_library(test)
     client_demo_tree(${name})
@@ -373,13 +385,13 @@ function(client_test name)
     math(EXPR entries "(${cases} + ${perEntry} - 1) / ${perEntry}")
     if(entries LESS 2)
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
         return()
     endif()
     foreach(index RANGE 1 ${entries})
         math(EXPR shard "${index} - 1")
         add_test(NAME ${name}/${index} COMMAND ${name})
-        set_tests_properties(${name}/${index} PROPERTIES TIMEOUT 600 ENVIRONMENT
+        set_tests_properties(${name}/${index} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT
             "${env};GTEST_TOTAL_SHARDS=${entries};GTEST_SHARD_INDEX=${shard}")
     endforeach()
 endfunction()

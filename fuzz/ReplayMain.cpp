@@ -21,7 +21,6 @@
 // the test fails until the seed is made to fit.
 
 #include "fuzz/ReplayTargets.h"
-#include "platform/Process.h"
 #include "tests/support/TestRun.h"
 
 #include <algorithm>
@@ -132,35 +131,23 @@ int Replay(const ReplayTarget& target, int argc, char** argv) {
 // Replays each named target's corpus in a forked child, one after the other; the
 // program's exit status (1 when any target failed or is unknown).
 int ReplayEach(int argc, char** argv) {
+    std::vector<std::string> names;
     std::vector<std::string> failed;
     for (int i = 2; i < argc; ++i) {
-        const ReplayTarget* target = FindTarget(argv[i]);
-        if (!target) {
+        if (FindTarget(argv[i])) {
+            names.push_back(argv[i]);
+        } else {
             std::fprintf(stderr, "%s: no target named %s\n", argv[0], argv[i]);
-            failed.push_back(argv[i]);
-            continue;
-        }
-        std::printf("== %s\n", argv[i]);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const pid_t child = platform::ForkProcess();
-        if (child < 0) {
-            std::fprintf(stderr, "%s: cannot start a process for %s\n", argv[0], argv[i]);
-            return 1;
-        }
-        if (child == 0) {
-            char* arguments[] = {argv[0], argv[i], nullptr};
-            // exit, not _exit: the run's end and the leak check run as after main.
-            std::exit(Replay(*target, 2, arguments));
-        }
-        const int status = platform::WaitForProcess(child);
-        if (status != 0) {
-            if (status < 0) {
-                std::fprintf(stderr, "%s: %s did not exit normally\n", argv[0], argv[i]);
-            }
-            failed.push_back(argv[i]);
+            failed.push_back(std::string(argv[i]) + " (unknown)");
         }
     }
+    const std::vector<std::string> replayed =
+        client_test::RunEachForked(names, [program = argv[0]](const std::string& name) {
+            std::printf("== %s\n", name.c_str());
+            char* arguments[] = {program, const_cast<char*>(name.c_str()), nullptr};
+            return Replay(*FindTarget(name.c_str()), 2, arguments);
+        });
+    failed.insert(failed.end(), replayed.begin(), replayed.end());
     if (failed.empty()) {
         return 0;
     }

@@ -86,10 +86,11 @@ void EndPrivateRun() {
 
 } // namespace
 
-bool BeginPrivateRun(const char* program) {
-    for (const EnvironmentDefault* entry = kEnvironmentDefaults; entry->m_pcName; ++entry) {
-        ::setenv(entry->m_pcName, entry->m_pcValue, 0);
-    }
+namespace {
+
+// Makes the run's folder with its user folders and points the variables into it; false,
+// with the reason, when it cannot.
+bool MakeRunFolder(const char* program) {
     const char* root = std::getenv("CLIENT_TEST_ROOT");
     if (!root || !*root) {
         std::fprintf(stderr, "%s: the test environment's variable CLIENT_TEST_ROOT is not set\n",
@@ -138,9 +139,54 @@ bool BeginPrivateRun(const char* program) {
     }
     g_kRunFolder = folder;
     g_kProgram = program;
+    return true;
+}
+
+} // namespace
+
+bool BeginPrivateRun(const char* program) {
+    for (const EnvironmentDefault* entry = kEnvironmentDefaults; entry->m_pcName; ++entry) {
+        ::setenv(entry->m_pcName, entry->m_pcValue, 0);
+    }
+    if (!MakeRunFolder(program)) {
+        return false;
+    }
     // Registered before the tests run: it runs after the objects they leave to the exit.
     std::atexit(EndPrivateRun);
     return true;
+}
+
+bool BeginForkedRun() {
+    // The end the parent arranged runs at this process's exit too, now for the new folder.
+    return MakeRunFolder(g_kProgram.c_str());
+}
+
+std::vector<std::string> RunEachForked(const std::vector<std::string>& names,
+                                       const std::function<int(const std::string& name)>& run) {
+    std::vector<std::string> failed;
+    for (const std::string& name : names) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t child = platform::ForkProcess();
+        if (child < 0) {
+            failed.push_back(name + " (no process could be made for it)");
+            continue;
+        }
+        if (child == 0) {
+            if (!g_kRunFolder.empty() && !BeginForkedRun()) {
+                std::_Exit(1);
+            }
+            // exit, not _exit: the run's end and the sanitizers' checks run as after main.
+            std::exit(run(name));
+        }
+        const int status = platform::WaitForProcess(child);
+        if (status > 0) {
+            failed.push_back(name + " (exit status " + std::to_string(status) + ")");
+        } else if (status < 0) {
+            failed.push_back(name + " (did not end normally: a crash or a signal)");
+        }
+    }
+    return failed;
 }
 
 } // namespace client_test

@@ -14,6 +14,10 @@
 //   is listed and the run fails. The run's folder is removed.
 // A run that crashed leaves its folder for a look; the next run of the program removes it.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace client_test {
 
 struct EnvironmentDefault {
@@ -29,5 +33,16 @@ extern const EnvironmentDefault kEnvironmentDefaults[];
 // temporary folder is listed and the program ends with status 1; the run's folder is
 // removed. False, with the reason on the error stream, when the run cannot be set up.
 bool BeginPrivateRun(const char* program);
+
+// In a process forked from a begun run: gives it a fresh run folder of its own (the
+// variables point there, and its end checks and removes that folder, not the parent's).
+bool BeginForkedRun();
+
+// Runs `run` for each name, one after the other, each in a process forked from this one
+// (with a run folder of its own when this process began a run; else `run` begins one);
+// the process ends as after main with what `run` returned. The names whose process failed, each followed by why (its exit status, or
+// that it did not end normally: a crash, a sanitizer's report, a signal).
+std::vector<std::string> RunEachForked(const std::vector<std::string>& names,
+                                       const std::function<int(const std::string& name)>& run);
 
 } // namespace client_test

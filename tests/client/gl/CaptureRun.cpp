@@ -21,6 +21,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/SdlInputInjection.h"
 #include "tests/support/DemoDataCopy.h"
+#include "tests/support/EachTestForked.h"
 #include "tests/support/ReferencePicture.h"
 #include "tests/support/WindowFocus.h"
 #include "tools/demodata/DemoData.h"
@@ -315,3 +316,19 @@ RkWinBut* CaptureSelectMenuButton(RkWinBut* (CharSelectMenuWin::*button)() const
     CharSelectMenuWin* menu = select ? select->GetMenuWin() : nullptr;
     return menu ? (menu->*button)() : nullptr;
 }
+
+namespace {
+
+// Done once before the tests' processes are forked, so that none of them pays for it: the
+// demo data every run copies (its listing) or reads (the windows drawn alone).
+void PrepareCaptures() {
+    (void)DemoDataTreeFiles();
+    (void)DemoDataFiles();
+}
+
+const bool g_bCapturesPrepared = [] {
+    client_test::SetBeforeEachForkedTest(&PrepareCaptures);
+    return true;
+}();
+
+} // namespace
