@@ -6,8 +6,8 @@
 // tests each start the whole client asks for it with CLIENT_TEST_EACH_FORKED=1 in its
 // test environment (client_test's EACH_FORKED in cmake/ClientBuild.cmake): those tests
 // change process-wide state that the client's own life never resets, so that they could
-// not share a process, and a CTest entry of one such test each spent a large part of its
-// time starting the program.
+// not share a process, and a process of its own for each cost a second or more of
+// processor time to start (most of a capture that draws windows alone).
 //
 // GoogleTest chooses the tests (filter and sharding, as without this); each child runs one
 // with its usual report, and the program ends with a list of those that failed or did not
