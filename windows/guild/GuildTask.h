@@ -7,6 +7,7 @@
 
 #include "data/CGuild.h"
 #include "data/CGuildMember.h"
+#include "data/DataRow.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPointer.h"
 #include "game/ITask.h"
@@ -40,6 +41,11 @@ class RkFrameWork;
 
 // A zero-padded name field of a guild message or record (terminated or filling its size).
 std::string GuildFieldText(const std::uint8_t* pucField, std::size_t uiSize);
+
+// The first "GTIView.zrn" row (in table order) whose first byte is the code (name at 34,
+// 32 bytes; kind at 66), or an empty row; the table's row count (0 when not loaded).
+DataRow FindGTIViewRow(std::uint8_t ucCode);
+std::uint32_t GetGTIViewRowCount();
 
 // The own guild's model over the guild record and the lists the guild messages fill.
 class CClientGuild : public CGuild {

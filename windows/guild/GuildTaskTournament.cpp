@@ -127,18 +127,6 @@ std::uint32_t MainGuild() {
     return main ? main->GetGuildId() : 0;
 }
 
-// The "GTIView.zrn" row whose first byte is the code (name at 34, kind at 66).
-DataRow FindGTIViewRow(std::uint8_t ucCode) {
-    const GTIViewInfoTab* table = GTIViewInfoTab::GetInstance();
-    for (std::uint32_t i = 0; table && i < table->GetRowCount(); ++i) {
-        const DataRow row = table->GetRow(i);
-        if (row.U8(0) == ucCode) {
-            return row;
-        }
-    }
-    return DataRow();
-}
-
 DataRow FindSkillDescRow(std::uint16_t usKey) {
     const GuildTournamentStateDescTab* table = GuildTournamentStateDescTab::GetInstance();
     for (std::uint32_t i = 0; table && i < table->GetRowCount(); ++i) {
@@ -151,6 +139,22 @@ DataRow FindSkillDescRow(std::uint16_t usKey) {
 }
 
 } // namespace
+
+DataRow FindGTIViewRow(std::uint8_t ucCode) {
+    const GTIViewInfoTab* table = GTIViewInfoTab::GetInstance();
+    for (std::uint32_t i = 0; table && i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.U8(0) == ucCode) {
+            return row;
+        }
+    }
+    return DataRow();
+}
+
+std::uint32_t GetGTIViewRowCount() {
+    const GTIViewInfoTab* table = GTIViewInfoTab::GetInstance();
+    return table ? table->GetRowCount() : 0;
+}
 
 // ---- CClientGuild: schedule -------------------------------------------------------------------
 

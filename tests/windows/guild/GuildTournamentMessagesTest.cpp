@@ -75,6 +75,7 @@ protected:
     void TearDown() override {
         ItemInfoTab::ReleaseInstance();
         GTIViewInfoTab::ReleaseInstance();
+        EXPECT_EQ(GetGTIViewRowCount(), 0u) << "no table, no rows";
         GuildNetTest::TearDown();
     }
     // 29/127: result, nine values, the state at 362, 31 slots {byte, guild, name} at 363.
@@ -247,6 +248,9 @@ TEST_F(GuildTournamentMessagesTest, TheEndPutsTheOwnSideFirstAndItsBoxAnswersThe
 }
 
 TEST_F(GuildTournamentMessagesTest, ViewNoticesNameTheRow) {
+    EXPECT_EQ(GetGTIViewRowCount(), 2u);
+    EXPECT_EQ(FindGTIViewRow(4).Text(34, 32), "South Gate");
+    EXPECT_FALSE(FindGTIViewRow(5));
     ASSERT_TRUE(Take(29, 240, U16(4)));
     ASSERT_TRUE(Take(29, 241, U16(3)));
     ASSERT_TRUE(Take(29, 241, U16(4)));
