@@ -508,7 +508,7 @@ bool GuildMemberTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
                 if (row->m_iForm == 0) {
                     PostFromGuild(GuildTask::kPostText, &text);
                 } else {
-                    ShowMsgBox(1, text);
+                    ShowMsgBox(1, "%s", {FormatArg(text)});
                 }
             }
         }

@@ -419,6 +419,7 @@ private:
     void ShowBanner(Banner eBanner);
     // A text as Post(25) / on the war information line (Post(46)).
     void PostText(const std::string& kText);
+    void PostText(const char* pcText) { PostText(std::string(pcText ? pcText : "")); }
     void PostInform(const std::string& kText);
     // 4/18 at zone entry: u32 in-guild flag (0), the record (4) when it is set.
     void OnGuildData(const std::uint8_t* pucBody, std::size_t uiLength);
@@ -457,7 +458,6 @@ private:
     bool m_bAwaitServerQuestion = false;
     bool m_bAwaitFinishAnswer = false;
     bool m_bFoundPending = false;
-    bool m_bStarted = false;
     std::uint32_t m_uiGuildListTotal = 0;
     std::uint64_t m_ulStorageMoney = 0;
 };

@@ -480,7 +480,7 @@ void GuildTask::OnFlagCapture(const std::uint8_t* pucBody, std::size_t uiLength)
     RkWin* flag = guild == m_kMatch.m_uiSecondGuild   ? static_cast<RkWin*>(GetFirstFlagWin())
                   : guild == m_kMatch.m_uiFirstGuild ? static_cast<RkWin*>(GetSecondFlagWin())
                                                       : nullptr;
-    // The own guild holds its flag from the second capture on; another guild below two.
+    // The own guild's flag and another's alike show from the second capture on.
     const bool held = count > 1;
     if (held) {
         OpenWin(flag);
