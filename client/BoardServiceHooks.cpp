@@ -4,6 +4,7 @@
 
 #include "client/ServiceHookTables.h"
 
+#include "actors/AbStateInfectee.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/ITask.h"
@@ -17,6 +18,7 @@
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/items/InvWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
+#include "windows/system/MiniMapWin.h"
 
 namespace {
 
@@ -99,6 +101,21 @@ void InstallBoardHooks(GameServices& game) {
     game.m_kApplyBoardStyle = [] {
         if (ScreenBoardManager* boards = ScreenBoardManager::GetInstance()) {
             boards->ApplyStyleOption();
+        }
+    };
+    // The guild task's minimap: its guild quit panel, shown by the quit-panel message and
+    // by the main character's quit state (which the guild model's flag follows).
+    GuildTask::GetHooks().m_kShowQuitPanel = [](bool shown) {
+        if (auto* miniMap = GameSlotWin<MiniMapWin>(GameWinSlot::MiniMapWin)) {
+            miniMap->ShowGuildQuitPanel(shown);
+        }
+    };
+    AbStateInfectee::GetHooks().m_kGuildQuitPanel = [](bool shown) {
+        if (GuildTask* guild = GuildTask::GetInstance()) {
+            guild->SetQuitPanelShown(shown);
+        }
+        if (auto* miniMap = GameSlotWin<MiniMapWin>(GameWinSlot::MiniMapWin)) {
+            miniMap->ShowGuildQuitPanel(shown);
         }
     };
     game.m_kStartGuildTasks = [](GameFrameWork* frame) {

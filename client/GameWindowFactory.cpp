@@ -179,6 +179,30 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return GTInformWin::New(nullptr);
     case GameWinClass::GuildEmblemWin:
         return GuildEmblemWin::New(r.m_pkOwner);
+    case GameWinClass::GuildNpcMenuWin:
+        return GuildNpcMenuWin::New(r.m_pkOwner);
+    case GameWinClass::GuildMenuWin:
+        return GuildMenuWin::New(r.m_pkOwner);
+    case GameWinClass::GuildSelectWin:
+        return GuildSelectWin::New(r.m_pkOwner);
+    case GameWinClass::GuildTournamentBaseWin:
+        return GuildTournamentBaseWin::New(r.m_pkOwner);
+    case GameWinClass::GuildTournamentScheduleWin:
+        return GuildTournamentScheduleWin::New(r.m_pkOwner);
+    case GameWinClass::GuildTournamentStorageWin:
+        return GuildTournamentStorageWin::New(r.m_pkOwner);
+    case GameWinClass::GTTDiceWin:
+        return GTTDiceWin::New(r.m_pkOwner);
+    case GameWinClass::GTTSkillWin:
+        return GTTSkillWin::New(r.m_pkOwner);
+    case GameWinClass::GTTMiniSkillWin:
+        return GTTMiniSkillWin::New(r.m_pkOwner);
+    case GameWinClass::GTStatusWin:
+        return GTStatusWin::New(r.m_pkOwner);
+    case GameWinClass::GTStatusMiniWin:
+        return GTStatusMiniWin::New(r.m_pkOwner);
+    case GameWinClass::GTIFlagWin:
+        return GTIFlagWin::New(r.m_pkOwner, r.m_iValue);
     case GameWinClass::NpcDialogWin:
         return NpcDialogWin::New(r.m_pkOwner, r.m_pcName, r.m_iValue);
     case GameWinClass::CQuestWin2:

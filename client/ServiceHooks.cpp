@@ -21,6 +21,7 @@
 #include "ui/BasicInfoTipWin.h"
 #include "ui/ItemIcon.h"
 #include "ui/UiServices.h"
+#include "windows/guild/GuildTask.h"
 #include "world/WorldServices.h"
 
 RkWin* GameSlotRkWin(GameWinSlot slot) {
@@ -54,6 +55,7 @@ void RemoveServiceHooks() {
     RemoveCharServices();
     MainChar::GetHooks() = MainChar::Hooks();
     AbStateInfectee::GetHooks() = AbStateInfectee::Hooks();
+    GuildTask::GetHooks() = GuildTask::Hooks();
     GetScriptServices() = ScriptServices();
     ItemIcon::ms_kQuestStatus = nullptr;
     QuestPigeonEffect::SetQuestNewsHook(nullptr);

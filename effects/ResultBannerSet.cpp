@@ -57,11 +57,10 @@ bool ResultBannerSet::Load() {
     return true;
 }
 
-bool ResultBannerSet::Show(std::uint32_t uiIndex) {
-    if (uiIndex >= kBannerCount || !m_akBanners[uiIndex].m_spScene) {
+bool ShowBannerNode(NiNode* pkScene, std::string_view kSound) {
+    if (!pkScene) {
         return false;
     }
-    NiNode* pkScene = m_akBanners[uiIndex].m_spScene;
     std::uint32_t uiWidth = RkWinCamera::kDefaultWidth;
     std::uint32_t uiHeight = RkWinCamera::kDefaultHeight;
     RkWinCamera::GetScreenSize(NiRenderer::GetRenderer(), uiWidth, uiHeight);
@@ -72,7 +71,14 @@ bool ResultBannerSet::Show(std::uint32_t uiIndex) {
         pkWindows->ShowOverlay(fNow, pkScene);
     }
     if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
-        pkSound->PlayInterfaceSoundByName(m_akBanners[uiIndex].m_kSound);
+        pkSound->PlayInterfaceSoundByName(kSound);
     }
     return true;
+}
+
+bool ResultBannerSet::Show(std::uint32_t uiIndex) {
+    if (uiIndex >= kBannerCount) {
+        return false;
+    }
+    return ShowBannerNode(m_akBanners[uiIndex].m_spScene, m_akBanners[uiIndex].m_kSound);
 }

@@ -9,6 +9,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// A banner scene in the middle of the screen on the window manager's overlay (in place of
+// the one shown), its interface sound playing by name. False for no scene.
+bool ShowBannerNode(NiNode* pkScene, std::string_view kSound);
 
 class ResultBannerSet {
 public:

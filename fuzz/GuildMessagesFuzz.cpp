@@ -2,20 +2,25 @@
 // guild request tasks (a grade change, removing a member, the academy master, leaving, the
 // notice, dismissing) from the server: whatever the bytes, the member list stays within 400
 // records, the guild list within what the messages held, the guild list task's entries
-// within what its chunks held, and no message is read past its end. Every request task
-// lives from the input's start (without the window manager its questions show no box, so
-// it waits for its reply). The input is a run of messages, each a command byte (an index
-// into the guild commands below), a 16-bit length and that many bytes.
+// within what its chunks held, a schedule name within 16 characters, and no message is
+// read past its end. The invitations, the tournament, the academy's member messages and
+// the NPC function come with them, and after each message a box answer (the body's first
+// byte) reaches the guild and member tasks. Every request task lives from the input's
+// start (without the window manager its questions show no box, so it waits for its
+// reply). The input is a run of framed messages, each a command byte (an index into the
+// guild commands below), a 16-bit length and that many bytes.
 
 #include "data/AccountCharData.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "game/GuildIdMap.h"
 #include "game/ITask.h"
 #include "windows/guild/GuildListTask.h"
 #include "windows/guild/GuildRequestTasks.h"
 #include "windows/guild/GuildTask.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -39,6 +44,17 @@ constexpr GuildCommand kCommands[] = {
     {29, 64, true},  {29, 65, true},  {29, 66, true},  {29, 119, true}, {29, 174, true},
     {29, 182, true}, {29, 266, true}, {29, 267, true}, {29, 4, true},   {29, 8, false},
     {29, 15, false}, {29, 17, false}, {29, 23, false}, {29, 29, false}, {38, 90, false},
+    // From index 40: answers, invitations, the academy, the NPC function, the tournament.
+    {29, 6, true},   {29, 10, true},  {29, 11, true},  {29, 13, true},  {29, 35, true},
+    {29, 141, true}, {29, 155, true}, {29, 157, true}, {29, 173, true}, {29, 181, true},
+    {29, 191, true}, {29, 194, true}, {29, 196, true}, {29, 248, true}, {29, 265, true},
+    {38, 42, true},  {38, 43, true},  {38, 45, true},  {38, 46, true},  {15, 12, true},
+    {12, 39, true},  {29, 123, true}, {29, 127, true}, {29, 128, true}, {29, 131, true},
+    {29, 132, true}, {29, 144, true}, {29, 148, true}, {29, 203, true}, {29, 204, true},
+    {29, 205, true}, {29, 206, true}, {29, 208, true}, {29, 209, true}, {29, 210, true},
+    {29, 213, true}, {29, 214, true}, {29, 216, true}, {29, 221, true}, {29, 222, true},
+    {29, 223, true}, {29, 224, true}, {29, 225, true}, {29, 226, true}, {29, 234, true},
+    {29, 237, true}, {29, 240, true}, {29, 241, true}, {29, 242, true}, {29, 243, true},
 };
 
 // The request tasks, each waiting for its reply.
@@ -67,17 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     StartRequestTasks();
     TickTasks(0.0f);
     Check(GuildMemberTask::GetMemberList() != nullptr);
-    std::size_t at = 0;
     std::uint32_t listed = 0;
     std::size_t chunked = 0;
-    while (at + 3 <= size) {
-        const GuildCommand command = kCommands[data[at] % std::size(kCommands)];
-        const std::size_t length = data[at + 1] | (static_cast<std::size_t>(data[at + 2]) << 8);
-        at += 3;
-        const std::size_t available = size - at < length ? size - at : length;
-        // The message in a buffer of its own size, so that a read past it is caught.
-        const std::vector<std::uint8_t> body(data + at, data + at + available);
-        at += available;
+    fuzzing::ForEachFramedMessage(data, size, [&](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
+        const GuildCommand command = kCommands[selector % std::size(kCommands)];
         const bool taken = DispatchPacketToTasks(command.m_iDepartment, command.m_iCommand,
                                                  static_cast<std::int32_t>(body.size()),
                                                  body.empty() ? nullptr : body.data());
@@ -96,10 +105,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         if (GuildListTask* list = GuildListTask::FindInstance()) {
             Check(list->GetEntries().GetCount() <= chunked);
         }
+        // A box answered: the server's question, the tournament's end, an invitation.
+        std::int32_t answer = body.empty() ? 0 : body[0] % 3;
+        guild->OnMessage(GuildTask::kMsgBoxAnswer, &answer, nullptr);
+        if (GuildMemberTask* memberTask = GuildMemberTask::FindInstance()) {
+            for (RkWin* box : {memberTask->GetGuildInviteBox(), memberTask->GetAcademyInviteBox()}) {
+                if (box) {
+                    memberTask->OnMessage(GuildTask::kMsgBoxAnswer, &answer, box);
+                }
+            }
+            if (const std::uint8_t* master = memberTask->FindMaster()) {
+                Check(CGuildMember::GetGrade(master) == 0);
+            }
+            Check(memberTask->CountOnline() <= memberTask->GetCount());
+        }
+        const std::uint32_t opponent = guild->GetTournamentOpponent();
+        if (const char* name = guild->FindScheduleName(opponent)) {
+            Check(std::strlen(name) <= CGuild::kNameSize);
+        }
+        if (body.size() >= CGuild::kBreakdownSize) {
+            Check(GuildTask::BreakdownText(body.data(), "%Y-%m-%d %H:%M:%S %A", 63).size() <= 63);
+        }
         guild->IsMaster();
         guild->IsCurrentWarOpponent(1);
-    }
+    });
     GuildTask::Release();
+    GuildIdMap::Destroy();
     ITask::FinishTree(root);
     TickTasks(0.0f);
     ITask::SetRootTask(nullptr);

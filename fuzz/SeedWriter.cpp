@@ -344,6 +344,38 @@ void WriteGuildMessageSeeds(SeedFolder& seeds) {
     message(requests, 38, Body().U16(3302).Get());
     message(requests, 39, Bytes{});
     seeds.Write("guild_messages", "guild_requests.bin", requests.Get());
+
+    // An invitation and its outcome, the server's question, a founding answer, then a
+    // tournament: the schedule, the match, a kill, a flag, the battle status (its count
+    // past the rows it holds), the markers, a storage notice, the end and a status line.
+    Body invite;
+    message(invite, 42, Body().Text("Lions", 16).Text("Talker", 20).Get());
+    message(invite, 43, Body().Text("Talker", 16).U16(3288).Get());
+    message(invite, 56, Body().Text("Lions", 16).Text("Talker", 20).Get());
+    message(invite, 58, Body().Zeros(20).Text("Pupil", 20).U8(4).Zeros(89).Get());
+    message(invite, 46, Bytes{});
+    message(invite, 40, Body().U16(3137).U32(91).Text("Wolves", 16).U8(1).U32(1700000000).Get());
+    message(invite, 45, Body().U16(12).U32(41).Get());
+    message(invite, 52, Body().U16(7016).U8(2).U32(0).U32(0).U32(30).U32(20).U32(15).U32(12).U32(125).Zeros(16).U8(0).U8(0).Get());
+    seeds.Write("guild_messages", "guild_invitations.bin", invite.Get());
+
+    Body match;
+    Body schedule;
+    schedule.U16(3392).Zeros(360).U8(2);
+    schedule.U8(0).U32(10).Text("Red", 16).U8(0).U32(20).Text("Blue", 16).Zeros(29 * 21);
+    message(match, 62, schedule.Get());
+    message(match, 64, Body().U32(20).U32(10).U16(7).U32(10).Get());
+    message(match, 74, Body().U32(10).U16(0).Text("Ann", 20).U32(20).U16(1).Text("Bo", 20).Get());
+    message(match, 75, Body().U32(10).U32(6).Get());
+    message(match, 70, Body().Text("Ann", 20).Text("Bo", 20).U32(20).U8(0).Get());
+    message(match, 88, Body().U8(2).U32(10).Get());
+    message(match, 78, Body().U8(1).U32(3).U32(1).U32(0).U32(9).Zeros(44).Get());
+    message(match, 89, Body().U16(3).U32(10).U32(20).U32(30).U32(40).Get());
+    message(match, 67, Body().U8(2).U8(0).Text("Ann", 20).U16(0xFFFF).U8(40).U32(3000000).U32(0).Get());
+    message(match, 66, Body().U8(31).U8(0).U8(0).U8(0).U32(10).U32(20).Get());
+    message(match, 83, Body().U32(10).U32(20).U32(20).U16(1).U32(10).U16(3).Get());
+    message(match, 65, Bytes{});
+    seeds.Write("guild_messages", "guild_tournament.bin", match.Get());
 }
 
 void WriteListSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo,

@@ -441,7 +441,7 @@ void GameFrameWork::Stop() {
         kUnlinkQuests(nullptr);
     }
     // The characters' guilds are asked again on the next stay.
-    GetGuildIdMap().Clear();
+    GuildIdMap::Destroy();
     // Both scripts go with the game screen; the next trigger loads them with fresh state.
     GetLuaScriptMgr()->RemoveAll();
     Tutorial::GetInstance()->Reset();

@@ -91,8 +91,7 @@ void OptionWinOpen(RkWin* pkWin) {
 } // namespace
 
 GuildIdMap& GetGuildIdMap() {
-    static GuildIdMap kMap;
-    return kMap;
+    return GuildIdMap::Create();
 }
 
 // ---- 28: key bindings and options ------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "engine/core/NiRenderer.h"
 #include "game/GameFrameWork.h"
 #include "game/GameMapEntry.h"
+#include "game/GuildIdMap.h"
 #include "game/SightServices.h"
 #include "gameapp/LoadingScreen.h"
 #include "login/AccountFrameWork.h"
@@ -282,6 +283,8 @@ void LinkFrameWork::ArriveAt(std::string_view mapName, float fX, float fY, bool 
     if (g_pkMainChar) {
         g_pkMainChar->ResetForMapChange();
     }
+    // The characters of the new map are named anew (29/141).
+    GetGuildIdMap().Clear();
 
     FieldScene& kScene = FieldScene::Instance();
     float fZ = 0.0f;

@@ -214,8 +214,7 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "QuestMobTooltip", Installed, bool(game.m_kQuestMobTooltip)},
 
         {"AbStateInfectee::Hooks", "StopRoute", Installed, bool(states.m_kStopRoute)},
-        {"AbStateInfectee::Hooks", "GuildQuitPanel", Waiting, bool(states.m_kGuildQuitPanel),
-         "MiniMapWin and GuildTask"},
+        {"AbStateInfectee::Hooks", "GuildQuitPanel", Installed, bool(states.m_kGuildQuitPanel)},
         {"AbStateInfectee::Hooks", "MiniMapScan", Waiting, bool(states.m_kMiniMapScan),
          "MiniMapWin's guild-tournament scan animation"},
         {"AbStateInfectee::Hooks", "CountdownEffect", Waiting, bool(states.m_kCountdownEffect),

@@ -1,6 +1,7 @@
 // The files of the floating combat texts and the screen overlays (CombatTextWriter.h):
 // the digits and words, the hit controllers, the critical banner, the fifteen result
-// banners with their sounds, the O/X quiz marks and the blind vignette.
+// banners and the guild tournament's start banner with their sounds, the O/X quiz marks
+// and the blind vignette.
 
 #include "effects/ResultBannerSet.h"
 #include "tools/combattext/CombatTextWriter.h"
@@ -49,6 +50,13 @@ void BuildDemoCombatText(DemoTables& tables) {
                                                   look.m_aucColor[1], look.m_aucColor[2],
                                                   kDemoBannerSeconds));
         sounds.insert(ResultBannerSet::GetSoundName(i));
+    }
+    // The guild tournament's start banner beside the result banners, and the sounds of
+    // the guild task's three banners.
+    tables.AddFile("ResEffect/GuildTStart.nif",
+                   combattext::BuildBannerNif("START", 80, 255, 120, kDemoBannerSeconds));
+    for (const char* sound : {"GuildTStart", "GuildTWin", "GuildTSLose"}) {
+        sounds.insert(sound);
     }
     // A short rising chime for each banner sound.
     for (const std::string& sound : sounds) {

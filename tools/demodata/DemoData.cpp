@@ -81,6 +81,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoFountain(tables);
     BuildDemoEffectObject(tables);
     BuildDemoCombatText(tables);
+    BuildDemoGuildTournament(tables);
     BuildDemoChat(tables);
     BuildDemoKingdomQuests(tables);
     BuildDemoTutorial(tables);

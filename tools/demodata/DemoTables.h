@@ -98,6 +98,9 @@ void BuildDemoEffectObject(DemoTables& tables);
 // The floating combat texts' digits, words and controllers, the critical banner, the
 // result banners and the blind vignette (DemoCombatText.cpp).
 void BuildDemoCombatText(DemoTables& tables);
+// The guild tournament's requirements, team skill descriptions and view rows
+// (DemoGuildTournament.cpp).
+void BuildDemoGuildTournament(DemoTables& tables);
 // The chat window's layout, panel picture, labels, chat colours and emotes.
 void BuildDemoChat(DemoTables& tables);
 // The kingdom-quest and vote windows' texts, the quests' descriptions, which quests allow a

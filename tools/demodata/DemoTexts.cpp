@@ -147,6 +147,21 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData.zrn", 0xF5D4F4C6, "판매 상점"},
         {"TextData.zrn", 0xA9E104B5, "구매 상점"},
         {"TextData2.zrn", 0x7E97E3DF, "[%s] 성향 %u (%u, %u) 기록 %u / %u"},
+        // The guild's invitations and the server's question, and the guild tournament's
+        // notices on the war information line, its end box and a match without opponent.
+        {"TextData.zrn", 0x210BFF34, "%s 님이 [%s]에 초대했습니다. 가입하시겠습니까?"},
+        {"TextData2.zrn", 0xB6D4B72D, "길드 초대가 끝났습니다."},
+        {"TextData2.zrn", 0x08597E70, "아카데미 초대가 끝났습니다."},
+        {"TextData.zrn", 0xCDD2133D, "서버의 질문입니다. 동의하시겠습니까?"},
+        {"TextData.zrn", 0x80CAB5D5, "답변이 전달되었습니다."},
+        {"TextData.zrn", 0x38281F8B, "상대 길드가 없습니다."},
+        {"TextData2.zrn", 0x14542566, "%s [%s] 님이 %s 님을 쓰러뜨렸습니다"},
+        {"TextData2.zrn", 0x20588487, "%s [%s] 님이 %s 님에게 쓰러졌습니다"},
+        {"TextData2.zrn", 0x21288084, "[%s] 길드가 깃발을 차지했습니다"},
+        {"TextData2.zrn", 0x24221E32, "[%s] 길드가 깃발을 잃었습니다"},
+        {"TextData2.zrn", 0xE303073D, "[%s] 길드가 [%s] 길드에 %d : %d 로 승리했습니다"},
+        {"TextData2.zrn", 0xE30A344E, "[%s] 길드가 [%s] 길드에 %d : %d 로 패배했습니다"},
+        {"TextData2.zrn", 0x8495E9CD, "토너먼트가 끝났습니다. 경기장을 나가시겠습니까?"},
         // The player store window: titles, labels, buttons, the dialogs' questions and
         // the answers of opening a store and of buying from one.
         {"TextData.zrn", 0xF5D4F4D7, "개인 상점 (판매)"},

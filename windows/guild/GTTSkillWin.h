@@ -6,6 +6,8 @@
 
 #include "ui/RkWinFrame.h"
 
+#include <cstdint>
+
 class IDirectMessenger;
 
 class GTTSkillWin : public RkWinFrame {
@@ -14,6 +16,8 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    void SetPoints(std::uint16_t usPoints) { (void)usPoints; }
+    void StartCoolTime(std::uint16_t usValue) { (void)usValue; }
 };
 
 class GTTMiniSkillWin : public RkWinFrame {
@@ -22,4 +26,5 @@ public:
         (void)pkOwner;
         return nullptr;
     }
+    void SetPoints(std::uint16_t usPoints) { (void)usPoints; }
 };

@@ -388,11 +388,24 @@ void GuildDismissTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessen
         SetState(STATE_DONE);
         return;
     }
+    // A password longer than the field holds would go out as an empty field: the box asks
+    // again, as for a wrong password, and nothing is sent.
+    if (answer->m_pcText && strnlen(answer->m_pcText, kPasswordMaxLength + 1) > kPasswordMaxLength) {
+        AskPasswordAgain();
+        return;
+    }
     std::uint8_t body[kGuildNameSize + kPasswordSize] = {};
     std::memcpy(body, m_aucGuildName.data(), kGuildNameSize);
     const auto password = CopyGuildPassword(answer->m_pcText);
     std::memcpy(body + kGuildNameSize, password.data(), kPasswordSize);
     GuildRequestSend(kGuildRequestDepartment, kRequest, body, sizeof(body));
+}
+
+void GuildDismissTask::AskPasswordAgain() {
+    if (InputBox* box = GetInputBox()) {
+        box->SetText(TextData::GetText(kDismissWrongText));
+        box->FocusEdit();
+    }
 }
 
 bool GuildDismissTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
@@ -410,10 +423,7 @@ bool GuildDismissTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
         text = TextData::GetText(kDismissRefusedText);
         break;
     case kWrongPassword:
-        if (InputBox* box = GetInputBox()) {
-            box->SetText(TextData::GetText(kDismissWrongText));
-            box->FocusEdit();
-        }
+        AskPasswordAgain();
         return false;
     case 3333:
         text = TextData::GetText(kDismissMembersText);

@@ -154,6 +154,9 @@ public:
     static std::array<std::uint8_t, kPasswordSize> CopyGuildPassword(const char* pcText);
 
 private:
+    // The box's text says the password was wrong and its edit takes the focus again.
+    void AskPasswordAgain();
+
     std::array<std::uint8_t, kGuildNameSize> m_aucGuildName{};
     RkWinPtr m_spBox;
 };

@@ -2,18 +2,32 @@
 
 #include "actors/MainChar.h"
 #include "app/NetMgr.h"
+#include "app/OptionFiles.h"
+#include "app/OptionRecords.h"
+#include "app/ResourcePaths.h"
 #include "data/ByteFields.h"
 #include "data/CheckedFormat.h"
 #include "data/ErrorCodeText.h"
+#include "data/Money.h"
 #include "data/TextData.h"
+#include "effects/SoundMgr.h"
+#include "game/GameFrameWork.h"
+#include "game/GameLookups.h"
+#include "game/GameWindowSet.h"
 #include "game/GuildIdMap.h"
+#include "game/MHDiceGameTask.h"
 #include "game/Party.h"
 #include "ui/MsgBox.h"
 #include "windows/guild/GTTSkillWin.h"
+#include "windows/guild/GuildMenuWin.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
+#include "windows/guild/GuildTournamentWins.h"
+#include "windows/guild/GuildWin.h"
+#include "world/WdSceneSearch.h"
 
 #include <cstring>
+#include <ctime>
 
 NiPointer<GuildTask> GuildTask::ms_spInstance;
 
@@ -43,6 +57,35 @@ constexpr std::size_t kOwnEmblemRemoveAt = 2;
 // 29/267: u32 guild, i16 emblem.
 constexpr std::size_t kEmblemAt = 4;
 constexpr std::uint16_t kWarListRequest = 38;
+// The guild window of the game screen, or null.
+GuildWin* FrameworkGuildWin();
+constexpr std::uint32_t kWarStartedSound = 7;
+constexpr std::uint32_t kWarEndedSound = 8;
+// 29/50's second text: the war's remaining time.
+constexpr std::uint32_t kWarTimeNoticeText = 0x0D52147A;
+constexpr std::size_t kWarSecondsAt = 22;
+// The units of the war-time text (TextData): hours, minutes, seconds.
+constexpr std::uint32_t kHourText = 0x48B19EA3;
+constexpr std::uint32_t kMinuteText = 0xA1B497E2;
+constexpr std::uint32_t kSecondText = 0x535F8C99;
+// The money units (TextData): gem, gold, silver, copper.
+constexpr std::uint32_t kMoneyUnitTexts[4] = {0x475F9699, 0x47A395A3, 0x98B595EF, 0x88AF99F5};
+constexpr std::uint32_t kMoneyNoticeText = 0xD0FFFDEE; // TextData2, 29/248
+constexpr std::uint32_t kAnnounceText = 0xC8F15C18;    // TextData3, 29/265
+constexpr std::uint32_t kAnnounceColorRow = 50;
+// 29/47: the scheduled event's box and its time format (TextData2).
+constexpr std::uint32_t kScheduledEventText = 0x03311999;
+constexpr std::uint32_t kScheduledEventFormat = 0x53404A7A;
+constexpr std::size_t kScheduledEventTimeMax = 31;
+// 29/6: the founding answer.
+constexpr std::uint16_t kFoundNameTaken = 3272;
+constexpr std::uint32_t kFoundNameTakenText = 0xFA2A187F;
+constexpr std::uint32_t kFoundedText = 0x243F1C56;
+constexpr std::int32_t kFoundedGuideStep = 99;
+// 29/196: the status line's result and texts (TextData2).
+constexpr std::uint16_t kStatusLineResult = 7016;
+constexpr std::uint32_t kStatusLineTimeFormat = 0x7AA78EA3;
+constexpr std::size_t kStatusLineTimeMax = 63;
 
 // The base readers that only change the model, by command.
 using GuildReader = int (CGuild::*)(const std::uint8_t*, std::size_t);
@@ -119,6 +162,15 @@ bool CClientGuild::IsWarActiveWith(std::uint32_t uiGuild) const {
     return false;
 }
 
+bool CClientGuild::HasActiveWar() const {
+    for (const GuildWarEntry& war : GetWarList()) {
+        if (war.GetState() == kWarRunning) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CClientGuild::IsCurrentWarOpponent(std::uint32_t uiGuild) const {
     return IsGuildActive() && uiGuild != 0 && GetRecord()[kOwnWarStateOffset] == kWarRunning &&
            GetU32(GetRecord() + kOwnWarGuildOffset) == uiGuild;
@@ -176,11 +228,16 @@ std::optional<std::string> GuildNameCache::GetName(std::uint32_t uiGuild) {
 }
 
 void GuildNameCache::SetName(std::uint32_t uiGuild, const char* pcName, std::size_t uiSize) {
-    Entry& entry = m_kEntries[uiGuild];
+    // A new entry is known at once; one still waiting for the server's answer keeps
+    // waiting (the answer, not the name learned here, makes it known).
+    const auto [it, added] = m_kEntries.try_emplace(uiGuild);
+    Entry& entry = it->second;
     entry.m_kName = pcName ? GuildFieldText(reinterpret_cast<const std::uint8_t*>(pcName),
                                        uiSize < kNameSize ? uiSize : kNameSize)
                            : std::string();
-    entry.m_bKnown = true;
+    if (added) {
+        entry.m_bKnown = true;
+    }
     ++m_uiRevision;
 }
 
@@ -224,17 +281,240 @@ bool GuildNameCache::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
 
 // ---- GuildMemberTask --------------------------------------------------------------------
 
+namespace {
+
+// Member and invitation outcomes by result code (TextData unless the table says 2).
+struct ResultText {
+    std::uint16_t m_usResult;
+    int m_iTable;
+    std::uint32_t m_uiText;
+    // 0 a system text, 1 an information box, 2 the same formatted with the name too.
+    int m_iForm;
+};
+const char* TableText(int iTable, std::uint32_t uiText) {
+    return iTable == 2 ? TextData2::GetText(uiText) : iTable == 3 ? TextData3::GetText(uiText) : TextData::GetText(uiText);
+}
+// 29/13: the invitation's outcome; the name at 0 fills the first form.
+constexpr ResultText kInviteOutcomes[] = {
+    {3288, 1, 0x31824D8E, 2}, {3289, 1, 0x31824D8E, 2}, {3290, 1, 0x31824D8E, 2},
+    {3291, 1, 0x31824D8E, 2}, {3292, 1, 0x31824D8E, 2}, {3293, 2, 0x0821F67A, 1},
+    {3294, 2, 0xB6D4B72D, 0}, {7121, 2, 0x718555DF, 1},  {7123, 2, 0x08597E70, 0},
+};
+// 38/42: the academy invitation's outcome (each a system text; the name formats the
+// first of 6089's two).
+constexpr ResultText kAcademyInviteOutcomes[] = {
+    {6080, 1, 0xB1DBBE52, 0}, {6081, 1, 0x7DDDB5F7, 0}, {6082, 1, 0x7DDDB5F7, 0}, {6083, 1, 0xBBAFBBE5, 0},
+    {6084, 1, 0x80D5CBDB, 0}, {6085, 1, 0xC4C9EA1F, 0}, {6086, 1, 0x23542449, 0}, {6087, 1, 0x7DDDB5F7, 0},
+    {6088, 1, 0x96E2E7DD, 0}, {6089, 1, 0xBDBBBE16, 2}, {6090, 2, 0x55F0B0D4, 0}, {6091, 2, 0x4CAC797D, 0},
+    {6092, 2, 0xF68B4770, 0},
+};
+// 38/45: the academy join's outcome, each a system text (form 2 with the name).
+constexpr ResultText kAcademyJoinOutcomes[] = {
+    {6096, 1, 0xBDBBBE16, 2}, {6097, 1, 0x66C0CFEF, 2}, {6098, 1, 0xC4C9EA1F, 0}, {6099, 1, 0x66C0CFEF, 0},
+    {6100, 1, 0xC4C9EA1F, 0}, {6101, 2, 0x718555DF, 0}, {6102, 2, 0x08597E70, 0}, {6103, 2, 0x0821F67A, 0},
+};
+constexpr std::uint32_t kAcademyJoinedGuildText = 0x55F0B0D4; // TextData2, after 6089's
+constexpr std::uint32_t kMemberRefusedText = 0xBBAFBBE5;      // 29/10 result 3287
+constexpr std::uint16_t kMemberRefusedResult = 3287;
+constexpr std::uint32_t kOwnLeftText = 0x89E6C3E3; // the own name left the member list
+
+const ResultText* FindResultText(const ResultText* pkBegin, const ResultText* pkEnd, std::uint16_t usResult) {
+    for (const ResultText* it = pkBegin; it != pkEnd; ++it) {
+        if (it->m_usResult == usResult) {
+            return it;
+        }
+    }
+    return nullptr;
+}
+
+// A message from the guild task's messenger to the framework (nothing without the task).
+void PostFromGuild(std::uint32_t uiMessage, const std::string* pkText = nullptr) {
+    if (GuildTask* guild = GuildTask::GetInstance()) {
+        guild->Dispatch(uiMessage, pkText ? const_cast<char*>(pkText->c_str()) : nullptr, guild);
+    }
+}
+
+// The text of a row: formatted with the name for form 2.
+std::string ResultRowText(const ResultText& kRow, const std::string& kName) {
+    const char* format = TableText(kRow.m_iTable, kRow.m_uiText);
+    return kRow.m_iForm == 2 ? FormatChecked(format, {FormatArg(std::string_view(kName))})
+                             : std::string(format ? format : "");
+}
+
+bool InviteRefusedByOption() {
+    const std::uint8_t* flag = GetGameOptions().FlagAt(GuildMemberTask::kRefuseInviteOptionByte);
+    if (flag && *flag != 0) {
+        return true;
+    }
+    const MHDiceGameTask* dice = MHDiceGameTask::Find();
+    return dice && dice->IsInGame();
+}
+
+} // namespace
+
+GuildMemberTask::~GuildMemberTask() = default;
+
+const std::uint8_t* GuildMemberTask::FindMaster() const {
+    for (std::uint16_t i = 0; i < GetCount(); ++i) {
+        if (GetGrade(GetRecord(i)) == 0) {
+            return GetRecord(i);
+        }
+    }
+    return nullptr;
+}
+
+std::uint16_t GuildMemberTask::CountOnline() const {
+    std::uint16_t online = 0;
+    for (std::uint16_t i = 0; i < GetCount(); ++i) {
+        online = static_cast<std::uint16_t>(online + (CGuildMember::GetState(GetRecord(i)) & 1));
+    }
+    return online;
+}
+
+void GuildMemberTask::SendInviteAnswer(bool bAcademy, std::uint8_t ucAnswer) const {
+    std::uint8_t body[kAcademyInviteAnswerSize] = {};
+    std::memcpy(body, m_aucInviteGuildName.data(), m_aucInviteGuildName.size());
+    if (!bAcademy) {
+        body[m_aucInviteGuildName.size()] = ucAnswer;
+        NetMgr::Instance().SendToWorld(GuildTask::kDepartment, kGuildInviteAnswer, body, kGuildInviteAnswerSize);
+        return;
+    }
+    std::memcpy(body + m_aucInviteGuildName.size(), m_aucInviterName.data(), m_aucInviterName.size());
+    body[kAcademyInviteAnswerSize - 1] = ucAnswer;
+    NetMgr::Instance().SendToWorld(kAcademyDepartment, kAcademyInviteAnswer, body, kAcademyInviteAnswerSize);
+}
+
+void GuildMemberTask::OnInvitation(bool bAcademy, const std::uint8_t* pucBody, std::size_t uiLength) {
+    const MessageReader reader(pucBody, uiLength);
+    const std::uint8_t* guild = reader.At(0, m_aucInviteGuildName.size());
+    const std::uint8_t* inviter = reader.At(m_aucInviteGuildName.size(), m_aucInviterName.size());
+    if (!guild || !inviter) {
+        return;
+    }
+    std::memcpy(m_aucInviteGuildName.data(), guild, m_aucInviteGuildName.size());
+    if (InviteRefusedByOption()) {
+        // The refusal names no inviter.
+        m_aucInviterName.fill(0);
+        SendInviteAnswer(bAcademy, 0);
+        return;
+    }
+    std::memcpy(m_aucInviterName.data(), inviter, m_aucInviterName.size());
+    MsgBox* box = ShowMsgBox(2, TextData::GetText(kInviteText),
+                             {FormatArg(GuildFieldText(inviter, m_aucInviterName.size())),
+                              FormatArg(GuildFieldText(guild, m_aucInviteGuildName.size()))});
+    if (box) {
+        box->SetParentTarget(this);
+    }
+    // A second invitation replaces the first: the first box's answer is no longer heard.
+    (bAcademy ? m_spAcademyInviteBox : m_spGuildInviteBox) = box;
+}
+
+void GuildMemberTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {
+    if (uiId != GuildTask::kMsgBoxAnswer || !pvData || !pkFrom) {
+        return;
+    }
+    const std::int32_t answer = *static_cast<const std::int32_t*>(pvData);
+    for (const bool academy : {false, true}) {
+        RkWinPtr& box = academy ? m_spAcademyInviteBox : m_spGuildInviteBox;
+        if (!box || pkFrom != static_cast<IDirectMessenger*>(static_cast<RkWin*>(box))) {
+            continue;
+        }
+        if (answer == 0 || answer == 1) {
+            SendInviteAnswer(academy, answer == 0 ? 1 : 0);
+        }
+        box = nullptr;
+    }
+}
+
+void GuildMemberTask::OnAcademyMemberJoined(const std::uint8_t* pucBody, std::size_t uiLength) {
+    const CClientGuild* guild = GuildTask::GetClientGuild();
+    if (guild && guild->IsGuildActive()) {
+        AddFromMessage(pucBody, uiLength);
+    }
+    // The academy's own member list is not kept by the client yet: no academy member is
+    // removed, so the handling ends here, as for a member missing from that list.
+}
+
+bool GuildMemberTask::OnAcademyPacket(std::int32_t iCommand, const std::uint8_t* pucBody, std::size_t uiLength) {
+    const MessageReader reader(pucBody, uiLength);
+    std::uint16_t result = 0;
+    switch (iCommand) {
+    case 42: {
+        if (!reader.U16(20, result)) {
+            return true;
+        }
+        if (const ResultText* row = FindResultText(std::begin(kAcademyInviteOutcomes), std::end(kAcademyInviteOutcomes), result)) {
+            const std::string text = ResultRowText(*row, GuildFieldText(pucBody, 20));
+            PostFromGuild(GuildTask::kPostText, &text);
+            if (row->m_iForm == 2) {
+                const std::string joined = TextData2::GetText(kAcademyJoinedGuildText);
+                PostFromGuild(GuildTask::kPostText, &joined);
+            }
+        }
+        return true;
+    }
+    case 43:
+        OnInvitation(true, pucBody, uiLength);
+        return true;
+    case 45: {
+        if (!reader.U16(16, result)) {
+            return true;
+        }
+        if (const ResultText* row = FindResultText(std::begin(kAcademyJoinOutcomes), std::end(kAcademyJoinOutcomes), result)) {
+            const std::string text = ResultRowText(*row, GuildFieldText(pucBody, 16));
+            PostFromGuild(GuildTask::kPostText, &text);
+        }
+        return true;
+    }
+    case 46:
+        OnAcademyMemberJoined(pucBody, uiLength);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool GuildMemberTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
                                std::int32_t iLength, const void* pvPayload) {
+    const auto* body = static_cast<const std::uint8_t*>(pvPayload);
+    const std::size_t length = iLength > 0 && body ? static_cast<std::size_t>(iLength) : 0;
+    if (iDepartment == kAcademyDepartment) {
+        return OnAcademyPacket(iCommand, body, length);
+    }
     if (iDepartment != GuildTask::kDepartment) {
         return false;
     }
-    const auto* body = static_cast<const std::uint8_t*>(pvPayload);
-    const std::size_t length = iLength > 0 && body ? static_cast<std::size_t>(iLength) : 0;
     for (const std::int32_t ignored : kMemberIgnored) {
         if (iCommand == ignored) {
             return true;
         }
+    }
+    const MessageReader reader(body, length);
+    std::uint16_t result = 0;
+    switch (iCommand) {
+    case 10:
+        if (reader.U16(20, result) && result == kMemberRefusedResult) {
+            const std::string text = TextData::GetText(kMemberRefusedText);
+            PostFromGuild(GuildTask::kPostText, &text);
+        }
+        return true;
+    case 11:
+        OnInvitation(false, body, length);
+        return true;
+    case 13:
+        if (reader.U16(16, result)) {
+            if (const ResultText* row = FindResultText(std::begin(kInviteOutcomes), std::end(kInviteOutcomes), result)) {
+                const std::string text = ResultRowText(*row, GuildFieldText(body, 16));
+                if (row->m_iForm == 0) {
+                    PostFromGuild(GuildTask::kPostText, &text);
+                } else {
+                    ShowMsgBox(1, "%s", {FormatArg(text)});
+                }
+            }
+        }
+        return true;
+    default:
+        break;
     }
     // 29/55: a member left; the own name leaving ends the membership.
     if (iCommand == 55) {
@@ -245,19 +525,20 @@ bool GuildMemberTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
             ClearCount();
             if (GuildTask* guild = GuildTask::GetInstance()) {
                 guild->Leave(nullptr, 0);
+                const std::string text =
+                    FormatChecked(TextData::GetText(kOwnLeftText),
+                                  {FormatArg(GuildFieldText(guild->GetRecord() + CGuild::kNameOffset, CGuild::kNameSize))});
+                PostFromGuild(GuildTask::kPostText, &text);
             }
         }
-        if (GuildTask* guild = GuildTask::GetInstance()) {
-            guild->Dispatch(GuildTask::kPostGuildChanged, nullptr, guild);
-        }
+        PostFromGuild(GuildTask::kPostGuildChanged);
+        PostFromGuild(GuildTask::kPostAcademyChanged);
         return true;
     }
     for (const MemberReaderRow& row : kMemberReaders) {
         if (row.m_iCommand == iCommand) {
             (this->*row.m_pfnRead)(body, length);
-            if (GuildTask* guild = GuildTask::GetInstance()) {
-                guild->Dispatch(GuildTask::kPostGuildChanged, nullptr, guild);
-            }
+            PostFromGuild(GuildTask::kPostGuildChanged);
             return true;
         }
     }
@@ -273,33 +554,104 @@ GuildTask::~GuildTask() = default;
 GuildTask* GuildTask::New(IDirectMessenger* pkParentTarget) {
     if (!ms_spInstance) {
         ms_spInstance = new GuildTask();
-        ms_spInstance->MakeWindows();
     }
     ms_spInstance->SetParentTarget(pkParentTarget);
     return ms_spInstance;
 }
 
-void GuildTask::MakeWindows() {
-    m_spNpcMenuWin = GuildNpcMenuWin::New(nullptr);
-    m_spTournamentSkillWin = GTTSkillWin::New(nullptr);
-    m_spTournamentMiniSkillWin = GTTMiniSkillWin::New(nullptr);
-    m_spTournamentStorageWin = GuildTournamentStorageWin::New(nullptr);
+GuildTask::Hooks& GuildTask::GetHooks() {
+    static Hooks hooks;
+    return hooks;
 }
 
+void GuildTask::MakeWindows() {
+    m_spNpcMenuWin = MakeTaskWindow(GameWinClass::GuildNpcMenuWin, this);
+    m_spTournamentBaseWin = MakeTaskWindow(GameWinClass::GuildTournamentBaseWin, this);
+    m_spTournamentScheduleWin = MakeTaskWindow(GameWinClass::GuildTournamentScheduleWin, this);
+    m_spTournamentStorageWin = MakeTaskWindow(GameWinClass::GuildTournamentStorageWin, this);
+    m_spTournamentDiceWin = MakeTaskWindow(GameWinClass::GTTDiceWin, nullptr);
+    m_spTournamentSkillWin = MakeTaskWindow(GameWinClass::GTTSkillWin, nullptr);
+    m_spTournamentMiniSkillWin = MakeTaskWindow(GameWinClass::GTTMiniSkillWin, nullptr);
+    m_spTournamentStatusWin = MakeTaskWindow(GameWinClass::GTStatusWin, nullptr);
+    m_spTournamentStatusMiniWin = MakeTaskWindow(GameWinClass::GTStatusMiniWin, nullptr);
+    for (std::size_t i = 0; i < m_aspFlagWins.size(); ++i) {
+        m_aspFlagWins[i] = MakeTaskWindow(GameWinClass::GTIFlagWin, nullptr, static_cast<std::int32_t>(i));
+    }
+    m_spGuildMenuWin = MakeTaskWindow(GameWinClass::GuildMenuWin, this);
+    m_spGuildSelectWin = MakeTaskWindow(GameWinClass::GuildSelectWin, this);
+}
+
+namespace {
+
+template <class W> W* HeldWin(const RkWinPtr& spWin) {
+    return static_cast<W*>(static_cast<RkWin*>(spWin));
+}
+
+} // namespace
+
 GuildNpcMenuWin* GuildTask::GetNpcMenuWin() const {
-    return static_cast<GuildNpcMenuWin*>(static_cast<RkWin*>(m_spNpcMenuWin));
+    return HeldWin<GuildNpcMenuWin>(m_spNpcMenuWin);
+}
+
+GuildMenuWin* GuildTask::GetGuildMenuWin() const {
+    return HeldWin<GuildMenuWin>(m_spGuildMenuWin);
+}
+
+GuildMasterMenuWin* GuildTask::GetGuildMenuChildWin() const {
+    const GuildMenuWin* menu = GetGuildMenuWin();
+    return menu ? menu->GetMasterMenuWin() : nullptr;
+}
+
+GuildSelectWin* GuildTask::GetGuildSelectWin() const {
+    return HeldWin<GuildSelectWin>(m_spGuildSelectWin);
+}
+
+GuildTournamentBaseWin* GuildTask::GetTournamentBaseWin() {
+    return ms_spInstance ? HeldWin<GuildTournamentBaseWin>(ms_spInstance->m_spTournamentBaseWin) : nullptr;
+}
+
+GuildTournamentScheduleWin* GuildTask::GetTournamentScheduleWin() const {
+    return HeldWin<GuildTournamentScheduleWin>(m_spTournamentScheduleWin);
+}
+
+GTTDiceWin* GuildTask::GetTournamentDiceWin() const {
+    return HeldWin<GTTDiceWin>(m_spTournamentDiceWin);
 }
 
 GTTSkillWin* GuildTask::GetTournamentSkillWin() const {
-    return static_cast<GTTSkillWin*>(static_cast<RkWin*>(m_spTournamentSkillWin));
+    return HeldWin<GTTSkillWin>(m_spTournamentSkillWin);
 }
 
 GTTMiniSkillWin* GuildTask::GetTournamentMiniSkillWin() const {
-    return static_cast<GTTMiniSkillWin*>(static_cast<RkWin*>(m_spTournamentMiniSkillWin));
+    return HeldWin<GTTMiniSkillWin>(m_spTournamentMiniSkillWin);
+}
+
+GTStatusWin* GuildTask::GetTournamentStatusWin() const {
+    return HeldWin<GTStatusWin>(m_spTournamentStatusWin);
+}
+
+GTStatusMiniWin* GuildTask::GetTournamentStatusMiniWin() const {
+    return HeldWin<GTStatusMiniWin>(m_spTournamentStatusMiniWin);
 }
 
 GuildTournamentStorageWin* GuildTask::GetTournamentStorageWin() const {
-    return static_cast<GuildTournamentStorageWin*>(static_cast<RkWin*>(m_spTournamentStorageWin));
+    return HeldWin<GuildTournamentStorageWin>(m_spTournamentStorageWin);
+}
+
+GTIFlagWin* GuildTask::GetFirstFlagWin() {
+    return ms_spInstance ? HeldWin<GTIFlagWin>(ms_spInstance->m_aspFlagWins[0]) : nullptr;
+}
+
+GTIFlagWin* GuildTask::GetSecondFlagWin() {
+    return ms_spInstance ? HeldWin<GTIFlagWin>(ms_spInstance->m_aspFlagWins[1]) : nullptr;
+}
+
+NiNode* GuildTask::GetBanner(Banner eBanner) const {
+    return m_aspBanners[static_cast<std::size_t>(eBanner)];
+}
+
+float GuildTask::GetWarListAge(float fNow) {
+    return ms_spInstance ? fNow - ms_spInstance->m_fWarListTime : 0.0f;
 }
 
 void GuildTask::Release() {
@@ -312,8 +664,62 @@ void GuildTask::Release() {
 }
 
 void GuildTask::OnStart() {
+    MakeWindows();
+    InitResourcePaths();
+    const std::string folder(GetEffectResourcePath());
+    for (std::size_t i = 0; i < m_aspBanners.size(); ++i) {
+        m_aspBanners[i] = LoadNifAsNode((folder + kBannerFiles[i]).c_str(), nullptr);
+    }
+    m_bFoundPending = false;
     if (!GuildMemberTask::FindInstance()) {
         new GuildMemberTask(this);
+    }
+}
+
+void GuildTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {
+    (void)pkFrom;
+    switch (uiId) {
+    case kMsgBoxAnswer: {
+        if (!pvData) {
+            return;
+        }
+        const std::int32_t answer = *static_cast<const std::int32_t*>(pvData);
+        if (m_bAwaitServerQuestion && (answer == 0 || answer == 1)) {
+            const std::uint8_t body = answer == 0 ? 1 : 0;
+            NetMgr::Instance().SendToZone(kDepartment, kServerQuestionAnswer, &body, 1);
+            m_bAwaitServerQuestion = false;
+        }
+        if (m_bAwaitFinishAnswer && answer == 0) {
+            NetMgr::Instance().SendToZone(4, 185, nullptr, 0);
+            m_bAwaitFinishAnswer = false;
+        }
+        return;
+    }
+    case kMsgOpenGuildMenu:
+        OpenGameWin(m_spGuildMenuWin);
+        return;
+    case kMsgOpenMasterMenu:
+        if (GuildMenuWin* menu = GetGuildMenuWin()) {
+            menu->OpenMasterMenu();
+        }
+        return;
+    case kMsgSendRequest: {
+        const auto* request = static_cast<const GuildRequest*>(pvData);
+        if (request && request->m_usDepartment == kDepartment && request->m_usCommand == kFoundRequest &&
+            !m_bFoundPending) {
+            NetMgr::Instance().SendToWorld(kDepartment, kFoundRequest, request->m_pvBody, request->m_uiLength);
+            m_bFoundPending = true;
+        }
+        return;
+    }
+    case kMsgOpenWarWin:
+        Post(kPostOpenWarWin);
+        return;
+    case kMsgOpenSelectWin:
+        OpenGameWin(m_spGuildSelectWin);
+        return;
+    default:
+        return;
     }
 }
 
@@ -462,6 +868,10 @@ void GuildTask::PostWarNotice(std::int32_t iCommand, const std::uint8_t* pucBody
     m_kNoticeText = FormatChecked(TextData::GetText(text), {FormatArg(std::string_view(guild))});
     Post(kPostText, m_kNoticeText.data());
     Post(kPostWarNotice, m_kNoticeText.data());
+    if (iCommand == 50) {
+        PostText(FormatChecked(TextData::GetText(kWarTimeNoticeText),
+                               {FormatArg(WarTimeText(GetU32(pucBody + kWarSecondsAt)))}));
+    }
 }
 
 void GuildTask::NotifyGuildChanged() {
@@ -487,10 +897,20 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
         OnGuildData(body, length);
         return true;
     }
+    if (iDepartment == 15 && iCommand == 12) {
+        OnNpcFunction();
+        return true;
+    }
+    if (OnTournamentPacket(iDepartment, iCommand, body, length)) {
+        return true;
+    }
     if (iDepartment != kDepartment) {
         return false;
     }
     if (m_kNameCache.OnPacket(iDepartment, iCommand, body, length)) {
+        return true;
+    }
+    if (OnResultText(iCommand, body, length)) {
         return true;
     }
     for (const GuildReaderRow& row : kGuildReaders) {
@@ -499,6 +919,14 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
         }
         (this->*row.m_pfnRead)(body, length);
         PostWarNotice(iCommand, body, length);
+        if (iCommand == 47) {
+            OnScheduledEvent(body, length);
+        }
+        if (iCommand == 51 || iCommand == 52) {
+            if (SoundMgr* sound = SoundMgr::GetInstance()) {
+                sound->PlayInterfaceSound(iCommand == 51 ? kWarStartedSound : kWarEndedSound);
+            }
+        }
         if (row.m_bWarChange) {
             m_fWarListTime = 0.0f;
         }
@@ -508,11 +936,81 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
         return true;
     }
     switch (iCommand) {
+    case 6:
+        OnFounded(body, length);
+        return true;
     case 25:
         if (SetGuildRecord(body, length)) {
             AdoptOwnGuild();
         }
         return true;
+    case 141: {
+        std::uint16_t key = 0;
+        std::uint32_t guild = 0;
+        if (reader.U16(0, key) && reader.U32(2, guild)) {
+            GetGuildIdMap().Set(key, guild);
+        }
+        return true;
+    }
+    case 155:
+        if (MsgBox* box = ShowMsgBox(2, TextData::GetText(kServerQuestionText))) {
+            box->SetParentTarget(this);
+        }
+        m_bAwaitServerQuestion = true;
+        return true;
+    case 191: {
+        std::uint16_t result = 0;
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        if (!reader.U16(0, result) || !reader.U32(2, a) || !reader.U32(6, b)) {
+            return true;
+        }
+        if (result != kSuccess) {
+            PostText(GetErrorCodeText(result));
+            return true;
+        }
+        m_iStorageValueA = static_cast<std::int32_t>(a);
+        m_iStorageValueB = static_cast<std::int32_t>(b);
+        if (GuildTournamentStorageWin* storage = GetTournamentStorageWin()) {
+            storage->SetValues(m_iStorageValueA, m_iStorageValueB);
+        }
+        return true;
+    }
+    case 194: {
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        if (reader.U32(8, a) && reader.U32(12, b)) {
+            m_iStorageValueA = static_cast<std::int32_t>(a);
+            m_iStorageValueB = static_cast<std::int32_t>(b);
+            Post(kPostGuildChanged);
+            if (GuildTournamentStorageWin* storage = GetTournamentStorageWin()) {
+                storage->SetValues(m_iStorageValueA, m_iStorageValueB);
+            }
+        }
+        return true;
+    }
+    case 196:
+        OnStatusLine(body, length);
+        return true;
+    case 248: {
+        std::int64_t amount = 0;
+        if (reader.I64(0, amount)) {
+            ShowMsgBox(1, TextData2::GetText(kMoneyNoticeText),
+                       {FormatArg(MoneyText(static_cast<std::uint64_t>(amount)))});
+        }
+        return true;
+    }
+    case 265: {
+        std::uint8_t first = 0;
+        std::uint8_t second = 0;
+        GameFrameWork* game = GameFrameWork::Find();
+        if (game && reader.U8(0, first) && reader.U8(1, second)) {
+            const std::string text = FormatChecked(TextData3::GetText(kAnnounceText),
+                                                   {FormatArg(static_cast<int>(first)), FormatArg(static_cast<int>(second))});
+            game->ShowAnnounce(text.c_str(), GetColorInfo(kAnnounceColorRow));
+        }
+        return true;
+    }
     case 31:
         return true;
     case 37:
@@ -524,6 +1022,9 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
                 members->ClearCount();
             }
             Post(kPostGuildChanged);
+            if (GuildWin* win = FrameworkGuildWin()) {
+                win->ClearStatusLines();
+            }
         }
         return true;
     case 174:
@@ -603,4 +1104,251 @@ MsgBox* GuildTask::OpenGuildMarkBox(std::uint16_t usHandle, RkFrameWork* pkOwner
     const MsgBoxMessage second{kGuildMarkSecondCommand, 0, 0};
     box->SetTargets(pkOwner, &first, &second);
     return box;
+}
+
+// ---- GuildTask: texts and answers -----------------------------------------------------------
+
+namespace {
+
+// The founding refusals: each a modal box (TextData).
+constexpr struct {
+    std::uint16_t m_usResult;
+    std::uint32_t m_uiText;
+} kFoundRefusals[] = {
+    {3224, 0x06324CA2}, {3227, 0x06324CA2}, {3229, 0x06324CA2}, {3230, 0x06324CA2}, {3269, 0x06324CA2},
+    {3270, 0x06324CA2}, {6696, 0x06324CA2}, {12677, 0x06324CA2}, {12678, 0x06324CA2}, {3225, 0x114EFB5E},
+    {3226, 0xA300ED5C}, {3268, 0xA300ED5C}, {3228, 0x012CED64}, {3267, 0x012CED64}, {3266, 0xD5C0CC3A},
+};
+
+// The texts of the results of 29/35, 29/157 and 29/181 (0 nothing; the table 1-3; form 1
+// "%s(%d)" with the code, form 2 "Error : %d\n", form 3 the error text).
+struct CommandResultText {
+    std::int32_t m_iCommand;
+    std::uint16_t m_usResult; // 0: any result the command lists nowhere else
+    int m_iTable;
+    std::uint32_t m_uiText;
+    int m_iForm;
+};
+constexpr std::uint32_t kWarDeclareText = 0xF0452044;
+constexpr CommandResultText kCommandResults[] = {
+    {35, 3360, 1, kWarDeclareText, 1}, {35, 3361, 1, kWarDeclareText, 1}, {35, 3365, 1, kWarDeclareText, 1},
+    {35, 3366, 1, kWarDeclareText, 1}, {35, 3367, 1, kWarDeclareText, 1}, {35, 3362, 1, 0x6B8371C7, 0},
+    {35, 3363, 1, 0xACE3043B, 0},      {35, 3364, 1, 0xE19E6689, 0},      {35, 3368, 1, 0xED4AFF87, 0},
+    {35, 3369, 1, kWarDeclareText, 0}, {35, 7104, 2, 0x031C0DAC, 0},      {35, 7105, 2, 0x59635D90, 0},
+    {157, 5184, 0, 0, 0},              {157, 5188, 1, 0x80CAB5D5, 0},     {157, 0, 0, 0, 2},
+    {173, 6720, 0, 0, 0},              {173, 0, 0, 0, 3},                 {181, 6744, 2, 0xC7401B23, 0},
+    {181, 0, 0, 0, 3},
+};
+
+const char* GuildTableText(int iTable, std::uint32_t uiText) {
+    return iTable == 2 ? TextData2::GetText(uiText) : iTable == 3 ? TextData3::GetText(uiText) : TextData::GetText(uiText);
+}
+
+GuildWin* FrameworkGuildWin() {
+    GameFrameWork* game = GameFrameWork::Find();
+    return game ? dynamic_cast<GuildWin*>(game->GetWin(GameWinSlot::GuildWin)) : nullptr;
+}
+
+} // namespace
+
+void GuildTask::PostText(const std::string& kText) {
+    Post(kPostText, const_cast<char*>(kText.c_str()));
+}
+
+void GuildTask::PostInform(const std::string& kText) {
+    Post(kPostWarNotice, const_cast<char*>(kText.c_str()));
+}
+
+std::string GuildTask::WarTimeText(std::uint32_t uiSeconds) {
+    const auto part = [](std::uint32_t value, std::uint32_t unit, const char* format) {
+        return FormatChecked(format, {FormatArg(static_cast<unsigned int>(value)), FormatArg(TextData::GetText(unit))});
+    };
+    std::string text;
+    if (uiSeconds / 3600 != 0) {
+        text += part(uiSeconds / 3600, kHourText, "%d %s ");
+    }
+    if (uiSeconds / 60 % 60 != 0) {
+        text += part(uiSeconds / 60 % 60, kMinuteText, "%d %s");
+    }
+    return text + part(uiSeconds % 60, kSecondText, "%d %s");
+}
+
+std::string GuildTask::MoneyText(std::uint64_t ulAmount) {
+    const std::uint64_t parts[4] = {GetMoneyGem(ulAmount), GetMoneyGold(ulAmount), GetMoneySilver(ulAmount),
+                                    GetMoneyCopper(ulAmount)};
+    std::string text;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (parts[i] != 0) {
+            const char* unit = TextData::GetText(kMoneyUnitTexts[i]);
+            text += std::to_string(parts[i]) + (unit ? unit : "");
+        }
+    }
+    return text;
+}
+
+std::string GuildTask::BreakdownText(const std::uint8_t* pucBreakdown, const char* pcFormat, std::size_t uiMax) {
+    if (!pucBreakdown || !pcFormat) {
+        return std::string();
+    }
+    std::int32_t fields[9];
+    for (std::size_t i = 0; i < 9; ++i) {
+        fields[i] = static_cast<std::int32_t>(GetU32(pucBreakdown + 4 * i));
+    }
+    // The calendar fields as strftime takes them: a field past its range (from the server)
+    // gives no text rather than reaching the C library.
+    constexpr std::int32_t kLow[9] = {0, 0, 0, 1, 0, -1900, 0, 0, -1};
+    constexpr std::int32_t kHigh[9] = {60, 59, 23, 31, 11, 8099, 6, 365, 1};
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (fields[i] < kLow[i] || fields[i] > kHigh[i]) {
+            return std::string();
+        }
+    }
+    std::tm time{};
+    time.tm_sec = fields[0];
+    time.tm_min = fields[1];
+    time.tm_hour = fields[2];
+    time.tm_mday = fields[3];
+    time.tm_mon = fields[4];
+    time.tm_year = fields[5];
+    time.tm_wday = fields[6];
+    time.tm_yday = fields[7];
+    time.tm_isdst = fields[8];
+    char buffer[256] = {};
+    const std::size_t written = std::strftime(buffer, uiMax + 1 < sizeof(buffer) ? uiMax + 1 : sizeof(buffer), pcFormat, &time);
+    return std::string(buffer, written);
+}
+
+void GuildTask::OnFounded(const std::uint8_t* pucBody, std::size_t uiLength) {
+    m_bFoundPending = false;
+    const MessageReader reader(pucBody, uiLength);
+    std::uint16_t result = 0;
+    if (!reader.U16(0, result)) {
+        return;
+    }
+    if (result == kFoundNameTaken) {
+        PostText(TextData::GetText(kFoundNameTakenText));
+    } else if (result == kSuccess) {
+        if (InitFromCreation(pucBody, uiLength)) {
+            AdoptOwnGuild();
+            Post(kPostAcademyChanged);
+            ShowMsgBoxModal(1, TextData::GetText(kFoundedText),
+                            {FormatArg(GuildFieldText(GetRecord() + kNameOffset, kNameSize))});
+            if (GameFrameWork* game = GameFrameWork::Find()) {
+                game->ShowPlayGuideStep(kFoundedGuideStep);
+            }
+        }
+    } else {
+        for (const auto& refusal : kFoundRefusals) {
+            if (refusal.m_usResult == result) {
+                ShowMsgBoxModal(1, TextData::GetText(refusal.m_uiText));
+            }
+        }
+    }
+}
+
+bool GuildTask::OnResultText(std::int32_t iCommand, const std::uint8_t* pucBody, std::size_t uiLength) {
+    bool listed = false;
+    for (const CommandResultText& row : kCommandResults) {
+        listed = listed || row.m_iCommand == iCommand;
+    }
+    if (!listed) {
+        return false;
+    }
+    std::uint16_t result = 0;
+    if (!MessageReader(pucBody, uiLength).U16(0, result)) {
+        return true;
+    }
+    const CommandResultText* found = nullptr;
+    for (const CommandResultText& row : kCommandResults) {
+        if (row.m_iCommand == iCommand && (row.m_usResult == result || (row.m_usResult == 0 && !found))) {
+            found = &row;
+            if (row.m_usResult == result) {
+                break;
+            }
+        }
+    }
+    if (!found) {
+        return true;
+    }
+    switch (found->m_iForm) {
+    case 0:
+        if (found->m_uiText != 0) {
+            PostText(GuildTableText(found->m_iTable, found->m_uiText));
+        }
+        break;
+    case 1:
+        PostText(FormatChecked("%s(%d)", {FormatArg(GuildTableText(found->m_iTable, found->m_uiText)),
+                                          FormatArg(static_cast<int>(result))}));
+        break;
+    case 2:
+        PostText(FormatChecked("Error : %d\n", {FormatArg(static_cast<int>(result))}));
+        break;
+    default:
+        PostText(GetErrorCodeText(result));
+        break;
+    }
+    return true;
+}
+
+void GuildTask::OnScheduledEvent(const std::uint8_t* pucBody, std::size_t uiLength) {
+    constexpr std::size_t kBreakdownAt = 21;
+    const MessageReader reader(pucBody, uiLength);
+    const std::uint8_t* breakdown = reader.At(kBreakdownAt, kBreakdownSize);
+    if (!IsGuildActive() || !breakdown) {
+        return;
+    }
+    const std::string when = BreakdownText(breakdown, TextData2::GetText(kScheduledEventFormat), kScheduledEventTimeMax);
+    ShowMsgBoxModal(1, TextData::GetText(kScheduledEventText),
+                    {FormatArg(GuildFieldText(pucBody, kNameSize)), FormatArg(when)});
+}
+
+void GuildTask::OnStatusLine(const std::uint8_t* pucBody, std::size_t uiLength) {
+    constexpr std::size_t kKindAt = 2;
+    constexpr std::size_t kBreakdownAt = 7;
+    constexpr std::size_t kValueAt = 43;
+    constexpr std::size_t kSubKindAt = 44;
+    constexpr std::uint32_t kKindTexts[] = {0x2E449190, 0, 0, 0xEAFAF63D};
+    constexpr std::uint32_t kSubKindTexts[] = {0x8A899284, 0x96A9F6F1};
+    constexpr std::uint32_t kValueText = 0xE0FDFDFB;
+    const MessageReader reader(pucBody, uiLength);
+    std::uint16_t result = 0;
+    std::uint8_t kind = 0;
+    std::uint8_t value = 0;
+    std::uint8_t subKind = 0;
+    if (!reader.U16(0, result)) {
+        return;
+    }
+    if (result != kStatusLineResult) {
+        PostText(GetErrorCodeText(result));
+        return;
+    }
+    if (!GameFrameWork::Find() || !reader.U8(kKindAt, kind) || !reader.U8(kValueAt, value) ||
+        !reader.U8(kSubKindAt, subKind)) {
+        return;
+    }
+    std::string text;
+    bool shown = true;
+    if (kind == 0 || kind == 3) {
+        text = TextData2::GetText(kKindTexts[kind]);
+    } else if (kind == 1 && subKind < std::size(kSubKindTexts)) {
+        text = TextData2::GetText(kSubKindTexts[subKind]);
+    } else if (kind == 2) {
+        text = BreakdownText(reader.At(kBreakdownAt, kBreakdownSize), TextData2::GetText(kStatusLineTimeFormat),
+                             kStatusLineTimeMax);
+    } else if (kind == 4 && value != 0) {
+        text = FormatChecked(TextData2::GetText(kValueText), {FormatArg(static_cast<int>(value))});
+    } else {
+        shown = false;
+    }
+    if (GuildWin* win = FrameworkGuildWin(); win && shown) {
+        win->SetStatusLine(text.c_str());
+    }
+}
+
+void GuildTask::OnNpcFunction() {
+    NetMgr::Instance().SendToZone(8, 11, nullptr, 0);
+    if (GuildNpcMenuWin* menu = GetNpcMenuWin(); menu && menu->IsShown()) {
+        CloseGameWin(menu);
+    }
+    OpenGameWin(m_spGuildSelectWin);
 }

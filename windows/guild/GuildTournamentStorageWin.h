@@ -19,6 +19,10 @@ public:
     // Every slot icon shows the store's item anew.
     void RefreshItems() override { ++m_uiRefreshCount; }
     std::uint32_t GetRefreshCount() const { return m_uiRefreshCount; }
+    // The two guild storage values the guild task keeps.
+    void SetValues(std::int32_t iFirst, std::int32_t iSecond) { (void)iFirst, (void)iSecond; }
+    // The slot's icon emptied.
+    void ClearSlot(std::uint8_t ucSlot) { (void)ucSlot; }
 
 private:
     std::uint32_t m_uiRefreshCount = 0;

@@ -589,3 +589,58 @@ TEST(DevScenarioTest, TheQuestScriptStartsTheHuntAndCountsItsKills) {
     }
     EXPECT_EQ(kKills, std::vector<std::string>(3, "1: 17/13 1 2 0 1 0"));
 }
+
+namespace {
+
+// The messages a scenario sends in answer to one client message, as "dept/cmd".
+std::vector<std::string> Answered(DevScenario& kScenario, unsigned department, unsigned command,
+                                  const std::vector<std::uint8_t>& body = {}) {
+    std::vector<std::string> kSent;
+    for (const DevScenario::Fired& kFired : kScenario.OnMessage(department, command, body, 1, 0)) {
+        kSent.push_back(std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command));
+    }
+    return kSent;
+}
+
+} // namespace
+
+// The guild script: after the guild's stay, Talker's guild invitation (36 bytes: the
+// guild and the inviter), the academy invitation and the server's question, each answered
+// when the client answers it.
+TEST(DevScenarioTest, TheGuildScriptInvitesAndAsksAndAnswersTheReplies) {
+    DevScenario kScenario;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "guild.txt"));
+    kScenario.Start(1, 0);
+    std::vector<std::string> kOrder;
+    for (const long long iMs : {11999, 12000, 16000, 20000, 60000}) {
+        for (const auto& [iConnection, kFired] : kScenario.Tick(iMs)) {
+            (void)iConnection;
+            if (iMs >= 12000) {
+                kOrder.push_back(std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command) +
+                                 ":" + std::to_string(kFired.reply.payload.size()));
+            }
+        }
+    }
+    EXPECT_EQ(kOrder, (std::vector<std::string>{"29/11:36", "38/43:36", "29/155:0"}));
+    EXPECT_EQ(Answered(kScenario, 29, 12), (std::vector<std::string>{"29/13"}));
+    EXPECT_EQ(Answered(kScenario, 38, 44), (std::vector<std::string>{"38/45"}));
+    EXPECT_EQ(Answered(kScenario, 29, 156), (std::vector<std::string>{"29/157"}));
+}
+
+// The tournament script: the guild, the schedule and the match, its start, two kills and
+// two flags, the quit panel and the end; the end box's answer resets the match.
+TEST(DevScenarioTest, TheTournamentScriptPlaysAMatchInOrder) {
+    DevScenario kScenario;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "tournament.txt"));
+    kScenario.Start(1, 0);
+    std::vector<std::string> kOrder;
+    for (const long long iMs : {2000, 2500, 3000, 3500, 6000, 8000, 10000, 12000, 13000, 16000, 60000}) {
+        for (const auto& [iConnection, kFired] : kScenario.Tick(iMs)) {
+            (void)iConnection;
+            kOrder.push_back(std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command));
+        }
+    }
+    EXPECT_EQ(kOrder, (std::vector<std::string>{"4/18", "29/127", "29/131", "29/224", "29/205", "29/205", "29/242",
+                                                "29/242", "29/216", "29/226"}));
+    EXPECT_EQ(Answered(kScenario, 4, 185), (std::vector<std::string>{"29/132"}));
+}

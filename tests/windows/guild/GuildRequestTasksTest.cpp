@@ -227,6 +227,15 @@ TEST_F(GuildRequestTasksTest, DismissKeepsItsBoxForWrongPasswordsAndSendsTheFiel
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(m_kMgr.IsOpen(box));
 
+    // Eleven characters do not fit the field: the box asks again and nothing goes out
+    // (an empty field would be sent as the password otherwise).
+    box->GetEdit()->SetText("elevenchars");
+    box->Accept();
+    EXPECT_TRUE(World().empty());
+    EXPECT_TRUE(m_kMgr.IsOpen(box));
+    Tick();
+    EXPECT_NE(GuildDismissTask::FindInstance(), nullptr);
+
     struct Try {
         const char* m_pcPassword;
         std::uint16_t m_usReply;
@@ -234,9 +243,9 @@ TEST_F(GuildRequestTasksTest, DismissKeepsItsBoxForWrongPasswordsAndSendsTheFiel
         bool m_bStillWaiting;
     };
     const Try kTries[] = {
+        // A wrong password twice: the same box asks again, and each try goes out.
         {"secret", GuildDismissTask::kWrongPassword, NameField("secret", 12), true},
-        // Eleven characters do not fit the field: it goes out empty.
-        {"elevenchars", GuildDismissTask::kWrongPassword, GameTestBytes(12, 0), true},
+        {"secret2", GuildDismissTask::kWrongPassword, NameField("secret2", 12), true},
         // An answer the task does not know leaves it waiting.
         {"tenchars10", 9999, NameField("tenchars10", 12), true},
         {"tenchars10", 3137, NameField("tenchars10", 12), false},
@@ -249,6 +258,9 @@ TEST_F(GuildRequestTasksTest, DismissKeepsItsBoxForWrongPasswordsAndSendsTheFiel
         GuildTaskTree::Take(29, 8, Result(t.m_usReply));
         Tick();
         EXPECT_EQ(GuildDismissTask::FindInstance() != nullptr, t.m_bStillWaiting);
+        if (t.m_bStillWaiting) {
+            EXPECT_EQ(GuildDismissTask::FindInstance()->GetInputBox(), box) << "one box for every try";
+        }
     }
     EXPECT_FALSE(m_kMgr.IsRegistered(box));
 }

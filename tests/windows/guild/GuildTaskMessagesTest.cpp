@@ -89,7 +89,7 @@ TEST_F(GuildTaskMessagesTest, ZoneEntryJoinsAndLeavingEnds) {
     EXPECT_FALSE(m_pkTask->IsGuildActive());
     // Messages of other departments and unknown guild commands are left to others.
     EXPECT_FALSE(Take(4, 19, GuildDataMessage(77, "Lions")));
-    EXPECT_FALSE(Take(29, 141, GuildBytes(6, 0))) << "the framework keeps the guild id map";
+    EXPECT_FALSE(Take(29, 300, GuildBytes(6, 0))) << "an unknown guild command";
 }
 
 TEST_F(GuildTaskMessagesTest, MasterRightFollowsTheOwnMemberRecord) {

@@ -14,6 +14,7 @@
 #include "app/OptionRecords.h"
 #include "app/ServerOptions.h"
 #include "client/ServiceHooks.h"
+#include "data/ByteFields.h"
 #include "data/CharName.h"
 #include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -431,7 +433,12 @@ TEST_F(ScreenBoardManagerTest, GuildLineWaitsForTheNameAndTheEmblemTakesTheClick
     EXPECT_FALSE(Board(kPlayerHandle)->HasTextChanged())
         << "not built again every frame while nothing arrived";
 
-    guild->GetNameCache().SetName(kGuild, "Lions", 5);
+    // The server's answer to the name request (29/119: guild, name, emblem).
+    std::uint8_t answer[GuildNameCache::kAnswerSize] = {};
+    PutU32(answer, kGuild);
+    std::memcpy(answer + 4, "Lions", 5);
+    PutU16(answer + 20, 0xFFFF);
+    ASSERT_TRUE(guild->GetNameCache().OnPacket(29, 119, answer, sizeof(answer)));
     EXPECT_TRUE(Board(kPlayerHandle)->HasTextChanged()) << "the name arrived";
     guild->GetNameCache().SetEmblem(kGuild, 0x0102);
     Frame();
