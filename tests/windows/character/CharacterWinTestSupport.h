@@ -1,7 +1,7 @@
 #pragma once
 // The character windows on the demo data inside a game screen: the framework with its
 // three connections kept in memory, the main character, and the window set with the real
-// skill book, action windows, main menu bar, walk/run button and desktop (every other
+// skill book, action windows, main menu bar, walk/run button, character sheet and desktop (every other
 // window a plain stand-in).
 
 #include "actors/ActorModelCache.h"
@@ -56,6 +56,7 @@ protected:
             case GameWinClass::MainMenuWin:
             case GameWinClass::MoveModeWin:
             case GameWinClass::DesktopWin:
+            case GameWinClass::CharInfoWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
