@@ -158,6 +158,38 @@ std::string DemoStatTitleLayout() {
     return d;
 }
 
+// The weapon title windows share one file: the NPC's line, the weapon's slot and name, the
+// three title rows (licence slot, title, the registration and the removal buttons on one
+// place), the maker and the quit button.
+std::string DemoWeaponTitleLayout() {
+    std::string d = ProdHead("WTitleWin", "Panel01", 300, 330);
+    const std::string lock = " texture iface uv 0 " + std::to_string(kDemoAtlasButtonV) + " 16 8";
+    d += DemoAtlasQuad("Panel02", 8, 28, 284, 68, "64 0 64 64");
+    d += DemoAtlasQuad("NPCText", 12, 32, 276, 18, "0 64 64 16");
+    d += DemoAtlasQuad("TgetSlot", 14, 54, 38, 38, "128 32 64 32");
+    d += DemoAtlasQuad("ItemName", 58, 64, 228, 18, "0 64 64 16");
+    d += DemoAtlasQuad("Panel03", 8, 100, 284, 162, "128 0 64 32");
+    for (int i = 1; i <= 4; ++i) {
+        const std::string n = "0" + std::to_string(i);
+        const int y = 106 + 50 * (i - 1);
+        if (i < 4) {
+            d += DemoAtlasQuad("Slot" + n, 14, y, 38, 38, "128 32 64 32");
+            d += DemoQuad("TitleName" + n, 58, y + 10, 168, 16);
+        }
+        // The fourth button stays disabled: it lies under the maker's line.
+        const int by = i < 4 ? y + 8 : 266;
+        for (const char* prefix : {"RegBtn", "RegCancelBtn"}) {
+            const std::string p = prefix;
+            d += DemoButton(p + "Nor" + n, p + "Click" + n, p + "Over" + n, 230, by, 56, 22, "iface", kDemoAtlasButtonV);
+            d += DemoQuad(p + "Lock" + n, 230, by, 56, 22, lock);
+        }
+    }
+    d += DemoQuad("MakerNameText", 14, 270, 90, 16);
+    d += DemoQuad("MakerName", 108, 270, 118, 16);
+    d += DemoAtlasButton("QuitBtn", 110, 298, 80, 24);
+    return d;
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoCharInfoLayouts() {
@@ -167,5 +199,6 @@ std::vector<DemoWindowLayout> DemoCharInfoLayouts() {
         {"ResMenu/Common/RevivalMenu.nif", DemoRevivalMenuLayout()},
         {"ResMenu/Game/CharTitle.nif", DemoCharTitleLayout()},
         {"ResMenu/Game/StatTitle.nif", DemoStatTitleLayout()},
+        {"ResMenu/Game/WTitleWin.nif", DemoWeaponTitleLayout()},
     };
 }

@@ -565,6 +565,17 @@ void BuildCharInfoTexts(DemoTables& tables) {
         {"TextData.zrn", 0x35592775, "탈것을 탄 채로는 호칭을 바꿀 수 없습니다."},
         {"TextData.zrn", 0x40501919, "지금은 호칭을 바꿀 수 없습니다."},
         {"TextData2.zrn", 0xBD31174E, "이미 쓰고 있는 호칭입니다."},
+        // The weapon title windows.
+        {"TextData2.zrn", 0x80A583D6, "무기에 칭호를 새기거나 지웁니다."},
+        {"TextData2.zrn", 0xDCEBE03A, "무기를 올려 주세요"},
+        {"TextData2.zrn", 0xA5A4A8EF, "닫기"},
+        {"TextData2.zrn", 0x3E4E9197, "무기 칭호 등록"},
+        {"TextData2.zrn", 0xD6F2DD21, "무기 칭호 삭제"},
+        {"TextData2.zrn", 0xEBFFD741, "칭호를 새길 무기"},
+        {"TextData2.zrn", 0x98FEEDF6, "제작자"},
+        {"TextData2.zrn", 0xA896FCE2, "빈 칸이 있습니다."},
+        {"TextData.zrn", 0x746C6EE7, "무기 칭호가 바뀌었습니다."},
+        {"TextData.zrn", 0xF03E111C, "칭호를 더 새길 수 없습니다."},
         // The system menu, the logout countdown, the option pages and key remapping.
         {"TextData.zrn", 0xF1FDF101, "시스템 메뉴"},
         {"TextData.zrn", 0x98A7F8F9, "도움말"},

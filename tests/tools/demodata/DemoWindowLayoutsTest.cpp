@@ -957,6 +957,19 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     }
     expected["ResMenu/Game/StatTitle.nif"] =
         withTail(statTitles, {"OkNor", "OkClick", "OkOver", "CancelNor", "CancelClick", "CancelOver"});
+    // The weapon title windows' shared file.
+    std::vector<std::string> weaponTitles =
+        withTail(prodHead("WTitleWin", "Panel01"), {"Panel02", "NPCText", "TgetSlot", "ItemName", "Panel03"});
+    for (const std::string n : {"01", "02", "03", "04"}) {
+        if (n != "04") {
+            weaponTitles = withTail(weaponTitles, {"Slot" + n, "TitleName" + n});
+        }
+        for (const std::string p : {"RegBtn", "RegCancelBtn"}) {
+            weaponTitles = withTail(weaponTitles, {p + "Nor" + n, p + "Click" + n, p + "Over" + n, p + "Lock" + n});
+        }
+    }
+    expected["ResMenu/Game/WTitleWin.nif"] = withTail(
+        weaponTitles, {"MakerNameText", "MakerName", "QuitBtnNor", "QuitBtnClick", "QuitBtnOver"});
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {
