@@ -96,7 +96,7 @@ bool StatTitleWin::Create(IDirectMessenger* pkOwner) {
                                                         pkTexture, false);
     MakeSkillButton(kBuilder, CMD_OK, "Ok", TextData::GetText(kStatTitleOk));
     MakeSkillButton(kBuilder, CMD_CANCEL, "Cancel", TextData::GetText(kStatTitleCancel));
-    kBuilder.CreateBut(CMD_CANCEL, "ClsNor", "ClsOver", "ClsClick", nullptr, pkTexture);
+    kBuilder.CreateBut(CMD_CANCEL, "ClsNor", "ClsClick", "ClsOver", nullptr, pkTexture);
     kBuilder.CreateTextAtNode("WinTitle", TextData::GetText(kStatTitleCaption), kStatTitleYellow, kStatTitleCentre);
     m_pkSelectedIcon = IconInSprite(kBuilder, "SelectIcon");
     for (int i = 0; i < kEntryCount; ++i) {

@@ -109,7 +109,7 @@ bool WeaponTitleWin::Build(IDirectMessenger* pkOwner, bool bRemoval) {
         kBuilder.CreateSprWithText("NPCText", WtText(kWtNpcText), 0, kWtWhite, 5, pkTexture, -10, -16);
     }
     kBuilder.CreateSprWithAbbrevText("ItemName", WtText(kWtItemNameText), 0, kWtYellow, 4, pkTexture, false);
-    kBuilder.CreateBut(CMD_CLOSE, "ClsNor", "ClsOver", "ClsClick", nullptr, pkTexture);
+    kBuilder.CreateBut(CMD_CLOSE, "ClsNor", "ClsClick", "ClsOver", nullptr, pkTexture);
     MakeSkillButton(kBuilder, CMD_CLOSE, "QuitBtn", WtText(kWtQuitCaption));
     kBuilder.CreateTextAtNodeOffset("WinTitle", WtText(bRemoval ? kWtRemovalTitle : kWtRegisterTitle), kWtYellow, 5, 0,
                                     bRemoval ? 0 : 2);
@@ -124,7 +124,7 @@ bool WeaponTitleWin::Build(IDirectMessenger* pkOwner, bool bRemoval) {
         m_apkTitles[i] = kBuilder.CreateTextAtNode(acNode, "", kWtWhite, 5);
         std::snprintf(acNode, sizeof(acNode), "%s%%s%02d", pcButton, i + 1);
         std::string kNames[4];
-        const char* const kStates[4] = {"Nor", "Over", "Click", "Lock"};
+        const char* const kStates[4] = {"Nor", "Click", "Over", "Lock"};
         for (int s = 0; s < 4; ++s) {
             char acName[48];
             std::snprintf(acName, sizeof(acName), acNode, kStates[s]);
@@ -140,7 +140,7 @@ bool WeaponTitleWin::Build(IDirectMessenger* pkOwner, bool bRemoval) {
     }
     const std::string kFourth = std::string(pcButton) + "%s04";
     char acFourth[4][48];
-    const char* const kStates[4] = {"Nor", "Over", "Click", "Lock"};
+    const char* const kStates[4] = {"Nor", "Click", "Over", "Lock"};
     for (int s = 0; s < 4; ++s) {
         std::snprintf(acFourth[s], sizeof(acFourth[s]), kFourth.c_str(), kStates[s]);
     }

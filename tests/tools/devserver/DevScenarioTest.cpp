@@ -609,10 +609,15 @@ TEST(DevScenarioTest, TheTitlesScriptAnswersTheTitleAndWeaponTitleRequests) {
     EXPECT_EQ(describe(kTitles.OnMessage(24, 1, {2, 2, 0, 0})), (std::vector<std::string>{"24/2 10"}));
     EXPECT_EQ(kTitles.OnMessage(24, 1, {2, 2, 0, 0}).at(0).reply.payload.at(4), 0x04);
     EXPECT_EQ(kTitles.OnMessage(24, 1, {1, 1, 0, 0}).at(0).reply.payload.at(4), 0x01);
-    // The licence registration: the sword's new record first, then the result; the same
-    // for the removal with the clear item.
+    // The licence registration: the sword's new record first, then the result (item and
+    // weapon locations, the window flag, the code: 2489 = 0x09B9); the same for the removal
+    // with the clear item (2529 = 0x09E1).
     const std::vector<std::uint8_t> kRegister{0x06, 0x24, 0x05, 0x24, 0, 0, 1};
     const std::vector<std::uint8_t> kRemove{0x07, 0x24, 0x05, 0x24, 3, 0, 0};
     EXPECT_EQ(describe(kTitles.OnMessage(23, 1, kRegister)), (std::vector<std::string>{"12/1 0", "23/2 9"}));
+    EXPECT_EQ(kTitles.OnMessage(23, 1, kRegister).at(1).reply.payload,
+              (std::vector<std::uint8_t>{0x06, 0x24, 0x05, 0x24, 1, 0xB9, 0x09}));
     EXPECT_EQ(describe(kTitles.OnMessage(23, 1, kRemove)), (std::vector<std::string>{"12/1 0", "23/2 9"}));
+    EXPECT_EQ(kTitles.OnMessage(23, 1, kRemove).at(1).reply.payload,
+              (std::vector<std::uint8_t>{0x07, 0x24, 0x05, 0x24, 0, 0xE1, 0x09}));
 }
