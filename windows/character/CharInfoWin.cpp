@@ -492,7 +492,7 @@ void CharInfoWin::Update(float fTime) {
     }
 }
 
-void CharInfoWin::OnCommand(std::int32_t iId, std::intptr_t) {
+void CharInfoWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     if (iId >= CMD_RAISE_FIRST && iId < CMD_RAISE_FIRST + kStatCount) {
         if (m_pkTask) {
             m_pkTask->SendSpendReq(kStatOfRow[iId - CMD_RAISE_FIRST]);
@@ -528,7 +528,7 @@ void CharInfoWin::OnCommand(std::int32_t iId, std::intptr_t) {
         }
         return;
     default:
-        RkWinFrame::OnCommand(iId, 0);
+        RkWinFrame::OnCommand(iId, data);
         return;
     }
 }
