@@ -243,6 +243,8 @@ public:
     // shown title and its text are the caller's.
     void WearTitle(std::uint8_t id, std::uint8_t level);
     const TitleEntry& GetTitle(int index) const { return m_akTitles[index]; }
+    // The list itself, for the title window, which orders it in place before showing it.
+    TitleEntry* GetTitleList() { return m_akTitles; }
     int GetWeaponTitleCount() const { return m_iWeaponTitleCount; }
     const WeaponTitleEntry& GetWeaponTitle(int index) const { return m_akWeaponTitles[index]; }
     // The mob titles of the equipped weapon; with a worn weapon title (id 10) the one of

@@ -87,6 +87,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::SysMsgDisplayWin:
     case GameWinClass::ServerTimeWin:
     case GameWinClass::PrisonTimeWin:
+    case GameWinClass::WeaponTitleWin:
+    case GameWinClass::WeaponTitleDeleteWin:
         return true;
     default:
         return false;

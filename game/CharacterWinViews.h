@@ -130,6 +130,14 @@ public:
                                  std::size_t count) = 0;
 };
 
+// PlayGuideWin: opened at a page (its category chosen, the page shown); opened on the
+// topic of a window name (its search word's pages).
+class IPlayGuideView : public virtual IGameWinView {
+public:
+    virtual void OpenAtPage(std::int32_t iPage) = 0;
+    virtual void OpenByName(const char* pcName) = 0;
+};
+
 // CastingProgressWin: the bar runs for the time; it is full; it stops.
 class ICastingBarView : public virtual IGameWinView {
 public:

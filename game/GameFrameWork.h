@@ -743,6 +743,10 @@ public:
     void ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard);
     void ToggleChatBlockListWin();
     void ShowPlayGuideStep(std::int32_t iStep);
+    // The play guide on the topic of a window or feature ("ChrStatus", "CharTitle", ...):
+    // its search words' pages, or the help window when the guide knows no such topic.
+    // Nothing without a name or without the guide window.
+    void ShowPlayGuide(const char* pcName);
     // The name menu's requests: 21/1, 14/2, 44/12, 42/3, 8/1 and 2/95.
     void SendFriendAddReq(const CharName& kName);
     void SendPartyInviteReq(const CharName& kName);

@@ -1,6 +1,7 @@
 #include "data/AccountCharData.h"
 #include "data/CheckedFormat.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "game/ChatCommandText.h"
 #include "game/ChatWinViews.h"
 #include "game/GameFrameWork.h"
@@ -126,6 +127,15 @@ void GameFrameWork::ScrollChatByWheel(RkWin* pkPanel, RkWin* pkBoard) {
 void GameFrameWork::ShowPlayGuideStep(std::int32_t iStep) {
     LogChat("ShowPlayGuideStep", std::to_string(iStep));
     RunPlayGuideStep(iStep);
+}
+
+void GameFrameWork::ShowPlayGuide(const char* pcName) {
+    if (!pcName || !*pcName) {
+        return;
+    }
+    if (IPlayGuideView* pkGuide = GetView<IPlayGuideView>(GameWinSlot::PlayGuideWin)) {
+        pkGuide->OpenByName(pcName);
+    }
 }
 
 void GameFrameWork::SendFriendAddReq(const CharName& kName) {

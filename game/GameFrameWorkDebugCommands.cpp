@@ -58,6 +58,10 @@ constexpr std::string_view kGMCommandWinWord = "GMCommandWin";
 constexpr std::string_view kGMPrisonWinWord = "GMPrisonWin";
 // No part of the game opens the NPC quest window: this command does.
 constexpr std::string_view kNpcQuestWinWord = "NpcQuestWin";
+// No control of the character sheet opens its stat title window (its command 9): this
+// command posts it.
+constexpr std::string_view kStatTitleWinWord = "StatTitleWin";
+constexpr std::int32_t kCharSheetStatTitleCommand = 9;
 
 float ReadFloat(std::string_view kText) {
     return static_cast<float>(std::atof(std::string(kText).c_str()));
@@ -330,6 +334,12 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
             pkWindows->Open(pkWin);
             pkWin->Show(true);
             pkWin->Enable(true);
+        }
+        return true;
+    }
+    if (kText == kStatTitleWinWord) {
+        if (RkWin* pkSheet = GetWin(GameWinSlot::CharInfoWin)) {
+            pkSheet->OnCommand(kCharSheetStatTitleCommand, 0);
         }
         return true;
     }

@@ -53,8 +53,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "PkRealTiemRankWin: PkRealTiemRankWin",
         "ItemUpgradeMsgWin: ItemUpgradeMsgWin",
         "ItemMixWin: ItemMixWin",
-        "WeaponTitleWin: WeaponTitleWin",
-        "WeaponTitleDeleteWin: WeaponTitleDeleteWin",
         "MiniHouseInventoryWin: MiniHouseInventoryWin",
         "SystemWin: SystemWin",
         "MiniHouseMenuWin: MiniHouseMenuWin",

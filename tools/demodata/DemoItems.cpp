@@ -380,6 +380,10 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         // Two gems for the weapons' sockets (their effects below); the ruby has levels.
         {kDemoRubyGemId, "DemoRubyGem", "루비", 34, 99, kNotWorn, 0, 0},
         {kDemoOnyxGemId, "DemoOnyxGem", "오닉스", 34, 99, kNotWorn, 0, 0},
+        // The weapon title licences of the demo monsters ("WTL_" and the monster's name).
+        {250, "WTL_Slime", "슬라임 칭호 허가증", 16, 1, kNotWorn, 0, 0},
+        {251, "WTL_Wolf", "늑대 칭호 허가증", 16, 1, kNotWorn, 0, 0},
+        {252, "WTL_Kebing", "케빙 칭호 허가증", 16, 1, kNotWorn, 0, 0},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec, icons);

@@ -27,6 +27,7 @@ quad WinTitle 10 6 280 16
 quad IconSlot 16 36 34 34 texture slot
 )";
     d += DemoButton("ClsNor", "ClsClick", "ClsOver", 276, 6, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoButton("HelpLinkNor", "HelpLinkClick", "HelpLinkOver", 256, 6, 16, 16, "iface", kDemoAtlasButtonV);
     const struct {
         const char* m_pcLabel;
         const char* m_pcValue;
@@ -117,6 +118,78 @@ quad TextBox 14 20 232 16
     return d;
 }
 
+// The character titles: the list of titles on the left with its page buttons, the worn
+// title's panel and the picked title's panel on the right, OK at the bottom.
+std::string DemoCharTitleLayout() {
+    std::string d = ProdHead("CharTitle", "Plane01", 540, 420);
+    d += DemoAtlasQuad("Panel01", 8, 28, 230, 352, "128 0 64 32");
+    d += ProdList("ColumnBox", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"}, 12, 32, 206, 320,
+                  {{"Column01", {16, 196}}});
+    d += DemoAtlasButton("PrePage", 40, 358, 40, 18);
+    d += DemoAtlasButton("NextPage", 150, 358, 40, 18);
+    d += DemoAtlasQuad("Panel02", 242, 28, 290, 352, "64 0 64 64");
+    d += DemoAtlasQuad("Panel03", 248, 34, 278, 168, "128 0 64 32");
+    d += DemoAtlasQuad("Panel04", 248, 206, 278, 168, "128 0 64 32");
+    d += DemoAtlasButton("Ok", 220, 388, 100, 24);
+    return d;
+}
+
+// The stat titles: the chosen title's icon and name at the top, four entries (icon, name
+// and rank, description, the next rank and its description), OK and Cancel.
+std::string DemoStatTitleLayout() {
+    std::string d = ProdHead("StatTitle", "Plane01", 320, 350);
+    d += DemoAtlasQuad("Plane02", 8, 28, 304, 280, "64 0 64 64");
+    d += DemoAtlasQuad("SelectIcon", 14, 32, 38, 38, "128 32 64 32");
+    d += DemoAtlasQuad("SelectionName", 58, 42, 246, 18, "0 64 64 16");
+    const char* const kSuffix[4] = {"", "01", "02", "03"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = "Title" + std::to_string(i + 1);
+        const std::string s = kSuffix[i];
+        const int y = 78 + 56 * i;
+        d += DemoAtlasQuad(n + "Icon", 14, y, 38, 38, "128 32 64 32");
+        d += DemoQuad(n + "Name" + s, 58, y, 150, 16);
+        d += DemoQuad(n + "Rank" + s, 212, y, 92, 16);
+        d += DemoQuad(n + "Desc" + s, 58, y + 18, 246, 14);
+        d += DemoQuad(n + "NextTxt" + s, 58, y + 34, 60, 14);
+        d += DemoQuad(n + "NextDesc" + s, 122, y + 34, 182, 14);
+    }
+    d += DemoAtlasButton("Ok", 60, 316, 90, 24);
+    d += DemoAtlasButton("Cancel", 170, 316, 90, 24);
+    return d;
+}
+
+// The weapon title windows share one file: the NPC's line, the weapon's slot and name, the
+// three title rows (licence slot, title, the registration and the removal buttons on one
+// place), the maker and the quit button.
+std::string DemoWeaponTitleLayout() {
+    std::string d = ProdHead("WTitleWin", "Panel01", 300, 330);
+    const std::string lock = " texture iface uv 0 " + std::to_string(kDemoAtlasButtonV) + " 16 8";
+    d += DemoAtlasQuad("Panel02", 8, 28, 284, 68, "64 0 64 64");
+    d += DemoAtlasQuad("NPCText", 12, 32, 276, 18, "0 64 64 16");
+    d += DemoAtlasQuad("TgetSlot", 14, 54, 38, 38, "128 32 64 32");
+    d += DemoAtlasQuad("ItemName", 58, 64, 228, 18, "0 64 64 16");
+    d += DemoAtlasQuad("Panel03", 8, 100, 284, 162, "128 0 64 32");
+    for (int i = 1; i <= 4; ++i) {
+        const std::string n = "0" + std::to_string(i);
+        const int y = 106 + 50 * (i - 1);
+        if (i < 4) {
+            d += DemoAtlasQuad("Slot" + n, 14, y, 38, 38, "128 32 64 32");
+            d += DemoQuad("TitleName" + n, 58, y + 10, 168, 16);
+        }
+        // The fourth button stays disabled: it lies under the maker's line.
+        const int by = i < 4 ? y + 8 : 266;
+        for (const char* prefix : {"RegBtn", "RegCancelBtn"}) {
+            const std::string p = prefix;
+            d += DemoButton(p + "Nor" + n, p + "Click" + n, p + "Over" + n, 230, by, 56, 22, "iface", kDemoAtlasButtonV);
+            d += DemoQuad(p + "Lock" + n, 230, by, 56, 22, lock);
+        }
+    }
+    d += DemoQuad("MakerNameText", 14, 270, 90, 16);
+    d += DemoQuad("MakerName", 108, 270, 118, 16);
+    d += DemoAtlasButton("QuitBtn", 110, 298, 80, 24);
+    return d;
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoCharInfoLayouts() {
@@ -124,5 +197,8 @@ std::vector<DemoWindowLayout> DemoCharInfoLayouts() {
         {"ResMenu/Game/ChrStatus.nif", DemoChrStatusLayout()},
         {"ResMenu/Game/BuffDeBuffWin.nif", DemoBuffDeBuffLayout()},
         {"ResMenu/Common/RevivalMenu.nif", DemoRevivalMenuLayout()},
+        {"ResMenu/Game/CharTitle.nif", DemoCharTitleLayout()},
+        {"ResMenu/Game/StatTitle.nif", DemoStatTitleLayout()},
+        {"ResMenu/Game/WTitleWin.nif", DemoWeaponTitleLayout()},
     };
 }

@@ -145,6 +145,8 @@ constexpr const char* kProdDarkUv = "128 0 64 32";
 constexpr const char* kProdFieldUv = "0 64 64 16";
 constexpr const char* kProdSlotUv = "128 32 64 32";
 
+} // namespace
+
 // The head every one of these windows shares: the frame (named `frame`), the skin strip,
 // the title, the close button and the help link.
 std::string ProdHead(const char* root, const char* frame, int w, int h) {
@@ -176,6 +178,8 @@ std::string ProdList(const std::string& box, std::initializer_list<const char*> 
     d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", x + w + 2, y + 12, 12, 24, kProdPanelUv);
     return d;
 }
+
+namespace {
 
 // The skill power-up window: the target slot and the skill's name at the top, the four
 // kinds' rows (icon, name, description, up and down buttons), the help list and the

@@ -50,6 +50,7 @@ const DemoNpcDialogSpec kDemoNpcDialogs[] = {
      {120, 80, 140},
      "지혜를 구하러 왔는가, [NAME]?\n별들이 오늘 밤 조용하구나.\n"
      "[BUTTON_NPC] = [보석 세공] [opendlg enchant]\n"
+     "[BUTTON_NPC] = [무기 칭호] [opendlg weapontitle]\n"
      "[END]\n"},
 };
 

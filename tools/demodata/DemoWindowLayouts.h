@@ -4,6 +4,8 @@
 // (DemoLayouts<Area>.cpp) and hands them over through its function below.
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,13 @@ std::string DemoAtlasButton(const std::string& prefix, int x, int y, int w, int 
 std::string DemoQuad(const std::string& name, int x, int y, int w, int h, const std::string& rest = "");
 // A quad showing the atlas region `uv` ("u v w h" in texels).
 std::string DemoAtlasQuad(const std::string& name, int x, int y, int w, int h, const char* uv);
+
+// The head of a list window (tools/demodata/DemoLayoutsSkill.cpp): the frame named `frame`,
+// the skin strip, the title, the help link and the close button.
+std::string ProdHead(const char* root, const char* frame, int w, int h);
+// A list box with its header frames, its columns (name, x, width) and its scroll bar.
+std::string ProdList(const std::string& box, std::initializer_list<const char*> header, int x, int y, int w, int h,
+                     std::initializer_list<std::pair<const char*, std::pair<int, int>>> columns);
 
 // Each area's window layouts.
 std::vector<DemoWindowLayout> DemoInventoryLayouts();

@@ -333,14 +333,32 @@ void BuildColors(DemoTables& tables) {
 }
 
 void BuildTitles(DemoTables& tables) {
-    const char* titles[4] = {"Novice", "Adept", "Expert", "Master"};
-    for (std::uint16_t id = 1; id <= 2; ++id) {
+    // Row n holds title n; title 0 is "no title".
+    const char* titles[3][4] = {{"No title", "No title", "No title", "No title"},
+                                {"Novice", "Adept", "Expert", "Master"},
+                                {"Scout", "Ranger", "Pathfinder", "Wayfarer"}};
+    for (std::uint16_t id = 0; id <= 2; ++id) {
         ZrnRowBuilder row = tables.NewRow("CharacterTitleData.zrn");
         row.U16(0, id);
         for (int level = 0; level < 4; ++level) {
-            row.Text(12 + 40 * static_cast<std::size_t>(level), 40, titles[level]);
+            row.Text(12 + 40 * static_cast<std::size_t>(level), 40, titles[id][level]);
         }
         tables.Add("CharacterTitleData.zrn", row);
+    }
+    // What each title gives, by title and level.
+    const struct {
+        std::uint32_t m_uiId;
+        std::uint8_t m_ucLevel;
+        const char* m_pcText;
+    } stats[] = {{1, 0, "STR +1"}, {1, 1, "STR +2"},  {1, 1, "CON +1"},  {1, 2, "STR +3"}, {1, 2, "CON +2"},
+                 {2, 0, "DEX +1"}, {2, 0, "INT +1"}, {2, 1, "DEX +2"}, {2, 1, "INT +2"}, {2, 1, "MEN +1"},
+                 // The expert's nine lines: a panel shows the first six.
+                 {2, 2, "STR +1"}, {2, 2, "CON +1"}, {2, 2, "DEX +3"}, {2, 2, "INT +3"}, {2, 2, "MEN +2"},
+                 {2, 2, "HP +50"}, {2, 2, "SP +50"}, {2, 2, "AC +5"}, {2, 2, "MR +5"}};
+    for (const auto& stat : stats) {
+        ZrnRowBuilder row = tables.NewRow("CharacterTitleStateView.zrn");
+        row.U32(0, stat.m_uiId).U8(4, stat.m_ucLevel).Text(5, 39, stat.m_pcText);
+        tables.Add("CharacterTitleStateView.zrn", row);
     }
 }
 

@@ -7,14 +7,19 @@
 #include "data/SkillTables.h"
 #include "data/TextData.h"
 #include "data/UseClassType.h"
+#include "game/GameFrameWork.h"
 #include "game/StatPointReqTask.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinBut.h"
+#include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
 #include "windows/character/CharInfoValues.h"
+#include "windows/character/CharTitleWin.h"
+#include "windows/character/FreeStatView.h"
+#include "windows/character/StatTitleWin.h"
 #include "windows/guild/GuildTask.h"
 
 #include <algorithm>
@@ -26,6 +31,8 @@ namespace {
 
 constexpr std::uint32_t kInfoTexture = 4;
 constexpr std::uint32_t kInfoThemeTexture = 19;
+constexpr std::uint32_t kInfoPopupTexture = 1;
+constexpr std::int32_t kInfoPopupMargin = 7;
 constexpr int kInfoTextFont = 7;
 constexpr int kInfoAlignTitle = 1;
 constexpr int kInfoAlignRight = 2;
@@ -143,6 +150,7 @@ RkWinText* CharInfoWin::AddText(NiNode* pkLayout, const char* pcNode, std::int32
 }
 
 bool CharInfoWin::Create(IDirectMessenger* pkOwner) {
+    m_pkOwner = pkOwner;
     NiSourceTexture* pkTexture = GetInterfaceTexture(kInfoTexture);
     NiNodePtr spLayout;
     if (!pkTexture || !LoadLayout(kLayoutFile, spLayout)) {
@@ -261,6 +269,7 @@ bool CharInfoWin::Create(IDirectMessenger* pkOwner) {
         }
     }
     AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.0f, 0.5f);
+    m_pkFreeStat = FreeStatView::New(GetInterfaceTexture(kInfoPopupTexture), kInfoPopupMargin, kInfoPopupMargin);
     return true;
 }
 
@@ -298,6 +307,7 @@ void CharInfoWin::SetCurrentTitle(std::uint8_t ucId, std::uint8_t ucLevel, std::
     m_ucTitleId = ucId;
     m_ucTitleLevel = static_cast<std::uint8_t>((m_ucTitleLevel & 0xC0) | (ucLevel & 0x3F));
     m_usTitleValue = usValue;
+    ShowTitle();
 }
 
 void CharInfoWin::SetTitleLabel(const char* pcText) {
@@ -482,7 +492,7 @@ void CharInfoWin::Update(float fTime) {
     }
 }
 
-void CharInfoWin::OnCommand(std::int32_t iId, std::intptr_t) {
+void CharInfoWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     if (iId >= CMD_RAISE_FIRST && iId < CMD_RAISE_FIRST + kStatCount) {
         if (m_pkTask) {
             m_pkTask->SendSpendReq(kStatOfRow[iId - CMD_RAISE_FIRST]);
@@ -494,5 +504,86 @@ void CharInfoWin::OnCommand(std::int32_t iId, std::intptr_t) {
             m_pkTask->SendResetReq(kStatOfRow[iId - CMD_LOWER_FIRST]);
         }
         return;
+    }
+    auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwner);
+    switch (iId) {
+    case CMD_STAT_TITLE:
+        OpenStatTitleWin();
+        return;
+    case CMD_TITLE:
+        OpenTitleWin();
+        return;
+    case CMD_FREE_STAT:
+        ToggleFreeStatView();
+        return;
+    case CMD_HELP:
+        if (pkGame) {
+            pkGame->ShowPlayGuide("ChrStatus");
+        }
+        return;
+    case CMD_CARDS:
+        // The card collection window, when the game screen has one.
+        if (pkGame && pkGame->GetWin(GameWinSlot::CollectWin)) {
+            pkGame->OpenSlot(GameWinSlot::CollectWin);
+        }
+        return;
+    default:
+        RkWinFrame::OnCommand(iId, data);
+        return;
+    }
+}
+
+void CharInfoWin::OpenTitleWin() {
+    if (!m_pkTitleWin) {
+        m_pkTitleWin = CharTitleWin::New(m_pkOwner);
+    }
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (!m_pkTitleWin || !pkManager) {
+        return;
+    }
+    pkManager->Open(m_pkTitleWin);
+    m_pkTitleWin->RefreshTitles();
+    m_pkTitleWin->ShowCurrentTitle(m_ucTitleId, m_ucTitleLevel);
+}
+
+void CharInfoWin::OpenStatTitleWin() {
+    if (!m_pkStatTitleWin) {
+        m_pkStatTitleWin = StatTitleWin::New(m_pkOwner);
+    }
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance(); m_pkStatTitleWin && pkManager) {
+        pkManager->Open(m_pkStatTitleWin);
+    }
+}
+
+void CharInfoWin::ToggleFreeStatView() {
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (!m_pkFreeStat || !pkManager) {
+        return;
+    }
+    if (pkManager->IsOpen(m_pkFreeStat)) {
+        pkManager->Close(m_pkFreeStat);
+        return;
+    }
+    m_pkFreeStat->AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
+    m_pkFreeStat->Fill();
+    pkManager->Open(m_pkFreeStat);
+}
+
+void CharInfoWin::OnClose() {
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance(); m_pkTitleWin && pkManager && pkManager->IsOpen(m_pkTitleWin)) {
+        pkManager->Close(m_pkTitleWin);
+    }
+    RkWinFrame::OnClose();
+}
+
+void CharInfoWin::RefreshTitles() {
+    if (m_pkTitleWin) {
+        m_pkTitleWin->RefreshTitles();
+    }
+}
+
+void CharInfoWin::ShowTitle() {
+    if (m_pkTitleWin) {
+        m_pkTitleWin->ShowCurrentTitle(m_ucTitleId, m_ucTitleLevel);
     }
 }

@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+class CharTitleWin;
+class FreeStatView;
 class IDirectMessenger;
 class RkWinBut;
 class RkWinText;
 class StatPointReqTask;
+class StatTitleWin;
 
 class CharInfoWin : public RkWinFrame, public ICharInfoView {
 public:
@@ -54,14 +57,17 @@ public:
 
     void Update(float fTime) override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
+    // The title window closes with the sheet.
+    void OnClose() override;
 
     // The title record {id, level, u16 value}: the id and value are taken, the level
     // replaces the low 6 bits of the stored level byte (its state bits stay).
     void SetCurrentTitle(std::uint8_t ucId, std::uint8_t ucLevel, std::uint16_t usValue) override;
     void SetTitleLabel(const char* pcText) override;
-    // The title list itself is the title window's; the sheet shows the title it is told.
-    void RefreshTitles() override {}
-    void ShowTitle() override {}
+    // The title list is the title window's (made on the first title button): it is
+    // rebuilt there, and marks the sheet's title record.
+    void RefreshTitles() override;
+    void ShowTitle() override;
     std::uint8_t GetTitleId() const { return m_ucTitleId; }
     std::uint8_t GetTitleLevelByte() const { return m_ucTitleLevel; }
     std::uint16_t GetTitleValue() const { return m_usTitleValue; }
@@ -80,6 +86,10 @@ public:
     bool FindBonus(std::uint8_t ucKind, std::uint8_t ucStep, std::int32_t& iValue) const;
 
     StatPointReqTask* GetStatTask() const { return m_pkTask; }
+    // Null until their first use (the free-stat popup: until Create ends).
+    CharTitleWin* GetTitleWin() const { return m_pkTitleWin; }
+    StatTitleWin* GetStatTitleWin() const { return m_pkStatTitleWin; }
+    FreeStatView* GetFreeStatView() const { return m_pkFreeStat; }
     // A text control by its layout node name ("StrNum", "PointNum01", ...); null when the
     // window has none of that name.
     RkWinText* GetText(const char* pcNode) const;
@@ -99,6 +109,14 @@ private:
     void ShowCombatValues();
     void ShowPassiveBonus(std::uint16_t usSkill);
 
+    void OpenTitleWin();
+    void OpenStatTitleWin();
+    void ToggleFreeStatView();
+
+    IDirectMessenger* m_pkOwner = nullptr;
+    CharTitleWin* m_pkTitleWin = nullptr;
+    StatTitleWin* m_pkStatTitleWin = nullptr;
+    FreeStatView* m_pkFreeStat = nullptr;
     NiPointer<StatPointReqTask> m_spTaskRef;
     StatPointReqTask* m_pkTask = nullptr;
     std::vector<NamedText> m_kTexts;

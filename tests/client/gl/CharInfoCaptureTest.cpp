@@ -11,12 +11,22 @@
 #include "tests/client/gl/WindowCaptureTest.h"
 #include "tests/support/ReferencePicture.h"
 #include "ui/RkWinText.h"
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
+#include "data/CharacterTitleTable.h"
+#include "data/GameInfoTables.h"
+#include "ui/RkWinMgr.h"
+#include "ui/SlideListWin.h"
 #include "windows/character/CharInfoWin.h"
+#include "windows/character/CharTitleWin.h"
+#include "windows/character/FreeStatView.h"
+#include "windows/character/StatTitleWin.h"
 #include "windows/character/StatusBuffWin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -111,6 +121,93 @@ TEST_F(CharInfoCaptureTest, TheBuffRowAndTheStun) {
     EXPECT_EQ(pkBuffs->GetUsedSlots(), 1);
     EXPECT_EQ(pkDebuffs->GetUsedSlots(), 1);
     Check("BUFF_ROW_REFERENCE", Draw());
+}
+
+// The sheet's companions: the title window with a worn, an owned, a listed and a picked
+// title, the stat title window as it opens, and the free-stat popup. Compared with
+// CharTitle.png, StatTitle.png and FreeStat.png in CHAR_TITLES_REFERENCE_DIR.
+class CharTitlesCaptureTest : public CharInfoCaptureTest {
+protected:
+    void SetUp() override {
+        CharInfoCaptureTest::SetUp();
+        m_pkChars = std::make_unique<CharacterManager>();
+    }
+    void TearDown() override {
+        m_pkChars.reset();
+        CharacterTitleStateViewTab::ReleaseInstance();
+        CharInfoCaptureTest::TearDown();
+    }
+    void CheckIn(const char* pcFile, const CaptureShot& shot) {
+        const char* pcDir = std::getenv("CHAR_TITLES_REFERENCE_DIR");
+        ASSERT_NE(pcDir, nullptr) << "set CHAR_TITLES_REFERENCE_DIR to the reference folder";
+        const std::string kPath = std::string(pcDir) + "/" + pcFile;
+        if (CaptureWriteAsked("CHAR_INFO_WRITE_REFERENCE")) {
+            ASSERT_TRUE(WriteCaptureReference(kPath.c_str(), shot));
+            GTEST_SKIP() << "reference written to " << kPath;
+        }
+        ExpectNearReference(kPath.c_str(), shot, kCharInfoShotTolerance, kCharInfoShotOutlierShare);
+    }
+    // The sheet (owner of the three windows) with the demo titles loaded.
+    CharInfoWin* Sheet() {
+        EXPECT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
+        EXPECT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
+        EXPECT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
+        EXPECT_TRUE(CharacterTitleTable::Instance().Load("ResSystem\\CharacterTitleData.zrn"));
+        EXPECT_TRUE(CharacterTitleStateViewTab::Load("ResSystem\\CharacterTitleStateView.zrn"));
+        return CharInfoWin::New(nullptr);
+    }
+    std::unique_ptr<CharacterManager> m_pkChars;
+};
+
+TEST_F(CharTitlesCaptureTest, TheTitleWindowWithTheWornAndThePickedTitle) {
+    ASSERT_NO_FATAL_FAILURE(StartCapture("chartitle", 560, 440));
+    ASSERT_TRUE(m_pkChars->CreateMainChar());
+    // Worn: Adept of title 1 (state 3); owned: Novice of title 1 and Pathfinder of title 2;
+    // listed only: Scout of title 2.
+    g_pkMainChar->SetTitleList(nullptr, 0);
+    g_pkMainChar->AppendTitle(2, 2 | 2 << 6);
+    g_pkMainChar->AppendTitle(1, 1 | 3 << 6);
+    g_pkMainChar->AppendTitle(2, 0 | 1 << 6);
+    g_pkMainChar->AppendTitle(1, 0 | 2 << 6);
+    g_pkMainChar->WearTitle(1, 1);
+    g_pkMainChar->SetTitle("Adept");
+    CharInfoWin* pkSheet = Sheet();
+    ASSERT_NE(pkSheet, nullptr);
+    pkSheet->SetCurrentTitle(1, 1, 0);
+    pkSheet->OnCommand(CharInfoWin::CMD_TITLE, 0);
+    CharTitleWin* pkTitles = pkSheet->GetTitleWin();
+    ASSERT_NE(pkTitles, nullptr);
+    pkTitles->SetPos(10, 10);
+    ASSERT_EQ(pkTitles->GetRowCount(), 5);
+    // Grouped: no title, Scout, Pathfinder, Novice, Adept. The pathfinder is picked: its
+    // first six stat lines show below.
+    pkTitles->GetList()->SelectRow(2);
+    pkTitles->OnCommand(CharTitleWin::CMD_SELECT, 2);
+    EXPECT_EQ(pkTitles->GetPanelLine(1, 6), "HP +50");
+    pkTitles->GetList()->Refresh();
+    CheckIn("CharTitle.png", Draw());
+}
+
+TEST_F(CharTitlesCaptureTest, TheStatTitleWindowAsItOpens) {
+    ASSERT_NO_FATAL_FAILURE(StartCapture("stattitle", 340, 370));
+    CharInfoWin* pkSheet = Sheet();
+    ASSERT_NE(pkSheet, nullptr);
+    pkSheet->OnCommand(CharInfoWin::CMD_STAT_TITLE, 0);
+    ASSERT_NE(pkSheet->GetStatTitleWin(), nullptr);
+    pkSheet->GetStatTitleWin()->SetPos(10, 10);
+    CheckIn("StatTitle.png", Draw());
+}
+
+TEST_F(CharTitlesCaptureTest, TheFreeStatPopup) {
+    ASSERT_NO_FATAL_FAILURE(StartCapture("freestat", 420, 380));
+    CharInfoWin* pkSheet = Sheet();
+    ASSERT_NE(pkSheet, nullptr);
+    pkSheet->OnCommand(CharInfoWin::CMD_FREE_STAT, 0);
+    FreeStatView* pkFree = pkSheet->GetFreeStatView();
+    ASSERT_NE(pkFree, nullptr);
+    EXPECT_TRUE(m_pkMgr->IsOpen(pkFree));
+    pkFree->SetPos(10, 10);
+    CheckIn("FreeStat.png", Draw());
 }
 
 } // namespace

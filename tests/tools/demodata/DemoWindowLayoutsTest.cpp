@@ -607,7 +607,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         // The character sheet, the buff windows' shared file and the revive prompt.
         {"ResMenu/Game/ChrStatus.nif",
          {"ChrStatus", "Frame", "Theme", "Panel01", "Panel02", "WinTitle", "IconSlot", "ClsNor", "ClsClick",
-          "ClsOver", "SubName", "SubNameTxt", "sID", "sIDTxt", "Job", "JobTxt", "Guild", "GuildTxt", "nExp",
+          "ClsOver", "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", "SubName", "SubNameTxt", "sID", "sIDTxt", "Job", "JobTxt", "Guild", "GuildTxt", "nExp",
           "nExpVal", "honor", "honorVal", "KillPoint", "KillPointVal", "SubNameBtnNor", "SubNameBtnClick",
           "SubNameBtnOver", "FreeStatNor", "FreeStatClick", "FreeStatOver", "Strength", "StrNum", "StrUpNor",
           "StrUpClick", "StrUpOver", "StrDnNor", "StrDnClick", "StrDnOver", "Dexterity", "DexNum",
@@ -941,6 +941,35 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         withTail(withTail(prodHead("ProductSkillReload", "Frame"),
                           {"Panel01", "IconSlot", "Plane", "IconTxt01_", "IconSlotBox01", "IconSlot01", "IconTxt01"}),
                  prodButtons);
+    // The character sheet's title and stat title windows.
+    expected["ResMenu/Game/CharTitle.nif"] = withTail(
+        withTail(withTail(prodHead("CharTitle", "Plane01"),
+                          {"Panel01", "ColumnBox", "ColumnBarNor", "ColumnBarClick", "ColumnBarOver", "Column01"}),
+                 prodBar),
+        {"PrePageNor", "PrePageClick", "PrePageOver", "NextPageNor", "NextPageClick", "NextPageOver", "Panel02",
+         "Panel03", "Panel04", "OkNor", "OkClick", "OkOver"});
+    std::vector<std::string> statTitles =
+        withTail(prodHead("StatTitle", "Plane01"), {"Plane02", "SelectIcon", "SelectionName"});
+    for (const std::string s : {"", "01", "02", "03"}) {
+        const std::string n = "Title" + std::to_string(s.empty() ? 1 : std::stoi(s) + 1);
+        statTitles = withTail(statTitles, {n + "Icon", n + "Name" + s, n + "Rank" + s, n + "Desc" + s,
+                                           n + "NextTxt" + s, n + "NextDesc" + s});
+    }
+    expected["ResMenu/Game/StatTitle.nif"] =
+        withTail(statTitles, {"OkNor", "OkClick", "OkOver", "CancelNor", "CancelClick", "CancelOver"});
+    // The weapon title windows' shared file.
+    std::vector<std::string> weaponTitles =
+        withTail(prodHead("WTitleWin", "Panel01"), {"Panel02", "NPCText", "TgetSlot", "ItemName", "Panel03"});
+    for (const std::string n : {"01", "02", "03", "04"}) {
+        if (n != "04") {
+            weaponTitles = withTail(weaponTitles, {"Slot" + n, "TitleName" + n});
+        }
+        for (const std::string p : {"RegBtn", "RegCancelBtn"}) {
+            weaponTitles = withTail(weaponTitles, {p + "Nor" + n, p + "Click" + n, p + "Over" + n, p + "Lock" + n});
+        }
+    }
+    expected["ResMenu/Game/WTitleWin.nif"] = withTail(
+        weaponTitles, {"MakerNameText", "MakerName", "QuitBtnNor", "QuitBtnClick", "QuitBtnOver"});
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {

@@ -644,3 +644,35 @@ TEST(DevScenarioTest, TheTournamentScriptPlaysAMatchInOrder) {
                                                 "29/242", "29/216", "29/226"}));
     EXPECT_EQ(Answered(kScenario, 4, 185), (std::vector<std::string>{"29/132"}));
 }
+
+TEST(DevScenarioTest, TheTitlesScriptAnswersTheTitleAndWeaponTitleRequests) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    DevScenario kTitles;
+    std::string kError;
+    ASSERT_TRUE(kTitles.LoadFile(std::string(pcFolder) + "/titles.txt", kError)) << kError;
+    const auto describe = [](const std::vector<DevScenario::Fired>& kFired) {
+        std::vector<std::string> kSeen;
+        for (const DevScenario::Fired& f : kFired) {
+            const std::size_t uiLast = f.reply.payload.empty() ? 0 : f.reply.payload.size() - 1;
+            kSeen.push_back(std::to_string(f.reply.department) + "/" + std::to_string(f.reply.command) + " " +
+                            std::to_string(f.reply.payload.empty() ? 0 : f.reply.payload[uiLast]));
+        }
+        return kSeen;
+    };
+    // Wearing the Pathfinder is refused (2564 = 0x0A04); the Adept is granted (2561).
+    EXPECT_EQ(describe(kTitles.OnMessage(24, 1, {2, 2, 0, 0})), (std::vector<std::string>{"24/2 10"}));
+    EXPECT_EQ(kTitles.OnMessage(24, 1, {2, 2, 0, 0}).at(0).reply.payload.at(4), 0x04);
+    EXPECT_EQ(kTitles.OnMessage(24, 1, {1, 1, 0, 0}).at(0).reply.payload.at(4), 0x01);
+    // The licence registration: the sword's new record first, then the result (item and
+    // weapon locations, the window flag, the code: 2489 = 0x09B9); the same for the removal
+    // with the clear item (2529 = 0x09E1).
+    const std::vector<std::uint8_t> kRegister{0x06, 0x24, 0x05, 0x24, 0, 0, 1};
+    const std::vector<std::uint8_t> kRemove{0x07, 0x24, 0x05, 0x24, 3, 0, 0};
+    EXPECT_EQ(describe(kTitles.OnMessage(23, 1, kRegister)), (std::vector<std::string>{"12/1 0", "23/2 9"}));
+    EXPECT_EQ(kTitles.OnMessage(23, 1, kRegister).at(1).reply.payload,
+              (std::vector<std::uint8_t>{0x06, 0x24, 0x05, 0x24, 1, 0xB9, 0x09}));
+    EXPECT_EQ(describe(kTitles.OnMessage(23, 1, kRemove)), (std::vector<std::string>{"12/1 0", "23/2 9"}));
+    EXPECT_EQ(kTitles.OnMessage(23, 1, kRemove).at(1).reply.payload,
+              (std::vector<std::uint8_t>{0x07, 0x24, 0x05, 0x24, 0, 0xE1, 0x09}));
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The character windows on the demo data inside a game screen: the framework with its
 // three connections kept in memory, the main character, and the window set with the real
-// skill book, action windows, main menu bar, walk/run button and desktop (every other
+// skill book, action windows, main menu bar, walk/run button, character sheet, weapon title
+// windows and desktop (every other
 // window a plain stand-in).
 
 #include "actors/ActorModelCache.h"
@@ -56,6 +57,9 @@ protected:
             case GameWinClass::MainMenuWin:
             case GameWinClass::MoveModeWin:
             case GameWinClass::DesktopWin:
+            case GameWinClass::CharInfoWin:
+            case GameWinClass::WeaponTitleWin:
+            case GameWinClass::WeaponTitleDeleteWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
