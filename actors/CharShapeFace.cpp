@@ -138,6 +138,7 @@ bool CharShape::SetFaceModel(NiNode* node) {
 }
 
 void CharShape::SetEyeNode(NiAVObject* node) {
+    ++m_uiTreeChanges;
     NiNode* faceLink = GetLink(LINK_FACE);
     if (!m_pkBodyEyeNode || !node || !faceLink) {
         return;
