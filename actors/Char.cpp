@@ -384,6 +384,7 @@ void Char::SetActorManager(NiActorManager* manager) {
     }
     m_spActorManager = manager;
     m_akActionMgr[0].Register(manager);
+    ForgetNameAnchor();
 }
 
 WdFadeNode* Char::GetRootNode() const {

@@ -355,6 +355,9 @@ public:
     // "#NameNN"), else above the node position by the model height and the name-board
     // offset (56 in states 4/5, half the height on a ride).
     NiPoint3 GetNameBoardPosition() const;
+    // The name board's object is looked up once per model and name (the boards ask every
+    // frame); a change of the model forgets it.
+    void ForgetNameAnchor();
     // The effect anchor points: the link node's world position, else the node position
     // raised by the point's fallback height (53, 25, 10, 10, 53). Written to `out`.
     NiPoint3& GetHairLinkPoint(NiPoint3& out) const;
@@ -1113,6 +1116,18 @@ protected:
     NiPointer<NiActorManager> m_spRideModel;
     NiPointer<CSpactralGlow_Shader_Controller> m_spRideGlow;
     float m_fNameBoardOffset = 0.0f;
+    // The last lookup of the name board's object: the model it was made in (held, so
+    // that no other model takes its address while it is the key), the object's name, the
+    // shape's count of tree changes then, and what was found (null: the model has none).
+    struct NameAnchorCache {
+        NiPointer<NiAVObject> m_spModel;
+        char m_acName[24] = {};
+        std::uint32_t m_uiTreeChanges = 0;
+        NiPointer<NiAVObject> m_spFound;
+        bool m_bValid = false;
+    };
+    mutable NameAnchorCache m_kNameAnchor;
+    NiAVObject* FindNameAnchor(NiAVObject* model, const char* name, std::uint32_t uiTreeChanges) const;
     // The ride model plays `code` (with the rider's ride emotion first when asked) unless
     // it already does; false without a ride model.
     bool PlayRideCode(std::int32_t code, bool emotion, bool sitEmotion);

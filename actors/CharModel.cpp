@@ -263,6 +263,7 @@ void Char::ApplyModeAppearance(const PlayerRecord*) {
     }
     ShowBody(false);
     CharModelEmpty(m_spNodeC);
+    ForgetNameAnchor();
     ActorModelCache* cache = ActorModelCache::GetInstance();
     NiPointer<NiNode> model = cache ? cache->GetMiniHouseModel(m_usModeModelId) : nullptr;
     if (!model) {
@@ -278,6 +279,7 @@ void Char::ApplyModeAppearance(const PlayerRecord*) {
     m_kShape.GetGlow().SetTarget(model);
     m_kShape.GetGlow().SetGlow(false);
     m_spNodeC->AttachChild(model);
+    ForgetNameAnchor();
     m_spNodeC->UpdateEffects();
     m_spNodeC->UpdateProperties();
     m_spNodeC->Update(0.0f);

@@ -88,6 +88,7 @@ void Char::ResetRide() {
 void Char::Mount(std::uint16_t rideId) {
     // Back to the plain body first: the old ride goes.
     m_spRideModel = nullptr;
+    ForgetNameAnchor();
     m_bHasRideModel = false;
     m_akActionMgr[2].ClearAction();
     CharRideBodyBack(m_spNodeA, m_spNodeB, m_spNodeD);
@@ -106,6 +107,7 @@ void Char::Mount(std::uint16_t rideId) {
     m_kShape.SetRideId(rideId);
     m_iRideBlockId = rideId;
     m_spRideModel = ride;
+    ForgetNameAnchor();
     m_bHasRideModel = true;
     m_aiRideCodes[0] = 101000;
     m_aiRideCodes[1] = 202000;
@@ -170,6 +172,7 @@ void Char::Dismount() {
         m_spRideModel->SetCallbackObject(nullptr);
     }
     m_spRideModel = nullptr;
+    ForgetNameAnchor();
     m_bHasRideModel = false;
     m_iRideBlockId = -1;
     m_akActionMgr[2].ClearAction();

@@ -144,6 +144,9 @@ public:
     NiNode* GetBodyFaceNode() const { return m_pkBodyFaceNode; }
     NiAVObject* GetBodyEyeNode() const { return m_pkBodyEyeNode; }
     float GetHeadHeight() const { return m_fHeadHeight; }
+    // Counts the nodes the shape has put into its body's tree (parts, link models, eyes):
+    // a lookup of a named object keeps while the count stays.
+    std::uint32_t GetTreeChanges() const { return m_uiTreeChanges; }
     bool IsPartForcedBare(int part) const { return part >= 0 && part < 3 && m_aucForcedBare[part]; }
 
     // The face and hair nodes the face and hair work sets up.
@@ -317,6 +320,7 @@ private:
     std::uint8_t m_ucFaceModelNumber = 0;
     NiAVObject* m_pkBodyEyeNode = nullptr;
     std::uint8_t m_ucEyeFlags = 1;
+    std::uint32_t m_uiTreeChanges = 0;
     NiAVObject* m_pkFaceEyeNode = nullptr;
     std::uint8_t m_ucFaceHidden = 0;
     std::uint8_t m_ucFaceTextureNumber = 0;

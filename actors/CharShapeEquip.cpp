@@ -396,6 +396,7 @@ void CharShape::AttachModel(int kind, NiNode* model, bool twoPart) {
 }
 
 bool CharShape::AttachToLink(int link, NiNode* node, int effectSlot) {
+    ++m_uiTreeChanges;
     NiNode* target = GetLink(link);
     if (!target) {
         return false;

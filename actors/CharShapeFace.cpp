@@ -138,6 +138,7 @@ bool CharShape::SetFaceModel(NiNode* node) {
 }
 
 void CharShape::SetEyeNode(NiAVObject* node) {
+    ++m_uiTreeChanges;
     NiNode* faceLink = GetLink(LINK_FACE);
     if (!m_pkBodyEyeNode || !node || !faceLink) {
         return;
@@ -202,9 +203,11 @@ void CharShape::SetEyeState(std::uint8_t flags) {
     }
     m_ucEyeFlags = flags;
     eye->SetAppCulled((flags & 0x11) == 0);
-    if (NiNode* parent = eye->GetParent()) {
-        parent->Update(0.0f, false);
-    }
+    // Only the eyes' shown flag changed: their own subtree is brought up to date, not the
+    // whole character beside them. The bounds above stay as they are: a hidden object's
+    // bound counts in its parent's all the same, and walking up would merge the bounds of
+    // every char under the scene's root for each blink.
+    eye->UpdateDownPass(0.0f, false);
 }
 
 void CharShape::SetHair(std::uint8_t hairId) {

@@ -203,6 +203,7 @@ bool CharShape::ReplacePart(int part, CharSet* set) {
 }
 
 bool CharShape::SwapPart(int slot, NiAVObject* newPart) {
+    ++m_uiTreeChanges;
     if (slot < 0 || slot >= 3) {
         return false;
     }
@@ -322,6 +323,7 @@ bool CharShape::PlaceSubItem(int kind, int positionKind, std::string_view model,
 
 NiNode* CharShape::MakeSubItemNode(int kind, int link, int split, std::string_view modelName,
                                    std::string_view texture, const char* nodeName) {
+    ++m_uiTreeChanges;
     ActorModelCache* cache = ActorModelCache::GetInstance();
     NiNode* target = GetLink(link);
     NiPointer<NiNode> model =

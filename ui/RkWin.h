@@ -160,8 +160,9 @@ public:
     virtual void EnableChildren(bool bEnable);
     // Enables or disables every button below the window, at any depth.
     virtual void EnableChildButtons(bool bEnable);
-    // Shown = the node's app-culled flag clear.
-    virtual void Show(bool bShow) { SetAppCulled(!bShow); }
+    // Shown = the node's app-culled flag clear. A window shown again first takes the
+    // update it missed while hidden (UpdateDownPass).
+    virtual void Show(bool bShow);
     virtual bool IsShown() const { return !GetAppCulled(); }
     virtual void OnOpen();
     virtual void BringToFront();
@@ -298,8 +299,21 @@ public:
     // The interface sound the windows play when they open and close.
     static constexpr std::uint32_t kOpenCloseSound = 27;
 
-    // Draws the geometry of the window before its child windows, whatever their order.
+    // Draws the geometry of the window before its child windows, whatever their order. A
+    // window shown without Show (its app-culled flag cleared directly) takes its missed
+    // update here, before anything of it is drawn.
     void OnVisible(NiCullingProcess& kCuller) override;
+
+    // A hidden window skips the update pass, subtree and all: nothing of it is drawn, and
+    // hit tests read the windows' local positions, not the world transforms. The skipped
+    // pass is remembered (its time, and whether it ran the controllers: a pass with
+    // controllers keeps its time over a later pass without) and run when the window shows
+    // again: by Show, by its next update while shown, or at the latest when it is drawn.
+    void UpdateDownPass(float fTime, bool bRunControllers) override;
+    // The update the window missed while hidden, now; nothing when none is pending or the
+    // window is still hidden.
+    void CatchUpUpdate();
+    bool HasMissedUpdate() const { return m_bMissedUpdate; }
 
     // --- process-wide input state (written by the manager) -------------------------------
     static std::int32_t ms_iMouseX;
@@ -348,6 +362,10 @@ protected:
     RkWin* m_pkTooltipOwner = nullptr;
     char* m_pcTooltipText = nullptr;
     bool m_bAutoUpdate = true;
+    // The update pass skipped while hidden (see UpdateDownPass).
+    bool m_bMissedUpdate = false;
+    bool m_bMissedControllers = false;
+    float m_fMissedTime = 0.0f;
 };
 
 NiSmartPointer(RkWin);

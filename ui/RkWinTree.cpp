@@ -147,9 +147,44 @@ void RkWin::PlaceNextToOwner() {
     m_pkTooltipOwner = nullptr;
 }
 
-// --- drawing ------------------------------------------------------------------------------
+// --- update and drawing -------------------------------------------------------------------
+
+void RkWin::Show(bool bShow) {
+    SetAppCulled(!bShow);
+    if (bShow) {
+        CatchUpUpdate();
+    }
+}
+
+void RkWin::UpdateDownPass(float fTime, bool bRunControllers) {
+    if (GetAppCulled()) {
+        if (bRunControllers || !m_bMissedControllers) {
+            m_fMissedTime = fTime;
+        }
+        m_bMissedControllers = m_bMissedControllers || bRunControllers;
+        m_bMissedUpdate = true;
+        return;
+    }
+    const bool bControllersOwed = m_bMissedUpdate && m_bMissedControllers && !bRunControllers;
+    m_bMissedUpdate = false;
+    m_bMissedControllers = false;
+    if (bControllersOwed) {
+        // The controllers the hidden frames skipped run at their time first.
+        NiNode::UpdateDownPass(m_fMissedTime, true);
+    }
+    NiNode::UpdateDownPass(fTime, bRunControllers);
+}
+
+void RkWin::CatchUpUpdate() {
+    if (m_bMissedUpdate && !GetAppCulled()) {
+        // Only this subtree: the interface pass draws without bound tests, so the bounds
+        // of the ancestors need no new merge.
+        UpdateDownPass(m_fMissedTime, m_bMissedControllers);
+    }
+}
 
 void RkWin::OnVisible(NiCullingProcess& kCuller) {
+    CatchUpUpdate();
     // The window's own geometry first, so that it always lies beneath its child windows.
     for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
         NiAVObject* pkChild = m_kChildren.GetAt(i);

@@ -1,7 +1,8 @@
 // The characters' frame: CharacterManager::Update over a crowded map of 300 players made
 // from the generated class model: 100 in sight and animating (20 of them running), 100
 // beyond the sight range and 100 stealthed. Goal: at most 2 ms a frame. Beside it the same
-// frame with only the far and stealthed 200, which should cost next to nothing. And the
+// frame with only the far and stealthed 200, which should cost next to nothing. The name
+// boards' places and the eye blinks of the 100 in sight (goal: under 0.1 ms each). And the
 // swings of 200 fighters, each hitting its neighbour without pause: the swing step and the
 // hit keys of a frame (the animation itself is not counted). Goal: under 0.2 ms a frame.
 // And the skill phases of 200 fighters, each using a skill at its neighbour again as soon
@@ -31,6 +32,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -177,6 +179,44 @@ void BM_CharacterManagerUpdateFarAndHidden200(benchmark::State& state) {
     CharUpdateBenchRun(state, false);
 }
 BENCHMARK(BM_CharacterManagerUpdateFarAndHidden200)->Unit(benchmark::kMicrosecond);
+
+// The boards' and the blinks' share of a frame for the 100 characters in sight: where each
+// one's name board stands (the board manager asks every frame), and each one's eyes closed
+// and opened again (a blink's two steps). Goal: under 0.1 ms for the 100 each.
+void CharUpdateBenchNear(benchmark::State& state, const std::function<void(Char&)>& kStep) {
+    CharUpdateBenchData data;
+    ActorModelCache cache;
+    CharacterManager manager;
+    CharUpdateBenchPopulate(manager, true);
+    manager.Update(kCharUpdateBenchFrame);
+    std::vector<Char*> kNear;
+    for (std::uint16_t handle = 1; handle <= kCharUpdateBenchGroup; ++handle) {
+        if (Char* actor = manager.FindByHandle(handle)) {
+            kNear.push_back(actor);
+        }
+    }
+    for (auto _ : state) {
+        for (Char* actor : kNear) {
+            kStep(*actor);
+        }
+    }
+    state.counters["actors"] = static_cast<double>(kNear.size());
+    state.counters["goal_us"] = 100.0;
+    manager.ReleaseAll();
+}
+
+void BM_NameBoardPositions100(benchmark::State& state) {
+    CharUpdateBenchNear(state, [](Char& actor) { benchmark::DoNotOptimize(actor.GetNameBoardPosition()); });
+}
+BENCHMARK(BM_NameBoardPositions100)->Unit(benchmark::kMicrosecond);
+
+void BM_EyeBlinks100(benchmark::State& state) {
+    CharUpdateBenchNear(state, [](Char& actor) {
+        actor.GetShape().SetEyeState(0x11);
+        actor.GetShape().SetEyeState(0x00);
+    });
+}
+BENCHMARK(BM_EyeBlinks100)->Unit(benchmark::kMicrosecond);
 
 constexpr int kCharUpdateBenchFighters = 200;
 

@@ -304,6 +304,49 @@ TEST_F(CharRideTest, SeatedCharsShowTheirNameOnTheirSeatsNamePoint) {
     }
 }
 
+// The name board's object is looked up once per model, and again when it changes: the
+// object taken out of the model, a new model, a seat on a cart, and back on foot.
+TEST_F(CharRideTest, TheNameBoardFollowsItsObjectThroughModelChanges) {
+    Char& rider = *m_pkChar;
+    const auto onFoot = [&rider] {
+        return rider.GetNodePosition()->z + rider.GetShape().GetHeadHeight() + rider.GetNameBoardOffset();
+    };
+    const auto addNamePoint = [](NiActorManager& actor, float z) {
+        auto* root = NiDynamicCast<NiNode>(actor.GetNIFRoot());
+        NiNodePtr point = new NiNode();
+        point->SetName("#Name");
+        point->SetTranslate(NiPoint3(0.0f, 0.0f, z));
+        root->AttachChild(point);
+        root->Update(0.0f);
+        return point;
+    };
+    ASSERT_NE(NiDynamicCast<NiNode>(m_spActor->GetNIFRoot()), nullptr);
+    EXPECT_FLOAT_EQ(rider.GetNameBoardPosition().z, onFoot()) << "a model without the object";
+
+    NiNodePtr point = addNamePoint(*m_spActor, 50.0f);
+    rider.ForgetNameAnchor();
+    EXPECT_FLOAT_EQ(rider.GetNameBoardPosition().z, point->GetWorldTranslate().z);
+    EXPECT_FLOAT_EQ(rider.GetNameBoardPosition().z, point->GetWorldTranslate().z) << "found again";
+
+    point->GetParent()->DetachChild(point);
+    EXPECT_FLOAT_EQ(rider.GetNameBoardPosition().z, onFoot()) << "the object taken out";
+
+    NiActorManagerPtr spOther = NiActorManager::Create("Char\\actor.kfm");
+    ASSERT_NE(spOther, nullptr);
+    NiNodePtr otherPoint = addNamePoint(*spOther, 70.0f);
+    rider.SetActorManager(spOther);
+    EXPECT_FLOAT_EQ(rider.GetNameBoardPosition().z, otherPoint->GetWorldTranslate().z) << "a new model";
+
+    Mover& cart = Cart();
+    NiAVObject* cartModel = cart.GetActorManager()->GetNIFRoot();
+    cart.SeatChar(&rider, 0);
+    cartModel->Update(0.0f);
+    EXPECT_FLOAT_EQ(rider.GetNameBoardPosition().z, cartModel->GetObjectByName("#Name")->GetWorldTranslate().z);
+    cart.ReleaseSeat(0);
+    EXPECT_FLOAT_EQ(rider.GetNameBoardPosition().z, otherPoint->GetWorldTranslate().z) << "back on foot";
+    rider.SetActorManager(m_spActor);
+}
+
 // The driver's seat plays its animations: the body code and the overlay, and a kind
 // whose overlay is 0 stops the previous overlay.
 TEST_F(CharRideTest, DriverSeatAnimationsPlayBodyAndOverlay) {

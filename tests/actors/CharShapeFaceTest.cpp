@@ -99,6 +99,14 @@ TEST_F(ShapeFaceFixture, AttachedFaceAndTheBodysOwnFace) {
         m_kShape.SetEyeState(c.m_ucFlags);
         EXPECT_EQ(!eyes->GetAppCulled(), c.m_bShown) << int(c.m_ucFlags);
     }
+    // A blink updates the eyes alone: they stand where an update of the whole face puts
+    // them, even when they moved since the last one.
+    eyes->SetTranslate(NiPoint3(0.5f, 1.5f, 2.5f));
+    m_kShape.SetEyeState(0x00);
+    const NiPoint3 blinked = eyes->GetWorldTranslate();
+    faceLink->Update(0.0f, false);
+    EXPECT_EQ(blinked, eyes->GetWorldTranslate());
+    m_kShape.SetEyeState(0x01);
     eyes->SetAppCulled(true);
     m_kShape.SetEyeState(0x01);
     EXPECT_TRUE(eyes->GetAppCulled());

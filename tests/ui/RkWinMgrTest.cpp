@@ -3,6 +3,8 @@
 
 #include "client/ServiceHooks.h"
 #include "engine/core/NiTimeController.h"
+#include "engine/core/NiVisibleArray.h"
+#include "ui/RkWinCullingProcess.h"
 #include "tests/ui/WinTestSupport.h"
 #include "ui/UIUtil.h"
 
@@ -350,6 +352,79 @@ TEST_F(WinMgrTest, UpdateRunsEveryOpenTreeBackToFrontThenTheNodes) {
                                                 "second:update", "front:update"}));
     EXPECT_EQ(pkBack->GetWorldTranslate().x, 40.0f);
     EXPECT_EQ(pkFront->GetWorldTranslate().x, 0.0f) << "no automatic node update";
+}
+
+// A controller that records the times it runs at.
+class TimeLogController : public NiTimeController {
+public:
+    void Update(float fTime) override { m_kTimes.push_back(fTime); }
+    bool TargetIsRequiredType() const override { return true; }
+    std::vector<float> m_kTimes;
+};
+
+// A hidden window's tree skips the frame update; moved while hidden and shown again, its
+// children and their geometry stand at the new place before anything draws or hit-tests
+// them, and its controllers run at the time of the frame it missed. Shown through Show, by
+// clearing the flag directly (caught up when drawn), or before the next frame's update.
+TEST_F(WinMgrTest, AHiddenTreeSkipsTheUpdateAndCatchesUpWhenShownAgain) {
+    enum class ShowBy { Show, DrawnAfterFlag, NextUpdate };
+    for (const ShowBy eShow : {ShowBy::Show, ShowBy::DrawnAfterFlag, ShowBy::NextUpdate}) {
+        SCOPED_TRACE(static_cast<int>(eShow));
+        LogWin* pkTop = Make("top", 100, 50, 200, 200);
+        LogWin* pkPanel = Make("panel", 10, 10, 100, 100, pkTop);
+        LogWin* pkChild = Make("child", 5, 6, 20, 20, pkPanel);
+        NiNodePtr spQuad = new NiNode();
+        spQuad->SetTranslate(NiPoint3(1.0f, 2.0f, 0.0f));
+        pkChild->AttachChild(spQuad);
+        NiPointer<TimeLogController> spTimes = new TimeLogController();
+        spTimes->SetTarget(spQuad);
+        // A shown window where the child stands once the panel has moved, with the same
+        // geometry: the screen's world transform is the root's, so it gives the expected
+        // world positions.
+        LogWin* pkWhere = Make("where", 45, 36, 20, 20, pkTop);
+        NiNodePtr spWhereQuad = new NiNode();
+        spWhereQuad->SetTranslate(NiPoint3(1.0f, 2.0f, 0.0f));
+        pkWhere->AttachChild(spWhereQuad);
+        m_kMgr.Open(pkTop);
+        m_kMgr.Update(1.0f);
+        EXPECT_EQ(spQuad->GetWorldTranslate().x, 116.0f);
+
+        pkPanel->Show(false);
+        spTimes->m_kTimes.clear();
+        m_kMgr.Update(2.0f);
+        pkPanel->SetPos(40, 30);
+        pkTop->SetPos(200, 100);
+        m_kMgr.Update(3.0f);
+        EXPECT_TRUE(pkPanel->HasMissedUpdate());
+        EXPECT_TRUE(spTimes->m_kTimes.empty()) << "nothing of the hidden tree runs";
+
+        switch (eShow) {
+        case ShowBy::Show:
+            pkPanel->Show(true);
+            break;
+        case ShowBy::DrawnAfterFlag: {
+            pkPanel->SetAppCulled(false);
+            NiVisibleArray kVisible(8, 8);
+            RkWinCullingProcess kCuller(&kVisible);
+            pkTop->Cull(kCuller);
+            break;
+        }
+        case ShowBy::NextUpdate:
+            pkPanel->Show(true);
+            m_kMgr.Update(4.0f);
+            break;
+        }
+        EXPECT_FALSE(pkPanel->HasMissedUpdate());
+        EXPECT_EQ(pkChild->GetWorldTranslate().x, 245.0f);
+        EXPECT_EQ(pkChild->GetWorldTranslate(), pkWhere->GetWorldTranslate());
+        EXPECT_EQ(spQuad->GetWorldTranslate(), spWhereQuad->GetWorldTranslate());
+        EXPECT_TRUE(pkChild->IsInside(245, 136));
+        const float fLast = eShow == ShowBy::NextUpdate ? 4.0f : 3.0f;
+        ASSERT_FALSE(spTimes->m_kTimes.empty());
+        EXPECT_EQ(spTimes->m_kTimes.back(), fLast);
+        m_kMgr.Close(pkTop);
+        m_kMgr.Destroy(pkTop);
+    }
 }
 
 TEST_F(WinMgrTest, AnOverlayLeavesOnTheFirstUpdateAfterItsControllersEnd) {

@@ -135,6 +135,12 @@ bool StatusBuffWin::Create(IDirectMessenger* pkOwner, std::int32_t iKind) {
 void StatusBuffWin::LayoutGrid(std::int32_t iColumns, std::int32_t iRows) {
     iColumns = std::max(iColumns, 0);
     iRows = std::max(iRows, 0);
+    // Each slot's place follows from the grid alone: the same grid again moves nothing.
+    if (iColumns == m_iLaidColumns && iRows == m_iLaidRows) {
+        return;
+    }
+    m_iLaidColumns = iColumns;
+    m_iLaidRows = iRows;
     const std::int32_t iCount = std::min(iColumns * iRows, static_cast<std::int32_t>(kSlotCount));
     for (std::int32_t i = 0; i < iCount; ++i) {
         const std::int32_t iColumn = i % iColumns;
@@ -188,6 +194,7 @@ void StatusBuffWin::ClearSlots() {
         }
     }
     m_iUsed = 0;
+    m_bSlotsFilled = false;
 }
 
 template <class F> bool StatusBuffWin::TakeSlot(const char* pcTooltip, F&& show) {
@@ -209,8 +216,17 @@ template <class F> bool StatusBuffWin::TakeSlot(const char* pcTooltip, F&& show)
     return true;
 }
 
-void StatusBuffWin::FillFromStates(const AbStateInfectee& kHolder) {
-    ClearSlots();
+std::int64_t StatusBuffWin::TooltipTimeKey(float fRemaining) {
+    const std::int64_t r = static_cast<std::int64_t>(fRemaining);
+    if (fRemaining < 0.0f || r > kLongestTimed) {
+        return -1;
+    }
+    // Seconds below a minute, whole minutes above (kept apart from the seconds).
+    return r < 60 ? std::min<std::int64_t>(r + 1, 59) : 60 + r / 60;
+}
+
+void StatusBuffWin::CollectShownStates(const AbStateInfectee& kHolder, std::vector<ShownState>& kOut) const {
+    kOut.clear();
     const AbnormalStateViewInfoTab* pkViews = AbnormalStateViewInfoTab::GetInstance();
     const AbnormalStateInfoTab* pkStates = AbnormalStateInfoTab::GetInstance();
     if (!pkViews) {
@@ -225,19 +241,74 @@ void StatusBuffWin::FillFromStates(const AbStateInfectee& kHolder) {
                 static_cast<std::int32_t>(kView.U32(AbStateViewRow::kDisplayGroup)) != iGroup) {
                 continue;
             }
-            const std::string kName(kView.Text(kBuffViewName, kBuffViewNameSize));
-            const std::string kTip = StateTooltip(kName.c_str(), spState->m_fRemaining);
-            const std::uint16_t usId = spState->m_usId;
-            if (!TakeSlot(kTip.c_str(), [usId](AbstateIcon& kIcon) { kIcon.SetAbstate(usId); })) {
-                return;
-            }
-            const DataRow kRow = pkStates ? pkStates->GetRowById(usId) : DataRow();
+            ShownState kShown;
+            kShown.m_usId = spState->m_usId;
+            kShown.m_kName = kView.Text(kBuffViewName, kBuffViewNameSize);
+            kShown.m_fRemaining = spState->m_fRemaining;
+            const DataRow kRow = pkStates ? pkStates->GetRowById(kShown.m_usId) : DataRow();
             const std::int32_t iCount = spState->m_iSubLevel;
             if (iCount > 0 && kRow.Has(AbStateRow::kCountShown, 1) && kRow.U8(AbStateRow::kCountShown) != 0) {
-                if (!TakeSlot(kTip.c_str(), [iCount](AbstateIcon& kIcon) { kIcon.SetCount(iCount); })) {
-                    return;
+                kShown.m_iCount = iCount;
+            }
+            kOut.push_back(kShown);
+        }
+    }
+}
+
+bool StatusBuffWin::SameSlotsAsShown(const std::vector<ShownState>& kStates) const {
+    if (!m_bSlotsFilled || m_iFilledCapacity != m_iCapacity || kStates.size() != m_kShownStates.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kStates.size(); ++i) {
+        const ShownState& a = kStates[i];
+        const ShownState& b = m_kShownStates[i];
+        if (a.m_usId != b.m_usId || a.m_iCount != b.m_iCount) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void StatusBuffWin::FillFromStates(const AbStateInfectee& kHolder) {
+    CollectShownStates(kHolder, m_kFrameStates);
+    if (SameSlotsAsShown(m_kFrameStates)) {
+        // The same icons in the same slots: only a tooltip whose time text changed is
+        // written again (slots beyond the grid show nothing).
+        const std::int32_t iShownSlots = std::min<std::int32_t>(m_iCapacity, kSlotCount);
+        std::int32_t iSlot = 0;
+        for (std::size_t i = 0; i < m_kFrameStates.size() && iSlot < kSlotCount; ++i) {
+            const ShownState& kState = m_kFrameStates[i];
+            const std::int32_t iSlots = kState.m_iCount > 0 ? 2 : 1;
+            const std::int64_t iKey = TooltipTimeKey(kState.m_fRemaining);
+            if (iKey != m_kShownTimeKeys[i]) {
+                m_kShownTimeKeys[i] = iKey;
+                const std::string kTip = StateTooltip(std::string(kState.m_kName).c_str(), kState.m_fRemaining);
+                for (std::int32_t s = iSlot; s < iSlot + iSlots && s < iShownSlots; ++s) {
+                    m_apkIcons[s]->SetTooltipText(kTip.c_str());
                 }
             }
+            iSlot += iSlots;
+        }
+        return;
+    }
+    ClearSlots();
+    m_kShownStates = m_kFrameStates;
+    m_kShownTimeKeys.clear();
+    for (const ShownState& kState : m_kShownStates) {
+        m_kShownTimeKeys.push_back(TooltipTimeKey(kState.m_fRemaining));
+    }
+    m_bSlotsFilled = true;
+    m_iFilledCapacity = m_iCapacity;
+    for (const ShownState& kState : m_kShownStates) {
+        const std::string kName(kState.m_kName);
+        const std::string kTip = StateTooltip(kName.c_str(), kState.m_fRemaining);
+        const std::uint16_t usId = kState.m_usId;
+        if (!TakeSlot(kTip.c_str(), [usId](AbstateIcon& kIcon) { kIcon.SetAbstate(usId); })) {
+            return;
+        }
+        const std::int32_t iCount = kState.m_iCount;
+        if (iCount > 0 && !TakeSlot(kTip.c_str(), [iCount](AbstateIcon& kIcon) { kIcon.SetCount(iCount); })) {
+            return;
         }
     }
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class AbStateInfectee;
 class AbstateIcon;
@@ -55,13 +57,16 @@ public:
     void ClearTimer() override {}
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
 
-    // The first columns x rows slots (at most 20) laid out row by row.
+    // The first columns x rows slots (at most 20) laid out row by row; the same grid as
+    // the last one moves nothing.
     void LayoutGrid(std::int32_t iColumns, std::int32_t iRows);
     void SetBoxSize(std::int32_t iWidth, std::int32_t iHeight);
     void ClearExpiryWarnings() { m_kWarnings.clear(); }
     // Icons shown (the menu's "show") or hidden ("hide").
     void SetIconsShown(bool bShown);
-    // The slots filled again from the holder's states (buff and debuff windows).
+    // The slots filled again from the holder's states (buff and debuff windows). Run each
+    // frame: while the shown states, their counts and the grid stay as they were, only the
+    // tooltips whose time text changed are written again.
     void FillFromStates(const AbStateInfectee& kHolder);
 
     std::int32_t GetKind() const { return m_iKind; }
@@ -80,6 +85,20 @@ public:
     static std::int32_t SnapToCell(std::int32_t iLength);
 
 private:
+    // A state that takes slots: its id, the count its second slot shows (0: none), its
+    // name and the time left that its tooltip names. The name points into the view table
+    // and is read only in the frame it was collected.
+    struct ShownState {
+        std::uint16_t m_usId = 0;
+        std::int32_t m_iCount = 0;
+        std::string_view m_kName;
+        float m_fRemaining = 0.0f;
+    };
+    // The states the window shows, in slot order.
+    void CollectShownStates(const AbStateInfectee& kHolder, std::vector<ShownState>& kOut) const;
+    // Which tooltip text a time left gives: states with the same key read the same.
+    static std::int64_t TooltipTimeKey(float fRemaining);
+    bool SameSlotsAsShown(const std::vector<ShownState>& kStates) const;
     void ClearSlots();
     // The next slot shows what `show` puts into its icon (when the slot is within the
     // capacity); false when all 20 slots are used.
@@ -98,4 +117,15 @@ private:
     bool m_bRightPending = false;
     // Charged items by name: whether their last-hour warning was shown.
     std::map<std::string, bool> m_kWarnings;
+    // The grid of the last layout (-1: none yet).
+    std::int32_t m_iLaidColumns = -1;
+    std::int32_t m_iLaidRows = -1;
+    // What the slots show since the last fill (valid while m_bSlotsFilled; compared by id
+    // and count), and the tooltip time key of each of those states; the states of this
+    // frame (a member for its storage).
+    bool m_bSlotsFilled = false;
+    std::int32_t m_iFilledCapacity = 0;
+    std::vector<ShownState> m_kShownStates;
+    std::vector<std::int64_t> m_kShownTimeKeys;
+    std::vector<ShownState> m_kFrameStates;
 };

@@ -131,6 +131,61 @@ TEST_F(StatusBuffWinTest, IconsFollowTheDisplayGroupsAndTheGrid) {
     EXPECT_FALSE(buffs->IsOverflowShown());
 }
 
+// The window fills its slots each frame but builds them again only when the shown states
+// or the grid change: after each added or removed state, a new count, a smaller grid and
+// a passing second, the slots show what a fresh fill shows, tooltips included.
+TEST_F(StatusBuffWinTest, SlotsFollowAddedAndRemovedStatesFrameByFrame) {
+    StatusBuffWin* buffs = Make(StatusBuffWin::KIND_BUFF);
+    ASSERT_NE(buffs, nullptr);
+    // What the slots show: id (or 0 for a hidden slot), tooltip and place of each.
+    const auto slots = [](const StatusBuffWin& win) {
+        std::vector<std::string> out;
+        for (int i = 0; i < StatusBuffWin::kSlotCount; ++i) {
+            const AbstateIcon* icon = win.GetIcon(i);
+            const char* tip = icon->GetTooltipText();
+            out.push_back(icon->IsShown() ? std::to_string(icon->GetAbstateId()) + "|" + (tip ? tip : "") + "|" +
+                                                std::to_string(icon->GetX()) + "," + std::to_string(icon->GetY())
+                                          : "-");
+        }
+        out.push_back("used " + std::to_string(win.GetUsedSlots()));
+        return out;
+    };
+    std::int32_t columns = 20;
+    std::int32_t rows = 1;
+    const auto expectAsFresh = [&](const AbStateInfectee& holder, const char* step) {
+        buffs->LayoutGrid(columns, rows);
+        buffs->FillFromStates(holder);
+        StatusBuffWin* fresh = Make(StatusBuffWin::KIND_BUFF);
+        ASSERT_NE(fresh, nullptr);
+        fresh->LayoutGrid(columns, rows);
+        fresh->FillFromStates(holder);
+        EXPECT_EQ(slots(*buffs), slots(*fresh)) << step;
+    };
+    AbStateInfectee holder;
+    holder.AddAbState(2, 30.0f, true);
+    holder.AddAbState(1, 100.0f, true);
+    expectAsFresh(holder, "two states");
+    holder.AddAbState(6, 5.0f, true);
+    expectAsFresh(holder, "a third added");
+    EXPECT_EQ(ShownIds(*buffs), (std::vector<int>{2, 6, 1}));
+    holder.RemoveAbState(2, true);
+    expectAsFresh(holder, "the first removed");
+    EXPECT_EQ(ShownIds(*buffs), (std::vector<int>{6, 1}));
+    // Only the time left changes: the tooltip follows.
+    holder.FindHeldState(6)->m_fRemaining = 3.0f;
+    expectAsFresh(holder, "a second later");
+    EXPECT_STREQ(buffs->GetIcon(0)->GetTooltipText(), "state6\n\n4 s");
+    holder.AddAbState(3, 20.0f, true);
+    holder.AddAbState(2, 20.0f, true);
+    columns = 2;
+    rows = 2;
+    expectAsFresh(holder, "a 2 x 2 grid");
+    EXPECT_EQ(buffs->GetIcon(2)->GetY() - buffs->GetIcon(0)->GetY(), StatusBuffWin::kCell);
+    holder.RemoveAll(true);
+    expectAsFresh(holder, "all removed");
+    EXPECT_TRUE(ShownIds(*buffs).empty());
+}
+
 TEST_F(StatusBuffWinTest, TooltipsSayTheTimeLeft) {
     const struct {
         float m_fRemaining;
