@@ -12,6 +12,7 @@ CQuest::~CQuest() = default;
 
 bool CQuest::ReserveRecords(std::int32_t capacity) {
     m_iRecordCount = 0;
+    m_kRecordIndex.clear();
     if (capacity < 0) {
         return false;
     }
@@ -31,6 +32,7 @@ bool CQuest::ReserveRecords(std::int32_t capacity) {
 
 void CQuest::ClearRecords() {
     m_iRecordCount = 0;
+    m_kRecordIndex.clear();
     m_iLastTickTime = WallClockNow();
 }
 
@@ -39,15 +41,13 @@ QuestRecord* CQuest::GetRecord(std::int32_t index) {
 }
 
 std::int32_t CQuest::FindRecordIndex(std::uint16_t questId) const {
-    if (!m_pkRecords) {
+    const auto found = m_kRecordIndex.find(questId);
+    if (!m_pkRecords || found == m_kRecordIndex.end()) {
         return -1;
     }
-    for (std::int32_t i = 0; i < m_iRecordCount; ++i) {
-        if (m_pkRecords[i].GetQuestId() == questId) {
-            return i;
-        }
-    }
-    return -1;
+    // A position that no longer holds the quest is not trusted.
+    const std::int32_t index = found->second;
+    return index < m_iRecordCount && m_pkRecords[index].GetQuestId() == questId ? index : -1;
 }
 
 QuestRecord* CQuest::FindQuestRecord(std::uint16_t questId) {
@@ -76,6 +76,7 @@ bool CQuest::AddQuestRecord(const QuestRecord& record) {
     if (!m_pkRecords || m_iRecordCount >= m_iRecordCapacity) {
         return false;
     }
+    m_kRecordIndex[record.GetQuestId()] = m_iRecordCount;
     m_pkRecords[m_iRecordCount++] = record;
     return true;
 }
@@ -85,8 +86,10 @@ void CQuest::RemoveQuestRecord(std::uint16_t questId) {
     if (index < 0) {
         return;
     }
+    m_kRecordIndex.erase(questId);
     for (std::int32_t i = index; i + 1 < m_iRecordCount; ++i) {
         m_pkRecords[i] = m_pkRecords[i + 1];
+        m_kRecordIndex[m_pkRecords[i].GetQuestId()] = i;
     }
     --m_iRecordCount;
 }
