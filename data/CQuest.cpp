@@ -12,7 +12,6 @@ CQuest::~CQuest() = default;
 
 bool CQuest::ReserveRecords(std::int32_t capacity) {
     m_iRecordCount = 0;
-    m_kRecordIndex.clear();
     if (capacity < 0) {
         return false;
     }
@@ -32,7 +31,6 @@ bool CQuest::ReserveRecords(std::int32_t capacity) {
 
 void CQuest::ClearRecords() {
     m_iRecordCount = 0;
-    m_kRecordIndex.clear();
     m_iLastTickTime = WallClockNow();
 }
 
@@ -41,12 +39,10 @@ QuestRecord* CQuest::GetRecord(std::int32_t index) {
 }
 
 std::int32_t CQuest::FindRecordIndex(std::uint16_t questId) const {
-    const auto found = m_kRecordIndex.find(questId);
-    if (!m_pkRecords || found == m_kRecordIndex.end()) {
+    if (!m_pkRecords || m_kRecordPositions.empty()) {
         return -1;
     }
-    // A position that no longer holds the quest is not trusted.
-    const std::int32_t index = found->second;
+    const std::int32_t index = m_kRecordPositions[questId];
     return index < m_iRecordCount && m_pkRecords[index].GetQuestId() == questId ? index : -1;
 }
 
@@ -76,7 +72,11 @@ bool CQuest::AddQuestRecord(const QuestRecord& record) {
     if (!m_pkRecords || m_iRecordCount >= m_iRecordCapacity) {
         return false;
     }
-    m_kRecordIndex[record.GetQuestId()] = m_iRecordCount;
+    if (m_kRecordPositions.empty()) {
+        m_kRecordPositions.resize(std::size_t{0xFFFF} + 1);
+    }
+    // Ids are unique among the records, so no position passes 0xFFFF.
+    m_kRecordPositions[record.GetQuestId()] = static_cast<std::uint16_t>(m_iRecordCount);
     m_pkRecords[m_iRecordCount++] = record;
     return true;
 }
@@ -86,10 +86,9 @@ void CQuest::RemoveQuestRecord(std::uint16_t questId) {
     if (index < 0) {
         return;
     }
-    m_kRecordIndex.erase(questId);
     for (std::int32_t i = index; i + 1 < m_iRecordCount; ++i) {
         m_pkRecords[i] = m_pkRecords[i + 1];
-        m_kRecordIndex[m_pkRecords[i].GetQuestId()] = i;
+        m_kRecordPositions[m_pkRecords[i].GetQuestId()] = static_cast<std::uint16_t>(i);
     }
     --m_iRecordCount;
 }

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 // One quest an NPC offers, with the status the NPC shows for it.
 struct NpcQuestEntry {
@@ -194,9 +194,11 @@ private:
     std::int32_t m_iRecordCount = 0;
     std::int32_t m_iRecordCapacity = 0;
     std::unique_ptr<QuestRecord[]> m_pkRecords;
-    // The position of each record by quest id: the status queries ask for every row of the
-    // quest table, which a search of the records one by one made too slow for a frame.
-    std::unordered_map<std::uint16_t, std::int32_t> m_kRecordIndex;
+    // The position of each quest id's record, one entry per possible id (made with the
+    // first record): the status queries ask for every row of the quest table, which a
+    // search of the records one by one made too slow for a frame. An entry counts only
+    // while the record at its position has its id, so a clear needs no reset of it.
+    std::vector<std::uint16_t> m_kRecordPositions;
     std::int64_t m_iLastTickTime = 0;
     std::int32_t m_iNpcQuestCapacity = 0;
     std::int32_t m_iNpcQuestCount = 0;
