@@ -123,8 +123,9 @@ public:
     void PlaceAutoRunButtons();
     void ShowQuestDescription(std::int32_t iQuest);
     // Keeps the reward window as its child at the description's left edge, its bottom 8
-    // pixels below the description's, not movable. The game screen hands it over once; the
-    // quest start item window borrows it and gives it back through here.
+    // pixels below the description's, not movable, showing the rewards of this window's
+    // quest. The game screen hands it over once; the quest start item window borrows it and
+    // gives it back through here.
     void AttachRewardWin(RewardWin* pkReward);
     void SetRewardChild(RkWin* pkReward) override;
     RewardWin* GetRewardWin() const { return m_pkReward; }

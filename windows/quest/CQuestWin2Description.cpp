@@ -170,6 +170,8 @@ void CQuestWin2::AttachRewardWin(RewardWin* pkReward) {
     if (m_pkDesc) {
         pkReward->PlaceUnder(*m_pkDesc);
     }
+    // Back from a borrower, it shows this window's quest again, not the borrower's.
+    pkReward->ShowQuestReward(m_iSelected);
 }
 
 void CQuestWin2::SetRewardChild(RkWin* pkReward) {

@@ -665,6 +665,7 @@ TEST_F(QuestWindowsTest, TheStartItemWindowBorrowsTheRewardPanelAndGivesItBack) 
         EXPECT_EQ(win->GetBorrowedRewardWin(), nullptr);
         EXPECT_EQ(reward->GetParentWin(), quests);
         EXPECT_TRUE(reward->IsShown());
+        EXPECT_EQ(reward->GetQuest(), quests->GetSelected()) << "the quest window's own quest again";
     }
     m_kMgr.Destroy(win);
 }
