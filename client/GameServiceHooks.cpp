@@ -1,16 +1,14 @@
-// The game services: the application state, shortcuts, the screen aspect, quest items,
-// production, the boards, loot and the name menu.
+// The game services: the application state, shortcuts, the screen aspect, production,
+// the boards, loot and the name menu (the quest slots in GameServiceQuestHooks.cpp).
 
 #include "client/ServiceHookTables.h"
 
 #include "client/GameWindowFactory.h"
-#include "data/AccountCharData.h"
 #include "data/CharName.h"
 #include "data/ItemContainer.h"
 #include "data/ItemPageRecordList.h"
 #include "effects/AttachEff.h"
 #include "effects/EffectMgr.h"
-#include "effects/QuestPigeonEffect.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/GameWindowSet.h"
@@ -40,9 +38,6 @@
 #include "windows/items/InventoryWin.h"
 #include "windows/items/NpcShopLists.h"
 #include "windows/items/ProductionWin.h"
-#include "windows/quest/CClientQuest.h"
-#include "windows/quest/QuestNewsWin.h"
-#include "windows/quest/QuestHelperMgr.h"
 #include "windows/social/RollingDiceMsgWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
 #include "windows/social/chat/ChatDisplayWin2.h"
@@ -127,42 +122,6 @@ std::int32_t HookScreenAspectKind(std::uint32_t uiWidth, std::uint32_t uiHeight)
 
 namespace {
 
-// The quest manager follows the game screen; the tracker is rebuilt at its start and
-// destroyed at its stop.
-static void HookLinkQuests(GameFrameWork* game) {
-    CClientQuest* quests = CClientQuest::GetInstance();
-    if (quests) {
-        quests->SetFrameWork(game);
-    }
-    if (game) {
-        QuestHelperMgr::GetInstance()->Clear();
-        QuestHelperMgr::GetInstance()->Rebuild();
-    } else {
-        QuestHelperMgr::GetInstance()->Clear();
-        QuestHelperMgr::DestroyInstance();
-    }
-}
-
-// The quest start and finish messages: the tracker follows the quest.
-static void HookTrackQuest(std::uint16_t quest, bool track) {
-    QuestHelperMgr* helper = QuestHelperMgr::GetInstance();
-    track ? helper->AddQuest(quest) : helper->RemoveQuest(quest);
-}
-
-// A selectable reward picked in a quest dialogue: the finish report shows it.
-static void HookStoreRewardChoice(std::uint16_t quest, std::int32_t index) {
-    if (CClientQuest* quests = CClientQuest::GetInstance()) {
-        quests->StoreRewardChoice(quest, index);
-    }
-}
-
-// 17/12: the client event the server confirmed.
-static void HookQuestEvent(std::uint16_t code) {
-    if (CClientQuest* quests = CClientQuest::GetInstance()) {
-        quests->OnNpcGoal(code);
-    }
-}
-
 // 2/69: the chat settings the world manager keeps go to the game screen's tabbed chat window.
 static void HookApplyChatSettings(const std::uint8_t* pucBody, std::size_t uiLength) {
     const GameFrameWork* pkGame = GameFrameWork::Find();
@@ -171,14 +130,6 @@ static void HookApplyChatSettings(const std::uint8_t* pucBody, std::size_t uiLen
     }
     if (auto* pkChat = dynamic_cast<ChatDisplayWin2*>(pkGame->GetWin(GameWinSlot::ChatDisplayWin2))) {
         pkChat->ApplySpamSettings(pucBody, uiLength);
-    }
-}
-
-// A bag cell changed: the client quest manager hears the item's new total in the bag (its
-// item-count operation; counts beyond what a quest counter holds are held at the top).
-void HookNoteQuestItemCount(std::uint16_t itemId, std::int32_t count) {
-    if (CClientQuest* quests = CClientQuest::GetInstance()) {
-        quests->OnItemLost(itemId, static_cast<std::uint16_t>(std::clamp<std::int32_t>(count, 0, 0xFFFF)));
     }
 }
 
@@ -282,18 +233,6 @@ void InstallGameServiceHooks() {
         platform::SetCursorClientPosition(x, y);
     };
     InstallBoardHooks(game);
-    game.m_kLinkQuests = &HookLinkQuests;
-    game.m_kStoreRewardChoice = &HookStoreRewardChoice;
-    game.m_kQuestMobTooltip = [](std::uint16_t handle, std::uint16_t mob) {
-        return QuestHelperMgr::GetInstance()->BuildMobTooltip(handle, mob);
-    };
-    // The quest pigeon brings the news notice when a quest is still there to take.
-    QuestPigeonEffect::SetQuestNewsHook([] {
-        GameFrameWork* pkGame = GameFrameWork::Find();
-        if (pkGame && HasAvailableNewQuest(AccountCharData::Instance().GetLevel())) {
-            pkGame->ShowQuestNewsWin();
-        }
-    });
     // The logout countdown's overlay opens for an exit and closes when it ends.
     game.m_kOpenLogoutWait = &WaitingForLogoutWin::OpenFor;
     game.m_kCloseLogoutWait = &WaitingForLogoutWin::CloseAll;
@@ -310,9 +249,7 @@ void InstallGameServiceHooks() {
         }
     };
     items.m_kClearDividePending = &HookClearDividePending;
-    items.m_kNoteQuestItemCount = &HookNoteQuestItemCount;
-    items.m_kTrackQuest = &HookTrackQuest;
-    items.m_kQuestEvent = &HookQuestEvent;
+    InstallQuestServiceHooks(game, items);
     items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {
         if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
             shortcuts->MoveInvPosShortcuts(uiTo, uiFrom, bOneWay);

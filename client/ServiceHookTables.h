@@ -9,6 +9,7 @@
 
 class RkWin;
 struct GameServices;
+struct ItemServices;
 struct ScriptServices;
 
 void InstallAppServices();
@@ -23,6 +24,8 @@ void InstallMapNavigatorHooks();
 void InstallSkillServiceHooks();
 // The boards' and the task windows' slots of the game services.
 void InstallBoardHooks(GameServices& game);
+// The quest slots of the game and item services.
+void InstallQuestServiceHooks(GameServices& game, ItemServices& items);
 // The script services that reach the game screen's windows and the field scene.
 void InstallScriptSceneHooks(ScriptServices& script);
 

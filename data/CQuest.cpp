@@ -39,15 +39,11 @@ QuestRecord* CQuest::GetRecord(std::int32_t index) {
 }
 
 std::int32_t CQuest::FindRecordIndex(std::uint16_t questId) const {
-    if (!m_pkRecords) {
+    if (!m_pkRecords || m_kRecordPositions.empty()) {
         return -1;
     }
-    for (std::int32_t i = 0; i < m_iRecordCount; ++i) {
-        if (m_pkRecords[i].GetQuestId() == questId) {
-            return i;
-        }
-    }
-    return -1;
+    const std::int32_t index = m_kRecordPositions[questId];
+    return index < m_iRecordCount && m_pkRecords[index].GetQuestId() == questId ? index : -1;
 }
 
 QuestRecord* CQuest::FindQuestRecord(std::uint16_t questId) {
@@ -76,6 +72,11 @@ bool CQuest::AddQuestRecord(const QuestRecord& record) {
     if (!m_pkRecords || m_iRecordCount >= m_iRecordCapacity) {
         return false;
     }
+    if (m_kRecordPositions.empty()) {
+        m_kRecordPositions.resize(std::size_t{0xFFFF} + 1);
+    }
+    // Ids are unique among the records, so no position passes 0xFFFF.
+    m_kRecordPositions[record.GetQuestId()] = static_cast<std::uint16_t>(m_iRecordCount);
     m_pkRecords[m_iRecordCount++] = record;
     return true;
 }
@@ -87,6 +88,7 @@ void CQuest::RemoveQuestRecord(std::uint16_t questId) {
     }
     for (std::int32_t i = index; i + 1 < m_iRecordCount; ++i) {
         m_pkRecords[i] = m_pkRecords[i + 1];
+        m_kRecordPositions[m_pkRecords[i].GetQuestId()] = static_cast<std::uint16_t>(i);
     }
     --m_iRecordCount;
 }

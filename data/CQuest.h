@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // One quest an NPC offers, with the status the NPC shows for it.
 struct NpcQuestEntry {
@@ -45,7 +46,9 @@ public:
     bool ReserveRecords(std::int32_t capacity);
     // Record count 0 and last tick time now (at login).
     void ClearRecords();
-    // The record of the quest; null when none (or no array is held).
+    // The record of the quest; null when none (or no array is held). Found through an index
+    // by quest id, so a record's quest id changes only through AddQuestRecord and
+    // RemoveQuestRecord, never in place through the pointers these give out.
     QuestRecord* FindQuestRecord(std::uint16_t questId);
     const QuestRecord* FindQuestRecord(std::uint16_t questId) const;
     // Copies the record over the one with the same quest id; false when there is none.
@@ -191,6 +194,11 @@ private:
     std::int32_t m_iRecordCount = 0;
     std::int32_t m_iRecordCapacity = 0;
     std::unique_ptr<QuestRecord[]> m_pkRecords;
+    // The position of each quest id's record, one entry per possible id (made with the
+    // first record): the status queries ask for every row of the quest table, which a
+    // search of the records one by one made too slow for a frame. An entry counts only
+    // while the record at its position has its id, so a clear needs no reset of it.
+    std::vector<std::uint16_t> m_kRecordPositions;
     std::int64_t m_iLastTickTime = 0;
     std::int32_t m_iNpcQuestCapacity = 0;
     std::int32_t m_iNpcQuestCount = 0;

@@ -21,6 +21,14 @@ public:
     static constexpr std::uint8_t kGoalCounted = 2;
     static constexpr std::uint8_t kGoalVisit = 3; // visit this NPC
     // Offsets of the fixed part.
+    // The twelve reward entries of 12 bytes: byte 0 the slot kind (0 none, 1 always given,
+    // 2 one of them chosen), byte 1 the reward type, bytes 4-7 the value (an item's id in
+    // its low 16 bits).
+    static constexpr std::size_t kRewardOffset = 516;
+    static constexpr std::size_t kRewardCount = 12;
+    static constexpr std::size_t kRewardSize = 12;
+    static constexpr std::uint8_t kRewardFixed = 1;
+    static constexpr std::uint8_t kRewardSelectable = 2;
     static constexpr std::size_t kTextALengthOffset = 660;
     static constexpr std::size_t kTextCLengthOffset = 662;
     static constexpr std::size_t kTextBLengthOffset = 664;
@@ -40,6 +48,12 @@ public:
     std::uint32_t U32(std::size_t offset) const { return GetU32(m_pucFixed + offset); }
     std::int32_t I32(std::size_t offset) const { return GetI32(m_pucFixed + offset); }
     std::int64_t I64(std::size_t offset) const { return GetI64(m_pucFixed + offset); }
+
+    // Reward entry `i` (below kRewardCount).
+    const std::uint8_t* GetRewardEntry(std::size_t i) const { return m_pucFixed + kRewardOffset + i * kRewardSize; }
+    std::uint8_t GetRewardSlotKind(std::size_t i) const { return GetRewardEntry(i)[0]; }
+    std::uint8_t GetRewardType(std::size_t i) const { return GetRewardEntry(i)[1]; }
+    std::uint32_t GetRewardValue(std::size_t i) const { return GetU32(GetRewardEntry(i) + 4); }
 
     std::string_view GetTextA() const { return m_kTextA; }
     std::string_view GetTextB() const { return m_kTextB; }

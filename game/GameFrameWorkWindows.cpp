@@ -661,6 +661,10 @@ void GameFrameWork::DestroyWindowSet() {
     using enum GameWinSlot;
     RkWinMgr* manager = RkWinMgr::GetInstance();
     const auto expedition = static_cast<std::size_t>(ExpeditionPartyWin);
+    // The reward panel goes with the quest window (or the window that borrowed it) once it
+    // has one: asked before any window goes.
+    RkWin* reward = GetWin(RewardWin);
+    const bool lent = reward && reward->GetParentWin();
     for (std::size_t i = 0; i < kGameWinSlotCount; ++i) {
         const auto slot = static_cast<GameWinSlot>(i);
         if (i >= expedition && i < expedition + GameWinSlotSize(ExpeditionPartyWin)) {
@@ -668,7 +672,8 @@ void GameFrameWork::DestroyWindowSet() {
         }
         // Children and the current mini-house panel belong to another member.
         const bool owned = slot != ItemUpgradeMsgWin && slot != MHCurrentWin &&
-                           slot != KingdomQuestPlayerList && slot != KingdomQuestTeamList;
+                           slot != KingdomQuestPlayerList && slot != KingdomQuestTeamList &&
+                           !(slot == RewardWin && lent);
         if (owned && m_apWins[i] && manager) {
             manager->Destroy(m_apWins[i]);
         }

@@ -67,7 +67,7 @@ public:
     virtual void UpdateForLevel(std::uint8_t ucLevel) = 0;
 };
 
-// The quest book's reward window taken as its child. No class takes it yet.
+// The quest book's reward window taken as its child.
 class IQuestRewardHostView : public virtual IGameWinView {
 public:
     virtual void SetRewardChild(RkWin* pkReward) = 0;

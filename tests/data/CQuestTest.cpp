@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr std::int64_t kQuestNow = 1700000000;
@@ -89,6 +92,56 @@ TEST_F(QuestTest, RecordStorageKeepsOrderAndCapacity) {
     EXPECT_TRUE(quest.ReserveRecords(5));
     EXPECT_EQ(quest.GetRecordCapacity(), 5);
     EXPECT_FALSE(quest.ReserveRecords(-1));
+}
+
+// Every record is found at its own place and no other quest is found, after each way the
+// records change: appends, replacements, removals that move later records down, re-adds,
+// a server list, a clear and a new array.
+TEST_F(QuestTest, LookupByQuestIdFollowsEveryChangeOfTheRecords) {
+    CQuest quest(&m_kTable);
+    ASSERT_TRUE(quest.ReserveRecords(6));
+    const auto expectExactly = [&quest](std::vector<std::uint16_t> ids, const char* step) {
+        ASSERT_EQ(quest.GetRecordCount(), static_cast<std::int32_t>(ids.size())) << step;
+        for (std::int32_t i = 0; i < quest.GetRecordCount(); ++i) {
+            EXPECT_EQ(quest.GetRecord(i)->GetQuestId(), ids[static_cast<std::size_t>(i)]) << step;
+            EXPECT_EQ(quest.FindQuestRecord(ids[static_cast<std::size_t>(i)]), quest.GetRecord(i)) << step;
+        }
+        for (std::uint16_t id = 0; id <= 12; ++id) {
+            const bool held = std::find(ids.begin(), ids.end(), id) != ids.end();
+            EXPECT_EQ(quest.FindQuestRecord(id) != nullptr, held) << step << ": quest " << id;
+        }
+    };
+    for (std::uint16_t id : {5, 1, 9, 3}) {
+        quest.AddQuestRecord(FullRecord(id, 6));
+    }
+    expectExactly({5, 1, 9, 3}, "appended");
+    quest.AddQuestRecord(FullRecord(9, 8));
+    expectExactly({5, 1, 9, 3}, "replaced in place");
+    EXPECT_EQ(quest.FindQuestRecord(9)->GetStatus(), 8);
+    quest.RemoveQuestRecord(1);
+    expectExactly({5, 9, 3}, "a middle one removed");
+    quest.RemoveQuestRecord(7);
+    expectExactly({5, 9, 3}, "an absent one removed");
+    quest.RemoveQuestRecord(3);
+    quest.AddQuestRecord(FullRecord(1, 6));
+    quest.AddQuestRecord(FullRecord(3, 6));
+    expectExactly({5, 9, 1, 3}, "the last removed, two re-added");
+    quest.RemoveQuestRecord(5);
+    expectExactly({9, 1, 3}, "the first removed");
+
+    Payload ids(6);
+    ids.U16(4, 2).U16(6, 10).U16(8, 1);
+    EXPECT_TRUE(quest.SetQuestIdList(ids.Data(), ids.Size()));
+    expectExactly({9, 1, 3, 10}, "a server list adds and replaces");
+
+    quest.ClearRecords();
+    expectExactly({}, "cleared");
+    quest.AddQuestRecord(FullRecord(4, 6));
+    expectExactly({4}, "added after a clear");
+    ASSERT_TRUE(quest.ReserveRecords(8));
+    expectExactly({}, "a new array");
+    quest.AddQuestRecord(FullRecord(11, 6));
+    expectExactly({11}, "added to the new array");
 }
 
 TEST_F(QuestTest, ServerListsReplaceOrAppendAndCheckTheirLength) {

@@ -1,5 +1,5 @@
 // The layouts of the quest window, its description panel, the epic quest window and the
-// quest notices (finish, news, start item) with their flashes.
+// quest notices (finish, news, start item) with their flashes, the reward panel.
 // Every picture comes from the interface atlas's shared regions (frame, panel, dark field,
 // light field and the button looks); no atlas row of its own.
 
@@ -183,9 +183,25 @@ std::string DemoQuestQuickStartLayout() {
     return d;
 }
 
-// The NPC quest window: a title, two tabs over a panel, a close button.
+// The reward panel: a row of ten boxes for the rewards always given, a second row for
+// those to choose from, each under its caption.
+std::string DemoRewardWinLayout() {
+    std::string d = "root RewardWin\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += DemoAtlasQuad("Panel01", 0, 0, 356, 102, kDemoQuestPanelUv);
+    d += "quad RewardTxt 4 2 200 14\n";
+    d += "quad RewardSelectTxt 4 52 200 14\n";
+    for (int i = 0; i < 10; ++i) {
+        const std::string number = (i < 9 ? "00" : "0") + DemoQuestNumber(i + 1);
+        d += DemoAtlasQuad("IconSlot" + number, 4 + i * 35, 17, 34, 34, kDemoQuestDarkUv);
+        d += DemoAtlasQuad("SelectIconSlot" + number, 4 + i * 35, 67, 34, 34, kDemoQuestFieldUv);
+    }
+    return d;
+}
+
+// The NPC quest window: a title, two tabs over a panel, a close button. Its layout lies in
+// the menu folder itself, so the atlas is named by its path from there.
 std::string DemoNpcQuestWinLayout() {
-    std::string d = "root NpcQuestWin\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    std::string d = "root NpcQuestWin\ntexture iface file \"Game/MainInterface.tga\" size 256 256\n";
     d += DemoAtlasQuad("Frame", 0, 0, 260, 320, kDemoQuestFrameUv);
     d += DemoAtlasQuad("panel", 6, 48, 248, 230, kDemoQuestPanelUv);
     d += DemoAtlasQuad("line", 6, 46, 248, 2, kDemoQuestFieldUv);
@@ -214,5 +230,6 @@ std::vector<DemoWindowLayout> DemoQuestLayouts() {
         {"ResMenu/Game/NewQuestEffect02.nif", DemoNewQuestEffectLayout()},
         {"ResMenu/Game/QuestWin_QuickStart.nif", DemoQuestQuickStartLayout()},
         {"ResMenu/NpcQuestWin.nif", DemoNpcQuestWinLayout()},
+        {"ResMenu/Game/RewardWin.nif", DemoRewardWinLayout()},
     };
 }

@@ -10,6 +10,7 @@
 #include "tools/demodata/DemoTables.h"
 #include "tools/zrn/QuestDataWriter.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +103,17 @@ void BuildDemoQuests(DemoTables& tables) {
         .U8(0x68, QuestInfoRow::kGoalReport)
         .U32(0x0c, kDemoQuestText)
         .U8(0x18, 1); // offered in the quest window
+    // Its rewards: money, experience and the sword always, then the armour or the shield
+    // to choose from (entries {slot kind, type, -, -, u32 value}).
+    const std::uint32_t rewards[][3] = {{QuestInfoRow::kRewardFixed, 1, 2500}, {QuestInfoRow::kRewardFixed, 0, 300},
+                                        {QuestInfoRow::kRewardFixed, 2, 105}, {QuestInfoRow::kRewardSelectable, 2, 106},
+                                        {QuestInfoRow::kRewardSelectable, 2, 107}};
+    for (std::size_t i = 0; i < std::size(rewards); ++i) {
+        const std::size_t at = QuestInfoRow::kRewardOffset + i * QuestInfoRow::kRewardSize;
+        quest.U8(at, static_cast<std::uint8_t>(rewards[i][0]))
+            .U8(at + 1, static_cast<std::uint8_t>(rewards[i][1]))
+            .U32(at + 4, rewards[i][2]);
+    }
     // An epic trial taken in the quest window itself, without an NPC: five wolves.
     ZrnRowBuilder trial(QuestInfoRow::kFixedSize);
     trial.U16(0x04, kDemoTrialId)

@@ -716,6 +716,13 @@ void BuildCharInfoTexts(DemoTables& tables) {
         {"TextData.zrn", 0xEE023049, "찾아갈 사람"},
         {"TextData.zrn", 0xEEE74F4D, "설명"},
         {"TextData.zrn", 0x52210D1B, "[%s] 퀘스트를 완료했습니다."},
+        // The quest start item window's accept button and the reward panel's captions.
+        {"TextData.zrn", 0xDD03DFE0, "수락하기"},
+        {"TextData.zrn", 0x3D403A6E, "보상"},
+        {"TextData.zrn", 0x1F483544, "선택 보상"},
+        // The NPC quest window's title and its closing button.
+        {"TextData.zrn", 0xA304FBEA, "NPC 퀘스트"},
+        {"TextData.zrn", 0x9AE7FBF4, "닫기"},
         {"TextData2.zrn", 0x474930A2, "진행 (%d)"},
         {"TextData2.zrn", 0x3F4856B5, "수락 가능 (%d)"},
         {"TextData2.zrn", 0x3F4857B5, "수락 가능"},

@@ -33,9 +33,6 @@ constexpr std::uint32_t kClientQuestHouseText = 0xA97656B1;
 constexpr std::uint32_t kClientQuestTitleText = 0x59270770;
 // Gem, gold, silver and copper units.
 constexpr std::uint32_t kClientQuestCoinTexts[4] = {0x475F9699, 0x47A395A3, 0x98B595EF, 0x88AF99F5};
-constexpr std::size_t kClientQuestRewardsAt = 516;
-constexpr std::size_t kClientQuestRewardCount = 12;
-constexpr std::size_t kClientQuestRewardBytes = 12;
 // The four alternative names of a MobViewInfo row.
 constexpr std::size_t kClientQuestAltNamesAt = 181;
 constexpr std::size_t kClientQuestAltNameBytes = 32;
@@ -197,9 +194,10 @@ std::string CClientQuest::RewardLine(const std::uint8_t* pucEntry) {
 
 std::vector<std::string> CClientQuest::RewardLines(const QuestInfoRow& row, std::int32_t iChoice) {
     std::vector<std::string> kLines;
-    for (std::size_t i = 0; i < kClientQuestRewardCount; ++i) {
-        const std::uint8_t* pucEntry = row.Data() + kClientQuestRewardsAt + i * kClientQuestRewardBytes;
-        const bool bShown = pucEntry[0] == 1 || (pucEntry[0] == 2 && static_cast<std::int32_t>(i) == iChoice);
+    for (std::size_t i = 0; i < QuestInfoRow::kRewardCount; ++i) {
+        const std::uint8_t* pucEntry = row.GetRewardEntry(i);
+        const bool bShown = pucEntry[0] == QuestInfoRow::kRewardFixed ||
+                            (pucEntry[0] == QuestInfoRow::kRewardSelectable && static_cast<std::int32_t>(i) == iChoice);
         if (bShown) {
             std::string kLine = RewardLine(pucEntry);
             if (!kLine.empty()) {

@@ -25,13 +25,14 @@ class EpicQuestWin;
 class GameFrameWork;
 class IDirectMessenger;
 class QuestInfoRow;
+class RewardWin;
 class RkWinBut;
 class RkWinSpr;
 class RkWinText;
 class SlideBar;
 class SlideListWin;
 
-class CQuestWin2 : public RkWinFrame, public IQuestBookView {
+class CQuestWin2 : public RkWinFrame, public IQuestBookView, public IQuestRewardHostView {
 public:
     static constexpr const char* kLayoutFile = "Game\\QuestWin.nif";
     static constexpr std::int32_t CMD_CLOSE = 1;
@@ -121,6 +122,13 @@ public:
     void ScrollDescription();
     void PlaceAutoRunButtons();
     void ShowQuestDescription(std::int32_t iQuest);
+    // Keeps the reward window as its child at the description's left edge, its bottom 8
+    // pixels below the description's, not movable, showing the rewards of this window's
+    // quest. The game screen hands it over once; the quest start item window borrows it and
+    // gives it back through here.
+    void AttachRewardWin(RewardWin* pkReward);
+    void SetRewardChild(RkWin* pkReward) override;
+    RewardWin* GetRewardWin() const { return m_pkReward; }
     // The dialogue text as rows wrapped to the description's width.
     void AppendDialogText(std::uint32_t uiDialog, const char* pcPrefix);
 
@@ -191,6 +199,7 @@ private:
     bool m_bDescending = true;
     SlideListWin* m_pkDesc = nullptr;
     SlideListWin* m_pkList = nullptr;
+    RewardWin* m_pkReward = nullptr;
     SlideBar* m_pkListBar = nullptr;
     SlideBar* m_pkDescBar = nullptr;
     ColumnBut* m_pkTab1 = nullptr;

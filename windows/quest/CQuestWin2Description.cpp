@@ -14,6 +14,7 @@
 #include "windows/quest/AutoRunBut.h"
 #include "windows/quest/CClientQuest.h"
 #include "windows/quest/QuestWinParts.h"
+#include "windows/quest/RewardWin.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ void CQuestWin2::ShowQuestDescription(std::int32_t iQuest) {
     if (!m_pkDesc || !pkRow) {
         return;
     }
-    // The reward panel waits for RewardWin.
+    if (m_pkReward) {
+        m_pkReward->ShowQuestReward(iQuest);
+    }
     m_iNextAutoRun = 0;
     const bool bAllowed = AutoRunAllowed();
     const bool bProgress = m_iTab == kProgressTab;
@@ -156,4 +159,21 @@ std::vector<std::string> CQuestWin2::GetDescriptionRows() const {
         kRows.emplace_back(pcText ? pcText : "");
     }
     return kRows;
+}
+
+void CQuestWin2::AttachRewardWin(RewardWin* pkReward) {
+    m_pkReward = pkReward;
+    if (!pkReward) {
+        return;
+    }
+    AttachChildWin(pkReward);
+    if (m_pkDesc) {
+        pkReward->PlaceUnder(*m_pkDesc);
+    }
+    // Back from a borrower, it shows this window's quest again, not the borrower's.
+    pkReward->ShowQuestReward(m_iSelected);
+}
+
+void CQuestWin2::SetRewardChild(RkWin* pkReward) {
+    AttachRewardWin(dynamic_cast<RewardWin*>(pkReward));
 }

@@ -15,6 +15,9 @@
 #include "windows/quest/CQuestWin2.h"
 #include "windows/quest/QuestWinParts.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr std::uint8_t kNewsAvailable = 5;
@@ -35,28 +38,35 @@ bool QuestNewsWin::IsCounted(const QuestInfoRow& row) {
 
 bool QuestNewsWin::ScanNews(CQuest& kQuests, std::int32_t iLevel, std::set<std::uint16_t>& kNews, Counts& kCounts) {
     const QuestInfoTable* pkTable = kQuests.GetQuestInfoTable();
-    bool bNew = false;
     kCounts = Counts();
+    // The news becomes exactly the available quests: gathered in one pass and compared with
+    // the set as a whole, as a search of the set for every row cost most of a frame's scan.
+    std::vector<std::uint16_t> kAvailable;
+    kAvailable.reserve(kNews.size());
     for (std::uint32_t i = 0; pkTable && i < pkTable->GetCount(); ++i) {
         const QuestInfoRow* pkRow = pkTable->GetByIndex(i);
         if (!pkRow || !IsCounted(*pkRow)) {
             continue;
         }
-        const std::uint16_t usQuest = pkRow->GetQuestId();
-        const std::uint8_t ucStatus = kQuests.GetQuestStatus(*pkRow);
-        const bool bReach = InReach(iLevel, *pkRow);
-        if (ucStatus == kNewsAvailable && bReach) {
-            bNew = kNews.insert(usQuest).second || bNew;
-        } else {
-            kNews.erase(usQuest);
-        }
-        if (!bReach) {
+        if (!InReach(iLevel, *pkRow)) {
             continue;
+        }
+        const std::uint8_t ucStatus = kQuests.GetQuestStatus(*pkRow);
+        if (ucStatus == kNewsAvailable) {
+            kAvailable.push_back(pkRow->GetQuestId());
         }
         kCounts.m_bAvailable = kCounts.m_bAvailable || ucStatus == kNewsAvailable;
         if (ucStatus == 4 || ucStatus == kNewsAvailable || ucStatus == 20) {
             ++(IsEpicLike(pkRow->GetQuestKind()) ? kCounts.m_iEpic : kCounts.m_iNormal);
         }
+    }
+    if (!std::is_sorted(kAvailable.begin(), kAvailable.end())) {
+        std::sort(kAvailable.begin(), kAvailable.end());
+    }
+    kAvailable.erase(std::unique(kAvailable.begin(), kAvailable.end()), kAvailable.end());
+    const bool bNew = !std::includes(kNews.begin(), kNews.end(), kAvailable.begin(), kAvailable.end());
+    if (kAvailable.size() != kNews.size() || bNew) {
+        kNews = std::set<std::uint16_t>(kAvailable.begin(), kAvailable.end());
     }
     return bNew;
 }

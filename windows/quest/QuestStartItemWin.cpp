@@ -15,7 +15,11 @@
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
 #include "windows/quest/CClientQuest.h"
+#include "windows/quest/CQuestWin2.h"
 #include "windows/quest/QuestWinParts.h"
+#include "windows/quest/RewardWin.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -143,6 +147,16 @@ void QuestStartItemWin::ResetScroll() {
 }
 
 void QuestStartItemWin::SetQuest(std::int32_t iQuest) {
+    auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwnerFrameWork);
+    if (auto* pkReward = pkGame ? dynamic_cast<RewardWin*>(pkGame->GetWin(GameWinSlot::RewardWin)) : nullptr) {
+        m_pkReward = pkReward;
+        AttachChildWin(pkReward);
+        if (m_pkDesc) {
+            pkReward->PlaceUnder(*m_pkDesc);
+        }
+        pkReward->ShowQuestReward(iQuest);
+        pkReward->Show(false);
+    }
     m_iQuest = iQuest;
     CClientQuest* pkQuests = CClientQuest::GetInstance();
     const QuestInfoTable* pkTable = pkQuests ? pkQuests->GetQuestInfoTable() : nullptr;
@@ -180,6 +194,22 @@ void QuestStartItemWin::Update(float fTime) {
     }
 }
 
+void QuestStartItemWin::OnClose() {
+    RkWinFrame::OnClose();
+    ReturnRewardWin();
+}
+
+void QuestStartItemWin::ReturnRewardWin() {
+    RewardWin* pkReward = m_pkReward;
+    m_pkReward = nullptr;
+    auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwnerFrameWork);
+    auto* pkQuests = pkGame ? dynamic_cast<CQuestWin2*>(pkGame->GetWin(GameWinSlot::CQuestWin2)) : nullptr;
+    if (pkReward && pkQuests) {
+        pkQuests->AttachRewardWin(pkReward);
+        pkReward->Show(true);
+    }
+}
+
 void QuestStartItemWin::CloseWindow() {
     if (RkWinMgr* pkMgr = RkWinMgr::GetInstance()) {
         pkMgr->Close(this);
@@ -190,6 +220,7 @@ void QuestStartItemWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     switch (iId) {
     case CMD_CLOSE:
         m_iQuest = -1;
+        ReturnRewardWin();
         CloseWindow();
         return;
     case CMD_SCROLL:
@@ -197,6 +228,10 @@ void QuestStartItemWin::OnCommand(std::int32_t iId, std::intptr_t data) {
             m_pkBar->SetRange(m_pkDesc->GetScrollRange());
             m_pkDesc->SetFirstVisible(static_cast<std::uint32_t>(m_pkBar->GetScrollPos()));
             m_pkDesc->Refresh();
+            // The rewards show under the end of the description.
+            if (m_pkReward) {
+                m_pkReward->Show(m_pkBar->GetScrollPos() >= std::max(m_pkBar->GetRange() - 1, 0));
+            }
         }
         return;
     case CMD_ACCEPT:
@@ -205,6 +240,7 @@ void QuestStartItemWin::OnCommand(std::int32_t iId, std::intptr_t data) {
             PutU16(aucBody, static_cast<std::uint16_t>(m_iQuest));
             NetMgr::Instance().SendToZone(17, 20, aucBody, sizeof(aucBody));
         }
+        ReturnRewardWin();
         CloseWindow();
         return;
     case CMD_HELP:

@@ -9,6 +9,7 @@
 
 class GameFrameWork;
 class IDirectMessenger;
+class RewardWin;
 class RkWinBut;
 class SlideBar;
 class SlideListWin;
@@ -35,20 +36,28 @@ public:
 
     // The description from its first row, no scrolling.
     void ResetScroll();
-    // Shows the quest's description (empty for a quest without a row).
+    // Borrows the quest window's reward window (a hidden child under the description until
+    // the description is scrolled to its end) and shows the quest's description (empty for
+    // a quest without a row) and rewards.
     void SetQuest(std::int32_t iQuest);
     std::int32_t GetQuest() const { return m_iQuest; }
     SlideListWin* GetDescription() const { return m_pkDesc; }
+    // The borrowed reward window; null while the quest window has it.
+    RewardWin* GetBorrowedRewardWin() const { return m_pkReward; }
 
     void OnOpen() override;
+    // However the window closes, the reward window goes back to the quest window.
+    void OnClose() override;
     void Update(float fTime) override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
 
 private:
     void CloseWindow();
+    void ReturnRewardWin();
 
     SlideListWin* m_pkDesc = nullptr;
     SlideBar* m_pkBar = nullptr;
     RkWinBut* m_pkAccept = nullptr;
+    RewardWin* m_pkReward = nullptr;
     std::int32_t m_iQuest = -1;
 };

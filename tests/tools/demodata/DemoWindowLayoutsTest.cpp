@@ -887,6 +887,15 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     expected["ResMenu/Game/QuestFinishEffect.nif"] = {"QuestFinishEffect", "Glow"};
     expected["ResMenu/Game/QuestFinishWin.nif"] = {"QuestFinishWin", "Plane01", "NPCFaceBack", "Face_Mask", "Face_Panel_Nor", "Face_Panel_Click", "Face_Panel_Over", "NPCFaceNor", "NPCFaceClick", "NPCFaceOver", "Quest01", "Quest02", "Quest03", "Quest04", "Quest05", "Quest06", "Quest07", "Quest08", "Quest09", "Quest10"};
     expected["ResMenu/Game/QuestWin_QuickStart.nif"] = {"QuestWin_QuickStart", "Frame", "Panel01", "Theme", "WinTitle", "ClsNor", "ClsClick", "ClsOver", "SubText02", "ColumnBar01Nor", "Column04", "SlideBar01", "SlideBar_UpBtnNor01", "SlideBar_DnBtnNor01", "SlideBar_UpBtnClick01", "SlideBar_DnBtnClick01", "SlideBar_UpBtnOver01", "SlideBar_DnBtnOver01", "SlideBar_SlideBtnMiddle", "GiveupNor", "EpicQuestNor", "GiveupClick", "EpicQuestClick", "GiveupOver", "EpicQuestOver"};
+    {
+        std::vector<std::string> reward = {"RewardWin", "Panel01", "RewardTxt", "RewardSelectTxt"};
+        for (int i = 1; i <= 10; ++i) {
+            const std::string number = (i < 10 ? "00" : "0") + std::to_string(i);
+            reward.push_back("IconSlot" + number);
+            reward.push_back("SelectIconSlot" + number);
+        }
+        expected["ResMenu/Game/RewardWin.nif"] = reward;
+    }
     expected["ResMenu/NpcQuestWin.nif"] = {"NpcQuestWin", "Frame", "panel", "line", "title1", "title2", "tab1", "tab1On", "tab2", "tab2On", "CloseButton", "CloseButtonClick", "button1", "button1Click"};
     // The skill power-up window, production and the trade choice and reset windows: the
     // head they share, then each one's places.

@@ -13,6 +13,7 @@
 #include "windows/quest/QuestNewsWin.h"
 #include "windows/quest/QuestStartItemWin.h"
 #include "windows/quest/QuestHelperMgr.h"
+#include "windows/quest/RewardWin.h"
 
 #include "actors/Char.h"
 #include "app/AppServices.h"
@@ -211,7 +212,7 @@ protected:
         if (!m_bWindowsMade) {
             GameServices& services = GetGameServices();
             services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
-                if (request.m_eClass == GameWinClass::CQuestWin2) {
+                if (request.m_eClass == GameWinClass::CQuestWin2 || request.m_eClass == GameWinClass::RewardWin) {
                     return MakeGameWindow(request);
                 }
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
@@ -622,6 +623,50 @@ TEST_F(QuestWindowsTest, AQuestItemShowsItsQuestAndAcceptingTakesIt) {
     win->OnCommand(QuestStartItemWin::CMD_CLOSE, 0);
     EXPECT_EQ(win->GetQuest(), -1);
     EXPECT_TRUE(Zone().empty()) << "dismissing sends nothing";
+    m_kMgr.Destroy(win);
+}
+
+// The start item window borrows the quest window's reward panel while it is open: hidden
+// under its description until the description is scrolled to its end, and back under the
+// quest window's description however the window closes.
+TEST_F(QuestWindowsTest, TheStartItemWindowBorrowsTheRewardPanelAndGivesItBack) {
+    CQuestWin2* quests = QuestWin();
+    ASSERT_NE(quests, nullptr);
+    RewardWin* reward = quests->GetRewardWin();
+    ASSERT_NE(reward, nullptr) << "the game screen hands the panel to the quest window";
+    EXPECT_EQ(reward->GetParentWin(), quests);
+    SlideListWin* desc = quests->GetDescriptionList();
+    EXPECT_EQ(reward->GetX(), desc->GetX());
+    EXPECT_EQ(reward->GetY() + reward->GetHeight(), desc->GetY() + desc->GetHeight() + 8);
+
+    QuestStartItemWin* win = QuestStartItemWin::New(&m_kGame);
+    ASSERT_NE(win, nullptr);
+    enum class Close { Accept, Dismiss, FromOutside };
+    for (const Close way : {Close::Accept, Close::Dismiss, Close::FromOutside}) {
+        ASSERT_TRUE(win->ShowItemQuests(kQuestWinStartItem));
+        EXPECT_EQ(win->GetBorrowedRewardWin(), reward);
+        EXPECT_EQ(reward->GetParentWin(), win);
+        EXPECT_EQ(reward->GetQuest(), 7);
+        EXPECT_FALSE(reward->IsShown()) << "hidden until the description's end";
+        win->OnCommand(QuestStartItemWin::CMD_SCROLL, 0);
+        EXPECT_TRUE(reward->IsShown()) << "a description without scrolling stands at its end";
+        switch (way) {
+        case Close::Accept:
+            win->OnCommand(QuestStartItemWin::CMD_ACCEPT, 0);
+            break;
+        case Close::Dismiss:
+            win->OnCommand(QuestStartItemWin::CMD_CLOSE, 0);
+            break;
+        case Close::FromOutside:
+            m_kMgr.Close(win);
+            break;
+        }
+        EXPECT_FALSE(win->IsShown());
+        EXPECT_EQ(win->GetBorrowedRewardWin(), nullptr);
+        EXPECT_EQ(reward->GetParentWin(), quests);
+        EXPECT_TRUE(reward->IsShown());
+        EXPECT_EQ(reward->GetQuest(), quests->GetSelected()) << "the quest window's own quest again";
+    }
     m_kMgr.Destroy(win);
 }
 
