@@ -38,6 +38,7 @@
 #include "game/Party.h"
 #include "login/LoginInfo.h"
 #include "ui/FontSlots.h"
+#include "ui/GuildEmblemIcon.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/ShortCutMgr.h"
@@ -104,6 +105,12 @@ Undo InterfaceTextureSlots() {
     return {};
 }
 
+// The emblem atlases and icon scenes' texturing, cached by name; emptied at the end.
+Undo EmblemIconCaches() {
+    TouchInterfaceTextureTables();
+    return [] { ClearIconCaches(); };
+}
+
 // The collision library's shared sphere, around the zero point until first used.
 Undo EngineSphere() {
     static_cast<void>(MakeStaticSphereFromBound(NiBound()));
@@ -131,7 +138,7 @@ constexpr StaticObjects::Entry kEntries[] = {
     {"font slot records", Kind::Module, &FontSlots},
     // The slots' fonts are held beside their records (made on first use).
     {"font references", Kind::Module, &FontSlots},
-    {"guild emblem icon caches", Kind::Pending, nullptr, "GuildEmblemIcon"},
+    {"guild emblem icon caches", Kind::Module, &EmblemIconCaches},
     {"ItemMixDataTab", Kind::Module, &Touching<ItemMixDataTab>},
     // The 31 slots of the interface texture table.
     {"Lua script references", Kind::Module, &InterfaceTextureSlots},
