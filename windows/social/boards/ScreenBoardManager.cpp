@@ -18,6 +18,7 @@
 #include "engine/core/NiSortAdjustNode.h"
 #include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiZBufferProperty.h"
+#include "game/GameFrameWork.h"
 #include "platform/FontDC.h"
 #include "ui/RkWinCamera.h"
 #include "world/DropItemManager.h"
@@ -217,7 +218,8 @@ float ScreenBoardManager::DistanceFromCamera(const NiPoint3& kPoint,
 
 // A character shows its board while it is visible and near, not in store mode (the sign
 // stands there instead), not hidden by an abnormal state, and the player's options show
-// its kind of name; the main character's target always shows its name.
+// its kind of name; the main character's target and the character under the mouse always
+// show their names.
 bool ScreenBoardManager::ShouldShowCharBoard(std::uint16_t usHandle) const {
     const Char* actor = FindBoardChar(usHandle);
     if (!actor || !actor->IsVisible() || actor->IsHidden()) {
@@ -230,7 +232,9 @@ bool ScreenBoardManager::ShouldShowCharBoard(std::uint16_t usHandle) const {
         return false;
     }
     const MainChar* main = g_pkMainChar;
-    const bool targeted = main && main->GetTargetChar() == actor;
+    // The target and the character under the mouse show their names whatever the options.
+    const bool targeted = (main && main->GetTargetChar() == actor) ||
+                          GameFrameWork::GetHovered().m_usActor == usHandle;
     if (!targeted) {
         std::uint16_t option = kOptionOtherNames;
         if (actor->IsNpc()) {
@@ -264,7 +268,7 @@ bool ScreenBoardManager::ShouldShowDropItemBoard(std::uint16_t usHandle) const {
     if (!found || !m_pkCamera || DistanceFromCamera(point) > kBoardDistance) {
         return false;
     }
-    return GameOptionOn(kOptionItemNames);
+    return GameOptionOn(kOptionItemNames) || GameFrameWork::GetHovered().m_usItem == usHandle;
 }
 
 CharScreenBoardBase* ScreenBoardManager::FindCharBoard(std::uint16_t usHandle) const {
