@@ -38,7 +38,6 @@
 #include "game/Party.h"
 #include "login/LoginInfo.h"
 #include "ui/FontSlots.h"
-#include "ui/GuildEmblemIcon.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/ShortCutMgr.h"
@@ -105,10 +104,11 @@ Undo InterfaceTextureSlots() {
     return {};
 }
 
-// The emblem atlases and icon scenes' texturing, cached by name; emptied at the end.
+// The emblem atlases and icon scenes' texturing, cached by name, empty until first used;
+// the window framework's shut-down empties them with the other interface textures.
 Undo EmblemIconCaches() {
     TouchInterfaceTextureTables();
-    return [] { ClearIconCaches(); };
+    return {};
 }
 
 // The collision library's shared sphere, around the zero point until first used.

@@ -110,9 +110,9 @@ std::string DemoGuildEmblemWinLayout() {
     d += DemoAtlasQuad("IconSlot", 328, 62, 68, 68, kGuildFieldUv);
     d += DemoQuad("WinTitle", 12, 3, 300, 16);
     d += DemoButton("ClsNor", "ClsClick", "ClsOver", 398, 3, 16, 16, "iface", kDemoAtlasButtonV);
-    d += DemoQuad("OutlineText", 12, 24, 200, 16);
-    d += DemoQuad("SymbolText01", 12, 86, 200, 16);
-    d += DemoQuad("NoticeText00", 316, 140, 92, 60);
+    d += DemoAtlasQuad("OutlineText", 12, 24, 200, 16, kGuildDarkUv);
+    d += DemoAtlasQuad("SymbolText01", 12, 84, 200, 16, kGuildDarkUv);
+    d += DemoAtlasQuad("NoticeText00", 316, 140, 92, 60, kGuildDarkUv);
     for (int i = 0; i < 8; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "OutlineColorSlot%02d", i);

@@ -30,15 +30,16 @@ std::string EmblemSlotName(const char* pcPattern, int i) {
     return acName;
 }
 
-// An emblem icon standing on the layout node (the frame's origin subtracted).
-GuildEmblemIcon* EmblemIconOnNode(NiNode* pkLayout, const char* pcNode, std::int32_t iOriginX,
-                            std::int32_t iOriginY, std::intptr_t index, RkWin* pkParent,
-                            IDirectMessenger* pkOwner, std::uint32_t uiSide) {
-    std::int32_t x = 0, y = 0, w = 0, h = 0;
+// Where a layout node stands, relative to the frame; read before a sprite takes the node.
+bool EmblemNodePlace(NiNode* pkLayout, const char* pcNode, std::int32_t iOriginX, std::int32_t iOriginY,
+                     std::int32_t& x, std::int32_t& y) {
+    std::int32_t w = 0, h = 0;
     if (!GetLayoutNodeRect(pkLayout, pcNode, x, y, w, h)) {
-        return nullptr;
+        return false;
     }
-    return GuildEmblemIcon::New(x - iOriginX, y - iOriginY, index, pkParent, pkOwner, uiSide, uiSide);
+    x -= iOriginX;
+    y -= iOriginY;
+    return true;
 }
 
 } // namespace
@@ -89,11 +90,15 @@ bool GuildEmblemWin::Create(IDirectMessenger* pkOwner) {
     if (RkWinBut* pkOk = kBuilder.CreateBut(CMD_SUBMIT, "OkNor", "OkClick", "OkOver", nullptr, nullptr)) {
         kBuilder.CreateCaption(pkOk, TextData3::GetText(kOkCaption), white, kEmblemWinCentred);
     }
+    std::int32_t x = 0, y = 0;
     for (int i = 0; i < kColourCount; ++i) {
         const std::string slot = EmblemSlotName("OutlineColorSlot%02d", i);
+        if (!EmblemNodePlace(spLayout, slot.c_str(), ox, oy, x, y)) {
+            return false;
+        }
         RkWinBut* pkButton = kBuilder.CreateBut(CMD_COLOUR, slot.c_str(), nullptr, nullptr, nullptr, pkSlots);
         GuildEmblemIcon* pkMarker =
-            pkButton ? EmblemIconOnNode(spLayout, slot.c_str(), ox, oy, i, this, pkOwner, kEmblemSymbolSide) : nullptr;
+            pkButton ? GuildEmblemIcon::New(x, y, i, this, pkOwner, kEmblemSymbolSide, kEmblemSymbolSide) : nullptr;
         if (!pkMarker) {
             return false;
         }
@@ -104,8 +109,11 @@ bool GuildEmblemWin::Create(IDirectMessenger* pkOwner) {
     }
     for (int i = 0; i < kCellCount; ++i) {
         const std::string slot = EmblemSlotName("SymbolEmblemSlot%02d", i);
+        if (!EmblemNodePlace(spLayout, slot.c_str(), ox, oy, x, y)) {
+            return false;
+        }
         kBuilder.CreateSpr(slot.c_str(), pkSlots);
-        GuildEmblemIcon* pkSymbol = EmblemIconOnNode(spLayout, slot.c_str(), ox, oy, i, this, pkOwner, kEmblemSymbolSide);
+        GuildEmblemIcon* pkSymbol = GuildEmblemIcon::New(x, y, i, this, pkOwner, kEmblemSymbolSide, kEmblemSymbolSide);
         if (!pkSymbol) {
             return false;
         }
@@ -115,7 +123,9 @@ bool GuildEmblemWin::Create(IDirectMessenger* pkOwner) {
     const int atlases = CountAtlases();
     m_iPageCount = atlases / kGridSide;
     m_bExact = atlases % kGridSide == 0;
-    m_pkPreview = EmblemIconOnNode(spLayout, "EmblemSlot", ox, oy, 0, this, pkOwner, kEmblemPreviewSide);
+    m_pkPreview = EmblemNodePlace(spLayout, "EmblemSlot", ox, oy, x, y)
+                      ? GuildEmblemIcon::New(x, y, 0, this, pkOwner, kEmblemPreviewSide, kEmblemPreviewSide)
+                      : nullptr;
     m_pkPrevious = kBuilder.CreateBut(CMD_PREVIOUS_PAGE, "OutlinePage_Nor00", "OutlinePage_Click00",
                                       "OutlinePage_Over00", nullptr, nullptr);
     m_pkNext = kBuilder.CreateBut(CMD_NEXT_PAGE, "OutlinePage_Nor01", "OutlinePage_Click01",

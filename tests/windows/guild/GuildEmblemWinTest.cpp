@@ -87,6 +87,10 @@ TEST_F(GuildEmblemWinTest, TwentyAtlasesMakeThreePagesTheLastHalfFull) {
     EXPECT_FALSE(win->IsExact());
     EXPECT_TRUE(win->GetNextButton()->IsEnabled());
     EXPECT_EQ(RowsShown(*win), std::vector<bool>(8, true));
+    // Each symbol stands on its slot (the demo's slots are 36 pixels apart).
+    EXPECT_EQ(win->GetSymbol(9)->GetX() - win->GetSymbol(0)->GetX(), 36);
+    EXPECT_EQ(win->GetSymbol(9)->GetY() - win->GetSymbol(0)->GetY(), 36);
+    EXPECT_EQ(win->GetColourMarker(1)->GetX() - win->GetColourMarker(0)->GetX(), 36);
     EXPECT_TRUE(win->GetColourMarker(0)->IsSelected());
     EXPECT_FALSE(win->GetPreview()->IsShown());
     win->ChangePage(true);
