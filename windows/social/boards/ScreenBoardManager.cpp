@@ -49,7 +49,6 @@ constexpr BoardStyleSetup kSmallSetup{510, 14, 0, 190, false, 0x7B000000};
 // the faded-out edges of the texts are not drawn at all.
 constexpr std::uint16_t kBoardAlphaFlags = 0x1AED;
 constexpr std::uint8_t kBoardAlphaRef = 10;
-constexpr unsigned int kVisibleArraySize = 1024;
 
 bool GameOptionOn(std::uint16_t usOption) {
     const std::uint8_t* flag = GetGameOptions().FlagAt(GetServerGameOptionOffset(usOption));
@@ -145,9 +144,7 @@ void ScreenBoardManager::Render() {
     }
     // The screen may have changed size since the last frame.
     m_spCamera->FollowScreen();
-    NiVisibleArray visible(kVisibleArraySize, kVisibleArraySize);
-    NiCullingProcess culler(&visible);
-    NiCullAndRenderScene(m_spCamera, m_pkBoardRoot, culler, &visible);
+    NiCullAndRenderScene(m_spCamera, m_pkBoardRoot, m_kCuller, &m_kVisible);
 }
 
 bool ScreenBoardManager::ApplyStyleOption() {
@@ -340,8 +337,8 @@ void ScreenBoardManager::UpdateCharBoards(float fTime) {
         }
     }
     if (const CharacterManager* characters = CharacterManager::GetInstance()) {
-        std::vector<Char*> actors(characters->GetCharList().begin(),
-                                  characters->GetCharList().end());
+        std::vector<Char*>& actors = m_kPassChars;
+        actors.assign(characters->GetCharList().begin(), characters->GetCharList().end());
         if (g_pkMainChar && std::find(actors.begin(), actors.end(), g_pkMainChar) == actors.end()) {
             actors.push_back(g_pkMainChar);
         }
