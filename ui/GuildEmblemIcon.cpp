@@ -23,9 +23,8 @@ NiMaterialProperty* EmblemMaterial(NiAVObject& kIcon) {
 GuildEmblemIcon* GuildEmblemIcon::New(std::int32_t x, std::int32_t y, std::intptr_t index,
                                       RkWin* pkParent, IDirectMessenger* pkOwner, std::uint32_t w,
                                       std::uint32_t h) {
-    return NewRegisteredWindow<GuildEmblemIcon>([&](GuildEmblemIcon& kIcon) {
-        return kIcon.Create(x, y, index, pkParent, pkOwner, w, h);
-    });
+    return NewRegisteredWindow<GuildEmblemIcon>(
+        [&](GuildEmblemIcon& kIcon) { return kIcon.Create(x, y, index, pkParent, pkOwner, w, h); });
 }
 
 bool GuildEmblemIcon::Create(std::int32_t x, std::int32_t y, std::intptr_t index, NiNode* pkParent,
@@ -50,8 +49,9 @@ std::string GuildEmblemIcon::AtlasName(std::uint8_t ucAtlas) {
 }
 
 bool GuildEmblemIcon::SetEmblem(std::uint8_t ucAtlas, std::uint8_t ucCell, bool bShow) {
-    NiSourceTexture* pkAtlas =
-        ucAtlas == kNone || ucCell == kNone ? nullptr : GetEmblemTexture(AtlasName(ucAtlas).c_str());
+    NiSourceTexture* pkAtlas = ucAtlas == kNone || ucCell == kNone
+                                   ? nullptr
+                                   : GetEmblemTexture(AtlasName(ucAtlas).c_str());
     // A cell past the atlas's last one would show whatever the clamped edge holds: the
     // server may name any cell, so such an emblem shows nothing.
     const std::uint32_t uiCells =

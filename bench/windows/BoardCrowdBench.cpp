@@ -31,8 +31,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -80,7 +80,8 @@ public:
         SetGameFace("verdana");
         GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
         m_bReady = LoadDataTables([](int) {}) && TextData::Load("ResSystem\\TextData.zrn") &&
-                   FieldScene::Instance().BuildSceneGraph() && FieldScene::Instance().InitCamera(1024.0f, 768.0f);
+                   FieldScene::Instance().BuildSceneGraph() &&
+                   FieldScene::Instance().InitCamera(1024.0f, 768.0f);
         if (!m_bReady) {
             m_pcError = "the demo tables or the field scene";
             return;
@@ -88,7 +89,8 @@ public:
         m_pkCache = std::make_unique<ActorModelCache>();
         m_pkChars = std::make_unique<CharacterManager>();
         m_bReady = m_pkChars->CreateMainChar();
-        for (std::uint16_t option : {ScreenBoardManager::kOptionOwnName, ScreenBoardManager::kOptionOtherNames}) {
+        for (std::uint16_t option :
+             {ScreenBoardManager::kOptionOwnName, ScreenBoardManager::kOptionOtherNames}) {
             if (std::uint8_t* flag = GetGameOptions().FlagAt(GetServerGameOptionOffset(option))) {
                 *flag = 1;
             }
@@ -107,7 +109,8 @@ public:
                 m_bReady = false;
                 break;
             }
-            const float x = static_cast<float>(i % kCrowdBenchColumns - kCrowdBenchColumns / 2) * 30.0f;
+            const float x =
+                static_cast<float>(i % kCrowdBenchColumns - kCrowdBenchColumns / 2) * 30.0f;
             const float y = static_cast<float>(i / kCrowdBenchColumns) * 40.0f;
             player->SetPositionAndHeading(NiPoint3(x, y, 0.0f), NiPoint3(0.0f, -1.0f, 0.0f));
             player->SetHiddenInView(false);

@@ -5,7 +5,6 @@
 #include "ui/GuildEmblemIcon.h"
 
 #include "engine/core/NiMaterialProperty.h"
-#include "engine/devices/NiPNGReader.h"
 #include "tests/ui/IconTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +28,7 @@ class GuildEmblemIconTest : public IconTest {
 protected:
     void SetUp() override {
         IconTest::SetUp();
-        // The emblem atlases are PNG files, read as the program reads them.
-        auto* converter = new NiDevImageConverter;
-        converter->AddReader(new NiPNGReader);
-        NiImageConverter::SetImageConverter(converter);
+        UseImageConverterWithPng();
     }
     void TearDown() override {
         ClearIconCaches();
@@ -48,13 +44,11 @@ TEST_F(GuildEmblemIconTest, TwoBytesShowTheirCellOrNothing) {
         float m_fX, m_fY; // the cell's texels
     };
     const Case cases[] = {
-        {0, 0, true, 0, 0},
-        {3, 9, true, 32, 32},     // colour 1, symbol 1
-        {19, 63, true, 224, 224}, // the last atlas's last cell
-        {255, 0, false, 0, 0},    // no emblem
-        {0, 255, false, 0, 0},
-        {20, 0, false, 0, 0},     // past the demo's twenty atlases
-        {0, 64, false, 0, 0},     // past the atlas's 64 cells: not the clamped edge
+        {0, 0, true, 0, 0},       {3, 9, true, 32, 32}, // colour 1, symbol 1
+        {19, 63, true, 224, 224},                       // the last atlas's last cell
+        {255, 0, false, 0, 0},                          // no emblem
+        {0, 255, false, 0, 0},    {20, 0, false, 0, 0}, // past the demo's twenty atlases
+        {0, 64, false, 0, 0}, // past the atlas's 64 cells: not the clamped edge
         {0, 200, false, 0, 0},
     };
     GuildEmblemIcon* icon = GuildEmblemIcon::New(4, 4, 7, nullptr, nullptr, 32, 32);
@@ -86,7 +80,8 @@ TEST_F(GuildEmblemIconTest, AtlasesAreCachedByNameAndAMissingOneIsTriedAgain) {
     NiSourceTexture* atlas = GetEmblemTexture("GuildEmblem004");
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->GetWidth(), 256u);
-    EXPECT_EQ(GetEmblemTexture(std::string("GuildEmblem004").c_str()), atlas) << "by the text, not the pointer";
+    EXPECT_EQ(GetEmblemTexture(std::string("GuildEmblem004").c_str()), atlas)
+        << "by the text, not the pointer";
     EXPECT_EQ(GetEmblemTexture(nullptr), nullptr);
 
     DemoDataRoot& data = DemoDataRoot::Use();

@@ -51,10 +51,12 @@ std::vector<std::uint8_t> EmblemAtlas(std::uint32_t n) {
     std::vector<std::optional<IconSpec>> cells(kEmblemSide * kEmblemSide);
     for (std::uint32_t r = 0; r < kEmblemSide; ++r) {
         for (std::uint32_t s = 0; s < kEmblemSide; ++s) {
-            cells[r * kEmblemSide + s] = IconSpec{static_cast<IconPicture>((n * kEmblemSide + s) % pictures), kEmblemOutlines[r]};
+            cells[r * kEmblemSide + s] = IconSpec{
+                static_cast<IconPicture>((n * kEmblemSide + s) % pictures), kEmblemOutlines[r]};
         }
     }
-    std::vector<std::uint8_t> rgba = PaintIconAtlas(kEmblemAtlasSide, kEmblemAtlasSide, kEmblemCell, cells, &kIconSlot);
+    std::vector<std::uint8_t> rgba =
+        PaintIconAtlas(kEmblemAtlasSide, kEmblemAtlasSide, kEmblemCell, cells, &kIconSlot);
     for (std::uint32_t y = 0; y < kEmblemAtlasSide; ++y) {
         for (std::uint32_t x = 0; x < kEmblemAtlasSide; ++x) {
             const std::uint32_t cx = x % kEmblemCell;
@@ -69,7 +71,8 @@ std::vector<std::uint8_t> EmblemAtlas(std::uint32_t n) {
     return rgba;
 }
 
-std::vector<std::uint8_t> EmblemPngBytes(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgba) {
+std::vector<std::uint8_t> EmblemPngBytes(std::uint32_t width, std::uint32_t height,
+                                         const std::vector<std::uint8_t>& rgba) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = width;

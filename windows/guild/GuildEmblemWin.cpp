@@ -31,8 +31,8 @@ std::string EmblemSlotName(const char* pcPattern, int i) {
 }
 
 // Where a layout node stands, relative to the frame; read before a sprite takes the node.
-bool EmblemNodePlace(NiNode* pkLayout, const char* pcNode, std::int32_t iOriginX, std::int32_t iOriginY,
-                     std::int32_t& x, std::int32_t& y) {
+bool EmblemNodePlace(NiNode* pkLayout, const char* pcNode, std::int32_t iOriginX,
+                     std::int32_t iOriginY, std::int32_t& x, std::int32_t& y) {
     std::int32_t w = 0, h = 0;
     if (!GetLayoutNodeRect(pkLayout, pcNode, x, y, w, h)) {
         return false;
@@ -80,14 +80,17 @@ bool GuildEmblemWin::Create(IDirectMessenger* pkOwner) {
     const NiColorA white(1.0f, 1.0f, 1.0f, 1.0f);
     kBuilder.CreateTextAtNode("WinTitle", TextData3::GetText(kTitleText),
                               NiColorA(1.0f, 1.0f, 0.0f, 1.0f), kEmblemWinCentred);
-    const std::pair<const char*, std::uint32_t> captions[] = {
-        {"OutlineText", kOutlineCaption}, {"SymbolText01", kSymbolCaption}, {"NoticeText00", kNoticeCaption}};
+    const std::pair<const char*, std::uint32_t> captions[] = {{"OutlineText", kOutlineCaption},
+                                                              {"SymbolText01", kSymbolCaption},
+                                                              {"NoticeText00", kNoticeCaption}};
     for (const auto& [pcNode, uiText] : captions) {
-        kBuilder.CreateSprWithText(pcNode, TextData3::GetText(uiText), 0, white, kEmblemWinCentred, nullptr, 0, 0);
+        kBuilder.CreateSprWithText(pcNode, TextData3::GetText(uiText), 0, white, kEmblemWinCentred,
+                                   nullptr, 0, 0);
     }
     kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     kBuilder.CreateBut(CMD_CLOSE, "ClsNor", "ClsClick", "ClsOver", nullptr, nullptr);
-    if (RkWinBut* pkOk = kBuilder.CreateBut(CMD_SUBMIT, "OkNor", "OkClick", "OkOver", nullptr, nullptr)) {
+    if (RkWinBut* pkOk =
+            kBuilder.CreateBut(CMD_SUBMIT, "OkNor", "OkClick", "OkOver", nullptr, nullptr)) {
         kBuilder.CreateCaption(pkOk, TextData3::GetText(kOkCaption), white, kEmblemWinCentred);
     }
     std::int32_t x = 0, y = 0;
@@ -96,9 +99,12 @@ bool GuildEmblemWin::Create(IDirectMessenger* pkOwner) {
         if (!EmblemNodePlace(spLayout, slot.c_str(), ox, oy, x, y)) {
             return false;
         }
-        RkWinBut* pkButton = kBuilder.CreateBut(CMD_COLOUR, slot.c_str(), nullptr, nullptr, nullptr, pkSlots);
+        RkWinBut* pkButton =
+            kBuilder.CreateBut(CMD_COLOUR, slot.c_str(), nullptr, nullptr, nullptr, pkSlots);
         GuildEmblemIcon* pkMarker =
-            pkButton ? GuildEmblemIcon::New(x, y, i, this, pkOwner, kEmblemSymbolSide, kEmblemSymbolSide) : nullptr;
+            pkButton
+                ? GuildEmblemIcon::New(x, y, i, this, pkOwner, kEmblemSymbolSide, kEmblemSymbolSide)
+                : nullptr;
         if (!pkMarker) {
             return false;
         }
@@ -113,7 +119,8 @@ bool GuildEmblemWin::Create(IDirectMessenger* pkOwner) {
             return false;
         }
         kBuilder.CreateSpr(slot.c_str(), pkSlots);
-        GuildEmblemIcon* pkSymbol = GuildEmblemIcon::New(x, y, i, this, pkOwner, kEmblemSymbolSide, kEmblemSymbolSide);
+        GuildEmblemIcon* pkSymbol =
+            GuildEmblemIcon::New(x, y, i, this, pkOwner, kEmblemSymbolSide, kEmblemSymbolSide);
         if (!pkSymbol) {
             return false;
         }
@@ -123,9 +130,10 @@ bool GuildEmblemWin::Create(IDirectMessenger* pkOwner) {
     const int atlases = CountAtlases();
     m_iPageCount = atlases / kGridSide;
     m_bExact = atlases % kGridSide == 0;
-    m_pkPreview = EmblemNodePlace(spLayout, "EmblemSlot", ox, oy, x, y)
-                      ? GuildEmblemIcon::New(x, y, 0, this, pkOwner, kEmblemPreviewSide, kEmblemPreviewSide)
-                      : nullptr;
+    m_pkPreview =
+        EmblemNodePlace(spLayout, "EmblemSlot", ox, oy, x, y)
+            ? GuildEmblemIcon::New(x, y, 0, this, pkOwner, kEmblemPreviewSide, kEmblemPreviewSide)
+            : nullptr;
     m_pkPrevious = kBuilder.CreateBut(CMD_PREVIOUS_PAGE, "OutlinePage_Nor00", "OutlinePage_Click00",
                                       "OutlinePage_Over00", nullptr, nullptr);
     m_pkNext = kBuilder.CreateBut(CMD_NEXT_PAGE, "OutlinePage_Nor01", "OutlinePage_Click01",
@@ -136,7 +144,8 @@ bool GuildEmblemWin::Create(IDirectMessenger* pkOwner) {
     m_pkPreview->Show(false);
     m_pkPreview->Enable(false);
     const bool paged = atlases > kGridSide;
-    for (auto [pkButton, uiTooltip] : {std::pair{m_pkPrevious, kPreviousTooltip}, std::pair{m_pkNext, kNextTooltip}}) {
+    for (auto [pkButton, uiTooltip] :
+         {std::pair{m_pkPrevious, kPreviousTooltip}, std::pair{m_pkNext, kNextTooltip}}) {
         if (paged) {
             static_cast<RkWinBut*>(pkButton)->SetCommandData(1);
             pkButton->SetTooltipText(TextData3::GetText(uiTooltip));
@@ -150,12 +159,14 @@ bool GuildEmblemWin::Create(IDirectMessenger* pkOwner) {
 }
 
 GuildEmblemIcon* GuildEmblemWin::GetSymbol(int iCell) const {
-    return iCell >= 0 && iCell < kCellCount ? m_apkSymbols[static_cast<std::size_t>(iCell)] : nullptr;
+    return iCell >= 0 && iCell < kCellCount ? m_apkSymbols[static_cast<std::size_t>(iCell)]
+                                            : nullptr;
 }
 
 GuildEmblemIcon* GuildEmblemWin::GetColourMarker(int iColour) const {
-    return iColour >= 0 && iColour < kColourCount ? m_apkColourMarkers[static_cast<std::size_t>(iColour)]
-                                                  : nullptr;
+    return iColour >= 0 && iColour < kColourCount
+               ? m_apkColourMarkers[static_cast<std::size_t>(iColour)]
+               : nullptr;
 }
 
 void GuildEmblemWin::RefreshPage(int iColour, int iPage) {
@@ -170,9 +181,10 @@ void GuildEmblemWin::RefreshPage(int iColour, int iPage) {
                 continue;
             }
             const int atlas = kGridSide * iPage + row;
-            const bool shown = atlas < kMaxEmblemAtlases &&
-                               pkSymbol->SetEmblem(static_cast<std::uint8_t>(atlas),
-                                                   static_cast<std::uint8_t>(kGridSide * iColour + column), true);
+            const bool shown =
+                atlas < kMaxEmblemAtlases &&
+                pkSymbol->SetEmblem(static_cast<std::uint8_t>(atlas),
+                                    static_cast<std::uint8_t>(kGridSide * iColour + column), true);
             if (!shown && cell == m_iSelectedCell) {
                 pkSymbol->SetSelected(false);
                 if (m_pkPreview) {
@@ -193,7 +205,8 @@ bool GuildEmblemWin::SelectCell(int iCell, int iColour) {
         return false;
     }
     if (atlas >= kMaxEmblemAtlases ||
-        !m_pkPreview->SetEmblem(static_cast<std::uint8_t>(atlas), static_cast<std::uint8_t>(atlasCell), true)) {
+        !m_pkPreview->SetEmblem(static_cast<std::uint8_t>(atlas),
+                                static_cast<std::uint8_t>(atlasCell), true)) {
         return true;
     }
     m_iSelectedCell = iCell;

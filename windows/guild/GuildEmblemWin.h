@@ -32,14 +32,14 @@ public:
     // The request of the chosen emblem on the world-manager connection.
     static constexpr std::uint32_t kDepartment = 29;
     static constexpr std::uint32_t kSubmitCommand = 261;
-    static constexpr std::uint32_t kTitleText = 0x99F0E4FC;        // TextData3
-    static constexpr std::uint32_t kOutlineCaption = 0xEA533926;   // TextData3
-    static constexpr std::uint32_t kSymbolCaption = 0x2E533E7C;    // TextData3
-    static constexpr std::uint32_t kNoticeCaption = 0xC44F1605;    // TextData3
-    static constexpr std::uint32_t kOkCaption = 0x2C3B4F9B;        // TextData3
-    static constexpr std::uint32_t kPreviousTooltip = 0x1B4C4C56;  // TextData3
-    static constexpr std::uint32_t kNextTooltip = 0x2E3F4AAA;      // TextData3
-    static constexpr std::uint32_t kNoSelectionText = 0x73A38DDB;  // TextData3
+    static constexpr std::uint32_t kTitleText = 0x99F0E4FC;       // TextData3
+    static constexpr std::uint32_t kOutlineCaption = 0xEA533926;  // TextData3
+    static constexpr std::uint32_t kSymbolCaption = 0x2E533E7C;   // TextData3
+    static constexpr std::uint32_t kNoticeCaption = 0xC44F1605;   // TextData3
+    static constexpr std::uint32_t kOkCaption = 0x2C3B4F9B;       // TextData3
+    static constexpr std::uint32_t kPreviousTooltip = 0x1B4C4C56; // TextData3
+    static constexpr std::uint32_t kNextTooltip = 0x2E3F4AAA;     // TextData3
+    static constexpr std::uint32_t kNoSelectionText = 0x73A38DDB; // TextData3
     // The server's answers about the emblem and their results.
     static constexpr std::int32_t kPermissionAnswer = 258;
     static constexpr std::int32_t kChangeAnswer = 262;

@@ -61,8 +61,8 @@ enum class CrowdStep { Send, Arrive, Small, Large, Picker, Done };
 struct CrowdSeen {
     CrowdStep m_eStep = CrowdStep::Send;
     unsigned m_uiStepFrame = 0;
-    std::vector<DevReply> m_kTimed;    // the scenario's timed messages, in order
-    std::vector<DevReply> m_kNames;    // the answers to the guild name requests
+    std::vector<DevReply> m_kTimed; // the scenario's timed messages, in order
+    std::vector<DevReply> m_kNames; // the answers to the guild name requests
     bool m_bNamesSent = false;
     std::size_t m_uiSmallBoards = 0;
     std::size_t m_uiGuildLines = 0;
@@ -104,14 +104,16 @@ bool CrowdIn() {
     }
     for (std::uint16_t i = 0; i < kCrowdCount; ++i) {
         Char* actor = chars->FindByHandle(static_cast<std::uint16_t>(kFirstHandle + i));
-        if (!actor || !actor->GetRootNode() || actor->GetRootNode()->GetFadeState() != WdFadeNode::FADE_NONE) {
+        if (!actor || !actor->GetRootNode() ||
+            actor->GetRootNode()->GetFadeState() != WdFadeNode::FADE_NONE) {
             return false;
         }
     }
     return true;
 }
 
-void CountBoards(const ScreenBoardManager& boards, std::size_t& named, std::size_t& guilds, std::size_t& emblems) {
+void CountBoards(const ScreenBoardManager& boards, std::size_t& named, std::size_t& guilds,
+                 std::size_t& emblems) {
     named = guilds = emblems = 0;
     for (std::uint16_t i = 0; i < kCrowdCount; ++i) {
         const auto* board = dynamic_cast<const CharScreenBoardUserChar*>(
@@ -126,7 +128,8 @@ void CountBoards(const ScreenBoardManager& boards, std::size_t& named, std::size
 }
 
 void SetBoardStyleOption(bool large) {
-    if (std::uint8_t* flag = GetGameOptions().FlagAt(GetServerGameOptionOffset(ScreenBoardManager::kOptionBoardStyle))) {
+    if (std::uint8_t* flag = GetGameOptions().FlagAt(
+            GetServerGameOptionOffset(ScreenBoardManager::kOptionBoardStyle))) {
         *flag = large ? 1 : 0;
     }
 }
@@ -168,7 +171,8 @@ TEST(BoardsCrowdCaptureTest, TwentyNamesInBothStylesAndTheEmblemPicker) {
                 manager.PostCommand(command);
             }
             ScreenBoardManager* boards = ScreenBoardManager::GetInstance();
-            if (!game || !game->IsRunning() || !g_pkMainChar || !boards || frame < kCrowdFirstFrame) {
+            if (!game || !game->IsRunning() || !g_pkMainChar || !boards ||
+                frame < kCrowdFirstFrame) {
                 return;
             }
             const unsigned since = frame - seen.m_uiStepFrame;
@@ -177,7 +181,8 @@ TEST(BoardsCrowdCaptureTest, TwentyNamesInBothStylesAndTheEmblemPicker) {
                 // The character steps away from the map's corner (the wire's places are
                 // unsigned: the crowd's left columns need room west of it).
                 if (seen.m_uiStepFrame == 0) {
-                    g_pkMainChar->SetPositionAndHeading(kCrowdPlace, *g_pkMainChar->GetHeadingVector());
+                    g_pkMainChar->SetPositionAndHeading(kCrowdPlace,
+                                                        *g_pkMainChar->GetHeadingVector());
                     FieldScene::Instance().SetCameraDistanceNow(kCrowdCameraDistance);
                     seen.m_uiStepFrame = frame;
                     return;
@@ -245,7 +250,8 @@ TEST(BoardsCrowdCaptureTest, TwentyNamesInBothStylesAndTheEmblemPicker) {
                 CountBoards(*boards, named, guilds, seen.m_uiEmblems);
                 seen.m_kLarge = ReadBackWindow(app);
                 game->ShowGuildEmblemWin(true);
-                if (auto* picker = dynamic_cast<GuildEmblemWin*>(game->GetWin(GameWinSlot::GuildEmblemWin))) {
+                if (auto* picker =
+                        dynamic_cast<GuildEmblemWin*>(game->GetWin(GameWinSlot::GuildEmblemWin))) {
                     picker->OnCommand(GuildEmblemWin::CMD_SYMBOL, 10);
                     picker->OnCommand(GuildEmblemWin::CMD_COLOUR, 3);
                 }
@@ -257,8 +263,10 @@ TEST(BoardsCrowdCaptureTest, TwentyNamesInBothStylesAndTheEmblemPicker) {
                 if (since < 5) {
                     return;
                 }
-                auto* picker = dynamic_cast<GuildEmblemWin*>(game->GetWin(GameWinSlot::GuildEmblemWin));
-                seen.m_bPickerOpen = picker && picker->GetSelectedAtlasCell() == 26 && picker->IsShown();
+                auto* picker =
+                    dynamic_cast<GuildEmblemWin*>(game->GetWin(GameWinSlot::GuildEmblemWin));
+                seen.m_bPickerOpen =
+                    picker && picker->GetSelectedAtlasCell() == 26 && picker->IsShown();
                 seen.m_kPicker = ReadBackWindow(app);
                 seen.m_eStep = CrowdStep::Done;
                 manager.RequestQuit(0);

@@ -5,7 +5,6 @@
 #include "windows/guild/GuildEmblemWin.h"
 
 #include "app/NetMgr.h"
-#include "engine/devices/NiPNGReader.h"
 #include "tests/game/GameTestSockets.h"
 #include "tests/ui/IconTestSupport.h"
 #include "tests/windows/guild/GuildTestSupport.h"
@@ -30,12 +29,11 @@ class GuildEmblemWinTest : public IconTest {
 protected:
     void SetUp() override {
         IconTest::SetUp();
-        // The emblem atlases are PNG files, read as the program reads them.
-        auto* converter = new NiDevImageConverter;
-        converter->AddReader(new NiPNGReader);
-        NiImageConverter::SetImageConverter(converter);
+        UseImageConverterWithPng();
         ASSERT_NO_FATAL_FAILURE(ConnectGameTestNets(m_kLoginSent, m_kWorldSent, m_kZoneSent));
-        GetUiServices().m_kShowSystemMessage = [this](const char* text) { m_kShown.push_back(text ? text : ""); };
+        GetUiServices().m_kShowSystemMessage = [this](const char* text) {
+            m_kShown.push_back(text ? text : "");
+        };
     }
     void TearDown() override {
         m_kMgr.DestroyAll();
@@ -96,9 +94,11 @@ TEST_F(GuildEmblemWinTest, TwentyAtlasesMakeThreePagesTheLastHalfFull) {
     win->ChangePage(true);
     win->ChangePage(true);
     EXPECT_EQ(win->GetPage(), 2);
-    EXPECT_EQ(RowsShown(*win), (std::vector<bool>{true, true, true, true, false, false, false, false}))
+    EXPECT_EQ(RowsShown(*win),
+              (std::vector<bool>{true, true, true, true, false, false, false, false}))
         << "atlases 16-19 in the first four rows";
-    EXPECT_EQ(win->GetSymbol(3 * 8)->GetPictureTexturing()->GetBaseTexture(), GetEmblemTexture("GuildEmblem019"));
+    EXPECT_EQ(win->GetSymbol(3 * 8)->GetPictureTexturing()->GetBaseTexture(),
+              GetEmblemTexture("GuildEmblem019"));
     win->ChangePage(true);
     EXPECT_EQ(win->GetPage(), 0) << "wraps after the last page";
     win->ChangePage(false);
@@ -110,7 +110,7 @@ TEST_F(GuildEmblemWinTest, PagesByTheNumberOfAtlases) {
         int m_iAtlases;
         int m_iPageCount;
         bool m_bExact;
-        bool m_bPaged;                // the page buttons shown
+        bool m_bPaged;                 // the page buttons shown
         std::vector<int> m_kNextPages; // pages after each next
         int m_iPreviousFromFirst;
     };
@@ -212,7 +212,8 @@ TEST_F(GuildEmblemWinTest, TheGuildTaskTakesTheEmblemAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.m_iCommand) + " " + std::to_string(c.m_usResult));
         std::vector<std::string> texts;
-        ApplyGuildEmblemAnswer(c.m_iCommand, c.m_usResult, [&](const char* text) { texts.emplace_back(text); });
+        ApplyGuildEmblemAnswer(c.m_iCommand, c.m_usResult,
+                               [&](const char* text) { texts.emplace_back(text); });
         EXPECT_EQ(texts.size(), c.m_bText ? 1u : 0u);
         GuildBytes body(2);
         PutU16(body.data(), c.m_usResult);

@@ -354,7 +354,8 @@ void CharScreenBoardUserChar::SetAlpha(float fAlpha) {
         if (line) {
             line->SetAlpha(fAlpha);
         }
-    }    if (m_spEmblem) {
+    }
+    if (m_spEmblem) {
         m_spEmblem->SetAlpha(fAlpha);
     }
 }
