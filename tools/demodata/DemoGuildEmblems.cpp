@@ -3,10 +3,9 @@
 // rows, eight symbols in the columns), so that the picker has three pages and its last
 // one half full, and the picker's texts.
 
+#include "engine/devices/NiPNGWriter.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/IconPictures.h"
-
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,22 +72,12 @@ std::vector<std::uint8_t> EmblemAtlas(std::uint32_t n) {
 
 std::vector<std::uint8_t> EmblemPngBytes(std::uint32_t width, std::uint32_t height,
                                          const std::vector<std::uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
-        std::fprintf(stderr, "demodata: emblem atlas: %s\n", image.message);
+    std::vector<std::uint8_t> bytes = NiEncodePNGRgba(width, height, rgba);
+    if (bytes.empty()) {
+        // The picture is the program's own: one that cannot be encoded is a bug to fix.
+        std::fprintf(stderr, "demodata: an emblem atlas cannot be encoded\n");
         std::abort();
     }
-    std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) {
-        std::fprintf(stderr, "demodata: emblem atlas: %s\n", image.message);
-        std::abort();
-    }
-    bytes.resize(size);
     return bytes;
 }
 
