@@ -104,6 +104,13 @@ Undo InterfaceTextureSlots() {
     return {};
 }
 
+// The emblem atlases and icon scenes' texturing, cached by name, empty until first used;
+// the window framework's shut-down empties them with the other interface textures.
+Undo EmblemIconCaches() {
+    TouchInterfaceTextureTables();
+    return {};
+}
+
 // The collision library's shared sphere, around the zero point until first used.
 Undo EngineSphere() {
     static_cast<void>(MakeStaticSphereFromBound(NiBound()));
@@ -131,7 +138,7 @@ constexpr StaticObjects::Entry kEntries[] = {
     {"font slot records", Kind::Module, &FontSlots},
     // The slots' fonts are held beside their records (made on first use).
     {"font references", Kind::Module, &FontSlots},
-    {"guild emblem icon caches", Kind::Pending, nullptr, "GuildEmblemIcon"},
+    {"guild emblem icon caches", Kind::Module, &EmblemIconCaches},
     {"ItemMixDataTab", Kind::Module, &Touching<ItemMixDataTab>},
     // The 31 slots of the interface texture table.
     {"Lua script references", Kind::Module, &InterfaceTextureSlots},

@@ -1010,6 +1010,14 @@ public:
     };
     static CursorModes& GetCursorModes();
     static CursorState& GetCursorState();
+    // What lay under the mouse at the last input step: an actor's and a dropped item's
+    // handle (kNobodyHovered for none). Their names show whatever the name options say.
+    static constexpr std::uint16_t kNobodyHovered = 0xFFFF;
+    struct Hovered {
+        std::uint16_t m_usActor = kNobodyHovered;
+        std::uint16_t m_usItem = kNobodyHovered;
+    };
+    static Hovered& GetHovered();
     // The per-frame mouse and keyboard step of the game screen, after the windows had the
     // input: cursor modes, camera keys and mouse look, the mouse ray, hover, clicks.
     void ProcessGameInput();

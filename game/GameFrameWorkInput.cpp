@@ -115,6 +115,11 @@ GameFrameWork::CursorModes& GameFrameWork::GetCursorModes() {
     return s_kModes;
 }
 
+GameFrameWork::Hovered& GameFrameWork::GetHovered() {
+    static Hovered s_kHovered{};
+    return s_kHovered;
+}
+
 GameFrameWork::CursorState& GameFrameWork::GetCursorState() {
     static CursorState s_kState{};
     return s_kState;
@@ -287,6 +292,8 @@ void GameFrameWork::ProcessGameInput() {
     Char* actor = nullptr;
     DropItem* item = nullptr;
     std::uint16_t houseObject = 0xFFFF;
+    Hovered& hovered = GetHovered();
+    hovered = Hovered{};
     if (m_iSkillCastState == 1) {
         InputSetCursor(m_iCursorShape, kCursorGroundSkill);
         NiPoint3 hit;
@@ -301,6 +308,7 @@ void GameFrameWork::ProcessGameInput() {
                 scene.PickMouseTarget(m_kRayOrigin, m_kRayDirection, ground, actor, item, houseObject);
             std::int32_t shape = kCursorNormal;
             if (pick == FieldScene::PICK_CHAR && actor && main) {
+                hovered.m_usActor = actor->GetHandle();
                 if (RkWin::ms_kLButtonPressed.IsSet()) {
                     CloseExpeditionList();
                 }
@@ -322,6 +330,7 @@ void GameFrameWork::ProcessGameInput() {
                     ShowQuestMobTooltip(*actor);
                 }
             } else if (pick == FieldScene::PICK_DROP_ITEM) {
+                hovered.m_usItem = item ? item->GetHandle() : kNobodyHovered;
                 shape = RkWin::ms_kLButtonDown.IsSet() || RkWin::ms_kRButtonDown.IsSet()
                             ? kCursorItemHeld
                             : kCursorItem;

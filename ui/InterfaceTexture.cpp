@@ -6,6 +6,8 @@
 #include "engine/core/NiTMap.h"
 
 #include <array>
+#include <map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -49,6 +51,7 @@ constexpr unsigned int kIconBuckets = 37;
 struct Caches {
     std::array<NiSourceTexturePtr, kInterfaceTextureCount> m_aspInterface;
     NiTMap<const char*, NiPointer<NiSourceTexture>> m_kIcons{kIconBuckets};
+    std::map<std::string, NiSourceTexturePtr, std::less<>> m_kEmblems;
 };
 
 Caches& GetCaches() {
@@ -147,6 +150,33 @@ NiSourceTexture* GetMenuIconTexture(const char* pcName) {
     return spTexture;
 }
 
+std::string GetEmblemTexturePath(const char* pcName) {
+    if (!pcName) {
+        return {};
+    }
+    return FoldParentSteps(std::string(GetMenuResourcePath()) + "Icon\\Png\\" + pcName + ".png");
+}
+
+NiSourceTexture* GetEmblemTexture(const char* pcName) {
+    if (!pcName) {
+        return nullptr;
+    }
+    auto& kEmblems = GetCaches().m_kEmblems;
+    if (const auto it = kEmblems.find(std::string_view(pcName)); it != kEmblems.end()) {
+        return it->second;
+    }
+    NiSourceTexturePtr spTexture = ReadTexture(GetEmblemTexturePath(pcName));
+    if (!spTexture) {
+        return nullptr;
+    }
+    kEmblems.emplace(pcName, spTexture);
+    return spTexture;
+}
+
+void ReleaseEmblemTextures() {
+    GetCaches().m_kEmblems.clear();
+}
+
 bool InitInterfaceTextures() {
     return true;
 }
@@ -166,6 +196,7 @@ void ReleaseAllInterfaceTextures() {
 void ReleaseInterfaceTextures() {
     ReleaseAllInterfaceTextures();
     GetCaches().m_kIcons.RemoveAll();
+    ReleaseEmblemTextures();
 }
 
 void TouchInterfaceTextureTables() {

@@ -29,6 +29,13 @@ std::string GetInterfaceTexturePath(std::uint32_t uiIndex);
 // menu folder and cached when it exists; null for a null name or an unreadable file.
 NiSourceTexture* GetMenuIconTexture(const char* pcName);
 std::string GetMenuIconPath(const char* pcName);
+// The guild emblem atlas of this name, read from "Icon\Png\<name>.png" in the menu folder
+// and cached by the name's text; null when the file cannot be read (nothing is cached, so
+// the next request tries again).
+NiSourceTexture* GetEmblemTexture(const char* pcName);
+std::string GetEmblemTexturePath(const char* pcName);
+// Drops the emblem atlases (at the application's clean-up).
+void ReleaseEmblemTextures();
 
 // The table needs no preparation (its slots fill on demand): true.
 bool InitInterfaceTextures();

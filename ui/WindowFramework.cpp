@@ -3,6 +3,7 @@
 #include "app/RkFrameMgr.h"
 #include "app/RkSocket.h"
 #include "ui/ActionIcon.h"
+#include "ui/GuildEmblemIcon.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinFrame.h"
 #include "ui/RkWinMgr.h"
@@ -41,7 +42,7 @@ void ShutdownWindowFramework() {
     // The cached interface textures go with the windows, while the renderer still exists,
     // and so do the kept layout files.
     ReleaseInterfaceTextures();
-    ReleaseIconTexturingProperties();
+    ClearIconCaches();
     IconWin::ReleaseSharedTemplates();
     RkWinFrame::ReleaseLayoutCache();
     g_kSockets.m_pfnCleanup();

@@ -24,3 +24,27 @@ bool NiWritePNGFile(const std::string& path, std::uint32_t width, std::uint32_t 
     const bool closed = std::fclose(file) == 0;
     return written && closed;
 }
+
+std::vector<std::uint8_t> NiEncodePNGRgba(std::uint32_t width, std::uint32_t height,
+                                          const std::vector<std::uint8_t>& rgba) {
+    if (width == 0 || height == 0 || rgba.size() != std::size_t{width} * height * 4) {
+        return {};
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    std::vector<std::uint8_t> bytes;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) != 0) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr) != 0) {
+            bytes.resize(size);
+        } else {
+            bytes.clear();
+        }
+    }
+    png_image_free(&image);
+    return bytes;
+}

@@ -43,7 +43,6 @@ TEST(StaticObjectsTest, PendingEntriesNameTheClassTheyWaitFor) {
         pending.emplace(entry.m_pcName, entry.m_pcWaitsFor);
     }
     const std::map<std::string, std::string> expected = {
-        {"guild emblem icon caches", "GuildEmblemIcon"},
         {"shortcut icon arrays", "ShortCutWin"},
         {"scene node cache", "the field scene's NIF node cache"},
         {"expedition member references", "ExpeditionWin"},

@@ -12,6 +12,7 @@
 #include "data/SkillTables.h"
 #include "data/TextData.h"
 #include "engine/devices/NiDevImageConverter.h"
+#include "engine/devices/NiPNGReader.h"
 #include "tests/data/DemoDataRoot.h"
 #include "tests/ui/SpriteTestSupport.h"
 #include "ui/ActionIcon.h"
@@ -19,6 +20,13 @@
 #include "ui/IconWin.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinFrame.h"
+
+// The image reader with PNG added, as the program sets it up (the emblem atlases are PNG).
+inline void UseImageConverterWithPng() {
+    auto* converter = new NiDevImageConverter;
+    converter->AddReader(new NiPNGReader);
+    NiImageConverter::SetImageConverter(converter);
+}
 
 class IconTest : public SpriteTest {
 protected:

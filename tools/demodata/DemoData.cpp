@@ -89,6 +89,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoNpcDialogs(tables);
     BuildDemoProjectiles(tables);
     BuildDemoActionObjects(tables);
+    BuildDemoGuildEmblems(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

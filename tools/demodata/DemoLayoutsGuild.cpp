@@ -2,6 +2,8 @@
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr const char* kGuildFrameUv = "0 0 64 64";
@@ -88,10 +90,63 @@ std::string DemoGuildWinLayout() {
     return d;
 }
 
+// The guild master's emblem picker: the outline colours in a row, the 8 x 8 symbol grid
+// below, the preview, notice, page and OK buttons on the right.
+std::string DemoGuildEmblemWinLayout() {
+    // The outline colours, as the emblem atlases' rows draw them (DemoGuildEmblems.cpp).
+    constexpr int outlines[8][3] = {{220, 50, 50},  {240, 140, 30}, {240, 220, 60}, {60, 200, 80},
+                                    {60, 200, 220}, {70, 110, 230}, {170, 80, 220}, {235, 235, 235}};
+    std::string d = "root GuildEmblemWin\ntexture iface file \"MainInterface.tga\" size 256 256\n"
+                    "texture outline color 0 0 0 255 size 64 8\n";
+    for (int i = 0; i < 8; ++i) {
+        d += "paint outline " + std::to_string(i * 8) + " 0 8 8 " + std::to_string(outlines[i][0]) + " " +
+             std::to_string(outlines[i][1]) + " " + std::to_string(outlines[i][2]) + " 255\n";
+    }
+    d += DemoAtlasQuad("Frame", 0, 0, 420, 440, kGuildFrameUv);
+    d += DemoAtlasQuad("Theme", 6, 22, 408, 412, kGuildPanelUv);
+    d += DemoAtlasQuad("Panel01", 10, 40, 296, 42, kGuildDarkUv);
+    d += DemoAtlasQuad("Panel02", 10, 102, 296, 292, kGuildDarkUv);
+    d += DemoAtlasQuad("Panel03", 314, 40, 96, 312, kGuildDarkUv);
+    d += DemoAtlasQuad("IconSlot", 328, 62, 68, 68, kGuildFieldUv);
+    d += DemoQuad("WinTitle", 12, 3, 300, 16);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 398, 3, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoAtlasQuad("OutlineText", 12, 24, 200, 16, kGuildDarkUv);
+    d += DemoAtlasQuad("SymbolText01", 12, 84, 200, 16, kGuildDarkUv);
+    d += DemoAtlasQuad("NoticeText00", 316, 140, 92, 60, kGuildDarkUv);
+    for (int i = 0; i < 8; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "OutlineColorSlot%02d", i);
+        d += DemoQuad(name, 14 + 36 * i, 45, 32, 32,
+                      "texture outline uv " + std::to_string(i * 8) + " 0 8 8");
+    }
+    for (int i = 0; i < 64; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "SymbolEmblemSlot%02d", i);
+        d += DemoAtlasQuad(name, 14 + 36 * (i % 8), 106 + 36 * (i / 8), 32, 32, kGuildFieldUv);
+    }
+    d += DemoQuad("EmblemSlot", 330, 64, 64, 64);
+    d += DemoButton("OutlinePage_Nor00", "OutlinePage_Click00", "OutlinePage_Over00", 322, 300, 36, 18, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoButton("OutlinePage_Nor01", "OutlinePage_Click01", "OutlinePage_Over01", 366, 300, 36, 18, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoAtlasButton("HelpLink", 322, 326, 80, 18);
+    d += DemoAtlasButton("Ok", 322, 404, 80, 22);
+    return d;
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoGuildLayouts() {
     return {
         {"ResMenu/Game/GuildWin.nif", DemoGuildWinLayout()},
+        {"ResMenu/Game/GuildEmblemWin.nif", DemoGuildEmblemWinLayout()},
+        // The emblem icons' highlights: pressed (the selected symbol and colour) and hovered.
+        {"ResMenu/Game/GuildEmblemPick.nif", R"(root GuildEmblemPick
+texture click color 255 255 255 255 size 36 36
+paint click 3 3 30 30 0 0 0 0
+texture over color 255 240 160 96 size 8 8
+quad GuildEmblemPickClick 0 0 36 36 texture click alpha
+quad GuildEmblemPickOver 0 0 36 36 texture over alpha
+)"},
     };
 }

@@ -112,6 +112,8 @@ void BuildDemoTutorial(DemoTables& tables);
 void BuildDemoQuests(DemoTables& tables);
 // The NPCs' greeting scripts, a quest page and the NPCs' face pictures (DemoNpcDialogs.cpp).
 void BuildDemoNpcDialogs(DemoTables& tables);
+// The guild emblem atlases and the emblem picker's texts (DemoGuildEmblems.cpp).
+void BuildDemoGuildEmblems(DemoTables& tables);
 // The ranged monsters' and archers' shot, "Arrow" (DemoProjectiles.cpp).
 void BuildDemoProjectiles(DemoTables& tables);
 // A quarter turn, to stand a flat demo model upright.

@@ -20,6 +20,7 @@
 #include "ui/MsgBox.h"
 #include "windows/guild/GTTSkillWin.h"
 #include "windows/guild/GuildMenuWin.h"
+#include "windows/guild/GuildEmblemWin.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/guild/GuildTournamentWins.h"
@@ -1049,6 +1050,16 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
         if (reader.U16(0, emblem) && reader.U8(kOwnEmblemRemoveAt, remove) && IsGuildActive()) {
             m_kNameCache.SetEmblem(GetGuildNumber(), remove == 1 ? GuildNameCache::kNoEmblem
                                                                  : static_cast<std::int16_t>(emblem));
+        }
+        return true;
+    }
+    case GuildEmblemWin::kPermissionAnswer:
+    case GuildEmblemWin::kChangeAnswer: {
+        std::uint16_t result = 0;
+        if (reader.U16(0, result)) {
+            ApplyGuildEmblemAnswer(iCommand, result, [this](const char* pcText) {
+                Post(kPostText, const_cast<char*>(pcText));
+            });
         }
         return true;
     }

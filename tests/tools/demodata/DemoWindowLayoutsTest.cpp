@@ -979,6 +979,24 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     }
     expected["ResMenu/Game/WTitleWin.nif"] = withTail(
         weaponTitles, {"MakerNameText", "MakerName", "QuitBtnNor", "QuitBtnClick", "QuitBtnOver"});
+    // The guild emblem picker: the colour slots, the 8 x 8 symbol slots, the preview, the
+    // page, help and OK buttons; its icons' highlights.
+    std::vector<std::string> emblem = {"GuildEmblemWin", "Frame", "Theme", "Panel01", "Panel02",
+                                       "Panel03", "IconSlot", "WinTitle", "ClsNor", "ClsClick",
+                                       "ClsOver", "OutlineText", "SymbolText01", "NoticeText00"};
+    for (int i = 0; i < 8; ++i) {
+        emblem.push_back((i < 10 ? "OutlineColorSlot0" : "OutlineColorSlot") + std::to_string(i));
+    }
+    for (int i = 0; i < 64; ++i) {
+        emblem.push_back((i < 10 ? "SymbolEmblemSlot0" : "SymbolEmblemSlot") + std::to_string(i));
+    }
+    emblem = withTail(emblem, {"EmblemSlot", "OutlinePage_Nor00", "OutlinePage_Click00",
+                               "OutlinePage_Over00", "OutlinePage_Nor01", "OutlinePage_Click01",
+                               "OutlinePage_Over01", "HelpLinkNor", "HelpLinkClick", "HelpLinkOver",
+                               "OkNor", "OkClick", "OkOver"});
+    expected["ResMenu/Game/GuildEmblemWin.nif"] = emblem;
+    expected["ResMenu/Game/GuildEmblemPick.nif"] = {"GuildEmblemPick", "GuildEmblemPickClick",
+                                                    "GuildEmblemPickOver"};
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {

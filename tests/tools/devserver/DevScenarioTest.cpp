@@ -193,6 +193,29 @@ TEST(DevScenarioTest, TheScriptsThatComeWithTheServerLoad) {
     DevScenario kScene;
     EXPECT_TRUE(kScene.LoadFile(std::string(pcFolder) + "/scene.txt", kError)) << kError;
     EXPECT_EQ(kScene.RuleCount(), 12u);
+    // The boards scenario: twenty players in one list, the three guilds' names answered
+    // by guild number, the picker opened and its OK answered.
+    DevScenario kBoards;
+    EXPECT_TRUE(kBoards.LoadFile(std::string(pcFolder) + "/boards.txt", kError)) << kError;
+    EXPECT_EQ(kBoards.RuleCount(), 13u);
+    kBoards.Start(1, 0);
+    std::size_t uiPlayers = 0;
+    for (const auto& [connection, fired] : kBoards.Tick(40000)) {
+        if (fired.reply.department == 7 && fired.reply.command == 7) {
+            ASSERT_FALSE(fired.reply.payload.empty());
+            EXPECT_EQ(fired.reply.payload[0], 20u);
+            EXPECT_EQ(fired.reply.payload.size(), 1u + 20u * 235u);
+            uiPlayers += fired.reply.payload[0];
+        }
+    }
+    EXPECT_EQ(uiPlayers, 20u);
+    for (const std::uint8_t guild : {77, 88, 99}) {
+        const std::vector<DevScenario::Fired> kName = kBoards.OnMessage(29, 118, {guild, 0, 0, 0});
+        ASSERT_EQ(kName.size(), 1u) << int{guild};
+        EXPECT_EQ(kName[0].reply.payload.size(), 22u);
+        EXPECT_EQ(kName[0].reply.payload[0], guild);
+    }
+    EXPECT_EQ(kBoards.OnMessage(29, 261, {0, 3}).size(), 1u);
     // The trade scenario: the kingdom-quest list, the server's calendar time, the vote's
     // three messages, two charged effects and the market search's answer (the trade is the
     // second player's).

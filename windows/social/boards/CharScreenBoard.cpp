@@ -277,6 +277,7 @@ bool CharScreenBoardUserChar::Create(std::uint16_t usHandle, ScreenBoardTexture&
     m_spName.reset();
     m_spTitle.reset();
     m_spGuild.reset();
+    m_spEmblem = nullptr;
     m_bEmblemKnown = false;
     m_bEmblemIcon = false;
     const Char* actor = FindChar();
@@ -322,6 +323,7 @@ bool CharScreenBoardUserChar::Create(std::uint16_t usHandle, ScreenBoardTexture&
                     m_fEmblemX =
                         -(static_cast<float>(size.m_iWidth) * 0.5f + kEmblemSize + kEmblemGap);
                     m_fEmblemY = -(static_cast<float>(size.m_iHeight) * 2.0f + kEmblemGap);
+                    MakeEmblemIcon();
                 }
             }
         }
@@ -353,6 +355,24 @@ void CharScreenBoardUserChar::SetAlpha(float fAlpha) {
             line->SetAlpha(fAlpha);
         }
     }
+    if (m_spEmblem) {
+        m_spEmblem->SetAlpha(fAlpha);
+    }
+}
+
+void CharScreenBoardUserChar::MakeEmblemIcon() {
+    // The board's own picture, not a window: it takes no input and no window manager
+    // knows it; emblem 255 or a cell the atlas does not have shows nothing.
+    m_spEmblem = new GuildEmblemIcon;
+    const auto side = static_cast<std::uint32_t>(kEmblemSize);
+    if (!m_spNode || !m_spEmblem->Create(0, 0, 0, nullptr, nullptr, side, side, nullptr)) {
+        m_spEmblem = nullptr;
+        return;
+    }
+    m_spEmblem->SetTranslate(NiPoint3(m_fEmblemX, m_fEmblemY, 0.0f));
+    m_spEmblem->SetEmblem(m_ucEmblemNumber, m_ucEmblemFrame, true);
+    m_spEmblem->SetAlpha(m_fAlpha);
+    m_spNode->AttachChild(m_spEmblem, true);
 }
 
 bool CharScreenBoardUserChar::IsValid() const {
@@ -412,7 +432,7 @@ bool CharScreenBoardUserChar::HasColorChanged() const {
 
 bool CharScreenBoardUserChar::GetEmblemRect(float& fLeft, float& fTop, float& fRight,
                                             float& fBottom) const {
-    if (!m_bEmblemIcon || !m_bShown || m_ucEmblemNumber == kNoEmblemNumber) {
+    if (!m_bEmblemIcon || !m_bShown || !m_spEmblem || !m_spEmblem->IsShown()) {
         return false;
     }
     fLeft = m_kScreenPoint.x + m_fEmblemX * m_fScale;

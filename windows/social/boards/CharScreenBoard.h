@@ -7,6 +7,7 @@
 
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPoint3.h"
+#include "ui/GuildEmblemIcon.h"
 #include "windows/social/boards/ScreenBoardGeometry.h"
 
 #include <cstdint>
@@ -116,6 +117,8 @@ public:
     const ScreenBoardGeometry* GetTitleLine() const { return m_spTitle.get(); }
     const ScreenBoardGeometry* GetGuildLine() const { return m_spGuild.get(); }
     bool HasEmblemIcon() const { return m_bEmblemIcon; }
+    // The emblem drawn left of the guild line (the large style; null otherwise).
+    const GuildEmblemIcon* GetEmblemIcon() const { return m_spEmblem; }
     std::uint8_t GetEmblemNumber() const { return m_ucEmblemNumber; }
     std::uint8_t GetEmblemFrame() const { return m_ucEmblemFrame; }
     // The emblem's square on the screen where it was placed last; false while the board
@@ -131,6 +134,8 @@ public:
     static std::uint32_t GetGuildColor(const Char* pkChar);
 
 private:
+    // The emblem's icon left of the guild line, under the board's node.
+    void MakeEmblemIcon();
     static bool ShowsTitle(const Char& kChar);
     static bool ShowsGuild(const Char& kChar);
     Char* FindChar() const;
@@ -138,6 +143,7 @@ private:
     std::unique_ptr<ScreenBoardGeometry> m_spName;
     std::unique_ptr<ScreenBoardGeometry> m_spTitle;
     std::unique_ptr<ScreenBoardGeometry> m_spGuild;
+    GuildEmblemIconPtr m_spEmblem;
     bool m_bEmblemKnown = false;
     bool m_bEmblemIcon = false;
     // Built before the guild's name or emblem was known: the board is stale again only

@@ -18,6 +18,7 @@
 #include "engine/core/NiSortAdjustNode.h"
 #include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiZBufferProperty.h"
+#include "game/GameFrameWork.h"
 #include "platform/FontDC.h"
 #include "ui/RkWinCamera.h"
 #include "world/DropItemManager.h"
@@ -48,7 +49,6 @@ constexpr BoardStyleSetup kSmallSetup{510, 14, 0, 190, false, 0x7B000000};
 // the faded-out edges of the texts are not drawn at all.
 constexpr std::uint16_t kBoardAlphaFlags = 0x1AED;
 constexpr std::uint8_t kBoardAlphaRef = 10;
-constexpr unsigned int kVisibleArraySize = 1024;
 
 bool GameOptionOn(std::uint16_t usOption) {
     const std::uint8_t* flag = GetGameOptions().FlagAt(GetServerGameOptionOffset(usOption));
@@ -144,9 +144,7 @@ void ScreenBoardManager::Render() {
     }
     // The screen may have changed size since the last frame.
     m_spCamera->FollowScreen();
-    NiVisibleArray visible(kVisibleArraySize, kVisibleArraySize);
-    NiCullingProcess culler(&visible);
-    NiCullAndRenderScene(m_spCamera, m_pkBoardRoot, culler, &visible);
+    NiCullAndRenderScene(m_spCamera, m_pkBoardRoot, m_kCuller, &m_kVisible);
 }
 
 bool ScreenBoardManager::ApplyStyleOption() {
@@ -217,7 +215,8 @@ float ScreenBoardManager::DistanceFromCamera(const NiPoint3& kPoint,
 
 // A character shows its board while it is visible and near, not in store mode (the sign
 // stands there instead), not hidden by an abnormal state, and the player's options show
-// its kind of name; the main character's target always shows its name.
+// its kind of name; the main character's target and the character under the mouse always
+// show their names.
 bool ScreenBoardManager::ShouldShowCharBoard(std::uint16_t usHandle) const {
     const Char* actor = FindBoardChar(usHandle);
     if (!actor || !actor->IsVisible() || actor->IsHidden()) {
@@ -230,7 +229,9 @@ bool ScreenBoardManager::ShouldShowCharBoard(std::uint16_t usHandle) const {
         return false;
     }
     const MainChar* main = g_pkMainChar;
-    const bool targeted = main && main->GetTargetChar() == actor;
+    // The target and the character under the mouse show their names whatever the options.
+    const bool targeted = (main && main->GetTargetChar() == actor) ||
+                          GameFrameWork::GetHovered().m_usActor == usHandle;
     if (!targeted) {
         std::uint16_t option = kOptionOtherNames;
         if (actor->IsNpc()) {
@@ -264,7 +265,7 @@ bool ScreenBoardManager::ShouldShowDropItemBoard(std::uint16_t usHandle) const {
     if (!found || !m_pkCamera || DistanceFromCamera(point) > kBoardDistance) {
         return false;
     }
-    return GameOptionOn(kOptionItemNames);
+    return GameOptionOn(kOptionItemNames) || GameFrameWork::GetHovered().m_usItem == usHandle;
 }
 
 CharScreenBoardBase* ScreenBoardManager::FindCharBoard(std::uint16_t usHandle) const {
@@ -336,8 +337,8 @@ void ScreenBoardManager::UpdateCharBoards(float fTime) {
         }
     }
     if (const CharacterManager* characters = CharacterManager::GetInstance()) {
-        std::vector<Char*> actors(characters->GetCharList().begin(),
-                                  characters->GetCharList().end());
+        std::vector<Char*>& actors = m_kPassChars;
+        actors.assign(characters->GetCharList().begin(), characters->GetCharList().end());
         if (g_pkMainChar && std::find(actors.begin(), actors.end(), g_pkMainChar) == actors.end()) {
             actors.push_back(g_pkMainChar);
         }

@@ -9,8 +9,10 @@
 // One manager lives for the whole process, set up at start-up and emptied on every map
 // change.
 
-#include "engine/core/NiPoint3.h"
+#include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiNode.h"
+#include "engine/core/NiPoint3.h"
+#include "engine/core/NiVisibleArray.h"
 #include "platform/FontDC.h"
 #include "ui/RkWinCamera.h"
 #include "windows/social/boards/BoardFont.h"
@@ -26,7 +28,9 @@
 #include <list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+class Char;
 class NiCamera;
 
 class ScreenBoardManager {
@@ -183,4 +187,9 @@ private:
     PrivateStoreBD* m_pkHighlightedSign = nullptr;
     const NiCamera* m_pkCamera = nullptr;
     float m_fTime = 0.0f;
+    // Kept from frame to frame so that a settled crowd's frame allocates nothing: the
+    // characters of the creation pass, the culled boards.
+    std::vector<Char*> m_kPassChars;
+    NiVisibleArray m_kVisible{1024, 1024};
+    NiCullingProcess m_kCuller{&m_kVisible};
 };

@@ -23,12 +23,16 @@
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiMainLibrary.h"
+#include "engine/devices/NiDevImageConverter.h"
+#include "engine/devices/NiPNGReader.h"
 #include "engine/geometry/NiGeometryLibrary.h"
+#include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/Party.h"
 #include "platform/FontDC.h"
 #include "tests/actors/CharTestSupport.h"
 #include "tests/data/DemoDataRoot.h"
+#include "ui/InterfaceTexture.h"
 #include "ui/RkWin.h"
 #include "windows/guild/GuildTask.h"
 #include "world/FieldScene.h"
@@ -79,6 +83,10 @@ protected:
         NiAnimationInit();
         NiCollisionInit();
         DemoDataRoot::Use();
+        // The emblem atlases are PNG files, read as the program reads them.
+        auto* converter = new NiDevImageConverter;
+        converter->AddReader(new NiPNGReader);
+        NiImageConverter::SetImageConverter(converter);
         ReleaseDataTables();
         ActionInfoSets::ReleaseAll();
         GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
@@ -118,7 +126,10 @@ protected:
     void TearDown() override {
         GetGameServices() = GameServices();
         GetScriptServices() = ScriptServices();
+        GameFrameWork::GetHovered() = GameFrameWork::Hovered{};
         m_pkBoards.reset();
+        ReleaseInterfaceTextures();
+        NiImageConverter::SetImageConverter(new NiImageConverter);
         GuildTask::Release();
         m_pkParty.reset();
         m_pkChars.reset();
@@ -254,7 +265,7 @@ TEST(ScreenBoardTextureTest, TextSizeCutsAtTheLastWholeCharacterThatFits) {
 
 // ---- which characters have boards ------------------------------------------------------
 
-TEST_F(ScreenBoardManagerTest, OptionsDecideWhoseNamesShowButTheTargetAlwaysShows) {
+TEST_F(ScreenBoardManagerTest, OptionsDecideWhoseNamesShowButTargetAndHoveredAlwaysShow) {
     struct Case {
         const char* m_pcName;
         std::uint16_t m_usOffOption;
@@ -283,6 +294,17 @@ TEST_F(ScreenBoardManagerTest, OptionsDecideWhoseNamesShowButTheTargetAlwaysShow
     g_pkMainChar->SetTarget(m_pkPlayer);
     Frame();
     EXPECT_NE(Board(kPlayerHandle), nullptr) << "the target shows its name with the option off";
+
+    // The character under the mouse shows its name too, and loses it when the mouse goes.
+    SetOption(ScreenBoardManager::kOptionMobNames, false);
+    Frame();
+    EXPECT_EQ(Board(kMobHandle), nullptr);
+    GameFrameWork::GetHovered().m_usActor = kMobHandle;
+    Frame();
+    EXPECT_NE(Board(kMobHandle), nullptr) << "hovered";
+    GameFrameWork::GetHovered() = GameFrameWork::Hovered{};
+    Frame();
+    EXPECT_EQ(Board(kMobHandle), nullptr) << "the mouse left it";
 }
 
 TEST_F(ScreenBoardManagerTest, HiddenFarOrStoreCharactersHaveNoBoard) {
@@ -451,6 +473,15 @@ TEST_F(ScreenBoardManagerTest, GuildLineWaitsForTheNameAndTheEmblemTakesTheClick
     ASSERT_TRUE(board->HasEmblemIcon());
     EXPECT_EQ(board->GetEmblemNumber(), 2);
     EXPECT_EQ(board->GetEmblemFrame(), 1);
+    // The emblem's cell of its atlas hangs under the board, left of the guild line.
+    const GuildEmblemIcon* icon = board->GetEmblemIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->IsShown());
+    EXPECT_EQ(icon->GetParent(), board->GetNode());
+    EXPECT_EQ(icon->GetCell(), 1);
+    ASSERT_NE(icon->GetPictureTexturing(), nullptr);
+    EXPECT_EQ(icon->GetPictureTexturing()->GetBaseTexture(), GetEmblemTexture("GuildEmblem002"));
+    EXPECT_LT(icon->GetTranslate().x, board->GetGuildLine()->GetLineDesc().m_fX);
 
     float left, top, right, bottom;
     ASSERT_TRUE(board->GetEmblemRect(left, top, right, bottom));
@@ -467,6 +498,15 @@ TEST_F(ScreenBoardManagerTest, GuildLineWaitsForTheNameAndTheEmblemTakesTheClick
                                        static_cast<std::int32_t>(anchor.y) - 4)
                      .m_bClicked);
     EXPECT_FALSE(m_pkBoards->GetClickedBoard(static_cast<std::int32_t>(right) + 1, y).m_bClicked);
+
+    // The server may name any cell: one past the atlas's 64 shows nothing and takes no click.
+    guild->GetNameCache().SetEmblem(kGuild, static_cast<std::int16_t>(64 << 8 | 2));
+    Frame();
+    ASSERT_NE(Board(kPlayerHandle), nullptr);
+    ASSERT_NE(Board(kPlayerHandle)->GetEmblemIcon(), nullptr);
+    EXPECT_FALSE(Board(kPlayerHandle)->GetEmblemIcon()->IsShown());
+    EXPECT_FALSE(Board(kPlayerHandle)->GetEmblemRect(left, top, right, bottom));
+    EXPECT_FALSE(m_pkBoards->GetClickedBoard(x, y).m_bClicked);
 
     // In the small style no emblem shows and nothing takes the click.
     ASSERT_TRUE(m_pkBoards->SetBoardStyle(ScreenBoardManager::kSmallStyle));
