@@ -180,7 +180,7 @@ public:
 class IPetNameEditView : public virtual IGameWinView {
 public:
     virtual void SetPetValue(std::int32_t iValue) = 0;
-    virtual const char* GetName() const = 0;
+    virtual const char* GetPetName() const = 0;
     virtual std::uint16_t GetPetId() const = 0;
 };
 

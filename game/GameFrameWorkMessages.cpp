@@ -703,7 +703,7 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
     case kPetNameConfirmedMessage:
         // The pet name editor's OK, or the dialogue's "PetSetName": the rename (53/7).
         if (const IPetNameEditView* pkName = GetView<IPetNameEditView>(PetNameEditWin)) {
-            SendPetName(*this, pkName->GetPetId(), pkName->GetName());
+            SendPetName(*this, pkName->GetPetId(), pkName->GetPetName());
         }
         return;
     case kPetNameCancelledMessage:

@@ -30,8 +30,10 @@ std::optional<WingStoneEntry> WingStoneBlock::GetEntry(std::size_t i) const {
     const std::uint8_t* p = m_aucBytes + uiAt;
     WingStoneEntry kEntry;
     kEntry.m_usMapId = static_cast<std::uint16_t>(p[0] | p[1] << 8);
-    kEntry.m_uiX = std::uint32_t{p[2]} | std::uint32_t{p[3]} << 8 | std::uint32_t{p[4]} << 16 | std::uint32_t{p[5]} << 24;
-    kEntry.m_uiY = std::uint32_t{p[6]} | std::uint32_t{p[7]} << 8 | std::uint32_t{p[8]} << 16 | std::uint32_t{p[9]} << 24;
+    kEntry.m_uiX = std::uint32_t{p[2]} | std::uint32_t{p[3]} << 8 | std::uint32_t{p[4]} << 16 |
+                   std::uint32_t{p[5]} << 24;
+    kEntry.m_uiY = std::uint32_t{p[6]} | std::uint32_t{p[7]} << 8 | std::uint32_t{p[8]} << 16 |
+                   std::uint32_t{p[9]} << 24;
     return kEntry;
 }
 

@@ -20,18 +20,22 @@ std::string WingStoneEntryText(std::size_t i, std::uint16_t usMapId) {
     const int iNumber = static_cast<int>(i) + 1;
     if (usMapId == WingStoneBlock::kEmptyMap) {
         const char* pcMark = TextData::GetText(kWingEmptyMarkText);
-        return FormatChecked(pcMark && *pcMark ? TextData::GetText(kWingEmptyEntryText) : " %d. Empty Space",
+        return FormatChecked(pcMark && *pcMark ? TextData::GetText(kWingEmptyEntryText)
+                                               : " %d. Empty Space",
                              {iNumber});
     }
     const DataRow kRow = FindMapInfoByShortId(usMapId);
-    const std::string_view kName = kRow ? kRow.Text(kWingDisplayNameOffset, kWingDisplayNameSize) : std::string_view();
+    const std::string_view kName =
+        kRow ? kRow.Text(kWingDisplayNameOffset, kWingDisplayNameSize) : std::string_view();
     return FormatChecked(" %d. ", {iNumber}) + std::string(kName);
 }
 
 void OpenWingStoneMenu(GameFrameWork& kGame) {
     const std::optional<WingStoneBlock> kBlock = WingStoneBlock::OfPlayer();
     RkWin* pkWin = kGame.GetWin(GameWinSlot::PopupMenuWin);
-    auto* pkMenu = pkWin && IsKindOf(&PopupMenuWin::ms_RTTI, pkWin) ? static_cast<PopupMenuWin*>(pkWin) : nullptr;
+    auto* pkMenu = pkWin && IsKindOf(&PopupMenuWin::ms_RTTI, pkWin)
+                       ? static_cast<PopupMenuWin*>(pkWin)
+                       : nullptr;
     if (!kBlock || !pkMenu) {
         return;
     }
@@ -43,7 +47,8 @@ void OpenWingStoneMenu(GameFrameWork& kGame) {
             break;
         }
         const std::string kText = WingStoneEntryText(i, kEntry->m_usMapId);
-        if (PopupMenu* pkItem = GetNamedSlotMenuItem(static_cast<std::int32_t>(i), kText.c_str(), kEntry->m_usMapId)) {
+        if (PopupMenu* pkItem = GetNamedSlotMenuItem(static_cast<std::int32_t>(i), kText.c_str(),
+                                                     kEntry->m_usMapId)) {
             pkMenu->AddItem(pkItem);
             bAny = true;
         }

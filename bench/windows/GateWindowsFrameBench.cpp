@@ -56,7 +56,8 @@ struct GateBenchScreen {
         m_pkGate = GateChannelWin::New(nullptr);
         m_pkPortal = MapLinkGateWin::New(nullptr);
         if (m_pkGate) {
-            std::uint8_t aucBody[GateRecord::kSize] = {1, 0, 0x10, 0x0E, 0, 0, 0x74, 0x0E, 0, 0, 0x58, 0x02, 2};
+            std::uint8_t aucBody[GateRecord::kSize] = {1,    0, 0x10, 0x0E, 0,    0, 0x74,
+                                                       0x0E, 0, 0,    0x58, 0x02, 2};
             std::memcpy(aucBody + 13, "Eld", 3);
             std::memcpy(aucBody + 25, "RouN", 4);
             m_pkGate->Open(aucBody, sizeof(aucBody));
@@ -101,9 +102,12 @@ void BM_GateWindowsFrame(benchmark::State& state) {
         fTime += 0.016f;
         const auto start = std::chrono::steady_clock::now();
         kScreen.m_kMgr.Update(fTime);
-        totalUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        totalUs +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
     }
-    const double each = state.iterations() ? totalUs / static_cast<double>(state.iterations()) : 0.0;
+    const double each =
+        state.iterations() ? totalUs / static_cast<double>(state.iterations()) : 0.0;
     state.counters["us"] = each;
     state.counters["goal_ratio"] = each / kGateFrameGoalUs;
 }

@@ -351,7 +351,7 @@ public:
     void SetMoverFeed(std::int32_t iValue) override;
     bool IsMoverWalking() const override;
     void SetPetValue(std::int32_t iValue) override;
-    const char* GetName() const override { return m_kPetName.c_str(); }
+    const char* GetPetName() const override { return m_kPetName.c_str(); }
     std::uint16_t GetPetId() const override { return m_usPetId; }
     std::string m_kPetName;
     std::uint16_t m_usPetId = 0xFFFF;

@@ -22,9 +22,12 @@ std::string DemoGateChannelLayout() {
     d += DemoAtlasQuad("Panel01", 0, 0, 300, 132, kTravelFrameUv);
     d += DemoAtlasQuad("Theme", 6, 6, 288, 120, kTravelPanelUv);
     d += DemoAtlasQuad("Textbox", 14, 12, 272, 40, kTravelDarkUv);
-    d += DemoButton("Btn01Nor", "Btn01Click", "Btn01Over", 14, 64, 130, 24, "iface", kDemoAtlasButtonV);
-    d += DemoButton("Btn02Nor", "Btn02Click", "Btn02Over", 156, 64, 130, 24, "iface", kDemoAtlasButtonV);
-    d += DemoButton("Btn03Nor", "Btn03Click", "Btn03Over", 85, 96, 130, 24, "iface", kDemoAtlasButtonV);
+    d += DemoButton("Btn01Nor", "Btn01Click", "Btn01Over", 14, 64, 130, 24, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoButton("Btn02Nor", "Btn02Click", "Btn02Over", 156, 64, 130, 24, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoButton("Btn03Nor", "Btn03Click", "Btn03Over", 85, 96, 130, 24, "iface",
+                    kDemoAtlasButtonV);
     return d;
 }
 
@@ -45,8 +48,10 @@ std::string DemoMapLinkGateLayout() {
     }
     d += DemoQuad("Text01", 10, 8, 380, 22);
     d += DemoQuad("Text02", 10, 34, 400, 22);
-    d += DemoButton("Page_Nor00", "Page_Click00", "Page_Over00", 300, 212, 60, 22, "iface", kDemoAtlasButtonV);
-    d += DemoButton("Page_Nor01", "Page_Click01", "Page_Over01", 60, 212, 60, 22, "iface", kDemoAtlasButtonV);
+    d += DemoButton("Page_Nor00", "Page_Click00", "Page_Over00", 300, 212, 60, 22, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoButton("Page_Nor01", "Page_Click01", "Page_Over01", 60, 212, 60, 22, "iface",
+                    kDemoAtlasButtonV);
     return d;
 }
 
@@ -54,7 +59,8 @@ std::string DemoMapLinkGateLayout() {
 // the cost in four parts, the explanation and the caution, OK and Cancel.
 std::string DemoClassChangeLayout() {
     std::string d = "root ClassChangeWin\ntexture iface file \"MainInterface.tga\" size 256 256\n";
-    d += "texture emblemA color 200 160 60 255 size 8 8\ntexture emblemB color 90 160 220 255 size 8 8\n";
+    d += "texture emblemA color 200 160 60 255 size 8 8\ntexture emblemB color 90 160 220 255 size "
+         "8 8\n";
     d += DemoAtlasQuad("Frame", 0, 0, 360, 330, kTravelFrameUv);
     d += DemoAtlasQuad("Theme", 6, 22, 348, 302, kTravelPanelUv);
     d += DemoQuad("WinTitle", 10, 3, 300, 16);
@@ -63,11 +69,13 @@ std::string DemoClassChangeLayout() {
     d += DemoAtlasQuad("Panel02", 12, 144, 336, 70, kTravelDarkUv);
     d += DemoAtlasQuad("ClassChangeImage", 150, 40, 60, 60, kTravelPanelUv);
     d += DemoAtlasQuad("ArrowIcon", 165, 60, 30, 20, kTravelFrameUv);
-    const char* const emblems[] = {"Gladiator", "Knight", "Holyknight", "Guardian", "Sharpshooter", "Ranger",
-                                   "Warlock", "Wizard", "Closer", "Assassin", "Sentinel"};
+    const char* const emblems[] = {"Gladiator",    "Knight",   "Holyknight", "Guardian",
+                                   "Sharpshooter", "Ranger",   "Warlock",    "Wizard",
+                                   "Closer",       "Assassin", "Sentinel"};
     for (const char* emblem : emblems) {
         d += DemoQuad(std::string("ClassEmblem") + emblem, 40, 40, 60, 60, "texture emblemA");
-        d += DemoQuad(std::string("ClassEmblem") + emblem + "01", 260, 40, 60, 60, "texture emblemB");
+        d += DemoQuad(std::string("ClassEmblem") + emblem + "01", 260, 40, 60, 60,
+                      "texture emblemB");
     }
     d += DemoQuad("ClassNameText01", 20, 108, 100, 20);
     d += DemoQuad("ClassNameText02", 240, 108, 100, 20);
@@ -97,9 +105,12 @@ std::string DemoGoddessWingLayout() {
     d += DemoAtlasQuad("Slot00", 14, 30, 36, 36, kTravelDarkUv);
     d += DemoAtlasQuad("Textbox_Exp", 58, 30, 228, 56, kTravelDarkUv);
     d += DemoAtlasButton("List", 14, 100, 272, 24);
-    d += DemoButton("BtnNor02", "BtnClick02", "BtnOver02", 14, 180, 84, 24, "iface", kDemoAtlasButtonV);
-    d += DemoButton("BtnNor01", "BtnClick01", "BtnOver01", 108, 180, 84, 24, "iface", kDemoAtlasButtonV);
-    d += DemoButton("BtnNor03", "BtnClick03", "BtnOver03", 202, 180, 84, 24, "iface", kDemoAtlasButtonV);
+    d += DemoButton("BtnNor02", "BtnClick02", "BtnOver02", 14, 180, 84, 24, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoButton("BtnNor01", "BtnClick01", "BtnOver01", 108, 180, 84, 24, "iface",
+                    kDemoAtlasButtonV);
+    d += DemoButton("BtnNor03", "BtnClick03", "BtnOver03", 202, 180, 84, 24, "iface",
+                    kDemoAtlasButtonV);
     return d;
 }
 
@@ -116,7 +127,7 @@ std::string DemoChatColorSpinLayout() {
     d += DemoAtlasQuad("BaseSlot", 100, 34, 60, 60, kTravelDarkUv);
     d += DemoQuad("Slot01", 104, 38, 52, 52, "texture swatch");
     d += DemoAtlasQuad("Deco01", 96, 30, 68, 4, kTravelFrameUv);
-    d += DemoQuad("Effect01", 130, 64, 1, 1);
+    d += DemoQuad("Effect01", 104, 38, 1, 1);
     d += DemoQuad("Text01", 14, 104, 232, 68);
     d += DemoAtlasButton("Ok", 90, 184, 80, 24);
     return d;
@@ -131,7 +142,8 @@ std::string DemoChatColorSpinEffect() {
 
 // A destination picture, 120 x 90: the map's colour with a lighter horizon band, greyed
 // for the disabled look.
-std::vector<std::uint8_t> DemoPortalPicture(std::uint8_t r, std::uint8_t g, std::uint8_t b, bool disabled) {
+std::vector<std::uint8_t> DemoPortalPicture(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                            bool disabled) {
     constexpr int kW = 120;
     constexpr int kH = 90;
     std::vector<std::uint8_t> rgba(std::size_t{kW} * kH * 4);
@@ -195,7 +207,8 @@ std::vector<DemoWindowLayout> DemoTravelLayouts() {
 void BuildDemoTravel(DemoTables& tables) {
     // The link-town NPC (view kind 23): talking to it opens the town portal. It stands
     // nowhere of its own; the travel scenario's zone names it in 8/28.
-    ZrnRowBuilder linkTown = AddDemoMob(tables, kDemoLinkTownNpc, "NpcLinkTown", "마을 이동 안내인", 30, 10000, 1);
+    ZrnRowBuilder linkTown =
+        AddDemoMob(tables, kDemoLinkTownNpc, "NpcLinkTown", "마을 이동 안내인", 30, 10000, 1);
     linkTown.U32(170, 23);
     tables.Add("MobViewInfo.zrn", linkTown);
     AddDemoLayout(tables, "ResEffect/ChatColorSpinEffect.nif", DemoChatColorSpinEffect());
@@ -209,12 +222,19 @@ void BuildDemoTravel(DemoTables& tables) {
     } charged[] = {{5, "ChatColor01", 36, 1}, {6, "ClassChange01", 39, 0}};
     for (const auto& c : charged) {
         ZrnRowBuilder row = tables.NewRow("ChargedEffect.zrn");
-        row.U16(0, c.m_usId).Text(2, 32, c.m_pcName).U16(34, 720).U32(36, c.m_uiKind).U32(40, c.m_uiValue);
+        row.U16(0, c.m_usId)
+            .Text(2, 32, c.m_pcName)
+            .U16(34, 720)
+            .U32(36, c.m_uiKind)
+            .U32(40, c.m_uiValue);
         tables.Add("ChargedEffect.zrn", row);
     }
     for (const PortalSpec& portal : kPortals) {
         ZrnRowBuilder row = tables.NewRow("TownPortal.zrn");
-        row.U8(0, portal.m_ucLink).U8(1, portal.m_ucMinLevel).U8(2, portal.m_ucPage).Text(3, 12, portal.m_pcMap);
+        row.U8(0, portal.m_ucLink)
+            .U8(1, portal.m_ucMinLevel)
+            .U8(2, portal.m_ucPage)
+            .Text(3, 12, portal.m_pcMap);
         tables.Add("TownPortal.zrn", row);
         const std::string base = std::string("ResMenu/TownPortal/") + portal.m_pcMap;
         const auto& c = portal.m_aucColour;
@@ -222,7 +242,7 @@ void BuildDemoTravel(DemoTables& tables) {
         tables.AddFile(base + "_disable.DDS", DemoPortalPicture(c[0], c[1], c[2], true));
     }
     tables.AddFile("ResMenu/TownPortal/NoneMap.dds", DemoPortalPicture(40, 40, 48, false));
-    AddTravelText(tables, "TextData.zrn", 0x97A4A8DF, "-");
+    AddTravelText(tables, "TextData.zrn", 0x97A4A8DF, "취소");
     AddTravelText(tables, "TextData2.zrn", 0x2F51786B, "%s(으)로 이동하시겠습니까?");
     AddTravelText(tables, "TextData2.zrn", 0x7FA494E1, "마을 이동");
     AddTravelText(tables, "TextData2.zrn", 0x6EF2EBE0, "이동할 마을을 선택하세요.");
@@ -245,7 +265,8 @@ void BuildDemoTravel(DemoTables& tables) {
     AddTravelText(tables, "TextData3.zrn", 0x69F5B6E7, "채팅 색상 변경");
     AddTravelText(tables, "TextData3.zrn", 0xB4E3B739, "채팅 색상 변경 (고급)");
     AddTravelText(tables, "TextData3.zrn", 0xF52BFA8D, "채팅 색상 변경 (특급)");
-    AddTravelText(tables, "TextData3.zrn", 0xDFCCCECE, "확인을 누르면 채팅 색상이 무작위로 바뀝니다.\n색상은 바꿀 수 없습니다.");
+    AddTravelText(tables, "TextData3.zrn", 0xDFCCCECE,
+                  "확인을 누르면 채팅 색상이 무작위로 바뀝니다.\n색상은 바꿀 수 없습니다.");
     AddTravelText(tables, "TextData3.zrn", 0x9FE2D7BB, "채팅 색상을 바꾸시겠습니까?");
     AddTravelText(tables, "TextData3.zrn", 0x06955D6E, "아이템이 없습니다.");
     AddTravelText(tables, "TextData3.zrn", 0xF136F6A4, "채팅 색상이 바뀌었습니다.");
@@ -263,7 +284,8 @@ void BuildDemoTravel(DemoTables& tables) {
     AddTravelText(tables, "TextData3.zrn", 0x204CFC4C, "현재 직업");
     AddTravelText(tables, "TextData3.zrn", 0x1F420A08, "새 직업");
     AddTravelText(tables, "TextData3.zrn", 0x68DCA5A8, "전직 증서가 필요합니다.");
-    AddTravelText(tables, "TextData3.zrn", 0x9BCCAEDA, "장비를 모두 벗고 전직 증서를 가지고 있어야 합니다.");
+    AddTravelText(tables, "TextData3.zrn", 0x9BCCAEDA,
+                  "장비를 모두 벗고 전직 증서를 가지고 있어야 합니다.");
     AddTravelText(tables, "TextData3.zrn", 0xEF1FF512, "%s(으)로 전직하시겠습니까?");
     AddTravelText(tables, "TextData3.zrn", 0x54A4445F, "전직 증서를 사용할 수 없습니다.");
     AddTravelText(tables, "TextData3.zrn", 0x079E4867, "전직 증서가 없습니다.");

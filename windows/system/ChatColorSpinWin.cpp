@@ -57,7 +57,8 @@ DataRow SpinFindChatColor(std::uint8_t ucId) {
 ChatColorSpinWin::~ChatColorSpinWin() = default;
 
 ChatColorSpinWin* ChatColorSpinWin::New(IDirectMessenger* pkOwner) {
-    return NewRegisteredWindow<ChatColorSpinWin>([&](ChatColorSpinWin& kWin) { return kWin.Create(pkOwner); });
+    return NewRegisteredWindow<ChatColorSpinWin>(
+        [&](ChatColorSpinWin& kWin) { return kWin.Create(pkOwner); });
 }
 
 bool ChatColorSpinWin::Create(IDirectMessenger* pkOwner) {
@@ -77,7 +78,8 @@ bool ChatColorSpinWin::Create(IDirectMessenger* pkOwner) {
     kBuilder.SetLayout(spLayout);
     kBuilder.SetParent(this);
     kBuilder.SetOrigin(fx, fy);
-    m_pkTitle = kBuilder.CreateTextAtNodeOffset("WinTitle", "", mapwin::kTitleYellow, kSpinCenter, 0, 0);
+    m_pkTitle =
+        kBuilder.CreateTextAtNodeOffset("WinTitle", "", mapwin::kTitleYellow, kSpinCenter, 0, 0);
     kBuilder.CreateSpr("Panel01", nullptr);
     AddDialogTheme(spLayout, this);
     kBuilder.CreateSpr("BaseSlot", nullptr);
@@ -85,10 +87,12 @@ bool ChatColorSpinWin::Create(IDirectMessenger* pkOwner) {
     mapwin::ShowWin(m_pkSwatch, false);
     kBuilder.CreateSpr("Deco01", nullptr);
     if (RkWinBut* pkOk = kBuilder.CreateButByPrefix(CMD_OK, "Ok", nullptr, 3)) {
-        kBuilder.CreateCaption(pkOk, TextData::GetText(kDialogOkTextId), mapwin::kTextWhite, kSpinCenter);
+        kBuilder.CreateCaption(pkOk, TextData::GetText(kDialogOkTextId), mapwin::kTextWhite,
+                               kSpinCenter);
     }
     kBuilder.CreateButByPrefix(CMD_CLOSE, "Cls", nullptr, 3);
-    if (RkWinText* pkExplain = kBuilder.CreateTextAtNodeOffset("Text01", "", mapwin::kTextWhite, 0, 0, 0)) {
+    if (RkWinText* pkExplain =
+            kBuilder.CreateTextAtNodeOffset("Text01", "", mapwin::kTextWhite, 0, 0, 0)) {
         pkExplain->FitText(TextData3::GetText(kSpinExplainText3), 0);
     }
     m_upEffect = SpriteEffect::FromEffectScene(kEffectName);
@@ -98,15 +102,18 @@ bool ChatColorSpinWin::Create(IDirectMessenger* pkOwner) {
         }
         return false;
     }
-    std::int32_t ex = 0, ey = 0, ew = 0, eh = 0;
-    if (m_upEffect->GetRoot() && GetLayoutNodeRect(spLayout, "Effect01", ex, ey, ew, eh)) {
-        m_upEffect->GetRoot()->SetTranslate(NiPoint3(static_cast<float>(ex - fx), static_cast<float>(ey - fy), 0.0f));
+    // The effect plays on the swatch: its place is the node "Effect01" seen from the swatch.
+    std::int32_t ex = 0, ey = 0, ew = 0, eh = 0, sx = 0, sy = 0, sw = 0, sh = 0;
+    if (m_upEffect->GetRoot() && GetLayoutNodeRect(spLayout, "Effect01", ex, ey, ew, eh) &&
+        GetLayoutNodeRect(spLayout, "Slot01", sx, sy, sw, sh)) {
+        m_upEffect->GetRoot()->SetTranslate(NiPoint3(static_cast<float>(ex - sx), static_cast<float>(ey - sy), 0.0f));
     }
     AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
     return true;
 }
 
-void ChatColorSpinWin::Setup(std::int32_t iSlot, std::uint16_t usItemId, std::uint32_t uiMode, std::uint32_t uiColour) {
+void ChatColorSpinWin::Setup(std::int32_t iSlot, std::uint16_t usItemId, std::uint32_t uiMode,
+                             std::uint32_t uiColour) {
     m_iSlot = iSlot;
     m_usItemId = usItemId;
     m_uiMode = uiMode;
@@ -151,7 +158,8 @@ void ChatColorSpinWin::RequestSpin() {
         return;
     }
     const ItemContainer& kItems = ItemContainer::Instance();
-    const int iSlot = kItems.FindItemById(m_usItemId) ? kItems.FindInventorySlotById(m_usItemId) : -1;
+    const int iSlot =
+        kItems.FindItemById(m_usItemId) ? kItems.FindInventorySlotById(m_usItemId) : -1;
     if (iSlot < 0) {
         ShowSystemText(TextData3::GetText(kNoItemText3));
         return;
@@ -174,7 +182,8 @@ void ChatColorSpinWin::StartSpin(float fNow) {
 }
 
 void ChatColorSpinWin::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {
-    if (uiId == kAnswerMessage && pvData && m_spBox && pkFrom == static_cast<IDirectMessenger*>(m_spBox.Get())) {
+    if (uiId == kAnswerMessage && pvData && m_spBox &&
+        pkFrom == static_cast<IDirectMessenger*>(m_spBox.Get())) {
         m_spBox = nullptr;
         if (*static_cast<const int*>(pvData) == 0) {
             StartSpin(mapwin::NowSeconds());
@@ -201,7 +210,8 @@ void ChatColorSpinWin::Step(float fNow) {
         const ChatColorTab* pkTable = ChatColorTab::GetInstance();
         const std::uint32_t uiCount = pkTable ? pkTable->GetRowCount() : 0;
         if (uiCount > 0) {
-            ShowColour(static_cast<std::uint8_t>(static_cast<std::uint32_t>(std::rand()) % uiCount + 1));
+            ShowColour(
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(std::rand()) % uiCount + 1));
         }
         m_fLastChange = fNow;
     }

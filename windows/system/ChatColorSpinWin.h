@@ -43,7 +43,8 @@ public:
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
 
     // IChatColorSpinView.
-    void Setup(std::int32_t iSlot, std::uint16_t usItemId, std::uint32_t uiMode, std::uint32_t uiColour) override;
+    void Setup(std::int32_t iSlot, std::uint16_t usItemId, std::uint32_t uiMode,
+               std::uint32_t uiColour) override;
     void TakeColour(std::uint8_t ucColour) override { SetResult(ucColour); }
     void EndWithError() override;
 

@@ -15,8 +15,8 @@
 #include "game/GameFrameWork.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/MsgBox.h"
-#include "ui/RkWinAbbreviateText.h"
 #include "ui/RkLayoutGeometry.h"
+#include "ui/RkWinAbbreviateText.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
@@ -51,10 +51,10 @@ struct ClassEmblemNode {
     const char* m_pcNode;
 };
 constexpr ClassEmblemNode kClassEmblems[] = {
-    {4, "ClassEmblemGladiator"},       {5, "ClassEmblemKnight"},   {9, "ClassEmblemHolyknight"},
-    {10, "ClassEmblemGuardian"},       {14, "ClassEmblemSharpshooter"}, {15, "ClassEmblemRanger"},
-    {19, "ClassEmblemWarlock"},        {20, "ClassEmblemWizard"},  {24, "ClassEmblemCloser"},
-    {25, "ClassEmblemAssassin"},       {26, "ClassEmblemSentinel"},
+    {4, "ClassEmblemGladiator"}, {5, "ClassEmblemKnight"},        {9, "ClassEmblemHolyknight"},
+    {10, "ClassEmblemGuardian"}, {14, "ClassEmblemSharpshooter"}, {15, "ClassEmblemRanger"},
+    {19, "ClassEmblemWarlock"},  {20, "ClassEmblemWizard"},       {24, "ClassEmblemCloser"},
+    {25, "ClassEmblemAssassin"}, {26, "ClassEmblemSentinel"},
 };
 
 // The texts that the local check and the server's result show (third table).
@@ -83,13 +83,15 @@ const NiColorA kClassWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 ClassChangeCost ClassChangeCost::Of(std::int64_t llAmount) {
     const auto ullAmount = static_cast<std::uint64_t>(llAmount);
-    return {GetMoneyGem(ullAmount), GetMoneyGold(ullAmount), GetMoneySilver(ullAmount), GetMoneyCopper(ullAmount)};
+    return {GetMoneyGem(ullAmount), GetMoneyGold(ullAmount), GetMoneySilver(ullAmount),
+            GetMoneyCopper(ullAmount)};
 }
 
 ClassChangeWin::~ClassChangeWin() = default;
 
 ClassChangeWin* ClassChangeWin::New(IDirectMessenger* pkOwner) {
-    return NewRegisteredWindow<ClassChangeWin>([&](ClassChangeWin& kWin) { return kWin.Create(pkOwner); });
+    return NewRegisteredWindow<ClassChangeWin>(
+        [&](ClassChangeWin& kWin) { return kWin.Create(pkOwner); });
 }
 
 bool ClassChangeWin::Create(IDirectMessenger* pkOwner) {
@@ -113,37 +115,43 @@ bool ClassChangeWin::Create(IDirectMessenger* pkOwner) {
     for (const char* pcSprite : {"Panel01", "Panel02", "ClassChangeImage", "ArrowIcon"}) {
         kBuilder.CreateSpr(pcSprite, nullptr);
     }
-    if (RkWinBut* pkOk = kBuilder.CreateButByPrefix(CMD_CONFIRM, "Ok", nullptr, kClassUpToDisable)) {
+    if (RkWinBut* pkOk =
+            kBuilder.CreateButByPrefix(CMD_CONFIRM, "Ok", nullptr, kClassUpToDisable)) {
         kBuilder.CreateCaption(pkOk, TextData3::GetText(0xB2E6EFC5), kClassWhite, kClassCenter);
     }
-    if (RkWinBut* pkCancel = kBuilder.CreateButByPrefix(CMD_CANCEL, "Cancel", nullptr, kClassUpToDisable)) {
+    if (RkWinBut* pkCancel =
+            kBuilder.CreateButByPrefix(CMD_CANCEL, "Cancel", nullptr, kClassUpToDisable)) {
         kBuilder.CreateCaption(pkCancel, TextData3::GetText(0xF41F3213), kClassWhite, kClassCenter);
     }
     kBuilder.CreateButByPrefix(CMD_CANCEL, "Cls", nullptr, kClassUpToDisable);
-    kBuilder.CreateTextAtNodeOffset("CautionText", TextData3::GetText(0x4620F773), kClassWhite, kClassCenter, 0, 0);
-    m_pkCurrentName =
-        kBuilder.CreateTextAtNodeOffset("ClassNameText01", TextData3::GetText(0x204CFC4C), kClassWhite, kClassCenter, 0, 0);
-    m_pkNewName =
-        kBuilder.CreateTextAtNodeOffset("ClassNameText02", TextData3::GetText(0x1F420A08), kClassWhite, kClassCenter, 0, 0);
+    kBuilder.CreateTextAtNodeOffset("CautionText", TextData3::GetText(0x4620F773), kClassWhite,
+                                    kClassCenter, 0, 0);
+    m_pkCurrentName = kBuilder.CreateTextAtNodeOffset(
+        "ClassNameText01", TextData3::GetText(0x204CFC4C), kClassWhite, kClassCenter, 0, 0);
+    m_pkNewName = kBuilder.CreateTextAtNodeOffset("ClassNameText02", TextData3::GetText(0x1F420A08),
+                                                  kClassWhite, kClassCenter, 0, 0);
     const char* const apcMoney[4][2] = {{"CopperBtn", "CopperInput"},
                                         {"SilverBtn", "SilverInput"},
                                         {"GoldBtn", "GoldInput"},
                                         {"GemBtn", "GemInput"}};
     for (int i = 0; i < 4; ++i) {
         kBuilder.CreateSpr(apcMoney[i][0], nullptr);
-        m_apMoney[i] = kBuilder.CreateSprWithText(apcMoney[i][1], "", 0, kClassWhite, kClassRightMiddle, nullptr, 0, 0);
+        m_apMoney[i] = kBuilder.CreateSprWithText(apcMoney[i][1], "", 0, kClassWhite,
+                                                  kClassRightMiddle, nullptr, 0, 0);
     }
     kBuilder.CreateSpr("IconSlot", nullptr);
-    kBuilder.CreateTextAtNodeOffset("RecompenseText", TextData3::GetText(0x68DCA5A8), kClassWhite, kClassCenter, 0, 0);
+    kBuilder.CreateTextAtNodeOffset("RecompenseText", TextData3::GetText(0x68DCA5A8), kClassWhite,
+                                    kClassCenter, 0, 0);
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkOver", "HelpLinkClick", nullptr,
                            GetInterfaceTexture(kClassHelpTexture));
     }
-    if (RkWinAbbreviateText* pkExplain =
-            kBuilder.CreateSprWithAbbrevText("Text01", TextData3::GetText(0x9BCCAEDA), 2, kClassWhite, 0, nullptr, false)) {
+    if (RkWinAbbreviateText* pkExplain = kBuilder.CreateSprWithAbbrevText(
+            "Text01", TextData3::GetText(0x9BCCAEDA), 2, kClassWhite, 0, nullptr, false)) {
         pkExplain->Enable(false);
     }
-    kBuilder.CreateTextAtNodeOffset("WinTitle", TextData3::GetText(0xBBCA1A3B), mapwin::kTitleYellow, kClassCenter, 0, 0);
+    kBuilder.CreateTextAtNodeOffset("WinTitle", TextData3::GetText(0xBBCA1A3B),
+                                    mapwin::kTitleYellow, kClassCenter, 0, 0);
     for (int iSide = 0; iSide < 2; ++iSide) {
         for (const ClassEmblemNode& kEmblem : kClassEmblems) {
             const std::string kNode = std::string(kEmblem.m_pcNode) + (iSide ? "01" : "");
@@ -180,7 +188,8 @@ void ClassChangeWin::SetClasses(std::uint8_t ucNewClass) {
     if (m_pkNewName) {
         m_pkNewName->SetText(std::string(GetClassNameText(ucNewClass)).c_str());
     }
-    const std::uint8_t ucCurrentEmblem = ucCurrent == kClassEmblemAlias ? kClassEmblemOfAlias : ucCurrent;
+    const std::uint8_t ucCurrentEmblem =
+        ucCurrent == kClassEmblemAlias ? kClassEmblemOfAlias : ucCurrent;
     if (const auto it = m_akEmblems[0].find(ucCurrentEmblem); it != m_akEmblems[0].end()) {
         mapwin::ShowWin(it->second, true);
     }
@@ -191,7 +200,8 @@ void ClassChangeWin::SetClasses(std::uint8_t ucNewClass) {
 
 void ClassChangeWin::SetCost(std::int64_t llAmount) {
     const ClassChangeCost kCost = ClassChangeCost::Of(llAmount);
-    const std::uint64_t aullParts[4] = {kCost.m_ullCopper, kCost.m_ullSilver, kCost.m_ullGold, kCost.m_ullGem};
+    const std::uint64_t aullParts[4] = {kCost.m_ullCopper, kCost.m_ullSilver, kCost.m_ullGold,
+                                        kCost.m_ullGem};
     for (int i = 0; i < 4; ++i) {
         if (m_apMoney[i]) {
             m_apMoney[i]->SetText(ClassMoneyText(aullParts[i]).c_str());
@@ -201,7 +211,8 @@ void ClassChangeWin::SetCost(std::int64_t llAmount) {
 
 void ClassChangeWin::Confirm() {
     const std::string kNewName(GetClassNameText(m_ucNewClass));
-    m_spBox = ShowMsgBoxModal(kClassConfirmStyle, TextData3::GetText(kConfirmText3), {FormatArg(kNewName.c_str())});
+    m_spBox = ShowMsgBoxModal(kClassConfirmStyle, TextData3::GetText(kConfirmText3),
+                              {FormatArg(kNewName.c_str())});
     if (m_spBox) {
         m_spBox->SetParentTarget(this);
     }
@@ -217,7 +228,8 @@ std::uint16_t ClassChangeWin::CheckRequest(std::int32_t& iSlot) const {
             continue;
         }
         const ItemInfo kInfo = GetItemInfoByName(kRow.GetIndexName());
-        const int iFound = kInfo ? ItemContainer::Instance().FindInventorySlotById(kInfo.GetId()) : -1;
+        const int iFound =
+            kInfo ? ItemContainer::Instance().FindInventorySlotById(kInfo.GetId()) : -1;
         iSlot = iFound >= 0 ? iFound : kNoSlot + 1;
         if (iSlot >= kNoSlot) {
             return kCodeNoItem;
@@ -299,7 +311,8 @@ void ClassChangeWin::OnResult(std::uint16_t usCode) {
     }
 }
 
-void ClassChangeWin::TakeClassChange(std::uint8_t ucKind, std::uint32_t uiLow, std::uint32_t uiHigh) {
+void ClassChangeWin::TakeClassChange(std::uint8_t ucKind, std::uint32_t uiLow,
+                                     std::uint32_t uiHigh) {
     SetClasses(ucKind);
     SetCost(static_cast<std::int64_t>(std::uint64_t{uiHigh} << 32 | uiLow));
 }

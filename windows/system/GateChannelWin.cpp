@@ -34,14 +34,14 @@ constexpr float kGatePlaceY = 0.2f;
 // A text window over the node's rectangle (layout coordinates less the origin), font 0,
 // centred both ways, not taking input.
 RkWinText* GateGateText(NiNode* pkLayout, const char* pcNode, std::int32_t ox, std::int32_t oy,
-                    RkWin* pkParent) {
+                        RkWin* pkParent) {
     std::int32_t x = 0, y = 0, w = 0, h = 0;
     if (!GetLayoutNodeRect(pkLayout, pcNode, x, y, w, h)) {
         return nullptr;
     }
-    RkWinText* pkText = RkWinText::New(x - ox, y - oy, static_cast<std::uint32_t>(w),
-                                       static_cast<std::uint32_t>(h), GetFontByIndex(0), pkParent,
-                                       nullptr, 0);
+    RkWinText* pkText =
+        RkWinText::New(x - ox, y - oy, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h),
+                       GetFontByIndex(0), pkParent, nullptr, 0);
     if (pkText) {
         pkText->SetAlign(kGateTextAlign);
         pkText->SetText(TextData::GetText(GateChannelWin::kIdleText));
@@ -121,14 +121,16 @@ bool GateChannelWin::Create(IDirectMessenger* pkOwner) {
     kBuilder.SetParent(this);
     kBuilder.SetOrigin(ox, oy);
     for (std::size_t i = 0; i < m_apButtons.size(); ++i) {
-        m_apButtons[i] = kBuilder.CreateBut(static_cast<std::int32_t>(i), apcButtons[i][0], apcButtons[i][1],
-                                            apcButtons[i][2], nullptr, pkButtonTheme);
+        m_apButtons[i] =
+            kBuilder.CreateBut(static_cast<std::int32_t>(i), apcButtons[i][0], apcButtons[i][1],
+                               apcButtons[i][2], nullptr, pkButtonTheme);
         if (m_apButtons[i]) {
             m_apCaptions[i] = kBuilder.CreateCaption(m_apButtons[i], TextData::GetText(kIdleText),
                                                      mapwin::kTextWhite, kGateTextAlign);
         }
     }
-    AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, kGatePlaceX, kGatePlaceY);
+    AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, kGatePlaceX,
+                        kGatePlaceY);
     m_kRecord = GateRecord();
     return true;
 }
@@ -146,7 +148,8 @@ void GateChannelWin::Open(const std::uint8_t* pucBody, std::size_t size) {
         const std::string kDisplay = mapwin::DisplayNameOf(kRow);
         if (i == 0 && m_pkQuestion) {
             m_pkQuestion->SetText(
-                FormatChecked(TextData2::GetText(kQuestionText), {FormatArg(kDisplay.c_str())}).c_str());
+                FormatChecked(TextData2::GetText(kQuestionText), {FormatArg(kDisplay.c_str())})
+                    .c_str());
         }
         if (m_apCaptions[i]) {
             m_apCaptions[i]->SetText(kDisplay.c_str());
@@ -209,7 +212,8 @@ void GateChannelWin::Update(float fTime) {
     }
     if (IsShown()) {
         const MapNavigatorPtr spNavigator = GetMapNavigator();
-        if (spNavigator && spNavigator->GetGateState() == static_cast<std::int32_t>(kNavigatorGateRequested)) {
+        if (spNavigator &&
+            spNavigator->GetGateState() == static_cast<std::int32_t>(kNavigatorGateRequested)) {
             Forget();
         }
     }

@@ -45,7 +45,7 @@ public:
     enum Command : std::int32_t { CMD_FIRST = 0, CMD_SECOND = 1, CMD_CANCEL = 2 };
     static constexpr const char* kLayoutFile = "Game\\GateChannel.nif";
     static constexpr std::size_t kOfferedChannels = 2;
-    static constexpr std::uint32_t kIdleText = 0x97A4A8DF;    // TextData
+    static constexpr std::uint32_t kIdleText = 0x97A4A8DF;     // TextData
     static constexpr std::uint32_t kQuestionText = 0x2F51786B; // TextData2, the first map's name
     static constexpr std::uint32_t kNavigatorGateRequested = 2;
 

@@ -58,8 +58,8 @@ std::vector<PortalRow> PortalRows() {
         if (!kRow.Has(0, 3)) {
             continue;
         }
-        kRows.push_back({kRow.U8(0), kRow.U8(1), kRow.U8(2),
-                         std::string(kRow.Text(3, mapwin::kMapNameSize))});
+        kRows.push_back(
+            {kRow.U8(0), kRow.U8(1), kRow.U8(2), std::string(kRow.Text(3, mapwin::kMapNameSize))});
     }
     return kRows;
 }
@@ -69,10 +69,11 @@ RkWinText* PortalSlotText(RkWinBut* pkSlot, std::int32_t dy, RkWin* pkParent) {
         return nullptr;
     }
     const NiPoint3& kAt = pkSlot->GetTranslate();
-    RkWinText* pkText = RkWinText::New(static_cast<std::int32_t>(kAt.x), static_cast<std::int32_t>(kAt.y) + dy,
-                                       static_cast<std::uint32_t>(pkSlot->GetWidth()),
-                                       static_cast<std::uint32_t>(pkSlot->GetHeight()),
-                                       GetFontByIndex(kPortalCaptionFont), pkParent, nullptr, 0);
+    RkWinText* pkText =
+        RkWinText::New(static_cast<std::int32_t>(kAt.x), static_cast<std::int32_t>(kAt.y) + dy,
+                       static_cast<std::uint32_t>(pkSlot->GetWidth()),
+                       static_cast<std::uint32_t>(pkSlot->GetHeight()),
+                       GetFontByIndex(kPortalCaptionFont), pkParent, nullptr, 0);
     if (pkText) {
         pkText->SetAlign(kPortalCenter);
         pkText->SetColor(mapwin::kTextWhite);
@@ -88,7 +89,8 @@ void PortalSetSlotExtra(RkWinBut* pkSlot, const char* pcKey, const std::string& 
 }
 
 const char* PortalSlotExtra(const RkWinBut* pkSlot, const char* pcKey) {
-    const auto* pkData = pkSlot ? NiDynamicCast<NiStringExtraData>(pkSlot->GetExtraData(pcKey)) : nullptr;
+    const auto* pkData =
+        pkSlot ? NiDynamicCast<NiStringExtraData>(pkSlot->GetExtraData(pcKey)) : nullptr;
     return pkData ? pkData->GetValue() : nullptr;
 }
 
@@ -138,7 +140,8 @@ MapLinkGateWin* MapLinkGateWin::New(IDirectMessenger* pkOwner) {
 bool MapLinkGateWin::Create(IDirectMessenger* pkOwner) {
     NiNodePtr spLayout;
     std::int32_t fx = 0, fy = 0, fw = 0, fh = 0;
-    if (!LoadLayout(kLayoutFile, spLayout) || !GetLayoutNodeRect(spLayout, "Panel01", fx, fy, fw, fh) ||
+    if (!LoadLayout(kLayoutFile, spLayout) ||
+        !GetLayoutNodeRect(spLayout, "Panel01", fx, fy, fw, fh) ||
         !CreateFrameFromLayout(spLayout, "Panel01", pkOwner, "MapLinkGateWin")) {
         return false;
     }
@@ -153,7 +156,8 @@ bool MapLinkGateWin::Create(IDirectMessenger* pkOwner) {
         std::snprintf(acNames[0], sizeof(acNames[0]), "MapSlot%.2d_Nor", static_cast<int>(i + 1));
         std::snprintf(acNames[1], sizeof(acNames[1]), "MapSlot%.2d_Click", static_cast<int>(i + 1));
         std::snprintf(acNames[2], sizeof(acNames[2]), "MapSlot%.2d_Over", static_cast<int>(i + 1));
-        RkWinBut* pkSlot = kBuilder.CreateBut(CMD_SLOT, acNames[0], acNames[1], acNames[2], nullptr, nullptr);
+        RkWinBut* pkSlot =
+            kBuilder.CreateBut(CMD_SLOT, acNames[0], acNames[1], acNames[2], nullptr, nullptr);
         m_apSlots[i] = pkSlot;
         if (!pkSlot) {
             continue;
@@ -165,14 +169,15 @@ bool MapLinkGateWin::Create(IDirectMessenger* pkOwner) {
             m_apLevels[i]->SetColor(kPortalRed);
         }
     }
-    for (const auto& [pcNode, uiText] : {std::pair{"Text01", kTitleText2}, std::pair{"Text02", kHintText2}}) {
+    for (const auto& [pcNode, uiText] :
+         {std::pair{"Text01", kTitleText2}, std::pair{"Text02", kHintText2}}) {
         std::int32_t x = 0, y = 0, w = 0, h = 0;
         if (!GetLayoutNodeRect(spLayout, pcNode, x, y, w, h)) {
             continue;
         }
-        if (RkWinText* pkText = RkWinText::New(x - fx, y - fy, static_cast<std::uint32_t>(w),
-                                               static_cast<std::uint32_t>(h), GetFontByIndex(kPortalTitleFont), this,
-                                               nullptr, 0)) {
+        if (RkWinText* pkText = RkWinText::New(
+                x - fx, y - fy, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h),
+                GetFontByIndex(kPortalTitleFont), this, nullptr, 0)) {
             pkText->SetAlign(kPortalCenter);
             pkText->SetColor(mapwin::kTextWhite);
             pkText->SetText(TextData2::GetText(uiText));
@@ -271,8 +276,8 @@ void MapLinkGateWin::FillPage() {
             PortalSetSlotExtra(pkSlot, kActionKey, kRow.m_kMap);
             PortalSetSlotExtra(pkSlot, kLevelKey, std::to_string(kRow.m_ucMinLevel));
             if (bTooLow) {
-                const std::string kNeed =
-                    FormatChecked(TextData2::GetText(kNeedLevelText2), {static_cast<int>(kRow.m_ucMinLevel)});
+                const std::string kNeed = FormatChecked(TextData2::GetText(kNeedLevelText2),
+                                                        {static_cast<int>(kRow.m_ucMinLevel)});
                 PortalShowText(m_apLevels[i], kNeed.c_str(), kPortalRed);
             }
         } else {
@@ -326,8 +331,8 @@ void MapLinkGateWin::ApplyFadeAlpha(float fAlpha) {
 void MapLinkGateWin::AdvanceFade(float fSeconds) {
     if (m_fFade < kFadeSeconds) {
         m_fFade = std::min(m_fFade + std::max(fSeconds, 0.0f), kFadeSeconds);
-        ApplyFadeAlpha(m_fFade >= kFadeSeconds ? 1.0f
-                                               : std::sin(m_fFade * std::numbers::pi_v<float> / 2.0f));
+        ApplyFadeAlpha(
+            m_fFade >= kFadeSeconds ? 1.0f : std::sin(m_fFade * std::numbers::pi_v<float> / 2.0f));
     }
     if (m_fFade < kFadeSeconds || m_bReady) {
         return;

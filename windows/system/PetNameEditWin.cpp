@@ -23,7 +23,8 @@ constexpr int kPetInfoAlign = 0;
 PetNameEditWin::~PetNameEditWin() = default;
 
 PetNameEditWin* PetNameEditWin::New(IDirectMessenger* pkOwner) {
-    return NewRegisteredWindow<PetNameEditWin>([&](PetNameEditWin& kWin) { return kWin.Create(pkOwner); });
+    return NewRegisteredWindow<PetNameEditWin>(
+        [&](PetNameEditWin& kWin) { return kWin.Create(pkOwner); });
 }
 
 bool PetNameEditWin::Create(IDirectMessenger* pkOwner) {
@@ -31,13 +32,14 @@ bool PetNameEditWin::Create(IDirectMessenger* pkOwner) {
     kNames.m_pcWindowName = "PetNameEditWin";
     kNames.m_pcOkLabel = TextData3::GetText(kOkText3);
     kNames.m_pcCancelLabel = TextData3::GetText(kCancelText3);
-    if (!BuildEntryDialog(*this, pkOwner, platform::WS_CHILD_VISIBLE, kMaxNameBytes, kPetNameKeys, m_spEdit,
-                          m_aspLines, kNames)) {
+    if (!BuildEntryDialog(*this, pkOwner, platform::WS_CHILD_VISIBLE, kMaxNameBytes, kPetNameKeys,
+                          m_spEdit, m_aspLines, kNames)) {
         return false;
     }
     std::int32_t index = 0;
     while (RkWin* pkChild = GetNextChildWin(index)) {
-        if (auto* pkButton = NiDynamicCast<RkWinBut>(pkChild); pkButton && pkButton->GetCommandId() == CMD_OK) {
+        if (auto* pkButton = NiDynamicCast<RkWinBut>(pkChild);
+            pkButton && pkButton->GetCommandId() == CMD_OK) {
             m_pkOk = pkButton;
             break;
         }

@@ -37,7 +37,8 @@ public:
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
 
     // The typed name; null without a field.
-    const char* GetName() const override;
+    const char* GetName() const;
+    const char* GetPetName() const override { return GetName(); }
     // Puts the text in the field, the caret after it, and focuses it.
     void SetName(const char* pcText);
     void SetPetId(std::uint16_t usId) { m_usPetId = usId; }

@@ -26,14 +26,16 @@ constexpr int kPreviewTitleAlign = 1;
 WingStoneMapWin::~WingStoneMapWin() = default;
 
 WingStoneMapWin* WingStoneMapWin::New(IDirectMessenger* pkOwner) {
-    return NewRegisteredWindow<WingStoneMapWin>([&](WingStoneMapWin& kWin) { return kWin.Create(pkOwner); });
+    return NewRegisteredWindow<WingStoneMapWin>(
+        [&](WingStoneMapWin& kWin) { return kWin.Create(pkOwner); });
 }
 
 bool WingStoneMapWin::Create(IDirectMessenger* pkOwner) {
     NiNodePtr spLayout;
     std::int32_t fx = 0, fy = 0, fw = 0, fh = 0;
     std::int32_t ax = 0, ay = 0, aw = 0, ah = 0;
-    if (!LoadLayout(FullMapWin::kLayoutFile, spLayout) || !GetLayoutNodeRect(spLayout, "Frame", fx, fy, fw, fh) ||
+    if (!LoadLayout(FullMapWin::kLayoutFile, spLayout) ||
+        !GetLayoutNodeRect(spLayout, "Frame", fx, fy, fw, fh) ||
         !GetLayoutNodeRect(spLayout, "fullmap", ax, ay, aw, ah)) {
         return false;
     }
@@ -52,15 +54,17 @@ bool WingStoneMapWin::Create(IDirectMessenger* pkOwner) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr,
                            GetInterfaceTexture(mapwin::kThemeTexture));
     }
-    m_pkTitle = kBuilder.CreateTextAtNodeOffset("WinTitle", "", mapwin::kTitleYellow, kPreviewTitleAlign, 0, 0);
-    m_pkMapArea = RkWin::New(ax - fx, ay - fy, static_cast<std::uint32_t>(aw), static_cast<std::uint32_t>(ah), this,
-                             nullptr, 0);
+    m_pkTitle = kBuilder.CreateTextAtNodeOffset("WinTitle", "", mapwin::kTitleYellow,
+                                                kPreviewTitleAlign, 0, 0);
+    m_pkMapArea = RkWin::New(ax - fx, ay - fy, static_cast<std::uint32_t>(aw),
+                             static_cast<std::uint32_t>(ah), this, nullptr, 0);
     if (m_pkMapArea) {
         m_spTexture = CreateSolidColorTexture(0, 0, 0, 255);
         RkSprDataPtr spPicture = new RkSprData;
         spPicture->SetTexture(m_spTexture);
-        spPicture->AddFrameData(CreateScreenQuad(kPictureSize, kPictureSize, 0, 0, kPictureSize, kPictureSize),
-                                kPictureSize, kPictureSize, 0, 0, false);
+        spPicture->AddFrameData(
+            CreateScreenQuad(kPictureSize, kPictureSize, 0, 0, kPictureSize, kPictureSize),
+            kPictureSize, kPictureSize, 0, 0, false);
         m_pkPicture = RkWinSpr::New(0, 0, spPicture, m_pkMapArea, nullptr, 0);
         if (m_pkPicture) {
             m_pkPicture->Enable(false);
@@ -75,9 +79,12 @@ bool WingStoneMapWin::Create(IDirectMessenger* pkOwner) {
 
 bool WingStoneMapWin::ShowPosition(std::uint16_t usMapId, float x, float y) {
     const DataRow kInfo = FindMapInfoByShortId(usMapId);
-    const std::string kMap = kInfo ? std::string(kInfo.Text(2, mapwin::kMapNameSize)) : std::string();
+    const std::string kMap =
+        kInfo ? std::string(kInfo.Text(2, mapwin::kMapNameSize)) : std::string();
     NiSourceTexturePtr spPicture =
-        kMap.empty() ? nullptr : ReadPictureFile(std::string(GetMenuResourcePath()) + "minimap\\" + kMap + ".dds");
+        kMap.empty()
+            ? nullptr
+            : ReadPictureFile(std::string(GetMenuResourcePath()) + "minimap\\" + kMap + ".dds");
     if (!spPicture) {
         m_spTexture = CreateSolidColorTexture(0, 0, 0, 255);
         if (m_pkPicture) {
@@ -89,7 +96,8 @@ bool WingStoneMapWin::ShowPosition(std::uint16_t usMapId, float x, float y) {
     // scale, never a division by zero.
     const mapwin::ViewRow kView = mapwin::FindViewRow(kMap);
     const float fK = kView && kView.GetScale() > 0.0f ? kView.GetScale() : 1.0f;
-    m_kTransform = FullMapTransform::Of(fK, kView.GetBound(0), kView.GetBound(1), kView.GetBound(2), kView.GetBound(3));
+    m_kTransform = FullMapTransform::Of(fK, kView.GetBound(0), kView.GetBound(1), kView.GetBound(2),
+                                        kView.GetBound(3));
     if (m_pkTitle) {
         m_pkTitle->SetText(mapwin::DisplayNameOf(kInfo).c_str());
     }
@@ -115,7 +123,8 @@ void WingStoneMapWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     switch (iId) {
     case CMD_FLY:
         if (GameFrameWork* pkGame = GameFrameWork::Find()) {
-            if (auto* pkWing = dynamic_cast<WingStoneWin*>(pkGame->GetWin(GameWinSlot::WingStoneWin))) {
+            if (auto* pkWing =
+                    dynamic_cast<WingStoneWin*>(pkGame->GetWin(GameWinSlot::WingStoneWin))) {
                 pkWing->Fly();
             }
         }

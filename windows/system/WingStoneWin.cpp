@@ -50,13 +50,15 @@ std::uint16_t WingCarriedStoneId() {
 WingStoneWin::~WingStoneWin() = default;
 
 WingStoneWin* WingStoneWin::New(IDirectMessenger* pkOwner) {
-    return NewRegisteredWindow<WingStoneWin>([&](WingStoneWin& kWin) { return kWin.Create(pkOwner); });
+    return NewRegisteredWindow<WingStoneWin>(
+        [&](WingStoneWin& kWin) { return kWin.Create(pkOwner); });
 }
 
 bool WingStoneWin::Create(IDirectMessenger* pkOwner) {
     NiNodePtr spLayout;
     std::int32_t fx = 0, fy = 0, fw = 0, fh = 0;
-    if (!LoadLayout(kLayoutFile, spLayout) || !GetLayoutNodeRect(spLayout, "Frame", fx, fy, fw, fh) ||
+    if (!LoadLayout(kLayoutFile, spLayout) ||
+        !GetLayoutNodeRect(spLayout, "Frame", fx, fy, fw, fh) ||
         !spLayout->GetObjectByName("WinTitle") || !spLayout->GetObjectByName("Textbox_Exp") ||
         !CreateFrameFromLayout(spLayout, "Frame", pkOwner, "WingStoneWin")) {
         return false;
@@ -66,14 +68,18 @@ bool WingStoneWin::Create(IDirectMessenger* pkOwner) {
     kBuilder.SetParent(this);
     kBuilder.SetOrigin(fx, fy);
     kBuilder.CreateSpr("Panel01", nullptr);
-    kBuilder.CreateTextAtNodeOffset("WinTitle", WingTextOr(kWingTitleText, ""), mapwin::kTitleYellow, kWingCenter, 0, 0);
+    kBuilder.CreateTextAtNodeOffset("WinTitle", WingTextOr(kWingTitleText, ""),
+                                    mapwin::kTitleYellow, kWingCenter, 0, 0);
     kBuilder.CreateBut(CMD_CLOSE, "ClsNor", "ClsClick", "ClsOver", nullptr, nullptr);
     std::int32_t sx = 0, sy = 0, sw = 0, sh = 0;
-    if (kBuilder.CreateSpr("Slot00", nullptr) && GetLayoutNodeRect(spLayout, "Slot00", sx, sy, sw, sh)) {
+    if (kBuilder.CreateSpr("Slot00", nullptr) &&
+        GetLayoutNodeRect(spLayout, "Slot00", sx, sy, sw, sh)) {
         m_pkIcon = ItemIcon::New(sx - fx, sy - fy, this);
     }
-    m_pkExplanation = kBuilder.CreateSprWithText("Textbox_Exp", "", 0, mapwin::kTextWhite, kWingCenter, nullptr, 1, 0);
-    if (RkWinBut* pkList = kBuilder.CreateBut(CMD_LIST, "ListNor", "ListClick", "ListOver", nullptr, nullptr)) {
+    m_pkExplanation = kBuilder.CreateSprWithText("Textbox_Exp", "", 0, mapwin::kTextWhite,
+                                                 kWingCenter, nullptr, 1, 0);
+    if (RkWinBut* pkList =
+            kBuilder.CreateBut(CMD_LIST, "ListNor", "ListClick", "ListOver", nullptr, nullptr)) {
         m_pkSelection = kBuilder.CreateCaption(pkList, "", mapwin::kTextWhite, kWingCenter);
     }
     const struct {
@@ -81,14 +87,16 @@ bool WingStoneWin::Create(IDirectMessenger* pkOwner) {
         const char* m_apcNodes[3];
         std::uint32_t m_uiCaption;
         const char* m_pcFallback;
-    } kButtons[] = {{CMD_FLY, {"BtnNor02", "BtnClick02", "BtnOver02"}, kWingFlyCaption, "Fly"},
-                    {CMD_SAVE, {"BtnNor01", "BtnClick01", "BtnOver01"}, kWingSaveCaption, "Save Position"},
-                    {CMD_PREVIEW, {"BtnNor03", "BtnClick03", "BtnOver03"}, kWingPreviewCaption, "cancel"}};
+    } kButtons[] = {
+        {CMD_FLY, {"BtnNor02", "BtnClick02", "BtnOver02"}, kWingFlyCaption, "Fly"},
+        {CMD_SAVE, {"BtnNor01", "BtnClick01", "BtnOver01"}, kWingSaveCaption, "Save Position"},
+        {CMD_PREVIEW, {"BtnNor03", "BtnClick03", "BtnOver03"}, kWingPreviewCaption, "cancel"}};
     for (const auto& kButton : kButtons) {
-        if (RkWinBut* pkButton = kBuilder.CreateBut(kButton.m_iCommand, kButton.m_apcNodes[0], kButton.m_apcNodes[1],
-                                                    kButton.m_apcNodes[2], nullptr, nullptr)) {
-            kBuilder.CreateCaption(pkButton, WingTextOr(kButton.m_uiCaption, kButton.m_pcFallback), mapwin::kTextWhite,
-                                   kWingCenter);
+        if (RkWinBut* pkButton =
+                kBuilder.CreateBut(kButton.m_iCommand, kButton.m_apcNodes[0], kButton.m_apcNodes[1],
+                                   kButton.m_apcNodes[2], nullptr, nullptr)) {
+            kBuilder.CreateCaption(pkButton, WingTextOr(kButton.m_uiCaption, kButton.m_pcFallback),
+                                   mapwin::kTextWhite, kWingCenter);
         }
     }
     RefreshIcon();
@@ -103,7 +111,8 @@ void WingStoneWin::RefreshIcon() {
         m_pkIcon->SetCountShown(usStone == 0);
     }
     if (m_pkExplanation) {
-        m_pkExplanation->SetText(WingTextOr(usStone ? kWingCarriedText : kWingNotCarriedText, "Unknown Text"));
+        m_pkExplanation->SetText(
+            WingTextOr(usStone ? kWingCarriedText : kWingNotCarriedText, "Unknown Text"));
     }
 }
 
@@ -171,7 +180,8 @@ void WingStoneWin::SendIndex(std::uint32_t uiCommand) {
 
 WingStoneMapWin* WingStoneWin::Preview() const {
     const GameFrameWork* pkGame = GameFrameWork::Find();
-    return pkGame ? dynamic_cast<WingStoneMapWin*>(pkGame->GetWin(GameWinSlot::WingStoneMapWin)) : nullptr;
+    return pkGame ? dynamic_cast<WingStoneMapWin*>(pkGame->GetWin(GameWinSlot::WingStoneMapWin))
+                  : nullptr;
 }
 
 void WingStoneWin::Fly() {

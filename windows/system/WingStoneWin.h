@@ -23,12 +23,18 @@ class WingStoneMapWin;
 
 class WingStoneWin : public RkWinFrame, public IWingStoneView, public IWingStoneSelectView {
 public:
-    enum Command : std::int32_t { CMD_LIST = 1, CMD_FLY = 2, CMD_SAVE = 3, CMD_PREVIEW = 4, CMD_CLOSE = 5 };
+    enum Command : std::int32_t {
+        CMD_LIST = 1,
+        CMD_FLY = 2,
+        CMD_SAVE = 3,
+        CMD_PREVIEW = 4,
+        CMD_CLOSE = 5
+    };
     static constexpr const char* kLayoutFile = "Game\\GoddessWing.nif";
     static constexpr std::uint16_t kDefaultStoneId = 30068;
     static constexpr const char* kStoneName = "WingStone01_1";
     static constexpr std::uint32_t kSystemTextMessage = 25;
-    static constexpr std::uint32_t kEmptyEntryText = 0x3E4F2E49;  // TextData
+    static constexpr std::uint32_t kEmptyEntryText = 0x3E4F2E49;    // TextData
     static constexpr std::uint32_t kSaveForbiddenText = 0x68A78683; // TextData
     static constexpr std::size_t kSaveForbiddenOffset = 58;
     static constexpr std::int32_t kNoSlot = -1;

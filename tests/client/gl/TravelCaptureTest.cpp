@@ -13,10 +13,10 @@
 #include "data/AccountCharData.h"
 #include "data/DataFileCheckList.h"
 #include "data/DataTableCatalogue.h"
-#include "tests/client/gl/WindowCaptureTest.h"
-#include "tests/support/ReferencePicture.h"
 #include "effects/EffectMgr.h"
 #include "game/WingStoneBlock.h"
+#include "tests/client/gl/WindowCaptureTest.h"
+#include "tests/support/ReferencePicture.h"
 #include "ui/PopupMenuItems.h"
 #include "windows/system/ChatColorSpinWin.h"
 #include "windows/system/ClassChangeWin.h"
@@ -82,8 +82,8 @@ TEST_F(TravelCaptureTest, TheGateChannelOfferingTwoMaps) {
     GateChannelWin* pkWin = Place(GateChannelWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     std::uint8_t aucBody[GateRecord::kSize] = {};
-    aucBody[0] = 1;                           // gate handle 1
-    aucBody[10] = 0xF4, aucBody[11] = 0x01;   // range 500
+    aucBody[0] = 1;                         // gate handle 1
+    aucBody[10] = 0xF4, aucBody[11] = 0x01; // range 500
     aucBody[12] = 2;
     std::memcpy(aucBody + 13, "Eld", 3);
     std::memcpy(aucBody + 25, "RouN", 4);
@@ -150,10 +150,12 @@ TEST_F(TravelCaptureTest, TheChatColourSpinAfterItsReveal) {
     pkWin->SetPos(5, 5);
     // Frames of the frame clock from the confirmation to the reveal of colour 3.
     pkWin->StartSpin(0.0f);
-    pkWin->SetResult(3);
-    for (int i = 0; i <= 6 * 30; ++i) {
-        pkWin->Step(static_cast<float>(i) * kTravelFrameTime);
+    int iFrame = 0;
+    for (; !pkWin->IsRequestSent() && iFrame <= 7 * 30; ++iFrame) {
+        pkWin->Step(static_cast<float>(iFrame) * kTravelFrameTime);
     }
+    pkWin->SetResult(3);
+    pkWin->Step(static_cast<float>(iFrame) * kTravelFrameTime);
     ASSERT_TRUE(pkWin->IsFinished());
     ASSERT_EQ(pkWin->GetShownColour(), 3);
     Compare("ChatColorSpin.png");

@@ -15,22 +15,22 @@
 #include "app/ResourcePaths.h"
 #include "data/AccountCharData.h"
 #include "data/GameInfoTables.h"
-#include "engine/core/NiSystem.h"
 #include "data/RowScanTables.h"
-#include "data/TextFilterTable.h"
 #include "data/TextData.h"
+#include "data/TextFilterTable.h"
 #include "data/WorldTables.h"
 #include "effects/EffectMgr.h"
+#include "engine/core/NiSystem.h"
 #include "game/GameFrameWork.h"
-#include "tools/layout/LayoutWriter.h"
+#include "game/WingStoneBlock.h"
 #include "platform/PathResolver.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
 #include "tests/ui/DialogTestSupport.h"
 #include "tools/dds/DdsWriter.h"
-#include "tools/zrn/ZrnWriter.h"
 #include "tools/demodata/DemoWindowLayouts.h"
-#include "game/WingStoneBlock.h"
+#include "tools/layout/LayoutWriter.h"
+#include "tools/zrn/ZrnWriter.h"
 #include "ui/EditWin.h"
 #include "ui/PopupMenuItems.h"
 #include "ui/RkWinBut.h"
@@ -47,8 +47,9 @@
 namespace {
 
 // A gate record body: handle, position, range, count and the channel names.
-GameTestBytes TravelGateBody(std::uint16_t usHandle, std::uint32_t x, std::uint32_t y, std::uint16_t usRange,
-                       std::uint8_t ucCount, const std::vector<std::string>& kNames) {
+GameTestBytes TravelGateBody(std::uint16_t usHandle, std::uint32_t x, std::uint32_t y,
+                             std::uint16_t usRange, std::uint8_t ucCount,
+                             const std::vector<std::string>& kNames) {
     GameTestBytes kBody(GateRecord::kSize, 0);
     auto put = [&](std::size_t at, std::uint32_t v, int n) {
         for (int i = 0; i < n; ++i) {
@@ -61,7 +62,8 @@ GameTestBytes TravelGateBody(std::uint16_t usHandle, std::uint32_t x, std::uint3
     put(10, usRange, 2);
     kBody[12] = ucCount;
     for (std::size_t i = 0; i < kNames.size() && i < GateRecord::kChannelCount; ++i) {
-        std::memcpy(kBody.data() + 13 + 12 * i, kNames[i].data(), std::min<std::size_t>(kNames[i].size(), 12));
+        std::memcpy(kBody.data() + 13 + 12 * i, kNames[i].data(),
+                    std::min<std::size_t>(kNames[i].size(), 12));
     }
     return kBody;
 }
@@ -72,7 +74,8 @@ std::string TravelText(RkWinText* pkText) {
     return pcText ? pcText : "";
 }
 
-std::vector<std::uint8_t> TravelTableBytes(std::uint32_t uiTableId, const std::vector<ZrnRowBuilder>& kRows) {
+std::vector<std::uint8_t> TravelTableBytes(std::uint32_t uiTableId,
+                                           const std::vector<ZrnRowBuilder>& kRows) {
     ZrnWriter kWriter(uiTableId);
     for (const ZrnRowBuilder& kRow : kRows) {
         kWriter.AddRow(kRow);
@@ -99,9 +102,12 @@ protected:
         }
         std::vector<ZrnRowBuilder> kMaps;
         for (const auto& [usId, pcName, pcDisplay] :
-             {std::tuple{1, "Rou", "Rou Town"}, std::tuple{2, "Eld", "Eld City"}, std::tuple{3, "RouN", "North"}}) {
+             {std::tuple{1, "Rou", "Rou Town"}, std::tuple{2, "Eld", "Eld City"},
+              std::tuple{3, "RouN", "North"}}) {
             ZrnRowBuilder kRow(80);
-            kRow.U16(0, static_cast<std::uint16_t>(usId)).Text(2, 12, pcName).Text(14, 32, pcDisplay);
+            kRow.U16(0, static_cast<std::uint16_t>(usId))
+                .Text(2, 12, pcName)
+                .Text(14, 32, pcDisplay);
             kMaps.push_back(kRow);
         }
         m_kData.WriteBytes("ResSystem/MapInfo.zrn", TravelTableBytes(MapInfoTab::kTableId, kMaps));
@@ -115,9 +121,10 @@ protected:
                            MakeTextTable({{MapLinkGateWin::kHereText3, "here"}}, 385).Build());
         TextData3::Load("ResSystem/TextData3.zrn");
         const std::vector<std::uint8_t> kPixels(32 * 24 * 4, 0x80);
-        for (const char* pcFile : {"Rou.DDS", "Rou_disable.DDS", "Eld.DDS", "Eld_disable.DDS", "RouN.DDS",
-                                   "RouN_disable.DDS", "NoneMap.dds"}) {
-            m_kData.WriteBytes(std::string("ResMenu/TownPortal/") + pcFile, WriteDds32(32, 24, kPixels));
+        for (const char* pcFile : {"Rou.DDS", "Rou_disable.DDS", "Eld.DDS", "Eld_disable.DDS",
+                                   "RouN.DDS", "RouN_disable.DDS", "NoneMap.dds"}) {
+            m_kData.WriteBytes(std::string("ResMenu/TownPortal/") + pcFile,
+                               WriteDds32(32, 24, kPixels));
         }
         ASSERT_NO_FATAL_FAILURE(ConnectGameTestNets(m_kLoginSent, m_kWorldSent, m_kZoneSent));
         FieldScene::Instance().SetMapName("Rou");
@@ -136,13 +143,19 @@ protected:
         std::vector<ZrnRowBuilder> kBuilt;
         for (const TravelPortalSpec& kSpec : kRows) {
             ZrnRowBuilder kRow(40);
-            kRow.U8(0, kSpec.m_ucLink).U8(1, kSpec.m_ucLevel).U8(2, kSpec.m_ucPage).Text(3, 12, kSpec.m_pcMap);
+            kRow.U8(0, kSpec.m_ucLink)
+                .U8(1, kSpec.m_ucLevel)
+                .U8(2, kSpec.m_ucPage)
+                .Text(3, 12, kSpec.m_pcMap);
             kBuilt.push_back(kRow);
         }
-        m_kData.WriteBytes("ResSystem/TownPortal.zrn", TravelTableBytes(TownPortalInfoTable::kTableId, kBuilt));
+        m_kData.WriteBytes("ResSystem/TownPortal.zrn",
+                           TravelTableBytes(TownPortalInfoTable::kTableId, kBuilt));
         ASSERT_TRUE(TownPortalInfoTable::Load("ResSystem\\TownPortal.zrn"));
     }
-    std::vector<GameTestBytes> ZoneSent() { return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken); }
+    std::vector<GameTestBytes> ZoneSent() {
+        return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken);
+    }
 
     GameTestBytes m_kLoginSent, m_kWorldSent, m_kZoneSent;
     std::size_t m_uiZoneTaken = 0;
@@ -211,7 +224,6 @@ TEST_F(TravelWindowsTest, GateChannelsOfferTwoKnownMapsAndSendTheChoice) {
     EXPECT_TRUE(ZoneSent().empty());
     m_kMgr.Destroy(pkGate);
 }
-
 
 // ---- the town portal ------------------------------------------------------------------------
 
@@ -294,7 +306,8 @@ TEST_F(TravelWindowsTest, TownPortalShowsTheDestinationsByLevelAndEnablesThemAft
     pkPortal->OnCommand(MapLinkGateWin::CMD_PREVIOUS, 0);
     EXPECT_EQ(pkPortal->GetPage(), 1);
     // A choice sends the first row of that destination's link id (6/26), then closes.
-    pkPortal->OnCommand(MapLinkGateWin::CMD_SLOT, reinterpret_cast<std::intptr_t>(pkPortal->GetSlot(0)));
+    pkPortal->OnCommand(MapLinkGateWin::CMD_SLOT,
+                        reinterpret_cast<std::intptr_t>(pkPortal->GetSlot(0)));
     const std::vector<GameTestBytes> kSent = ZoneSent();
     ASSERT_FALSE(kSent.empty());
     EXPECT_EQ(kSent.front(), GameTestMessage(6, 26, {2}));
@@ -367,7 +380,8 @@ TEST_F(TravelWindowsTest, ClassChangeShowsTheCostAndTheNewClassEmblem) {
     IClassChangeView& kView = *pkChange;
     // The offer as 12/96 carries it: the class, then the cost's low and high halves.
     const std::uint64_t ullCost = 1234567890123ULL;
-    kView.TakeClassChange(26, static_cast<std::uint32_t>(ullCost), static_cast<std::uint32_t>(ullCost >> 32));
+    kView.TakeClassChange(26, static_cast<std::uint32_t>(ullCost),
+                          static_cast<std::uint32_t>(ullCost >> 32));
     EXPECT_EQ(pkChange->GetNewClass(), 26);
     EXPECT_EQ(TravelText(pkChange->GetMoneyText(0)), "123 ");
     EXPECT_EQ(TravelText(pkChange->GetMoneyText(3)), "12345 ");
@@ -388,10 +402,10 @@ TEST_F(TravelWindowsTest, ClassChangeShowsTheCostAndTheNewClassEmblem) {
 TEST(WingStoneBlockTest, EntriesAreReadOnlyWhereTheCountAndTheRecordHoldThem) {
     std::uint8_t aucRecord[WingStoneBlock::kSize] = {};
     aucRecord[2] = 2;
-    aucRecord[3] = 0x02, aucRecord[4] = 0x00;                       // entry 0: map 2
-    aucRecord[5] = 0x10, aucRecord[6] = 0x27;                       // x 10000
-    aucRecord[9] = 0x20, aucRecord[10] = 0x4E;                      // y 20000
-    aucRecord[13] = 0xFF, aucRecord[14] = 0xFF;                     // entry 1: empty
+    aucRecord[3] = 0x02, aucRecord[4] = 0x00;   // entry 0: map 2
+    aucRecord[5] = 0x10, aucRecord[6] = 0x27;   // x 10000
+    aucRecord[9] = 0x20, aucRecord[10] = 0x4E;  // y 20000
+    aucRecord[13] = 0xFF, aucRecord[14] = 0xFF; // entry 1: empty
     const WingStoneBlock kBlock(aucRecord, sizeof(aucRecord));
     ASSERT_TRUE(kBlock.GetEntry(0));
     EXPECT_EQ(kBlock.GetEntry(0)->m_usMapId, 2);
@@ -482,7 +496,8 @@ TEST_F(TravelWindowsTest, ChatColourSpinSendsNoEarlierThanSixSecondsAndRevealsTh
         kRow.U8(0, i).U8(1, static_cast<std::uint8_t>(40 * i)).U8(2, 100).U8(3, 200);
         kColours.push_back(kRow);
     }
-    m_kData.WriteBytes("ResSystem/ChatColor.zrn", TravelTableBytes(ChatColorTab::kTableId, kColours));
+    m_kData.WriteBytes("ResSystem/ChatColor.zrn",
+                       TravelTableBytes(ChatColorTab::kTableId, kColours));
     ASSERT_TRUE(ChatColorTab::Load("ResSystem\\ChatColor.zrn"));
     std::string kError;
     m_kData.WriteBytes("ResEffect/.keep", {});
