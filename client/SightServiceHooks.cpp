@@ -15,7 +15,9 @@
 #include "windows/character/StatusWin.h"
 #include "windows/items/ChargedItemListWin.h"
 #include "windows/items/InventoryWin.h"
+#include "windows/system/GateChannelWin.h"
 #include "windows/system/MiniMapWin.h"
+#include "windows/system/WingStoneWin.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,6 +124,31 @@ void InstallEffectDisplayHooks(SightServices& sight) {
     };
 }
 
+// The travel dialogs: the gate channel list of 6/31 and its closing; the wing stone's
+// saved position (6/21) and flight (6/23).
+void InstallTravelHooks(SightServices& sight) {
+    sight.m_kWingStoneSaved = [] {
+        if (auto* wing = GameSlotWin<WingStoneWin>(GameWinSlot::WingStoneWin)) {
+            wing->MarkSaved();
+        }
+    };
+    sight.m_kWingStoneUsed = [] {
+        if (auto* wing = GameSlotWin<WingStoneWin>(GameWinSlot::WingStoneWin)) {
+            wing->SetSelectionMade(true);
+        }
+    };
+    sight.m_kGateChannelList = [](const std::uint8_t* body, std::size_t size) {
+        if (auto* gate = GameSlotWin<GateChannelWin>(GameWinSlot::GateChannelWin)) {
+            gate->Open(body, size);
+        }
+    };
+    sight.m_kCloseGateChannel = [] {
+        if (auto* gate = GameSlotWin<GateChannelWin>(GameWinSlot::GateChannelWin)) {
+            gate->Forget();
+        }
+    };
+}
+
 } // namespace
 
 void InstallSightServiceHooks() {
@@ -155,4 +182,5 @@ void InstallSightServiceHooks() {
     InstallCharacterWinHooks();
     InstallMiniMapHooks(sight);
     InstallEffectDisplayHooks(sight);
+    InstallTravelHooks(sight);
 }

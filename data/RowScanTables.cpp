@@ -40,6 +40,18 @@ DataRow FindMapInfoRow(std::string_view name) {
     return {};
 }
 
+DataRow FindMapInfoByShortId(std::uint16_t id) {
+    const MapInfoTab* table = MapInfoTab::GetInstance();
+    const std::uint32_t count = table ? table->GetRowCount() : 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.Has(0, 2) && row.U16(0) == id) {
+            return row;
+        }
+    }
+    return {};
+}
+
 DataRow FindPupMainRow(std::uint32_t key) {
     const PetMainTab* table = PetMainTab::GetInstance();
     if (!table) {

@@ -31,6 +31,9 @@ std::uint32_t GetMapInfoRowCount();
 // bytes (all 12 bytes compared, so a 12-character name needs no terminator); empty when
 // none does or the name is longer than 12.
 DataRow FindMapInfoRow(std::string_view name);
+// The first MapInfoTab row whose 16-bit id (row offset 0) equals `id`, by a scan in row
+// order; empty when none does or before the table is loaded.
+DataRow FindMapInfoByShortId(std::uint16_t id);
 
 class PetMainTab : public ITableBase<DataRow, PetMainTab> {
 public:

@@ -7,7 +7,10 @@
 // answers (12/65, 12/67), a script message (27/18), and the HUD's: the server clock (2/73),
 // a notice on the announcement lines (8/17) and the prison clock (31/3, 31/5), and with the
 // skill book's power-up, trade choice and reset windows and the production window open,
-// the skill department (18/x) and a product's answer to the production task (8/59). Whatever the
+// the skill department (18/x) and a product's answer to the production task (8/59), and the
+// travel dialogs': the gate channel list (6/31), the wing stone's save and flight answers
+// (6/21, 6/23) with its window open, the chat colour answer (12/86) during a spin, the class
+// change offer (12/96) and the pet naming (53/5). Whatever the
 // bytes, every message is taken whole (the result is its length) and no window reads
 // outside the body.
 //
@@ -31,6 +34,7 @@
 #include "ui/RkWin.h"
 #include "windows/character/SkillWin.h"
 #include "windows/items/ProductionWin.h"
+#include "windows/system/ChatColorSpinWin.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -54,6 +58,7 @@ constexpr WindowMessage kWindowMessages[] = {
     {2, 73}, {8, 17}, {31, 3}, {31, 5},
     {18, 4}, {18, 15}, {18, 16}, {18, 20}, {18, 29}, {18, 30}, {18, 31}, {18, 33}, {18, 35}, {18, 39},
     {18, 40}, {18, 44}, {18, 45}, {8, 59},
+    {6, 31}, {6, 21}, {6, 23}, {12, 86}, {12, 96}, {53, 5},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {
@@ -93,6 +98,14 @@ WindowFuzzState& State() {
         TickTasks(0.0f);
         if (auto* production = dynamic_cast<ProductionWin*>(ProductTask::GetProductionWin())) {
             production->OpenForSkill(29101);
+        }
+        // The wing stone open and the chat colour spinning.
+        if (RkWin* wing = made->m_pkGame->GetWin(GameWinSlot::WingStoneWin)) {
+            made->m_pkWindows->Open(wing);
+        }
+        if (auto* spin = dynamic_cast<ChatColorSpinWin*>(made->m_pkGame->GetWin(GameWinSlot::ChatColorSpinWin))) {
+            made->m_pkWindows->Open(spin);
+            spin->StartSpin(0.0f);
         }
         return made;
     }();

@@ -183,10 +183,13 @@ public:
     virtual bool IsMoverWalking() const = 0;
 };
 
-// PetNameEditWin: the pet's value.
+// PetNameEditWin: the pet's value; the typed name (null without a field) and the value
+// the rename and its cancellation send.
 class IPetNameEditView : public virtual IGameWinView {
 public:
     virtual void SetPetValue(std::int32_t iValue) = 0;
+    virtual const char* GetPetName() const = 0;
+    virtual std::uint16_t GetPetId() const = 0;
 };
 
 // RidePetWin: the ridden pet's value.

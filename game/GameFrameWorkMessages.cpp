@@ -22,6 +22,7 @@
 #include "game/MiniHouseWinViews.h"
 #include "game/QuestWinViews.h"
 #include "game/SystemWinViews.h"
+#include "game/WingStoneMenu.h"
 #include "platform/Log.h"
 #include "script/LuaScriptMgr.h"
 #include "ui/MsgBox.h"
@@ -61,7 +62,7 @@ constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {199, 199, "SendMiniHousePassword"},
     {215, 215, "mini-house furniture pick"},
     {226, 226, "mini-house object operation"},
-    {230, 236, "wing menu, wing stone slots and house name"},
+    {236, 236, "house name"},
 };
 
 const PendingFrameMessage* FindPendingFrameMessage(std::int32_t iKind) {
@@ -436,6 +437,16 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
     if (HandleSocialMessage(iKind, a, b) || HandleItemWinMessage(iKind)) {
         return;
     }
+    if (iKind == kWingMenuMessage) {
+        OpenWingStoneMenu(*this);
+        return;
+    }
+    if (iKind >= kWingMenuFirstChoice && iKind < kWingMenuFirstChoice + kWingMenuChoices) {
+        if (auto* pkWingStone = GetView<IWingStoneSelectView>(GameWinSlot::WingStoneWin)) {
+            pkWingStone->SelectSavedPosition(iKind - kWingMenuFirstChoice);
+        }
+        return;
+    }
     if (const PendingFrameMessage* pkRow = FindPendingFrameMessage(iKind)) {
         LogPendingOperation(iKind, pkRow->m_pcOperation);
         return;
@@ -482,6 +493,23 @@ constexpr float kGTInformSeconds = 3.0f;
 // The box of a charged effect (TextData3, with the item's name).
 constexpr std::uint32_t kChargedEffectBoxMessage = 82;
 constexpr std::uint32_t kChargedEffectText = 0x6C788FA9;
+
+// The pet name editor's answers and the dialogue's confirmation of the name.
+constexpr std::uint32_t kPetNamedMessage = 79;
+constexpr std::uint32_t kPetNameConfirmedMessage = 80;
+constexpr std::uint32_t kPetNameCancelledMessage = 81;
+constexpr std::size_t kPetNameBytes = 16;
+
+// 53/7: the pet value and the name in 16 bytes (zero-padded, cut at 16).
+void SendPetName(GameFrameWork& kGame, std::uint16_t usPet, const char* pcName) {
+    if (!pcName) {
+        return;
+    }
+    std::uint8_t aucBody[2 + kPetNameBytes] = {static_cast<std::uint8_t>(usPet),
+                                               static_cast<std::uint8_t>(usPet >> 8)};
+    std::memcpy(aucBody + 2, pcName, std::min(std::strlen(pcName), kPetNameBytes));
+    kGame.SendZoneMessage(53, 7, aucBody, sizeof(aucBody));
+}
 
 // The number a window message's data points at (a 32-bit value); 0 without data.
 std::int32_t MessageNumber(const void* pvData) {
@@ -671,6 +699,20 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         ShowMsgBoxModal(1, TextData3::GetText(kChargedEffectText), {FormatArg(pcItem)});
         return;
     }
+    case kPetNamedMessage:
+    case kPetNameConfirmedMessage:
+        // The pet name editor's OK, or the dialogue's "PetSetName": the rename (53/7).
+        if (const IPetNameEditView* pkName = GetView<IPetNameEditView>(PetNameEditWin)) {
+            SendPetName(*this, pkName->GetPetId(), pkName->GetPetName());
+        }
+        return;
+    case kPetNameCancelledMessage:
+        if (const IPetNameEditView* pkName = GetView<IPetNameEditView>(PetNameEditWin)) {
+            const std::uint16_t usPet = pkName->GetPetId();
+            const std::uint8_t aucBody[2] = {static_cast<std::uint8_t>(usPet), static_cast<std::uint8_t>(usPet >> 8)};
+            SendZoneMessage(53, 9, aucBody, sizeof(aucBody));
+        }
+        return;
     case 76:
         if (ITargetView* pkTarget = GetView<ITargetView>(TargetWin)) {
             pkTarget->SetSoulCount(0, true, true);

@@ -392,6 +392,10 @@ std::int32_t GameFrameWork::On_NC_ITEM_CHATCOLOR_ACK(std::int32_t iLength,
         }
     } else if (usCode >= 13825 && usCode <= 13831) {
         ShowSystemMessage(FormatChecked("Error ChatColorSystem[ %d ]", {static_cast<int>(usCode)}).c_str());
+        // No colour comes after a refusal: the spin ends so the window can be closed.
+        if (auto* pkSpin = GetView<IChatColorSpinView>(GameWinSlot::ChatColorSpinWin)) {
+            pkSpin->EndWithError();
+        }
     }
     return iLength;
 }

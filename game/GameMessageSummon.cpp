@@ -281,7 +281,8 @@ std::int32_t GameFrameWork::On_NC_PET_NAME_OPEN_CMD(std::int32_t iLength,
         if (IPetNameEditView* pkName = ViewOf<IPetNameEditView>(pkNameWin)) {
             pkName->SetPetValue(usValue);
         }
-        pkNameWin->Show(true);
+        // Opened through the window manager, so the editor starts empty and focused.
+        ShowSlot(GameWinSlot::PetNameEditWin);
     }
     SendPetNameOpenAck(kPetFound, usValue);
     return iLength;

@@ -89,8 +89,18 @@ public:
     virtual void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) = 0;
 };
 
-// ChatColorSpinWin: the chat colour the server set.
+// WingStoneWin: the teleport menu's choice of saved entry k (0-4).
+class IWingStoneSelectView : public virtual IGameWinView {
+public:
+    virtual void SelectSavedPosition(std::int32_t k) = 0;
+};
+
+// ChatColorSpinWin: the chat colour the server set; a refusal (13825-13831) that ends the
+// spin; the item use that opens it (bag slot, item id, the charged effect's value and the
+// item's fourth value).
 class IChatColorSpinView : public virtual IGameWinView {
 public:
     virtual void TakeColour(std::uint8_t ucColour) = 0;
+    virtual void EndWithError() = 0;
+    virtual void Setup(std::int32_t iSlot, std::uint16_t usItemId, std::uint32_t uiMode, std::uint32_t uiColour) = 0;
 };

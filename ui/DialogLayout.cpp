@@ -138,11 +138,11 @@ void StepAsideFromOpenDialogs(RkWin* pkWin) {
 
 bool BuildEntryDialog(RkWinFrame& kWin, IDirectMessenger* pkOwner, std::uint32_t uiStyle,
                       std::int32_t iMaxLength, int iSubmitKeys, NiPointer<EditWin>& spEdit,
-                      NiPointer<RkWinText>* pkLines) {
+                      NiPointer<RkWinText>* pkLines, const EntryDialogNames& kNames) {
     NiSourceTexture* pkFrameTexture = GetInterfaceTexture(kEntryFrameTexture);
     NiNodePtr spLayout;
     if (!pkFrameTexture || !RkWinFrame::LoadCachedLayout("Game\\MessageWin.nif", spLayout) ||
-        !kWin.CreateFrameFromLayout(spLayout, "Panel01", pkOwner, "CalculatorWin", pkFrameTexture)) {
+        !kWin.CreateFrameFromLayout(spLayout, "Panel01", pkOwner, kNames.m_pcWindowName, pkFrameTexture)) {
         return false;
     }
     AddDialogTheme(spLayout, &kWin);
@@ -153,9 +153,9 @@ bool BuildEntryDialog(RkWinFrame& kWin, IDirectMessenger* pkOwner, std::uint32_t
                               true);
     }
     AddDialogButton(spLayout, &kWin, "BtnNor02", "BtnClick02", "BtnOver02", 0,
-                    TextData::GetText(kDialogOkTextId));
+                    kNames.m_pcOkLabel ? kNames.m_pcOkLabel : TextData::GetText(kDialogOkTextId));
     AddDialogButton(spLayout, &kWin, "BtnNor04", "BtnClick04", "BtnOver04", 1,
-                    TextData::GetText(kDialogCancelTextId));
+                    kNames.m_pcCancelLabel ? kNames.m_pcCancelLabel : TextData::GetText(kDialogCancelTextId));
     AddDialogLines(&kWin, pkLines, kEntryLineCount);
     if (pkLines[0]) {
         pkLines[0]->SetAlign(kDialogLabelAlign);

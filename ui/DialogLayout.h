@@ -51,9 +51,15 @@ void AddDialogLines(RkWin* pkParent, NiPointer<RkWinText>* pkLines, int iCount);
 // OK ("BtnNor02", command 0) and Cancel ("BtnNor04", command 1) with their labels; the two
 // lines, the first centred both ways showing the main table's text 0xEAF9353B; the frame
 // in the middle of the screen. False without the texture, the layout or "Panel01".
+// A window of its own on that layout passes its name and the two labels.
+struct EntryDialogNames {
+    const char* m_pcWindowName = "CalculatorWin";
+    const char* m_pcOkLabel = nullptr;     // null: the main table's OK
+    const char* m_pcCancelLabel = nullptr; // null: the main table's Cancel
+};
 bool BuildEntryDialog(RkWinFrame& kWin, IDirectMessenger* pkOwner, std::uint32_t uiStyle,
                       std::int32_t iMaxLength, int iSubmitKeys, NiPointer<EditWin>& spEdit,
-                      NiPointer<RkWinText>* pkLines);
+                      NiPointer<RkWinText>* pkLines, const EntryDialogNames& kNames = {});
 
 // The window's bounds in the middle of the screen; stepped aside as below.
 void CenterOnScreen(RkWin* pkWin);

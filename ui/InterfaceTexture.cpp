@@ -86,7 +86,9 @@ std::string FoldParentSteps(const std::string& kPath) {
     return kOut;
 }
 
-NiSourceTexturePtr ReadTexture(const std::string& kPath) {
+} // namespace
+
+NiSourceTexturePtr ReadPictureFile(const std::string& kPath) {
     NiImageConverter* pkConverter = NiImageConverter::GetImageConverter();
     if (!pkConverter || kPath.empty()) {
         return nullptr;
@@ -102,7 +104,6 @@ NiSourceTexturePtr ReadTexture(const std::string& kPath) {
     return NiSourceTexture::CreateFromPixelData(spPixels, kPrefs);
 }
 
-} // namespace
 
 std::string GetInterfaceTexturePath(std::uint32_t uiIndex) {
     if (uiIndex >= kInterfaceTextureCount) {
@@ -112,7 +113,7 @@ std::string GetInterfaceTexturePath(std::uint32_t uiIndex) {
 }
 
 NiSourceTexturePtr LoadInterfaceTexture(std::uint32_t uiIndex) {
-    return ReadTexture(GetInterfaceTexturePath(uiIndex));
+    return ReadPictureFile(GetInterfaceTexturePath(uiIndex));
 }
 
 NiSourceTexture* GetInterfaceTexture(std::uint32_t uiIndex) {
@@ -142,7 +143,7 @@ NiSourceTexture* GetMenuIconTexture(const char* pcName) {
     if (kCaches.m_kIcons.Lookup(pcName, spCached) && spCached) {
         return spCached;
     }
-    NiSourceTexturePtr spTexture = ReadTexture(GetMenuIconPath(pcName));
+    NiSourceTexturePtr spTexture = ReadPictureFile(GetMenuIconPath(pcName));
     if (!spTexture) {
         return nullptr;
     }

@@ -19,6 +19,9 @@ inline constexpr std::uint32_t kInterfaceTextureCount = 31;
 // The cached texture of the slot, read on first use; null for an index past the table or
 // an image that cannot be read.
 NiSourceTexture* GetInterfaceTexture(std::uint32_t uiIndex);
+// A picture file read through the image converter into a texture without mipmaps; null
+// when it does not load.
+NiSourceTexturePtr ReadPictureFile(const std::string& kPath);
 // Reads the slot's image into a new texture (not cached); null when it cannot be read.
 NiSourceTexturePtr LoadInterfaceTexture(std::uint32_t uiIndex);
 // The data path of the slot's image ("ResMenu\Game\MainInterface.tga"); empty past the

@@ -351,6 +351,10 @@ public:
     void SetMoverFeed(std::int32_t iValue) override;
     bool IsMoverWalking() const override;
     void SetPetValue(std::int32_t iValue) override;
+    const char* GetPetName() const override { return m_kPetName.c_str(); }
+    std::uint16_t GetPetId() const override { return m_usPetId; }
+    std::string m_kPetName;
+    std::uint16_t m_usPetId = 0xFFFF;
     void SetRideValue(std::uint16_t usValue) override;
     void SetPrisonTime(std::uint32_t uiSeconds) override;
     void ShowWeapon(Item* pkItem) override;
@@ -403,6 +407,10 @@ public:
     void RefreshItems() override;
     void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) override;
     void TakeColour(std::uint8_t ucColour) override;
+    void EndWithError() override { Record("EndWithError", {}); }
+    void Setup(std::int32_t iSlot, std::uint16_t usItemId, std::uint32_t uiMode, std::uint32_t uiColour) override {
+        Record("Setup", {iSlot, usItemId, static_cast<std::int32_t>(uiMode), static_cast<std::int32_t>(uiColour)});
+    }
     void SetServerTime(std::uint32_t uiSeconds) override;
 
 protected:

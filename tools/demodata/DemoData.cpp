@@ -17,6 +17,8 @@ const std::set<std::string_view> kOwnContent = {
     "ColorInfo.zrn",  "WeaponTitleData.zrn", "CharacterTitleData.zrn",
     "ItemMix.zrn",    "SingleData.zrn",      "ItemViewDummy.zrn",
     "FaceCutMsg.zrn", "ItemInfo.zrn",        "ItemViewInfo.zrn",
+    // The town portal's pages must follow each other.
+    "TownPortal.zrn",
 };
 
 // First id of the generic rows that scale a table up.
@@ -90,6 +92,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoProjectiles(tables);
     BuildDemoActionObjects(tables);
     BuildDemoGuildEmblems(tables);
+    BuildDemoTravel(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -112,6 +113,8 @@ std::string DemoFullMapLayout() {
     d += DemoQuad("fullmap", 14, 28, 512, 512);
     d += DemoAtlasQuad("Me01", 0, 0, 16, 16, kArrowUv);
     d += DemoAtlasQuad("Me02", 0, 0, 16, 16, kBlinkArrowUv);
+    // The wing-stone preview's mark of the saved point.
+    d += DemoAtlasQuad("NPCGuild", 0, 0, 8, 8, kRedUv);
     d += DemoAtlasQuad("AlphaOptBar", 40, 550, 160, 10, kMapFieldUv);
     d += DemoAtlasButton("AlphaOptBarLow", 24, 548, 14, 14);
     d += DemoAtlasButton("AlphaOptBarHigh", 202, 548, 14, 14);
@@ -179,9 +182,13 @@ std::string DemoWorldMapLayout() {
 } // namespace
 
 std::vector<DemoWindowLayout> DemoMapLayouts() {
-    return {
+    std::vector<DemoWindowLayout> layouts = {
         {"ResMenu/Game/Minimap.nif", DemoMiniMapLayout()},
         {"ResMenu/Game/MinimapFull.nif", DemoFullMapLayout()},
         {"ResMenu/Game/WorldMap.nif", DemoWorldMapLayout()},
     };
+    for (DemoWindowLayout& layout : DemoTravelLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
+    return layouts;
 }

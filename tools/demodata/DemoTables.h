@@ -128,3 +128,5 @@ NiNodePtr BuildDemoDisc(const char* rootName, const char* objectName, const std:
 std::vector<std::uint8_t> SaveDemoModel(NiNode* root, const char* file);
 // The demo cart, door and ore vein: their tables and models (DemoActionObjects.cpp).
 void BuildDemoActionObjects(DemoTables& tables);
+// The travel dialogs: town portal rows and pictures, their texts.
+void BuildDemoTravel(DemoTables& tables);

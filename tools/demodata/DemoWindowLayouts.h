@@ -53,6 +53,9 @@ std::vector<DemoWindowLayout> DemoHudLayouts();
 std::vector<DemoWindowLayout> DemoCharInfoLayouts();
 std::vector<DemoWindowLayout> DemoSkillLayouts();
 std::vector<DemoWindowLayout> DemoMapLayouts();
+// The travel dialogs (gate channels, town portal, wing stones, pet names, chat colour,
+// class change); DemoMapLayouts lists them too.
+std::vector<DemoWindowLayout> DemoTravelLayouts();
 std::vector<DemoWindowLayout> DemoSystemLayouts();
 std::vector<DemoWindowLayout> DemoNpcDialogLayouts();
 std::vector<DemoWindowLayout> DemoQuestLayouts();

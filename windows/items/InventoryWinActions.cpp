@@ -11,6 +11,7 @@
 #include "app/OptionRecords.h"
 #include "app/ServerOptions.h"
 #include "data/AccountCharData.h"
+#include "data/ChargedEffectTable.h"
 #include "data/ActionViewTable.h"
 #include "data/ItemAuthority.h"
 #include "data/ItemContainer.h"
@@ -22,6 +23,7 @@
 #include "game/GameFrameWork.h"
 #include "game/ItemUseTask.h"
 #include "game/QuestWinViews.h"
+#include "game/SystemWinViews.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
 #include "ui/MsgBox.h"
@@ -517,6 +519,19 @@ void InventoryWin::UseItem(std::int32_t iSlot) {
         pkIcon->Update(0.0f);
     }
     GameFrameWork* pkGame = Game();
+    // A chat-colour item opens its spin window (which sends the use itself) unless it is open.
+    constexpr std::uint32_t kChatColourKind = 36;
+    if (const ChargedEffectInfo kEffect = FindChargedEffectByName(pkItem->GetViewInfo().GetIndexName());
+        kEffect && kEffect.GetEffectKind() == kChatColourKind) {
+        RkWin* pkSpin = pkGame ? pkGame->GetWin(GameWinSlot::ChatColorSpinWin) : nullptr;
+        RkWinMgr* pkManager = RkWinMgr::GetInstance();
+        if (auto* pkView = ViewOf<IChatColorSpinView>(pkSpin); pkView && pkManager && !pkManager->IsOpen(pkSpin)) {
+            pkView->Setup(iSlot, pkItem->GetItemId(), kEffect.GetValue(), 0);
+            pkManager->Open(pkSpin);
+            SetBagSlotDimmed(iSlot, true);
+        }
+        return;
+    }
     const ItemInfo& kInfo = pkItem->GetInfo();
     ActPlayMoveSound(pkItem->GetItemId());
     switch (kInfo.GetItemType()) {

@@ -170,7 +170,7 @@ void AddMapLayoutNames(DemoLayoutNames& expected) {
 
     std::vector<std::string> full = {"MinimapFull", "Frame", "Panel01", "WinTitle"};
     button(full, "Cls");
-    full.insert(full.end(), {"Gride_Num", "fullmap", "Me01", "Me02", "AlphaOptBar"});
+    full.insert(full.end(), {"Gride_Num", "fullmap", "Me01", "Me02", "NPCGuild", "AlphaOptBar"});
     button(full, "AlphaOptBarLow");
     button(full, "AlphaOptBarHigh");
     full.insert(full.end(), {"MovingPoint", "Panel02"});
@@ -997,6 +997,80 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     expected["ResMenu/Game/GuildEmblemWin.nif"] = emblem;
     expected["ResMenu/Game/GuildEmblemPick.nif"] = {"GuildEmblemPick", "GuildEmblemPickClick",
                                                     "GuildEmblemPickOver"};
+    // The travel dialogs (DemoTravel.cpp): the nodes their windows look up, in the order
+    // the writer puts them.
+    expected["ResMenu/Game/ChatColorSpin.nif"] = {"ChatColorSpin", "Frame",  "Panel01",  "Theme",
+                                                  "WinTitle",      "ClsNor", "ClsClick", "ClsOver",
+                                                  "BaseSlot",      "Slot01", "Deco01",   "Effect01",
+                                                  "Text01",        "OkNor",  "OkClick",  "OkOver"};
+    expected["ResMenu/Game/ClassChangeWin.nif"] = {"ClassChangeWin",
+                                                   "Frame",
+                                                   "Theme",
+                                                   "WinTitle",
+                                                   "ClsNor",
+                                                   "ClsClick",
+                                                   "ClsOver",
+                                                   "Panel01",
+                                                   "Panel02",
+                                                   "ClassChangeImage",
+                                                   "ArrowIcon",
+                                                   "ClassEmblemGladiator",
+                                                   "ClassEmblemGladiator01",
+                                                   "ClassEmblemKnight",
+                                                   "ClassEmblemKnight01",
+                                                   "ClassEmblemHolyknight",
+                                                   "ClassEmblemHolyknight01",
+                                                   "ClassEmblemGuardian",
+                                                   "ClassEmblemGuardian01",
+                                                   "ClassEmblemSharpshooter",
+                                                   "ClassEmblemSharpshooter01",
+                                                   "ClassEmblemRanger",
+                                                   "ClassEmblemRanger01",
+                                                   "ClassEmblemWarlock",
+                                                   "ClassEmblemWarlock01",
+                                                   "ClassEmblemWizard",
+                                                   "ClassEmblemWizard01",
+                                                   "ClassEmblemCloser",
+                                                   "ClassEmblemCloser01",
+                                                   "ClassEmblemAssassin",
+                                                   "ClassEmblemAssassin01",
+                                                   "ClassEmblemSentinel",
+                                                   "ClassEmblemSentinel01",
+                                                   "ClassNameText01",
+                                                   "ClassNameText02",
+                                                   "GemBtn",
+                                                   "GemInput",
+                                                   "GoldBtn",
+                                                   "GoldInput",
+                                                   "SilverBtn",
+                                                   "SilverInput",
+                                                   "CopperBtn",
+                                                   "CopperInput",
+                                                   "IconSlot",
+                                                   "RecompenseText",
+                                                   "Text01",
+                                                   "CautionText",
+                                                   "OkNor",
+                                                   "OkClick",
+                                                   "OkOver",
+                                                   "CancelNor",
+                                                   "CancelClick",
+                                                   "CancelOver"};
+    expected["ResMenu/Game/GateChannel.nif"] = {
+        "GateChannel", "Panel01",    "Theme",    "Textbox",    "Btn01Nor",
+        "Btn01Click",  "Btn01Over",  "Btn02Nor", "Btn02Click", "Btn02Over",
+        "Btn03Nor",    "Btn03Click", "Btn03Over"};
+    expected["ResMenu/Game/GoddessWing.nif"] = {
+        "GoddessWing", "Frame",      "Panel01",     "WinTitle", "ClsNor",     "ClsClick",
+        "ClsOver",     "Slot00",     "Textbox_Exp", "ListNor",  "ListClick",  "ListOver",
+        "BtnNor02",    "BtnClick02", "BtnOver02",   "BtnNor01", "BtnClick01", "BtnOver01",
+        "BtnNor03",    "BtnClick03", "BtnOver03"};
+    expected["ResMenu/Game/MapLinkGate.nif"] = {
+        "MapLinkGate",     "Panel01",        "Panel02",         "Cls_Nor",         "Cls_Click",
+        "Cls_Over",        "MapSlot01_Nor",  "MapSlot01_Click", "MapSlot01_Over",  "MapSlot02_Nor",
+        "MapSlot02_Click", "MapSlot02_Over", "MapSlot03_Nor",   "MapSlot03_Click", "MapSlot03_Over",
+        "Text01",          "Text02",         "Page_Nor00",      "Page_Click00",    "Page_Over00",
+        "Page_Nor01",      "Page_Click01",   "Page_Over01"};
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {
