@@ -166,7 +166,7 @@ NiSourceTexture* GetEmblemTexture(const char* pcName) {
     if (const auto it = kEmblems.find(std::string_view(pcName)); it != kEmblems.end()) {
         return it->second;
     }
-    NiSourceTexturePtr spTexture = ReadTexture(GetEmblemTexturePath(pcName));
+    NiSourceTexturePtr spTexture = ReadPictureFile(GetEmblemTexturePath(pcName));
     if (!spTexture) {
         return nullptr;
     }
