@@ -28,6 +28,9 @@ bool SkillInvWin::CreateRow(std::int32_t x, std::int32_t y, std::int32_t iRow, N
         return false;
     }
     m_iRow = iRow;
+    // The icon is a drag source: the press starts the drag, so that the button can come
+    // up over a quick slot (a command on the release would only fire over the icon).
+    SetFireMode(FIRE_ON_PRESS);
     return true;
 }
 

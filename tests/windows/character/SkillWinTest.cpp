@@ -3,6 +3,7 @@
 
 #include "windows/character/SkillWin.h"
 
+#include "app/NiCursor.h"
 #include "game/ITask.h"
 #include "platform/KeyboardFocus.h"
 #include "tests/windows/character/CharacterWinTestSupport.h"
@@ -13,7 +14,11 @@
 #include "ui/InterfaceTexture.h"
 #include "windows/character/SkillInfoWin.h"
 #include "windows/character/SkillInvWin.h"
+#include "windows/character/ShortCut.h"
+#include "windows/character/ShortCutMgr.h"
+#include "windows/character/ShortCutWin.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -33,6 +38,16 @@ public:
         m_kHeard.emplace_back(uiId, pvData ? *static_cast<const std::uint16_t*>(pvData) : 0);
     }
     std::vector<std::pair<std::uint32_t, std::uint16_t>> m_kHeard;
+};
+
+// A cursor the test places.
+class DragCursor : public NiCursor {
+public:
+    DragCursor() : NiCursor(nullptr) {}
+    void Place(std::int32_t x, std::int32_t y) {
+        m_iX = x;
+        m_iY = y;
+    }
 };
 
 // An edit box that holds the keyboard focus.
@@ -203,6 +218,57 @@ TEST_F(SkillWinTest, OnlyActiveSkillsAndTradesStartADrag) {
     ASSERT_NE(RkWinMgr::ms_pkDrag, nullptr);
     EXPECT_EQ(RkWinMgr::ms_pkDrag->m_pkContents->m_usSkillId, 29101);
     RkWinMgr::ms_pkDrag = nullptr;
+}
+
+// The player's gesture: the button goes down on a book icon, the mouse moves onto a
+// quick slot and the button comes up there; the slot then holds the skill.
+TEST_F(SkillWinTest, ASkillDraggedFromTheBookLandsOnAQuickSlot) {
+    std::unique_ptr<ShortCutMgr> shortCuts;
+    if (!ShortCutMgr::GetInstance()) {
+        shortCuts = std::make_unique<ShortCutMgr>();
+    }
+    ShortCutMgr* mgr = ShortCutMgr::GetInstance();
+    ShortCutWin* bar = ShortCutWin::New(&m_kGame, 0, -1);
+    ASSERT_NE(bar, nullptr);
+    m_kMgr.Open(bar);
+    bar->Show(true);
+    Learn({3});
+    Open();
+    m_kMgr.BringToFront(m_pkWin);
+    // Book and bar must not overlap where the gesture starts and ends.
+    bar->SetPos(0, 700);
+    m_pkWin->SetPos(100, 100);
+    DragCursor cursor;
+    m_kMgr.SetCursor(&cursor);
+    const auto centre = [](const RkWin* win, std::int32_t& x, std::int32_t& y) {
+        win->GetScreenPos(x, y);
+        x += static_cast<std::int32_t>(win->GetWidth()) / 2;
+        y += static_cast<std::int32_t>(win->GetHeight()) / 2;
+    };
+    std::int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+    centre(m_pkWin->GetRowIcon(0), fromX, fromY);
+    centre(bar->GetIcon(4), toX, toY);
+    const auto frame = [&](std::int32_t x, std::int32_t y, bool down, bool pressed, bool released) {
+        cursor.Place(x, y);
+        RkWin::ms_kLButtonDown.Reset(down);
+        RkWin::ms_kLButtonPressed.Reset(pressed);
+        RkWin::ms_kLButtonReleased.Reset(released);
+        m_kMgr.ProcessInput(false);
+        m_kMgr.ProcessRequests();
+    };
+    frame(fromX, fromY, true, true, false);
+    ASSERT_EQ(RkWinMgr::ms_pkDrag, m_pkWin->GetDrag()) << "the press on the icon starts the drag";
+    frame((fromX + toX) / 2, (fromY + toY) / 2, true, false, false);
+    frame(toX, toY, true, false, false);
+    frame(toX, toY, false, false, true);
+    const ShortCut* shortcut = mgr->GetShortCut(bar->SlotOf(4));
+    ASSERT_NE(shortcut, nullptr) << "the drop reached the slot";
+    ASSERT_EQ(shortcut->GetKind(), ShortCut::KIND_SKILL);
+    EXPECT_EQ(static_cast<const ShortCutSkill*>(shortcut)->GetSkillId(), 3);
+    EXPECT_EQ(RkWinMgr::ms_pkDrag, nullptr) << "the drag ends with the release";
+    m_kMgr.SetCursor(nullptr);
+    mgr->ClearAll();
+    m_kMgr.Close(bar);
 }
 
 TEST_F(SkillWinTest, ARightClickOnATradeAsksForProduction) {
