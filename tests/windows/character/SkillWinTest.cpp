@@ -309,8 +309,8 @@ TEST_F(SkillWinTest, TheKeyWaitsWhileAnEditBoxHoldsTheFocusButTheButtonDoesNot) 
     EXPECT_FALSE(m_kMgr.IsOpen(m_pkWin));
 }
 
-// A row icon's tooltip is the skill information panel of the skill it shows; a passive
-// row has none.
+// A row icon's tooltip is the skill information panel of the skill it shows, in the
+// form of its kind.
 TEST_F(SkillWinTest, RowIconsShowTheSkillInformationPanel) {
     SkillInfoWin* pkInfo = SkillInfoWin::New(GetInterfaceTexture(4), 8, 8);
     ASSERT_NE(pkInfo, nullptr);
@@ -323,5 +323,9 @@ TEST_F(SkillWinTest, RowIconsShowTheSkillInformationPanel) {
     m_pkWin->ShowPassiveTab();
     m_pkWin->GetRowIcon(0)->SetTooltipWin(nullptr);
     m_pkWin->GetRowIcon(0)->ShowTooltip();
-    EXPECT_EQ(m_pkWin->GetRowIcon(0)->GetTooltipWin(), nullptr);
+    EXPECT_EQ(m_pkWin->GetRowIcon(0)->GetTooltipWin(), pkInfo) << "a passive row has its own form";
+    EXPECT_EQ(TextOf(pkInfo->GetLine(0)), "SwordMastery[01]");
+    // An empty row shows nothing.
+    m_pkWin->GetRowIcon(1)->ShowTooltip();
+    EXPECT_EQ(m_pkWin->GetRowIcon(1)->GetTooltipWin(), nullptr);
 }
