@@ -45,6 +45,7 @@ public:
 
     RkWinText* GetLine(int i) const;
     const SkillInfoLines& GetLines() const { return m_kLines; }
+    const CoinRow& GetCoins() const { return m_kCoins; }
 
 private:
     void CopyLines();

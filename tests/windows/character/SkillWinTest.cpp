@@ -10,10 +10,14 @@
 #include "ui/RkWinBut.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
+#include "data/GameInfoTables.h"
 #include "data/SkillTables.h"
+#include "tests/data/DataTestFiles.h"
 #include "ui/InterfaceTexture.h"
 #include "windows/character/SkillInfoWin.h"
 #include "windows/character/SkillInvWin.h"
+#include "ui/AutoSizingTextWin.h"
+#include "ui/RkWinSpr.h"
 #include "windows/character/ShortCut.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/ShortCutWin.h"
@@ -328,4 +332,80 @@ TEST_F(SkillWinTest, RowIconsShowTheSkillInformationPanel) {
     // An empty row shows nothing.
     m_pkWin->GetRowIcon(1)->ShowTooltip();
     EXPECT_EQ(m_pkWin->GetRowIcon(1)->GetTooltipWin(), nullptr);
+}
+
+// The shop's form of a skill already learned: the red learned line, a blank line, the
+// price as money under it; the box grows by the coins' row.
+TEST_F(SkillWinTest, TheSaleFormOfALearnedSkillIsRedWithItsPrice) {
+    SkillInfoWin* pkInfo = SkillInfoWin::New(GetInterfaceTexture(4), 8, 8);
+    ASSERT_NE(pkInfo, nullptr);
+    pkInfo->ShowActiveSkill(3, true, nullptr, false);
+    pkInfo->OnTooltipShown();
+    const std::int32_t iPlainHeight = pkInfo->GetBoxHeight();
+    Learn({3});
+    pkInfo->ShowActiveSkillForSale(3, 1234567);
+    pkInfo->OnTooltipShown();
+    const SkillInfoLines& lines = pkInfo->GetLines();
+    EXPECT_EQ(lines.GetLine(3).m_kColour, SkillInfoLines::kRed);
+    const char* learned = TextData::GetText(SkillInfoLines::kLearnedText);
+    EXPECT_EQ(lines.GetLine(3).m_kText, learned ? learned : "");
+    const CoinRow& coins = pkInfo->GetCoins();
+    const std::vector<std::string> figures = {"", "1", "234", "567"};
+    for (int c = 0; c < CoinRow::kCoins; ++c) {
+        const auto u = static_cast<std::size_t>(c);
+        ASSERT_NE(coins.m_apCoins[u], nullptr) << c;
+        EXPECT_EQ(coins.m_apCoins[u]->IsShown(), c != 0) << c;
+        if (c != 0) {
+            EXPECT_EQ(TextOf(coins.m_apFigures[u]), figures[u]) << c;
+        }
+    }
+    EXPECT_GT(pkInfo->GetBoxHeight(), iPlainHeight + coins.GetCoinHeight());
+    // The plain form again hides the money.
+    pkInfo->ShowPassiveSkill(20000, false);
+    EXPECT_FALSE(coins.m_apCoins[3]->IsShown());
+}
+
+// The guild tournament's skill icons take the tournament tables' rows of one kind, one
+// after the other, and show the tournament description as their tooltip.
+TEST_F(SkillWinTest, TournamentIconsWalkTheirKindAndShowTheDescription) {
+    SkillInfoWin* pkInfo = SkillInfoWin::New(GetInterfaceTexture(4), 8, 8);
+    ASSERT_NE(pkInfo, nullptr);
+    {
+    DataTestRoot root;
+    ZrnWriter skills(GuildTournamentStateTab::kTableId);
+    ZrnWriter descs(GuildTournamentStateDescTab::kTableId);
+    const struct {
+        std::uint16_t m_usKey, m_usSkill, m_usDescSkill;
+        std::uint32_t m_uiKind;
+    } rows[] = {{1, 70, 70, 10}, {2, 71, 71, 9}, {3, 72, 99, 10}, {4, 73, 73, 10}};
+    for (const auto& r : rows) {
+        skills.AddRow(ZrnRowBuilder(80).U16(0, r.m_usKey).U16(2, r.m_usSkill).U32(38, r.m_uiKind));
+        descs.AddRow(ZrnRowBuilder(200)
+                         .U16(0, r.m_usKey)
+                         .U16(2, r.m_usDescSkill)
+                         .U32(4, r.m_usKey)
+                         .Text(8, 32, "SkillIcon01")
+                         .Text(40, 32, "Team skill")
+                         .Text(72, 128, "Helps the team."));
+    }
+    root.Write("ResSystem/GuildTournamentSkill.zrn", skills);
+    root.Write("ResSystem/GuildTournamentSkillDesc.zrn", descs);
+    ASSERT_TRUE(GuildTournamentStateTab::Load("ResSystem/GuildTournamentSkill.zrn"));
+    ASSERT_TRUE(GuildTournamentStateDescTab::Load("ResSystem/GuildTournamentSkillDesc.zrn"));
+    }
+    DemoDataRoot::Use();
+    Open();
+    SkillInvWin* pkIcon = m_pkWin->GetRowIcon(0);
+    // Kind 10: rows 0 and 3 (row 2's description names another skill).
+    EXPECT_EQ(pkIcon->SetGuildTournamentSkill(-1, 10), 0);
+    EXPECT_TRUE(pkIcon->IsGuildTournamentSkill());
+    EXPECT_TRUE(pkIcon->IsShown());
+    EXPECT_EQ(pkIcon->SetGuildTournamentSkill(0, 10), 3);
+    EXPECT_EQ(pkIcon->GetTournamentKey(1), 73);
+    pkIcon->ShowTooltip();
+    EXPECT_EQ(TextOf(pkInfo->GetLine(0)), "Team skill");
+    EXPECT_EQ(TextOf(pkInfo->GetLine(2)), "Helps the team.");
+    EXPECT_EQ(pkIcon->SetGuildTournamentSkill(3, 10), -1);
+    EXPECT_FALSE(pkIcon->IsGuildTournamentSkill());
+    EXPECT_FALSE(pkIcon->IsEnabled());
 }
