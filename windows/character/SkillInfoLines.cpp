@@ -387,7 +387,7 @@ int SkillInfoLines::WriteActiveSkill(std::uint16_t id, bool useEmpower, const st
     const std::string_view description = view.GetDescription();
     if (!description.empty() && description != "-") {
         WriteWrapped(description, n, kWhite);
-        const std::string bonus = BonusLine(id, levels, row.GetIndexName());
+        const std::string bonus = BonusLine(id, levels);
         if (!bonus.empty()) {
             Set(n++, bonus, kYellow);
         }
@@ -444,14 +444,12 @@ bool SkillInfoLines::SumEffects(std::initializer_list<std::uint32_t> subKinds, d
     return any;
 }
 
-std::string SkillInfoLines::BonusLine(std::uint16_t id, const std::uint8_t (&levels)[4],
-                                      std::string_view inxName) const {
+std::string SkillInfoLines::BonusLine(std::uint16_t id, const std::uint8_t (&levels)[4]) const {
     const ActiveSkillInfo row = GetActiveSkillInfo(id);
     std::string reinforce;
     const bool hasReinforce = GetReinforceText(id, false, reinforce) != REINFORCE_NONE;
     std::string topText;
     const Reinforce top = GetReinforceText(id, true, topText);
-    (void)inxName;
     std::string parts;
     // Damage: the empowered bonus, the equipment's percent and the reinforcing passive.
     {

@@ -119,7 +119,8 @@ private:
     // Sums over the equipment effects of kind 5 and the sub-kinds given, of (value - 1000)
     // / 10; false when none applies.
     bool SumEffects(std::initializer_list<std::uint32_t> subKinds, double& sum) const;
-    std::string BonusLine(std::uint16_t id, const std::uint8_t (&levels)[4], std::string_view inxName) const;
+    // "       (damage ..., duration ...)" under the description; empty without a part.
+    std::string BonusLine(std::uint16_t id, const std::uint8_t (&levels)[4]) const;
     void WriteEquipmentEffects(int& n);
     void WriteReinforcement(std::uint16_t id, int& n);
 
