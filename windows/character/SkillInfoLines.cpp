@@ -13,6 +13,7 @@
 #include "data/SkillTables.h"
 #include "data/TextData.h"
 #include "data/UseClassType.h"
+#include "windows/character/SkillWin.h"
 #include "windows/items/ProductionWin.h"
 
 #include <algorithm>
@@ -173,14 +174,9 @@ std::string_view PassiveName(const DataRow& row) {
 // A display name without its four-character level tag ("Heal[02]" -> "Heal"); the whole
 // name when it carries none.
 std::string WithoutLevelTag(std::string_view name) {
-    if (name.size() >= 4) {
-        const char a = name[name.size() - 3];
-        const char b = name[name.size() - 2];
-        if (a >= '0' && a <= '9' && b >= '0' && b <= '9') {
-            return std::string(name.substr(0, name.size() - 4));
-        }
-    }
-    return std::string(name);
+    std::string key;
+    std::uint8_t level = 0;
+    return SkillWin::SplitLevelTag(std::string(name), key, level) ? key : std::string(name);
 }
 
 DataRow FindEffectRow(std::uint16_t effect) {
@@ -315,26 +311,9 @@ int SkillInfoLines::WriteActiveSkill(std::uint16_t id, bool useEmpower, const st
         }
     }
     BuildEquipmentEffects(row.GetIndexName());
-    const AccountCharData& me = AccountCharData::Instance();
-    Set(0, row.GetDisplayName());
-    Set(1, T1(kActiveKindText));
-    int n = 2;
-    if (m_akLines[1].m_kText != " ") {
-        Set(2, " ");
-        n = 3;
-    }
-    if (showLearned && HasActiveSkill(id)) {
-        Set(n++, T1(kLearnedText), kRed);
-    }
-    EnsureBlank(n);
+    int n = WriteHead(row.GetDisplayName(), kActiveKindText, showLearned && HasActiveSkill(id));
     // Class line, level line, weapon line.
-    const std::uint64_t mask = GetUseClassMask(row.GetUseClassId());
-    char classes[256] = {};
-    ClassMaskToText(mask, classes, sizeof(classes));
-    const bool classAllowed = (mask >> me.GetClass() & 1) != 0;
-    Set(n, FormatChecked(T1(kClassText), {classes}), classAllowed ? kWhite : kRed);
-    const std::uint32_t level = view.GetRequiredLevel();
-    Set(n + 1, FormatChecked(T1(kLevelText), {level}), me.GetLevel() < level ? kRed : kWhite);
+    WriteClassAndLevel(n, row.GetUseClassId(), view.GetRequiredLevel());
     const std::string_view weapon = WeaponText(row.GetWeaponKind());
     if (!weapon.empty()) {
         Set(n + 2, weapon, ItemContainer::Instance().EquippedWeaponMatches(row.GetWeaponKind()) ? kWhite : kRed);
@@ -411,7 +390,7 @@ int SkillInfoLines::WriteActiveSkill(std::uint16_t id, bool useEmpower, const st
     double cooldownChange = 0.0;
     const bool cooldownEffect = SumEffects({kCooldownEffect}, cooldownChange);
     if (cooldownEffect) {
-        cooldownLine += " " + PercentText(static_cast<int>(cooldownChange));
+        cooldownLine.append(" ").append(PercentText(static_cast<int>(cooldownChange)));
     }
     Set(n + 2, cooldownLine, levels[3] != 0 || cooldownEffect ? kYellow : kWhite);
     n += 3;
@@ -427,6 +406,30 @@ int SkillInfoLines::WriteActiveSkill(std::uint16_t id, bool useEmpower, const st
     WriteEquipmentEffects(n);
     WriteReinforcement(id, n);
     return std::min(n, kLineCount);
+}
+
+int SkillInfoLines::WriteHead(std::string_view name, std::uint32_t kindText, bool learned) {
+    Set(0, name);
+    Set(1, T1(kindText));
+    int n = 2;
+    if (m_akLines[1].m_kText != " ") {
+        Set(2, " ");
+        n = 3;
+    }
+    if (learned) {
+        Set(n++, T1(kLearnedText), kRed);
+    }
+    EnsureBlank(n);
+    return n;
+}
+
+void SkillInfoLines::WriteClassAndLevel(int n, std::uint32_t useClassId, std::uint32_t level) {
+    const AccountCharData& me = AccountCharData::Instance();
+    const std::uint64_t mask = GetUseClassMask(useClassId);
+    char classes[256] = {};
+    ClassMaskToText(mask, classes, sizeof(classes));
+    Set(n, FormatChecked(T1(kClassText), {classes}), (mask >> me.GetClass() & 1) != 0 ? kWhite : kRed);
+    Set(n + 1, FormatChecked(T1(kLevelText), {level}), me.GetLevel() < level ? kRed : kWhite);
 }
 
 bool SkillInfoLines::SumEffects(std::initializer_list<std::uint32_t> subKinds, double& sum) const {
@@ -650,7 +653,6 @@ int SkillInfoLines::WriteProductionSkill(std::uint16_t id, bool showLearned) {
     if (!row || !view) {
         return 0;
     }
-    Set(0, row.GetDisplayName());
     std::uint32_t kindText = 0x33A39797;
     if (id == 29206) {
         kindText = 0x3B5C363A;
@@ -659,16 +661,7 @@ int SkillInfoLines::WriteProductionSkill(std::uint16_t id, bool showLearned) {
     } else if (row.GetIndexName() == "MiniRoomSkill") {
         kindText = 0x8AA98793;
     }
-    Set(1, T1(kindText));
-    int n = 2;
-    if (m_akLines[1].m_kText != " ") {
-        Set(2, " ");
-        n = 3;
-    }
-    if (showLearned && IsGatheringSkill(id)) {
-        Set(n++, T1(kLearnedText), kRed);
-    }
-    EnsureBlank(n);
+    int n = WriteHead(row.GetDisplayName(), kindText, showLearned && IsGatheringSkill(id));
     const std::uint32_t level = view.GetRequiredLevel();
     if (level != 0) {
         Set(n++, FormatChecked(T1(kLevelText), {level}),
@@ -702,24 +695,8 @@ int SkillInfoLines::WritePassiveSkill(std::uint16_t id, bool showLearned) {
     if (!row || !view) {
         return 0;
     }
-    Set(0, PassiveName(row));
-    Set(1, T1(kPassiveKindText));
-    int n = 2;
-    if (m_akLines[1].m_kText != " ") {
-        Set(2, " ");
-        n = 3;
-    }
-    if (showLearned && FindPassiveSkill(id)) {
-        Set(n++, T1(kLearnedText), kRed);
-    }
-    EnsureBlank(n);
-    const AccountCharData& me = AccountCharData::Instance();
-    const std::uint64_t mask = GetUseClassMask(view.U32(kPassiveViewClassAt));
-    char classes[256] = {};
-    ClassMaskToText(mask, classes, sizeof(classes));
-    Set(n, FormatChecked(T1(kClassText), {classes}), (mask >> me.GetClass() & 1) != 0 ? kWhite : kRed);
-    const std::uint32_t level = view.GetRequiredLevel();
-    Set(n + 1, FormatChecked(T1(kLevelText), {level}), me.GetLevel() < level ? kRed : kWhite);
+    int n = WriteHead(PassiveName(row), kPassiveKindText, showLearned && FindPassiveSkill(id));
+    WriteClassAndLevel(n, view.U32(kPassiveViewClassAt), view.GetRequiredLevel());
     n += 2;
     EnsureBlank(n);
     const std::string_view description = view.GetDescription();

@@ -116,6 +116,10 @@ private:
     void WriteWrapped(std::string_view text, int& n, const Colour& colour);
     int Measure(std::string_view text) const;
     int WriteProductionSkill(std::uint16_t id, bool showLearned);
+    // The name, the kind text and its blank, the red learned line; the next line.
+    int WriteHead(std::string_view name, std::uint32_t kindText, bool learned);
+    // The allowed classes at n and the level needed at n + 1, red when not met.
+    void WriteClassAndLevel(int n, std::uint32_t useClassId, std::uint32_t level);
     // Sums over the equipment effects of kind 5 and the sub-kinds given, of (value - 1000)
     // / 10; false when none applies.
     bool SumEffects(std::initializer_list<std::uint32_t> subKinds, double& sum) const;
