@@ -539,7 +539,8 @@ void BuildRecipesAndMixes(DemoTables& tables) {
     };
     for (const auto& r : recipes) {
         ZrnRowBuilder row = tables.NewRow("Produce.zrn");
-        row.U16(0, r.m_usId).Text(2, 32, r.m_pcName).Text(98, 32, r.m_pcProduct);
+        // A recipe's index name starts "Recipe_": its skill's tooltip shows the mastery asked.
+        row.U16(0, r.m_usId).Text(2, 32, std::string("Recipe_") + r.m_pcName).Text(98, 32, r.m_pcProduct);
         for (int k = 0; k < 8; ++k) {
             const std::size_t at = 134 + 36 * static_cast<std::size_t>(k);
             row.Text(at, 32, k < 2 ? r.m_akMaterials[k].first : "-");

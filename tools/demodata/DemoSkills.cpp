@@ -92,6 +92,7 @@ void BuildActiveSkills(DemoTables& tables) {
             .U32(211, skill.m_uiGroup)
             .U32(215, skill.m_uiShare)
             .Text(336, 32, skill.m_pcName)
+            .U32(267, 1) // every class may learn it (UseClassTypeInfo row 1)
             .U32(271, WeaponCodeOf(skill.m_usId))
             .U32(275, 1)
             .U32(288, 1000)
@@ -131,11 +132,17 @@ void BuildActiveSkills(DemoTables& tables) {
 }
 
 void BuildPassiveSkills(DemoTables& tables) {
+    // The passive rows' reinforcement values and link (PassiveSkill.zrn 64, 68, 72) and the
+    // views' use-class id and description (PassiveSkillView.zrn 91, 360): "SkillInfoLines.h".
     const struct {
         std::uint16_t m_usId;
         const char* m_pcName;
         std::uint32_t m_uiIconCell;
-    } passives[] = {{20000, "SwordMastery01", 0}, {20001, "SwordMastery02", 5}, {29100, "Gathering", 4}};
+        std::uint32_t m_uiLevel;
+        const char* m_pcDescription;
+    } passives[] = {{20000, "SwordMastery01", 0, 1, "한손검을 다루는 솜씨가 늘어납니다.\n검 공격력 +5%"},
+                    {20001, "SwordMastery02", 5, 5, "한손검을 다루는 솜씨가 더 늘어납니다.\n검 공격력 +10%"},
+                    {29100, "Gathering", 4, 0, "-"}};
     for (const auto& p : passives) {
         ZrnRowBuilder row = tables.NewRow("PassiveSkill.zrn");
         row.U16(0, p.m_usId).Text(2, 32, p.m_pcName).Text(34, 30, DisplayName(p.m_pcName));
@@ -147,8 +154,76 @@ void BuildPassiveSkills(DemoTables& tables) {
             .Text(43, 32, "SkillIcon01")
             .U32(75, 200)
             .U32(79, 160)
-            .U32(83, 60);
+            .U32(83, 60)
+            .U32(87, p.m_uiLevel)
+            .U32(91, 1)
+            .Text(360, 128, std::string(p.m_pcDescription) == "-" ? "-" : DemoText(p.m_pcDescription));
         tables.Add("PassiveSkillView.zrn", view);
+    }
+}
+
+// The skill groups (the Slash chain is group 1) and an equipment effect on them: the
+// gathering pick, worn, makes the chain 10 % cheaper in SP (ItemAction 10, condition 10 of
+// kind 7 naming group 1, effect 10 of kind 5 sub-kind 3 at 900).
+void BuildSkillGroups(DemoTables& tables) {
+    for (const char* name : {"Slash01", "Slash02", "Slash03"}) {
+        ZrnRowBuilder group = tables.NewRow("ActiveSkillGroup.zrn");
+        group.Text(0, 32, name).U32(32, 1);
+        tables.Add("ActiveSkillGroup.zrn", group);
+    }
+    constexpr std::uint16_t kAction = 10;
+    constexpr std::uint16_t kPickId = 214;
+    ZrnRowBuilder action = tables.NewRow("ItemAction.zrn");
+    action.U16(0, kAction).U16(2, kAction).U16(4, kAction);
+    tables.Add("ItemAction.zrn", action);
+    ZrnRowBuilder condition = tables.NewRow("ItemActionCondition.zrn");
+    condition.U16(0, kAction).U32(2, 7).U32(6, 1);
+    tables.Add("ItemActionCondition.zrn", condition);
+    ZrnRowBuilder effect = tables.NewRow("ItemActionEffect.zrn");
+    effect.U16(0, kAction).U32(2, 5).U32(6, 3).U16(10, 900);
+    tables.Add("ItemActionEffect.zrn", effect);
+    ZrnRowBuilder desc = tables.NewRow("ItemActionEffectDesc.zrn");
+    desc.U16(0, kAction).U8(2, 0).Text(3, 97, DemoText("베기 계열 SP 소모 10% 감소"));
+    tables.Add("ItemActionEffectDesc.zrn", desc);
+    ZrnRowBuilder link = tables.NewRow("ActionEffectItem.zrn");
+    link.U16(0, kPickId).U16(2, kAction);
+    tables.Add("ActionEffectItem.zrn", link);
+}
+
+// The texts of the skill information panel.
+void BuildSkillInfoTexts(DemoTables& tables) {
+    const struct {
+        const char* m_pcFile;
+        std::uint32_t m_uiId;
+        const char* m_pcText;
+    } texts[] = {
+        {"TextData.zrn", 0x244190AA, "액티브 스킬"},
+        {"TextData.zrn", 0x3597A68C, "패시브 스킬"},
+        {"TextData.zrn", 0xA3420FF4, "이미 배운 스킬입니다."},
+        {"TextData.zrn", 0x9FF5FBEC, "사용 클래스: %s"},
+        {"TextData.zrn", 0x98F7ED01, "필요 레벨: %d"},
+        {"TextData.zrn", 0x91AA8CDB, "한손검 필요"},
+        {"TextData.zrn", 0xF6070721, "SP 소모: %d (%d)"},
+        {"TextData.zrn", 0xF6070722, "SP 소모: %d"},
+        {"TextData.zrn", 0x7674F4E5, "즉시 시전"},
+        {"TextData.zrn", 0x2B3FA092, "시전 시간: %.1f초"},
+        {"TextData.zrn", 0x2382A293, "사거리: "},
+        {"TextData.zrn", 0x909880BC, "재사용 시간:%s (%s)"},
+        {"TextData.zrn", 0x909880BD, "재사용 시간:%s"},
+        {"TextData.zrn", 0xF1402B45, "대상"},
+        {"TextData.zrn", 0xE744472E, "자신"},
+        {"TextData.zrn", 0xDEF3FAE9, "적 하나"},
+        {"TextData.zrn", 0xE9F94E38, "지면"},
+        {"TextData.zrn", 0x98B2A8EE, "%s%.0f초"},
+        {"TextData.zrn", 0x957C6FFD, "필요 숙련도: %d"},
+        {"TextData.zrn", 0x33A39797, "생산 스킬"},
+        {"TextData.zrn", 0x49328BA3, "공격력"},
+        {"TextData.zrn", 0xEC4E4539, "지속 시간"},
+        {"TextData2.zrn", 0x092B122A, "공격력 %d%%"},
+        {"TextData2.zrn", 0xCEF3EEEE, "[%s] 세트 효과"},
+    };
+    for (const auto& text : texts) {
+        AddDemoText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
     }
 }
 
@@ -175,6 +250,8 @@ void BuildBasicActions(DemoTables& tables) {
 void BuildDemoSkills(DemoTables& tables, const DemoDataOptions&) {
     BuildActiveSkills(tables);
     BuildPassiveSkills(tables);
+    BuildSkillGroups(tables);
+    BuildSkillInfoTexts(tables);
     BuildBasicActions(tables);
     const std::vector<std::uint8_t> actions = ActionFileWriter::DemoClassSet().Build();
     for (const ActionInfoSets::ClassSetName& set : ActionInfoSets::kClassSets) {

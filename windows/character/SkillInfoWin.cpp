@@ -13,6 +13,11 @@ namespace {
 constexpr std::int32_t kLineWidth = 256;
 constexpr std::int32_t kStartWidth = 173;
 constexpr std::int32_t kLineGap = 2;
+constexpr int kFigureFont = 2;
+// The guild-tournament form's box before it is fitted.
+constexpr std::int32_t kTournamentExtraWidth = 10;
+constexpr std::int32_t kTournamentExtraHeight = 16;
+constexpr std::uint8_t kMoneyColour[4] = {255, 255, 255, 255};
 
 bool MeasureIn(RkFont* pkFont, std::string_view text, SpSize& kSize) {
     return pkFont && !text.empty() &&
@@ -71,6 +76,11 @@ bool SkillInfoWin::Create(NiSourceTexture* pkTexture, std::int32_t iBorderWidth,
     }
     SetBoxSize(2 * iBorderWidth + kStartWidth, m_iLineHeight + 2 * iBorderHeight);
     Show(false);
+    NiNodePtr spMoney;
+    if (!LoadLayout(CoinRow::kLayout, spMoney)) {
+        return false;
+    }
+    m_kCoins.Create(*this, spMoney, kFigureFont);
     return true;
 }
 
@@ -92,9 +102,51 @@ void SkillInfoWin::CopyLines() {
 
 int SkillInfoWin::ShowActiveSkill(std::uint16_t usId, bool bUseEmpower, const std::uint8_t* pucEmpower,
                                   bool bShowLearned) {
+    m_kCoins.Hide();
+    m_iMoneyWidth = 0;
     const int n = m_kLines.WriteActiveSkill(usId, bUseEmpower, pucEmpower, bShowLearned);
     CopyLines();
     return n;
+}
+
+int SkillInfoWin::ShowPassiveSkill(std::uint16_t usId, bool bShowLearned) {
+    m_kCoins.Hide();
+    m_iMoneyWidth = 0;
+    const int n = m_kLines.WritePassiveSkill(usId, bShowLearned);
+    CopyLines();
+    return n;
+}
+
+std::int32_t SkillInfoWin::MoneyRowY(int n) const {
+    return m_iCornerHeight + 2 + (n + 1) * (m_iLineHeight + kLineGap);
+}
+
+void SkillInfoWin::ShowActiveSkillForSale(std::uint16_t usId, std::uint32_t uiPrice) {
+    const int n = std::min(ShowActiveSkill(usId, false, nullptr, true), SkillInfoLines::kLineCount - 1);
+    m_kLines.Set(n, " ");
+    m_kLines.WriteScrollPoints(usId, n + 1);
+    CopyLines();
+    ShowMoney(m_iCornerWidth, MoneyRowY(n), uiPrice);
+}
+
+void SkillInfoWin::ShowPassiveSkillForSale(std::uint16_t usId, std::uint32_t uiPrice) {
+    const int n = std::min(ShowPassiveSkill(usId, true), SkillInfoLines::kLineCount - 1);
+    m_kLines.Set(n, " ");
+    CopyLines();
+    ShowMoney(m_iCornerWidth, MoneyRowY(n), uiPrice);
+}
+
+void SkillInfoWin::ShowGuildTournamentSkill(std::uint16_t usKey) {
+    m_kCoins.Hide();
+    m_iMoneyWidth = 0;
+    if (m_kLines.WriteGuildTournamentSkill(usKey)) {
+        SetBoxSize(2 * m_iCornerWidth + kTournamentExtraWidth, 2 * m_iCornerHeight + kTournamentExtraHeight);
+    }
+    CopyLines();
+}
+
+void SkillInfoWin::ShowMoney(std::int32_t x, std::int32_t y, std::uint64_t ulAmount) {
+    m_iMoneyWidth = m_kCoins.Show(x, y, ulAmount, kMoneyColour);
 }
 
 void SkillInfoWin::OnTooltipShown() {
@@ -107,6 +159,10 @@ void SkillInfoWin::OnTooltipShown() {
             iHeight += kSize.cy + kLineGap;
             iWidth = std::max(iWidth, kSize.cx);
         }
+    }
+    if (m_iMoneyWidth > 0) {
+        iHeight += m_kCoins.GetCoinHeight() + kLineGap;
+        iWidth = std::max(iWidth, m_iMoneyWidth);
     }
     if (iWidth != 0) {
         SetBoxSize(iWidth + 2 * m_iCornerWidth, iHeight + 2 * m_iCornerHeight);

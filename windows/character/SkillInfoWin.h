@@ -7,6 +7,7 @@
 
 #include "ui/FrameBoxWin.h"
 #include "windows/character/SkillInfoLines.h"
+#include "windows/items/CoinRow.h"
 
 #include <array>
 #include <cstdint>
@@ -29,14 +30,27 @@ public:
     // The tooltip of an active or production skill; `empower` four packed levels or null
     // (the skill's own when `useEmpower`). Returns the next free line.
     int ShowActiveSkill(std::uint16_t usId, bool bUseEmpower, const std::uint8_t* pucEmpower, bool bShowLearned);
+    // The tooltip of a passive skill. Returns the next free line.
+    int ShowPassiveSkill(std::uint16_t usId, bool bShowLearned);
+    // The skill shop's forms: the skill (a learned one says so in red), a blank line and
+    // the price; an active skill's scroll adds the points it costs.
+    void ShowActiveSkillForSale(std::uint16_t usId, std::uint32_t uiPrice);
+    void ShowPassiveSkillForSale(std::uint16_t usId, std::uint32_t uiPrice);
+    // The description of a guild-tournament skill by its key.
+    void ShowGuildTournamentSkill(std::uint16_t usKey);
+    // The money row at (x, y) inside the box.
+    void ShowMoney(std::int32_t x, std::int32_t y, std::uint64_t ulAmount);
     // Sizes the box around the lines that have a text.
     void OnTooltipShown() override;
 
     RkWinText* GetLine(int i) const;
     const SkillInfoLines& GetLines() const { return m_kLines; }
+    const CoinRow& GetCoins() const { return m_kCoins; }
 
 private:
     void CopyLines();
+    // Where the money row stands under line n.
+    std::int32_t MoneyRowY(int n) const;
 
     static SkillInfoWin* ms_pkShared;
     SkillInfoLines m_kLines;
@@ -44,4 +58,7 @@ private:
     std::int32_t m_iLineHeight = 14;
     std::int32_t m_iCornerWidth = 0;
     std::int32_t m_iCornerHeight = 0;
+    CoinRow m_kCoins;
+    // The money row's width while it is shown (0 hidden).
+    std::int32_t m_iMoneyWidth = 0;
 };

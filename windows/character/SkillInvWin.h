@@ -18,9 +18,16 @@ public:
 
     void FireCommand() override;
     void FireRightCommand() override;
-    // The skill information panel of the shown active or production skill (its own
-    // empower levels); a passive skill has no form of its own there yet and shows none.
+    // The skill information panel of the shown skill (an active skill with its own
+    // empower levels), or of the guild-tournament skill shown.
     void ShowTooltip() override;
+    // The first guild-tournament skill of the kind after position `iAfter` whose skill
+    // and description rows carry the same keys: shown (the description row's picture),
+    // kept for the tooltip, and its position answered. -1 (the icon cleared and
+    // disabled) when none follows.
+    std::int32_t SetGuildTournamentSkill(std::int32_t iAfter, std::uint32_t uiKind);
+    bool IsGuildTournamentSkill() const { return m_ucTournament != 0; }
+    std::uint16_t GetTournamentKey(int i) const { return m_ausTournamentKeys[i == 0 ? 0 : 1]; }
 
     std::uint16_t GetShownSkill() const { return m_usShown; }
     bool IsPassive() const { return m_bPassive; }
@@ -30,4 +37,6 @@ private:
     std::uint16_t m_usShown = 0xFFFF;
     bool m_bPassive = false;
     std::int32_t m_iRow = -1;
+    std::uint8_t m_ucTournament = 0;
+    std::uint16_t m_ausTournamentKeys[2] = {0xFFFF, 0xFFFF};
 };

@@ -28,6 +28,7 @@
 #include "windows/character/SkillListParts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -73,6 +74,17 @@ void ProdEnable(RkWin* pkWin, bool bEnable) {
     if (pkWin) {
         pkWin->Enable(bEnable);
     }
+}
+
+// " %6d" of the mastery a recipe needs, into the buffer.
+const std::string& ProdMasteryCell(std::uint32_t uiMastery, std::string& kCell) {
+    char acDigits[16];
+    const auto kEnd = std::to_chars(acDigits, acDigits + sizeof(acDigits), uiMastery).ptr;
+    const auto uiDigits = static_cast<std::size_t>(kEnd - acDigits);
+    kCell.assign(1, ' ');
+    kCell.append(uiDigits < 6 ? 6 - uiDigits : 0, ' ');
+    kCell.append(acDigits, uiDigits);
+    return kCell;
 }
 
 DataRow ProdFindRecipe(std::uint16_t usId) {
@@ -273,6 +285,7 @@ void ProductionWin::AddRecipeRows(std::uint32_t uiKind, int iGrade, std::uint32_
     std::stable_sort(kRecipes.begin(), kRecipes.end(), [](const DataRow& a, const DataRow& b) {
         return a.U32(kProdMasteryAt) < b.U32(kProdMasteryAt);
     });
+    std::string kCell;
     for (const DataRow& kRecipe : kRecipes) {
         const ItemInfo kProduct = GetItemInfoByName(kRecipe.Text(kProdProductAt, kProdNameSize));
         if (!kProduct) {
@@ -280,8 +293,11 @@ void ProductionWin::AddRecipeRows(std::uint32_t uiKind, int iGrade, std::uint32_
         }
         const std::uint16_t usId = kRecipe.U16(0);
         const std::uint32_t uiNeeded = kRecipe.U32(kProdMasteryAt);
-        const std::int32_t iRow = m_pkList->AddRow(FormatChecked(" %s", {kProduct.GetName()}).c_str());
-        m_pkList->SetCellText(iRow, 1, FormatChecked(" %6d", {uiNeeded}).c_str());
+        // Both cells are built by hand: a list of a thousand recipes is built again on
+        // every change of the bag, and formatting was most of its cost.
+        kCell.assign(1, ' ').append(kProduct.GetName());
+        const std::int32_t iRow = m_pkList->AddRow(kCell.c_str());
+        m_pkList->SetCellText(iRow, 1, ProdMasteryCell(uiNeeded, kCell).c_str());
         m_pkList->SetRowData(iRow, usId);
         if (FindPassiveSkill(usId)) {
             m_pkList->SetRowColor(iRow, 128, 128, 255);

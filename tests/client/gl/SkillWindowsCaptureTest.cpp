@@ -2,16 +2,20 @@
 // device (llvmpipe) with the demo data's layouts, atlas, skill tables and icons: the bar at
 // the bottom right with its ten buttons and the fold button, and the book opened on the
 // active tab with the demo character's skills (the three-level chain shown once, at its
-// highest level). Compared with their reference pictures MainMenu.png and SkillBook.png
-// (written instead when SKILL_WINDOWS_WRITE_REFERENCE is "1"; a changed reference is a
+// highest level), and the book on the passive tab with the tooltip of its first row (the
+// skill information panel's passive form). Compared with their reference pictures
+// MainMenu.png, SkillBook.png and PassiveTooltip.png (written instead when SKILL_WINDOWS_WRITE_REFERENCE is "1"; a changed reference is a
 // reviewed change).
 
 #include "data/LearnedSkills.h"
 #include "data/SkillTables.h"
+#include "data/UseClassType.h"
 #include "tests/support/ReferencePicture.h"
 #include "tests/client/gl/WindowCaptureTest.h"
 #include "ui/IconWin.h"
 #include "windows/character/MainMenuWin.h"
+#include "windows/character/SkillInfoWin.h"
+#include "windows/character/SkillInvWin.h"
 #include "windows/character/SkillWin.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +77,33 @@ TEST_F(SkillWindowsCaptureTest, TheSkillBookOnTheActiveTab) {
     pkBook->ShowActiveTab();
     g_fAppTime = 10.0f;
     Compare("SkillBook.png", Draw());
+}
+
+// The hover of a passive row: the panel beside the icon with the skill's name, kind,
+// class and level lines and its two-line description. The time is fixed (the frame
+// clock of a window capture), so nothing depends on the machine's speed.
+TEST_F(SkillWindowsCaptureTest, APassiveSkillsTooltipBesideTheBook) {
+    ASSERT_NO_FATAL_FAILURE(StartCapture("passive_tooltip", 620, 440));
+    ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
+    ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
+    ASSERT_TRUE(UseCalssTypeTable::Load("ResSystem\\UseClassTypeInfo.zrn"));
+    ASSERT_TRUE(LoadSkillTables());
+    ClearSkillLists();
+    for (const std::uint16_t id : {1, 20000, 20001}) {
+        ASSERT_TRUE(AddLearnedSkill(id, nullptr, 0));
+    }
+    SkillWin* pkBook = SkillWin::New(nullptr);
+    ASSERT_NE(pkBook, nullptr);
+    pkBook->SetPos(5, 5);
+    m_pkMgr->Open(pkBook);
+    pkBook->ShowPassiveTab();
+    SkillInfoWin* pkInfo = SkillInfoWin::New(GetInterfaceTexture(1), 7, 7);
+    ASSERT_NE(pkInfo, nullptr);
+    m_pkMgr->Open(pkInfo);
+    pkBook->GetRowIcon(0)->ShowTooltip();
+    ASSERT_TRUE(pkInfo->IsShown());
+    g_fAppTime = 10.0f;
+    Compare("PassiveTooltip.png", Draw());
 }
 
 } // namespace

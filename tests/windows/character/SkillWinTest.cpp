@@ -3,17 +3,26 @@
 
 #include "windows/character/SkillWin.h"
 
+#include "app/NiCursor.h"
 #include "game/ITask.h"
 #include "platform/KeyboardFocus.h"
 #include "tests/windows/character/CharacterWinTestSupport.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
+#include "data/GameInfoTables.h"
 #include "data/SkillTables.h"
+#include "tests/data/DataTestFiles.h"
 #include "ui/InterfaceTexture.h"
 #include "windows/character/SkillInfoWin.h"
 #include "windows/character/SkillInvWin.h"
+#include "ui/AutoSizingTextWin.h"
+#include "ui/RkWinSpr.h"
+#include "windows/character/ShortCut.h"
+#include "windows/character/ShortCutMgr.h"
+#include "windows/character/ShortCutWin.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -33,6 +42,16 @@ public:
         m_kHeard.emplace_back(uiId, pvData ? *static_cast<const std::uint16_t*>(pvData) : 0);
     }
     std::vector<std::pair<std::uint32_t, std::uint16_t>> m_kHeard;
+};
+
+// A cursor the test places.
+class DragCursor : public NiCursor {
+public:
+    DragCursor() : NiCursor(nullptr) {}
+    void Place(std::int32_t x, std::int32_t y) {
+        m_iX = x;
+        m_iY = y;
+    }
 };
 
 // An edit box that holds the keyboard focus.
@@ -205,6 +224,57 @@ TEST_F(SkillWinTest, OnlyActiveSkillsAndTradesStartADrag) {
     RkWinMgr::ms_pkDrag = nullptr;
 }
 
+// The player's gesture: the button goes down on a book icon, the mouse moves onto a
+// quick slot and the button comes up there; the slot then holds the skill.
+TEST_F(SkillWinTest, ASkillDraggedFromTheBookLandsOnAQuickSlot) {
+    std::unique_ptr<ShortCutMgr> shortCuts;
+    if (!ShortCutMgr::GetInstance()) {
+        shortCuts = std::make_unique<ShortCutMgr>();
+    }
+    ShortCutMgr* mgr = ShortCutMgr::GetInstance();
+    ShortCutWin* bar = ShortCutWin::New(&m_kGame, 0, -1);
+    ASSERT_NE(bar, nullptr);
+    m_kMgr.Open(bar);
+    bar->Show(true);
+    Learn({3});
+    Open();
+    m_kMgr.BringToFront(m_pkWin);
+    // Book and bar must not overlap where the gesture starts and ends.
+    bar->SetPos(0, 700);
+    m_pkWin->SetPos(100, 100);
+    DragCursor cursor;
+    m_kMgr.SetCursor(&cursor);
+    const auto centre = [](const RkWin* win, std::int32_t& x, std::int32_t& y) {
+        win->GetScreenPos(x, y);
+        x += static_cast<std::int32_t>(win->GetWidth()) / 2;
+        y += static_cast<std::int32_t>(win->GetHeight()) / 2;
+    };
+    std::int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+    centre(m_pkWin->GetRowIcon(0), fromX, fromY);
+    centre(bar->GetIcon(4), toX, toY);
+    const auto frame = [&](std::int32_t x, std::int32_t y, bool down, bool pressed, bool released) {
+        cursor.Place(x, y);
+        RkWin::ms_kLButtonDown.Reset(down);
+        RkWin::ms_kLButtonPressed.Reset(pressed);
+        RkWin::ms_kLButtonReleased.Reset(released);
+        m_kMgr.ProcessInput(false);
+        m_kMgr.ProcessRequests();
+    };
+    frame(fromX, fromY, true, true, false);
+    ASSERT_EQ(RkWinMgr::ms_pkDrag, m_pkWin->GetDrag()) << "the press on the icon starts the drag";
+    frame((fromX + toX) / 2, (fromY + toY) / 2, true, false, false);
+    frame(toX, toY, true, false, false);
+    frame(toX, toY, false, false, true);
+    const ShortCut* shortcut = mgr->GetShortCut(bar->SlotOf(4));
+    ASSERT_NE(shortcut, nullptr) << "the drop reached the slot";
+    ASSERT_EQ(shortcut->GetKind(), ShortCut::KIND_SKILL);
+    EXPECT_EQ(static_cast<const ShortCutSkill*>(shortcut)->GetSkillId(), 3);
+    EXPECT_EQ(RkWinMgr::ms_pkDrag, nullptr) << "the drag ends with the release";
+    m_kMgr.SetCursor(nullptr);
+    mgr->ClearAll();
+    m_kMgr.Close(bar);
+}
+
 TEST_F(SkillWinTest, ARightClickOnATradeAsksForProduction) {
     NiPointer<ITask> root = new ITask();
     ITask::SetRootTask(root);
@@ -243,8 +313,8 @@ TEST_F(SkillWinTest, TheKeyWaitsWhileAnEditBoxHoldsTheFocusButTheButtonDoesNot) 
     EXPECT_FALSE(m_kMgr.IsOpen(m_pkWin));
 }
 
-// A row icon's tooltip is the skill information panel of the skill it shows; a passive
-// row has none.
+// A row icon's tooltip is the skill information panel of the skill it shows, in the
+// form of its kind.
 TEST_F(SkillWinTest, RowIconsShowTheSkillInformationPanel) {
     SkillInfoWin* pkInfo = SkillInfoWin::New(GetInterfaceTexture(4), 8, 8);
     ASSERT_NE(pkInfo, nullptr);
@@ -257,5 +327,85 @@ TEST_F(SkillWinTest, RowIconsShowTheSkillInformationPanel) {
     m_pkWin->ShowPassiveTab();
     m_pkWin->GetRowIcon(0)->SetTooltipWin(nullptr);
     m_pkWin->GetRowIcon(0)->ShowTooltip();
-    EXPECT_EQ(m_pkWin->GetRowIcon(0)->GetTooltipWin(), nullptr);
+    EXPECT_EQ(m_pkWin->GetRowIcon(0)->GetTooltipWin(), pkInfo) << "a passive row has its own form";
+    EXPECT_EQ(TextOf(pkInfo->GetLine(0)), "SwordMastery[01]");
+    // An empty row shows nothing.
+    m_pkWin->GetRowIcon(1)->ShowTooltip();
+    EXPECT_EQ(m_pkWin->GetRowIcon(1)->GetTooltipWin(), nullptr);
+}
+
+// The shop's form of a skill already learned: the red learned line, a blank line, the
+// price as money under it; the box grows by the coins' row.
+TEST_F(SkillWinTest, TheSaleFormOfALearnedSkillIsRedWithItsPrice) {
+    SkillInfoWin* pkInfo = SkillInfoWin::New(GetInterfaceTexture(4), 8, 8);
+    ASSERT_NE(pkInfo, nullptr);
+    pkInfo->ShowActiveSkill(3, true, nullptr, false);
+    pkInfo->OnTooltipShown();
+    const std::int32_t iPlainHeight = pkInfo->GetBoxHeight();
+    Learn({3});
+    pkInfo->ShowActiveSkillForSale(3, 1234567);
+    pkInfo->OnTooltipShown();
+    const SkillInfoLines& lines = pkInfo->GetLines();
+    EXPECT_EQ(lines.GetLine(3).m_kColour, SkillInfoLines::kRed);
+    const char* learned = TextData::GetText(SkillInfoLines::kLearnedText);
+    EXPECT_EQ(lines.GetLine(3).m_kText, learned ? learned : "");
+    const CoinRow& coins = pkInfo->GetCoins();
+    const std::vector<std::string> figures = {"", "1", "234", "567"};
+    for (int c = 0; c < CoinRow::kCoins; ++c) {
+        const auto u = static_cast<std::size_t>(c);
+        ASSERT_NE(coins.m_apCoins[u], nullptr) << c;
+        EXPECT_EQ(coins.m_apCoins[u]->IsShown(), c != 0) << c;
+        if (c != 0) {
+            EXPECT_EQ(TextOf(coins.m_apFigures[u]), figures[u]) << c;
+        }
+    }
+    EXPECT_GT(pkInfo->GetBoxHeight(), iPlainHeight + coins.GetCoinHeight());
+    // The plain form again hides the money.
+    pkInfo->ShowPassiveSkill(20000, false);
+    EXPECT_FALSE(coins.m_apCoins[3]->IsShown());
+}
+
+// The guild tournament's skill icons take the tournament tables' rows of one kind, one
+// after the other, and show the tournament description as their tooltip.
+TEST_F(SkillWinTest, TournamentIconsWalkTheirKindAndShowTheDescription) {
+    SkillInfoWin* pkInfo = SkillInfoWin::New(GetInterfaceTexture(4), 8, 8);
+    ASSERT_NE(pkInfo, nullptr);
+    {
+    DataTestRoot root;
+    ZrnWriter skills(GuildTournamentStateTab::kTableId);
+    ZrnWriter descs(GuildTournamentStateDescTab::kTableId);
+    const struct {
+        std::uint16_t m_usKey, m_usSkill, m_usDescSkill;
+        std::uint32_t m_uiKind;
+    } rows[] = {{1, 70, 70, 10}, {2, 71, 71, 9}, {3, 72, 99, 10}, {4, 73, 73, 10}};
+    for (const auto& r : rows) {
+        skills.AddRow(ZrnRowBuilder(80).U16(0, r.m_usKey).U16(2, r.m_usSkill).U32(38, r.m_uiKind));
+        descs.AddRow(ZrnRowBuilder(200)
+                         .U16(0, r.m_usKey)
+                         .U16(2, r.m_usDescSkill)
+                         .U32(4, r.m_usKey)
+                         .Text(8, 32, "SkillIcon01")
+                         .Text(40, 32, "Team skill")
+                         .Text(72, 128, "Helps the team."));
+    }
+    root.Write("ResSystem/GuildTournamentSkill.zrn", skills);
+    root.Write("ResSystem/GuildTournamentSkillDesc.zrn", descs);
+    ASSERT_TRUE(GuildTournamentStateTab::Load("ResSystem/GuildTournamentSkill.zrn"));
+    ASSERT_TRUE(GuildTournamentStateDescTab::Load("ResSystem/GuildTournamentSkillDesc.zrn"));
+    }
+    DemoDataRoot::Use();
+    Open();
+    SkillInvWin* pkIcon = m_pkWin->GetRowIcon(0);
+    // Kind 10: rows 0 and 3 (row 2's description names another skill).
+    EXPECT_EQ(pkIcon->SetGuildTournamentSkill(-1, 10), 0);
+    EXPECT_TRUE(pkIcon->IsGuildTournamentSkill());
+    EXPECT_TRUE(pkIcon->IsShown());
+    EXPECT_EQ(pkIcon->SetGuildTournamentSkill(0, 10), 3);
+    EXPECT_EQ(pkIcon->GetTournamentKey(1), 73);
+    pkIcon->ShowTooltip();
+    EXPECT_EQ(TextOf(pkInfo->GetLine(0)), "Team skill");
+    EXPECT_EQ(TextOf(pkInfo->GetLine(2)), "Helps the team.");
+    EXPECT_EQ(pkIcon->SetGuildTournamentSkill(3, 10), -1);
+    EXPECT_FALSE(pkIcon->IsGuildTournamentSkill());
+    EXPECT_FALSE(pkIcon->IsEnabled());
 }
