@@ -7,9 +7,11 @@
 
 namespace {
 
+// Never destroyed: the tables' release at exit clears it, and that release may run after
+// the statics made later than its registration are gone.
 std::unordered_map<std::string, ItemInfo>& NameIndex() {
-    static std::unordered_map<std::string, ItemInfo> index;
-    return index;
+    static auto* index = new std::unordered_map<std::string, ItemInfo>();
+    return *index;
 }
 
 bool KindIsOneOf(std::uint32_t kind, std::initializer_list<std::uint32_t> kinds) {
