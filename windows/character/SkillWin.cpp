@@ -696,6 +696,11 @@ void SkillWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     case CMD_POWER_ROW:
         OpenSkillPowerForRow(iRow);
         return;
+    case CMD_HELP:
+        if (auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwnerFrameWork)) {
+            pkGame->ShowPlayGuide("ChrSkill");
+        }
+        return;
     default:
         return;
     }
