@@ -36,7 +36,7 @@ public:
     void SetSelected(bool bSelected);
     bool IsSelected() const { return m_bSelected; }
     // The alpha of the icon's material (boards fade their emblems with it).
-    void SetAlpha(float fAlpha);
+    void SetAlpha(float fAlpha) override;
 
     std::intptr_t GetIndex() const { return m_index; }
     IDirectMessenger* GetOwner() const { return m_pkOwner; }

@@ -51,11 +51,11 @@ bool PetNameEditWin::Create(IDirectMessenger* pkOwner) {
     return true;
 }
 
-const char* PetNameEditWin::GetName() const {
+const char* PetNameEditWin::GetTypedName() const {
     return m_spEdit ? m_spEdit->GetText() : nullptr;
 }
 
-void PetNameEditWin::SetName(const char* pcText) {
+void PetNameEditWin::SetTypedName(const char* pcText) {
     if (m_spEdit) {
         m_spEdit->SetTextAtEnd(pcText ? pcText : "");
         m_spEdit->TakeFocus();
@@ -97,7 +97,7 @@ void PetNameEditWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     switch (iId) {
     case CMD_OK: {
         // Without a field there is no name to give: OK does nothing.
-        const char* pcName = GetName();
+        const char* pcName = GetTypedName();
         if (!pcName || std::strlen(pcName) < kMinNameBytes || IsBadName(pcName)) {
             return;
         }

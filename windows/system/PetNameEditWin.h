@@ -37,10 +37,10 @@ public:
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
 
     // The typed name; null without a field.
-    const char* GetName() const;
-    const char* GetPetName() const override { return GetName(); }
+    const char* GetTypedName() const;
+    const char* GetPetName() const override { return GetTypedName(); }
     // Puts the text in the field, the caret after it, and focuses it.
-    void SetName(const char* pcText);
+    void SetTypedName(const char* pcText);
     void SetPetId(std::uint16_t usId) { m_usPetId = usId; }
     std::uint16_t GetPetId() const override { return m_usPetId; }
     void SetPetValue(std::int32_t iValue) override { SetPetId(static_cast<std::uint16_t>(iValue)); }

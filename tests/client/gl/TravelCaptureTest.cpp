@@ -134,7 +134,7 @@ TEST_F(TravelCaptureTest, ThePetNameEditorWithANameTyped) {
     ASSERT_NE(pkWin, nullptr);
     m_pkMgr->Open(pkWin);
     pkWin->SetPos(5, 5);
-    pkWin->SetName("Buddy");
+    pkWin->SetTypedName("Buddy");
     pkWin->Update(0.0f);
     Compare("PetNameEdit.png");
 }

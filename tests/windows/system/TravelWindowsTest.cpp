@@ -330,23 +330,27 @@ TEST_F(TravelWindowsTest, PetNameNeedsFourBytesAndAnswersWithSeventyNineOrEighty
     ASSERT_NE(pkName->GetOkButton(), nullptr);
     pkName->SetPetId(0x1234);
     m_kMgr.Open(pkName);
-    pkName->SetName("abc");
+    const std::string kWindowName = static_cast<RkWin*>(pkName)->GetName() ? static_cast<RkWin*>(pkName)->GetName() : "";
+    pkName->SetTypedName("abc");
+    // The typed name is not the window's own name (the window manager finds windows by it).
+    EXPECT_EQ(std::string(static_cast<RkWin*>(pkName)->GetName() ? static_cast<RkWin*>(pkName)->GetName() : ""),
+              kWindowName);
     pkName->Update(0.0f);
     EXPECT_FALSE(pkName->GetOkButton()->IsEnabled());
     pkName->OnCommand(PetNameEditWin::CMD_OK, 0);
     EXPECT_TRUE(m_kMgr.IsOpen(pkName)) << "three bytes are refused";
     // A name the bad-name filter refuses sends nothing and leaves the window open.
-    pkName->SetName("theGMx");
+    pkName->SetTypedName("theGMx");
     kOwner.TakeHeard();
     pkName->OnCommand(PetNameEditWin::CMD_OK, 0);
     EXPECT_TRUE(m_kMgr.IsOpen(pkName));
     EXPECT_TRUE(kOwner.TakeHeard().empty());
-    pkName->SetName("abcd");
+    pkName->SetTypedName("abcd");
     pkName->Update(0.0f);
     EXPECT_TRUE(pkName->GetOkButton()->IsEnabled());
     // The field holds sixteen bytes, never a seventeenth.
-    pkName->SetName("0123456789abcdefX");
-    EXPECT_EQ(std::string(pkName->GetName()).size(), 16u);
+    pkName->SetTypedName("0123456789abcdefX");
+    EXPECT_EQ(std::string(pkName->GetTypedName()).size(), 16u);
     kOwner.TakeHeard();
     pkName->OnCommand(PetNameEditWin::CMD_OK, 0);
     EXPECT_FALSE(m_kMgr.IsOpen(pkName));
@@ -354,7 +358,7 @@ TEST_F(TravelWindowsTest, PetNameNeedsFourBytesAndAnswersWithSeventyNineOrEighty
     EXPECT_EQ(pkName->GetPetId(), 0x1234);
     // Reopening starts empty; Cancel answers 81.
     m_kMgr.Open(pkName);
-    EXPECT_EQ(std::string(pkName->GetName()), "");
+    EXPECT_EQ(std::string(pkName->GetTypedName()), "");
     pkName->OnCommand(PetNameEditWin::CMD_CANCEL, 0);
     EXPECT_FALSE(m_kMgr.IsOpen(pkName));
     EXPECT_EQ(kOwner.TakeHeard(), std::vector<std::string>{"msg81"});
