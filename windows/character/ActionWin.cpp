@@ -80,6 +80,9 @@ ActionIconWin* ActionIconWin::New(std::int32_t x, std::int32_t y, NiNode* pkPare
         kIcon.m_iIndex = iIndex;
         kIcon.m_ucActionId = ucActionId;
         kIcon.SetAction(ucActionId);
+        // The icon is a drag source: the press starts the drag, so that the button can come
+        // up over a quick slot (a command on the release would only fire over the icon).
+        kIcon.SetFireMode(RkWinBut::FIRE_ON_PRESS);
         return true;
     });
 }

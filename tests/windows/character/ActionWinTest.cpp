@@ -8,7 +8,11 @@
 #include "tests/windows/character/CharacterWinTestSupport.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/PremiumActionWin.h"
+#include "windows/character/ShortCutIconWin.h"
+#include "windows/character/ShortCutMgr.h"
+#include "windows/character/ShortCutWin.h"
 
+#include <memory>
 #include <string>
 
 class ActionWinTest : public CharacterWinTest {
@@ -84,6 +88,38 @@ TEST_F(ActionWinTest, IconsDragAsActions) {
     RkWinMgr::ms_pkDrag = nullptr;
     m_pkWin->OnCommand(ActionWin::CMD_BASIC, 12); // an empty place
     EXPECT_EQ(RkWinMgr::ms_pkDrag, nullptr);
+}
+
+TEST_F(ActionWinTest, AnActionDraggedWithTheMouseLandsOnAQuickSlot) {
+    std::unique_ptr<ShortCutMgr> shortCuts;
+    if (!ShortCutMgr::GetInstance()) {
+        shortCuts = std::make_unique<ShortCutMgr>();
+    }
+    ShortCutMgr* mgr = ShortCutMgr::GetInstance();
+    ShortCutWin* bar = ShortCutWin::New(&m_kGame, 0, -1);
+    ASSERT_NE(bar, nullptr);
+    m_kMgr.Open(bar);
+    bar->Show(true);
+    if (!m_kMgr.IsOpen(m_pkWin)) {
+        m_kGame.ToggleActionWin();
+        m_kMgr.ProcessRequests();
+    }
+    ASSERT_TRUE(m_kMgr.IsOpen(m_pkWin));
+    m_kMgr.BringToFront(m_pkWin);
+    // Window and bar must not overlap where the gesture starts and ends.
+    bar->SetPos(0, 700);
+    m_pkWin->SetPos(100, 100);
+    MouseDrag drag(m_kMgr);
+    drag.Press(m_pkWin->GetEmoteIcon(1));
+    ASSERT_EQ(RkWinMgr::ms_pkDrag, m_pkWin->GetDrag()) << "the press on the icon starts the drag";
+    drag.MoveAndRelease(bar->GetIcon(4));
+    const ShortCut* shortcut = mgr->GetShortCut(bar->SlotOf(4));
+    ASSERT_NE(shortcut, nullptr) << "the drop reached the slot";
+    ASSERT_EQ(shortcut->GetKind(), ShortCut::KIND_ACTION);
+    EXPECT_EQ(static_cast<const ShortCutAction*>(shortcut)->GetActionId(), 21u);
+    EXPECT_EQ(RkWinMgr::ms_pkDrag, nullptr) << "the drag ends with the release";
+    mgr->ClearAll();
+    m_kMgr.Close(bar);
 }
 
 TEST_F(ActionWinTest, APremiumItemDroppedOnAnotherSlotIsMoved) {

@@ -6,6 +6,7 @@
 // window a plain stand-in).
 
 #include "actors/ActorModelCache.h"
+#include "app/NiCursor.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "app/NetMgr.h"
@@ -18,6 +19,7 @@
 #include "tests/game/GameTestSockets.h"
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/IconTestSupport.h"
+#include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,57 @@
 inline std::string TextOf(const RkWinText* pkText) {
     return pkText && pkText->GetText() ? pkText->GetText() : "";
 }
+
+// Drives the window manager through a left-button drag, frame by frame, with a cursor the
+// test places: a press on one window's centre, then a move and a release on another's.
+class MouseDrag {
+public:
+    explicit MouseDrag(RkWinMgr& kMgr) : m_kMgr(kMgr) { m_kMgr.SetCursor(&m_kCursor); }
+    ~MouseDrag() { m_kMgr.SetCursor(nullptr); }
+    MouseDrag(const MouseDrag&) = delete;
+    MouseDrag& operator=(const MouseDrag&) = delete;
+
+    void Press(const RkWin* pkFrom) {
+        Centre(pkFrom, m_iX, m_iY);
+        Frame(m_iX, m_iY, true, true, false);
+    }
+    void MoveAndRelease(const RkWin* pkTo) {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        Centre(pkTo, x, y);
+        Frame((m_iX + x) / 2, (m_iY + y) / 2, true, false, false);
+        Frame(x, y, true, false, false);
+        Frame(x, y, false, false, true);
+    }
+
+private:
+    class Cursor : public NiCursor {
+    public:
+        Cursor() : NiCursor(nullptr) {}
+        void Place(std::int32_t x, std::int32_t y) {
+            m_iX = x;
+            m_iY = y;
+        }
+    };
+    static void Centre(const RkWin* pkWin, std::int32_t& x, std::int32_t& y) {
+        pkWin->GetScreenPos(x, y);
+        x += static_cast<std::int32_t>(pkWin->GetWidth()) / 2;
+        y += static_cast<std::int32_t>(pkWin->GetHeight()) / 2;
+    }
+    void Frame(std::int32_t x, std::int32_t y, bool bDown, bool bPressed, bool bReleased) {
+        m_kCursor.Place(x, y);
+        RkWin::ms_kLButtonDown.Reset(bDown);
+        RkWin::ms_kLButtonPressed.Reset(bPressed);
+        RkWin::ms_kLButtonReleased.Reset(bReleased);
+        m_kMgr.ProcessInput(false);
+        m_kMgr.ProcessRequests();
+    }
+
+    RkWinMgr& m_kMgr;
+    Cursor m_kCursor;
+    std::int32_t m_iX = 0;
+    std::int32_t m_iY = 0;
+};
 
 class CharacterWinTest : public IconTest {
 protected:

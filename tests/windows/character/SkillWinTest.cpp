@@ -3,7 +3,6 @@
 
 #include "windows/character/SkillWin.h"
 
-#include "app/NiCursor.h"
 #include "game/ITask.h"
 #include "platform/KeyboardFocus.h"
 #include "tests/windows/character/CharacterWinTestSupport.h"
@@ -19,6 +18,7 @@
 #include "ui/AutoSizingTextWin.h"
 #include "ui/RkWinSpr.h"
 #include "windows/character/ShortCut.h"
+#include "windows/character/ShortCutIconWin.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/ShortCutWin.h"
 
@@ -42,16 +42,6 @@ public:
         m_kHeard.emplace_back(uiId, pvData ? *static_cast<const std::uint16_t*>(pvData) : 0);
     }
     std::vector<std::pair<std::uint32_t, std::uint16_t>> m_kHeard;
-};
-
-// A cursor the test places.
-class DragCursor : public NiCursor {
-public:
-    DragCursor() : NiCursor(nullptr) {}
-    void Place(std::int32_t x, std::int32_t y) {
-        m_iX = x;
-        m_iY = y;
-    }
 };
 
 // An edit box that holds the keyboard focus.
@@ -242,35 +232,15 @@ TEST_F(SkillWinTest, ASkillDraggedFromTheBookLandsOnAQuickSlot) {
     // Book and bar must not overlap where the gesture starts and ends.
     bar->SetPos(0, 700);
     m_pkWin->SetPos(100, 100);
-    DragCursor cursor;
-    m_kMgr.SetCursor(&cursor);
-    const auto centre = [](const RkWin* win, std::int32_t& x, std::int32_t& y) {
-        win->GetScreenPos(x, y);
-        x += static_cast<std::int32_t>(win->GetWidth()) / 2;
-        y += static_cast<std::int32_t>(win->GetHeight()) / 2;
-    };
-    std::int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
-    centre(m_pkWin->GetRowIcon(0), fromX, fromY);
-    centre(bar->GetIcon(4), toX, toY);
-    const auto frame = [&](std::int32_t x, std::int32_t y, bool down, bool pressed, bool released) {
-        cursor.Place(x, y);
-        RkWin::ms_kLButtonDown.Reset(down);
-        RkWin::ms_kLButtonPressed.Reset(pressed);
-        RkWin::ms_kLButtonReleased.Reset(released);
-        m_kMgr.ProcessInput(false);
-        m_kMgr.ProcessRequests();
-    };
-    frame(fromX, fromY, true, true, false);
+    MouseDrag drag(m_kMgr);
+    drag.Press(m_pkWin->GetRowIcon(0));
     ASSERT_EQ(RkWinMgr::ms_pkDrag, m_pkWin->GetDrag()) << "the press on the icon starts the drag";
-    frame((fromX + toX) / 2, (fromY + toY) / 2, true, false, false);
-    frame(toX, toY, true, false, false);
-    frame(toX, toY, false, false, true);
+    drag.MoveAndRelease(bar->GetIcon(4));
     const ShortCut* shortcut = mgr->GetShortCut(bar->SlotOf(4));
     ASSERT_NE(shortcut, nullptr) << "the drop reached the slot";
     ASSERT_EQ(shortcut->GetKind(), ShortCut::KIND_SKILL);
     EXPECT_EQ(static_cast<const ShortCutSkill*>(shortcut)->GetSkillId(), 3);
     EXPECT_EQ(RkWinMgr::ms_pkDrag, nullptr) << "the drag ends with the release";
-    m_kMgr.SetCursor(nullptr);
     mgr->ClearAll();
     m_kMgr.Close(bar);
 }
