@@ -9,10 +9,6 @@
 #include "gameapp/MainApp.h"
 #include "ui/InterfaceTexture.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <string>
-
 RkWin* MakeGameWindow(const GameWinRequest& r) {
     switch (r.m_eClass) {
     case GameWinClass::ItemUpgradeWin:
