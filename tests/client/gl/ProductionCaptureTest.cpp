@@ -76,23 +76,8 @@ protected:
         WindowCaptureTest::TearDown();
     }
     void Compare(const char* pcFile) {
-        const char* pcFolder = std::getenv("SKILL_WINDOWS_REFERENCE_DIR");
-        ASSERT_NE(pcFolder, nullptr) << "set SKILL_WINDOWS_REFERENCE_DIR to the reference folder";
-        const std::string kPath = std::string(pcFolder) + "/" + pcFile;
-        const CaptureShot shot = Draw();
-        if (CaptureWriteAsked("SKILL_WINDOWS_WRITE_REFERENCE")) {
-            ASSERT_TRUE(WriteCaptureReference(kPath, shot));
-            GTEST_SKIP() << "reference written to " << kPath;
-        }
-        ExpectNearReference(kPath, shot, kProductionShotTolerance, kProductionShotOutlierShare);
-    }
-    // The window at the top left corner, a few pixels in.
-    template <class T> T* Place(T* pkWin) {
-        EXPECT_NE(pkWin, nullptr);
-        if (pkWin) {
-            pkWin->SetPos(5, 5);
-        }
-        return pkWin;
+        CompareWithReference("SKILL_WINDOWS_REFERENCE_DIR", "SKILL_WINDOWS_WRITE_REFERENCE", pcFile, Draw(),
+                             kProductionShotTolerance, kProductionShotOutlierShare);
     }
 };
 
@@ -103,7 +88,7 @@ TEST_F(ProductionCaptureTest, TheSkillPowerUpWindowWithAPointSpent) {
     ASSERT_TRUE(AddLearnedSkill(1, first, 0));
     ASSERT_TRUE(AddLearnedSkill(2, second, 0));
     SetSkillPowerPoint(3);
-    SkillPowerWin* pkWin = Place(SkillPowerWin::New(nullptr));
+    SkillPowerWin* pkWin = PlaceTopLeft(SkillPowerWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     m_pkMgr->Open(pkWin);
     ASSERT_TRUE(pkWin->SelectSkill(2));
@@ -118,7 +103,7 @@ TEST_F(ProductionCaptureTest, ProductionOfTheAlchemyTrade) {
     ASSERT_TRUE(AddLearnedSkill(20101, nullptr, 0));
     ItemContainer::Instance().StoreItem(ItemLocation::kBag, ProductionShotLot(215, 7), 0);
     ItemContainer::Instance().StoreItem(ItemLocation::kBag, ProductionShotLot(233, 3), 1);
-    ProductionWin* pkWin = Place(ProductionWin::New(nullptr));
+    ProductionWin* pkWin = PlaceTopLeft(ProductionWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     pkWin->OpenForSkill(29101);
     pkWin->GetList()->SelectRow(4);
@@ -131,7 +116,7 @@ TEST_F(ProductionCaptureTest, ProductionOfTheAlchemyTrade) {
 TEST_F(ProductionCaptureTest, TheTradeChoiceWithOneHeldAndOneChosen) {
     ASSERT_NO_FATAL_FAILURE(Start("product_select", 350, 430));
     ASSERT_TRUE(AddLearnedSkill(29101, nullptr, 0));
-    ProductSkillSelectWin* pkWin = Place(ProductSkillSelectWin::New(nullptr));
+    ProductSkillSelectWin* pkWin = PlaceTopLeft(ProductSkillSelectWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     m_pkMgr->Open(pkWin);
     ASSERT_TRUE(DropTrade(pkWin->GetSlot(1), ProductSkillSelectWin::kDragSource, 29102));
@@ -140,7 +125,7 @@ TEST_F(ProductionCaptureTest, TheTradeChoiceWithOneHeldAndOneChosen) {
 
 TEST_F(ProductionCaptureTest, TheTradeResetWithATradeDroppedIn) {
     ASSERT_NO_FATAL_FAILURE(Start("product_reload", 310, 260));
-    CSkillInitWin* pkWin = Place(CSkillInitWin::New(nullptr));
+    CSkillInitWin* pkWin = PlaceTopLeft(CSkillInitWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     m_pkMgr->Open(pkWin);
     pkWin->SetValue(7);

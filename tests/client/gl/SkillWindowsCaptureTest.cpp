@@ -39,14 +39,7 @@ protected:
         WindowCaptureTest::TearDown();
     }
     void Compare(const char* pcFile, const CaptureShot& shot) {
-        const char* pcFolder = std::getenv("SKILL_WINDOWS_REFERENCE_DIR");
-        ASSERT_NE(pcFolder, nullptr) << "set SKILL_WINDOWS_REFERENCE_DIR to the reference folder";
-        const std::string kPath = std::string(pcFolder) + "/" + pcFile;
-        if (CaptureWriteAsked("SKILL_WINDOWS_WRITE_REFERENCE")) {
-            ASSERT_TRUE(WriteCaptureReference(kPath, shot));
-            GTEST_SKIP() << "reference written to " << kPath;
-        }
-        ExpectNearReference(kPath, shot, kSkillShotTolerance, kSkillShotOutlierShare);
+        CompareWithReference("SKILL_WINDOWS_REFERENCE_DIR", "SKILL_WINDOWS_WRITE_REFERENCE", pcFile, shot, kSkillShotTolerance, kSkillShotOutlierShare);
     }
 };
 

@@ -58,28 +58,14 @@ protected:
         WindowCaptureTest::TearDown();
     }
     void Compare(const char* pcFile) {
-        const char* pcFolder = std::getenv("TRAVEL_WINDOWS_REFERENCE_DIR");
-        ASSERT_NE(pcFolder, nullptr) << "set TRAVEL_WINDOWS_REFERENCE_DIR to the reference folder";
-        const std::string kPath = std::string(pcFolder) + "/" + pcFile;
-        const CaptureShot shot = Draw();
-        if (CaptureWriteAsked("TRAVEL_WINDOWS_WRITE_REFERENCE")) {
-            ASSERT_TRUE(WriteCaptureReference(kPath, shot));
-            GTEST_SKIP() << "reference written to " << kPath;
-        }
-        ExpectNearReference(kPath, shot, kTravelShotTolerance, kTravelShotOutlierShare);
-    }
-    template <class T> T* Place(T* pkWin) {
-        EXPECT_NE(pkWin, nullptr);
-        if (pkWin) {
-            pkWin->SetPos(5, 5);
-        }
-        return pkWin;
+        CompareWithReference("TRAVEL_WINDOWS_REFERENCE_DIR", "TRAVEL_WINDOWS_WRITE_REFERENCE", pcFile, Draw(),
+                             kTravelShotTolerance, kTravelShotOutlierShare);
     }
 };
 
 TEST_F(TravelCaptureTest, TheGateChannelOfferingTwoMaps) {
     ASSERT_NO_FATAL_FAILURE(Start("gate_channel", 310, 142));
-    GateChannelWin* pkWin = Place(GateChannelWin::New(nullptr));
+    GateChannelWin* pkWin = PlaceTopLeft(GateChannelWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     std::uint8_t aucBody[GateRecord::kSize] = {};
     aucBody[0] = 1;                         // gate handle 1
@@ -94,7 +80,7 @@ TEST_F(TravelCaptureTest, TheGateChannelOfferingTwoMaps) {
 
 TEST_F(TravelCaptureTest, TheTownPortalAfterItsFade) {
     ASSERT_NO_FATAL_FAILURE(Start("map_link_gate", 430, 260));
-    MapLinkGateWin* pkWin = Place(MapLinkGateWin::New(nullptr));
+    MapLinkGateWin* pkWin = PlaceTopLeft(MapLinkGateWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     m_pkMgr->Open(pkWin);
     pkWin->SetPos(5, 5);
@@ -108,7 +94,7 @@ TEST_F(TravelCaptureTest, TheTownPortalAfterItsFade) {
 
 TEST_F(TravelCaptureTest, TheWingStoneWithAnEmptyEntryChosen) {
     ASSERT_NO_FATAL_FAILURE(Start("wing_stone", 310, 230));
-    WingStoneWin* pkWin = Place(WingStoneWin::New(nullptr));
+    WingStoneWin* pkWin = PlaceTopLeft(WingStoneWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     ASSERT_NE(GetNamedSlotMenuItem(1, " 2. Empty Space", WingStoneBlock::kEmptyMap), nullptr);
     pkWin->SelectSavedPosition(1);
@@ -120,7 +106,7 @@ TEST_F(TravelCaptureTest, TheWingStoneWithAnEmptyEntryChosen) {
 
 TEST_F(TravelCaptureTest, TheWingStonePreviewOfAPointOnEld) {
     ASSERT_NO_FATAL_FAILURE(Start("wing_stone_map", 550, 590));
-    WingStoneMapWin* pkWin = Place(WingStoneMapWin::New(nullptr));
+    WingStoneMapWin* pkWin = PlaceTopLeft(WingStoneMapWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     ASSERT_TRUE(pkWin->ShowPosition(2, 8000.0f, 8000.0f));
     m_pkMgr->Open(pkWin);
@@ -130,7 +116,7 @@ TEST_F(TravelCaptureTest, TheWingStonePreviewOfAPointOnEld) {
 
 TEST_F(TravelCaptureTest, ThePetNameEditorWithANameTyped) {
     ASSERT_NO_FATAL_FAILURE(Start("pet_name", 310, 160));
-    PetNameEditWin* pkWin = Place(PetNameEditWin::New(nullptr));
+    PetNameEditWin* pkWin = PlaceTopLeft(PetNameEditWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     m_pkMgr->Open(pkWin);
     pkWin->SetPos(5, 5);
@@ -143,7 +129,7 @@ TEST_F(TravelCaptureTest, TheChatColourSpinAfterItsReveal) {
     ASSERT_NO_FATAL_FAILURE(Start("chat_color", 270, 230));
     EffectMgr kEffects;
     kEffects.Initialize();
-    ChatColorSpinWin* pkWin = Place(ChatColorSpinWin::New(nullptr));
+    ChatColorSpinWin* pkWin = PlaceTopLeft(ChatColorSpinWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     pkWin->Setup(3, 239, 1, 0);
     m_pkMgr->Open(pkWin);
@@ -164,7 +150,7 @@ TEST_F(TravelCaptureTest, TheChatColourSpinAfterItsReveal) {
 
 TEST_F(TravelCaptureTest, TheClassChangeOffer) {
     ASSERT_NO_FATAL_FAILURE(Start("class_change", 370, 340));
-    ClassChangeWin* pkWin = Place(ClassChangeWin::New(nullptr));
+    ClassChangeWin* pkWin = PlaceTopLeft(ClassChangeWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     pkWin->SetClasses(26);
     pkWin->SetCost(1234567890123LL);

@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 class WindowCaptureTest : public ::testing::Test {
 protected:
     // Call from SetUp (under ASSERT_NO_FATAL_FAILURE).
@@ -90,6 +93,27 @@ protected:
             shot.m_kRgb = ScreenShotRgb(*spPixels);
         }
         return shot;
+    }
+    // Compares a shot with the reference file in the folder the variable `pcFolderVar`
+    // names, or writes it there when `pcWriteVar` asks (the test then ends as skipped).
+    void CompareWithReference(const char* pcFolderVar, const char* pcWriteVar, const char* pcFile,
+                              const CaptureShot& shot, int iTolerance, double dOutlierShare) {
+        const char* pcFolder = std::getenv(pcFolderVar);
+        ASSERT_NE(pcFolder, nullptr) << "set " << pcFolderVar << " to the reference folder";
+        const std::string kPath = std::string(pcFolder) + "/" + pcFile;
+        if (CaptureWriteAsked(pcWriteVar)) {
+            ASSERT_TRUE(WriteCaptureReference(kPath, shot));
+            GTEST_SKIP() << "reference written to " << kPath;
+        }
+        ExpectNearReference(kPath, shot, iTolerance, dOutlierShare);
+    }
+    // The window at the top left corner, a few pixels in.
+    template <class T> static T* PlaceTopLeft(T* pkWin) {
+        EXPECT_NE(pkWin, nullptr);
+        if (pkWin) {
+            pkWin->SetPos(5, 5);
+        }
+        return pkWin;
     }
 
     HWND m_hWindow = nullptr;
