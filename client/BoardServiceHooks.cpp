@@ -110,6 +110,26 @@ void InstallBoardHooks(GameServices& game) {
             miniMap->ShowGuildQuitPanel(shown);
         }
     };
+    // The tournament's scan points (29/243) and the main character's scan state.
+    GuildTask::GetHooks().m_kClearMarkers = [] {
+        if (auto* miniMap = GameSlotWin<MiniMapWin>(GameWinSlot::MiniMapWin)) {
+            miniMap->RemoveAllGTIScanMarks();
+        }
+    };
+    GuildTask::GetHooks().m_kAddMarker = [](std::uint32_t x, std::uint32_t y) {
+        if (auto* miniMap = GameSlotWin<MiniMapWin>(GameWinSlot::MiniMapWin)) {
+            miniMap->AddGTIScanMark(x, y);
+        }
+    };
+    AbStateInfectee::GetHooks().m_kMiniMapScan = [](bool on) {
+        if (auto* miniMap = GameSlotWin<MiniMapWin>(GameWinSlot::MiniMapWin)) {
+            if (on) {
+                miniMap->PlayGTIScanEffect();
+            } else {
+                miniMap->StopGTIScanEffect();
+            }
+        }
+    };
     AbStateInfectee::GetHooks().m_kGuildQuitPanel = [](bool shown) {
         if (GuildTask* guild = GuildTask::GetInstance()) {
             guild->SetQuitPanelShown(shown);

@@ -42,6 +42,7 @@
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/ShortCutRecord.h"
 #include "windows/character/ToolTipWin.h"
+#include "windows/guild/GuildTask.h"
 #include "world/CWorldConfig.h"
 #include "world/FieldScene.h"
 #include "world/WorldConfigList.h"
@@ -112,6 +113,7 @@ std::vector<HookSlot> HookSlots() {
     const ScriptServices& script = GetScriptServices();
     const Char::Services& character = Char::GetServices();
     const AbStateInfectee::Hooks& states = AbStateInfectee::GetHooks();
+    const GuildTask::Hooks& guild = GuildTask::GetHooks();
     const MainChar::Hooks& main = MainChar::GetHooks();
     const AttackSequenceManager::Hooks& attack = AttackSequenceManager::GetHooks();
     const DirectionCharHooks& direction = GetDirectionCharHooks();
@@ -215,8 +217,10 @@ std::vector<HookSlot> HookSlots() {
 
         {"AbStateInfectee::Hooks", "StopRoute", Installed, bool(states.m_kStopRoute)},
         {"AbStateInfectee::Hooks", "GuildQuitPanel", Installed, bool(states.m_kGuildQuitPanel)},
-        {"AbStateInfectee::Hooks", "MiniMapScan", Waiting, bool(states.m_kMiniMapScan),
-         "MiniMapWin's guild-tournament scan animation"},
+        {"AbStateInfectee::Hooks", "MiniMapScan", Installed, bool(states.m_kMiniMapScan)},
+        {"GuildTask::Hooks", "ShowQuitPanel", Installed, bool(guild.m_kShowQuitPanel)},
+        {"GuildTask::Hooks", "ClearMarkers", Installed, bool(guild.m_kClearMarkers)},
+        {"GuildTask::Hooks", "AddMarker", Installed, bool(guild.m_kAddMarker)},
         {"AbStateInfectee::Hooks", "CountdownEffect", Waiting, bool(states.m_kCountdownEffect),
          "EffectMgr's numbered countdown"},
 

@@ -304,7 +304,7 @@ public:
     struct Hooks {
         std::function<void(bool bShown)> m_kShowQuitPanel;
         std::function<void()> m_kClearMarkers;
-        std::function<void(std::int32_t iX, std::int32_t iY)> m_kAddMarker;
+        std::function<void(std::uint32_t uiX, std::uint32_t uiY)> m_kAddMarker;
     };
     static Hooks& GetHooks();
 

@@ -503,8 +503,7 @@ void GuildTask::OnMarkers(const std::uint8_t* pucBody, std::size_t uiLength) {
     // The pairs the body holds: a count past its end stops there.
     for (std::size_t i = 0; i < count && reader.Has(2 + i * 8, 8); ++i) {
         if (hooks.m_kAddMarker) {
-            hooks.m_kAddMarker(static_cast<std::int32_t>(GetU32(pucBody + 2 + i * 8)),
-                               static_cast<std::int32_t>(GetU32(pucBody + 6 + i * 8)));
+            hooks.m_kAddMarker(GetU32(pucBody + 2 + i * 8), GetU32(pucBody + 6 + i * 8));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "data/RowScanTables.h"
 #include "data/TextData.h"
 #include "data/WorldTables.h"
+#include "effects/SpriteEffect.h"
 #include "engine/core/NiGeometry.h"
 #include "engine/geometry/NiScreenElements.h"
 #include "engine/core/NiTexturingProperty.h"
@@ -26,6 +27,7 @@
 #include "windows/system/MapViewRow.h"
 #include "windows/system/MiniMapMarkWin.h"
 #include "windows/system/WorldMapWin.h"
+#include "windows/guild/GuildTask.h"
 #include "world/FieldScene.h"
 
 #include <algorithm>
@@ -41,6 +43,10 @@ constexpr std::uint8_t kMapMarkLink = 5;
 constexpr std::uint8_t kMapMarkRed = 16;
 constexpr std::uint8_t kMapMarkBlue = 17;
 constexpr std::uint32_t kHeroModeEvent = 2;
+constexpr const char* kScanEffectName = "Sta_GTI_Scan_UI";
+// The scan animation's root, from the title's top-left corner.
+constexpr float kScanEffectDx = -86.0f;
+constexpr float kScanEffectDy = -18.0f;
 constexpr std::size_t kTitleNameLength = mapwin::kDisplayNameSize;
 
 constexpr std::uint32_t kZoomInTip = 0xF9FE2744;
@@ -209,6 +215,10 @@ bool MiniMapWin::Create(IDirectMessenger* pkOwner) {
         m_pkTitle = kBuilder.CreateAbbrevText(tx - fx, ty - fy, tw, th, "", this, -30,
                                               mapwin::kTitleYellow, 1, 0, false);
     }
+    m_upScanEffect = SpriteEffect::FromEffectScene(kScanEffectName);
+    if (m_upScanEffect && m_upScanEffect->GetRoot()) {
+        m_upScanEffect->GetRoot()->SetTranslate(NiPoint3(kScanEffectDx, kScanEffectDy, 0.0f));
+    }
     m_pkGuildQuitPanel = kBuilder.CreateSpr("GuildQuitPanel", nullptr);
     if (m_pkGuildQuitPanel) {
         m_pkGuildQuitText = kBuilder.CreateTextAtNodeOffset(
@@ -248,6 +258,9 @@ bool MiniMapWin::Create(IDirectMessenger* pkOwner) {
 }
 
 void MiniMapWin::OnDestroy() {
+    if (m_upScanEffect) {
+        m_upScanEffect->Detach(m_pkTitle);
+    }
     // The marks are child windows: the manager destroys them with this window's tree, so
     // only the collections are forgotten here.
     m_kNpcMarks.clear();
@@ -520,6 +533,9 @@ void MiniMapWin::Update(float fTime) {
             PlaceMark(pkMark, pkAt->x, pkAt->y);
         }
     }
+    if (m_upScanEffect) {
+        m_upScanEffect->Update(fTime);
+    }
 }
 
 void MiniMapWin::OnCommand(std::int32_t iId, std::intptr_t data) {
@@ -690,6 +706,47 @@ void MiniMapWin::RemoveAllRaidMarks() {
         DestroyMark(pkMark);
     }
     m_kRaidMarks.clear();
+}
+
+void MiniMapWin::AddGTIScanMark(std::uint32_t x, std::uint32_t y) {
+    const GuildTask* pkGuild = GuildTask::GetInstance();
+    if (!pkGuild || !g_pkMainChar || !m_pkMarkContainer) {
+        return;
+    }
+    const std::uint32_t uiOwn = g_pkMainChar->GetGuildId();
+    const GuildTask::TournamentMatch& kMatch = pkGuild->GetMatch();
+    const char* pcSprite = uiOwn == kMatch.m_uiSecondGuild ? "ForceRed"
+                           : uiOwn == kMatch.m_uiFirstGuild ? "ForceBlue"
+                                                            : nullptr;
+    if (!pcSprite || uiOwn == 0) {
+        return;
+    }
+    GTIScanMarkWin* pkMark = GTIScanMarkWin::New(0.0f, 0.0f, MarkSprite(pcSprite), m_pkMarkContainer);
+    if (!pkMark) {
+        return;
+    }
+    pkMark->SetPoint(x, y);
+    m_kScanMarks.push_back(pkMark);
+}
+
+void MiniMapWin::PlayGTIScanEffect() {
+    if (!m_upScanEffect || !m_pkTitle) {
+        return;
+    }
+    m_upScanEffect->m_bHold = true;
+    if (!m_upScanEffect->IsPlaying()) {
+        m_upScanEffect->Play(m_pkTitle);
+    }
+}
+
+void MiniMapWin::StopGTIScanEffect() {
+    if (m_upScanEffect && m_upScanEffect->IsPlaying()) {
+        m_upScanEffect->m_bHold = false;
+    }
+}
+
+bool MiniMapWin::IsGTIScanEffectPlaying() const {
+    return m_upScanEffect && m_upScanEffect->IsPlaying();
 }
 
 void MiniMapWin::RemoveAllGTIScanMarks() {

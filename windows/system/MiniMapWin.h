@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 class IDirectMessenger;
@@ -31,6 +32,7 @@ class RkWinAbbreviateText;
 class RkWinBut;
 class RkWinSpr;
 class RkWinText;
+class SpriteEffect;
 class WorldMapWin;
 
 class MiniMapWin : public RkWinFrame, public IMiniMapView {
@@ -120,7 +122,14 @@ public:
     }
     // The kingdom quest's marks are not drawn on this map yet.
     void RefreshQuestMarks() override {}
+    // A guild-tournament scan point: red for the match's second guild, blue for its first;
+    // a player of neither guild (or of no guild) sees no mark.
+    void AddGTIScanMark(std::uint32_t x, std::uint32_t y);
     void RemoveAllGTIScanMarks();
+    // The scan's animation under the title: it holds until stopped, then runs to its end.
+    void PlayGTIScanEffect();
+    void StopGTIScanEffect();
+    bool IsGTIScanEffectPlaying() const;
     // `count` entries of 15 bytes; entries past the end of `size` are not read.
     void AddMapMarks(const std::uint8_t* pucEntries, std::size_t count, std::size_t size);
     void RemoveMapMark(std::uint32_t uiKey);
@@ -137,6 +146,7 @@ public:
     std::size_t GetRaidMarkCount() const { return m_kRaidMarks.size(); }
     std::size_t GetMapMarkCount() const { return m_kMapMarks.size(); }
     std::size_t GetKQTeamMarkCount() const { return m_kKQTeamMarks.size(); }
+    const std::vector<GTIScanMarkWin*>& GetScanMarks() const { return m_kScanMarks; }
     NpcMarkWin* FindNpcMark(std::uint16_t usHandle) const;
     MapMarkWin* FindMapMark(std::uint32_t uiKey) const;
     MainCharMarkWin* GetMainCharMark() const { return m_pkMainCharMark; }
@@ -159,8 +169,10 @@ public:
     RkWinBut* GetZoomOutButton() const { return m_pkZoomOut; }
     RkWinSpr* GetNewKQuestSprite() const { return m_pkNewKQuest; }
 
-private:
+    // The shared sprite of a mark kind, by its layout node; null for a node not built.
     RkSprData* MarkSprite(const char* pcNode) const;
+
+private:
     void UpdateMapView();
     void UpdateZoomButtons();
     // Where the world point shows; false when outside the round area.
@@ -194,6 +206,7 @@ private:
     RkWinSpr* m_pkNewKQuest = nullptr;
     RkWinSpr* m_pkHeroFlag = nullptr;
     std::uint32_t m_uiEventIndex = 1;
+    std::unique_ptr<SpriteEffect> m_upScanEffect;
     FullMapWin* m_pkFullMap = nullptr;
 
     MainCharMarkWin* m_pkMainCharMark = nullptr;

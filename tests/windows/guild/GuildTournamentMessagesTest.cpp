@@ -144,6 +144,22 @@ TEST_F(GuildTournamentMessagesTest, AMatchIsSetUpWithBothGuildsAndResetAfter) {
     EXPECT_EQ(m_kPosts.m_kTexts, (std::vector<std::string>{"No opponent"}));
 }
 
+// 29/243: the minimap's scan points are cleared and one added per pair the body holds; a
+// count of 0 leaves them.
+TEST_F(GuildTournamentMessagesTest, MapMarkersClearAndAddThePairsTheBodyHolds) {
+    std::vector<std::string> calls;
+    GuildTask::GetHooks().m_kClearMarkers = [&] { calls.push_back("clear"); };
+    GuildTask::GetHooks().m_kAddMarker = [&](std::uint32_t x, std::uint32_t y) {
+        calls.push_back(std::to_string(x) + "," + std::to_string(y));
+    };
+    ASSERT_TRUE(Take(29, 243, Join({U16(0), U32(1), U32(2)})));
+    EXPECT_TRUE(calls.empty());
+    // Three pairs claimed, two held: an unsigned point beyond 2^31 stays whole.
+    ASSERT_TRUE(Take(29, 243, Join({U16(3), U32(3000000000u), U32(20), U32(30), U32(40), U16(9)})));
+    EXPECT_EQ(calls, (std::vector<std::string>{"clear", "3000000000,20", "30,40"}));
+    GuildTask::GetHooks() = GuildTask::Hooks();
+}
+
 TEST_F(GuildTournamentMessagesTest, OutcomesPostTheirTextsAndAskForTheSchedule) {
     ASSERT_TRUE(Take(29, 127, Schedule(3392, {{10, "Red"}, {20, "Blue"}})));
     struct Case {

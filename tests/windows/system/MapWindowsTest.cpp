@@ -9,7 +9,9 @@
 #include "windows/system/MiniMapWin.h"
 #include "windows/system/WorldMapWin.h"
 
+#include "actors/MainChar.h"
 #include "game/GameFrameWork.h"
+#include "tests/windows/guild/GuildTestSupport.h"
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/DialogTestSupport.h"
 #include "tools/demodata/DemoWindowLayouts.h"
@@ -123,6 +125,44 @@ TEST_F(MapWindowsTest, MapMarksReplaceByKeyAndShowOnlyInsideTheRoundArea) {
     pkMiniMap->AddNpcMarks(kActors.data(), kActors.size());
     EXPECT_EQ(pkMiniMap->GetNpcMarkCount(), 0u);
     m_kMgr.Destroy(pkMiniMap);
+}
+
+// A tournament scan point shows red to the match's second guild and blue to its first;
+// a player of neither guild sees nothing, and the marks go all at once.
+TEST_F(MapWindowsTest, ScanMarksTakeTheSideOfTheOwnGuild) {
+    MainChar kMain;
+    g_pkMainChar = &kMain;
+    GuildTaskTree kTree;
+    ASSERT_NE(GuildTask::New(), nullptr);
+    // 29/131: the first and second guild, the match value, the own number.
+    GuildBytes kMatch(14, 0);
+    PutU32(kMatch.data(), 41);
+    PutU32(kMatch.data() + 4, 42);
+    ASSERT_TRUE(GuildTaskTree::Take(29, 131, kMatch));
+    MiniMapWin* pkMiniMap = MiniMapWin::New(&m_kGame);
+    ASSERT_NE(pkMiniMap, nullptr);
+    struct Case {
+        std::uint32_t uiGuild;
+        const char* pcSprite;
+    };
+    for (const Case c : {Case{41, "ForceBlue"}, Case{42, "ForceRed"}, Case{43, nullptr}, Case{0, nullptr}}) {
+        SCOPED_TRACE(c.uiGuild);
+        kMain.SetGuild(c.uiGuild, 0);
+        pkMiniMap->RemoveAllGTIScanMarks();
+        pkMiniMap->AddGTIScanMark(3000000000u, 200);
+        if (!c.pcSprite) {
+            EXPECT_TRUE(pkMiniMap->GetScanMarks().empty());
+            continue;
+        }
+        ASSERT_EQ(pkMiniMap->GetScanMarks().size(), 1u);
+        const GTIScanMarkWin* pkMark = pkMiniMap->GetScanMarks()[0];
+        EXPECT_EQ(pkMark->GetPointX(), 3000000000u) << "an unsigned point stays whole";
+        ASSERT_NE(pkMark->GetSprite(), nullptr);
+        EXPECT_EQ(pkMark->GetSprite()->GetSprData(), pkMiniMap->MarkSprite(c.pcSprite));
+        EXPECT_NE(pkMiniMap->MarkSprite(c.pcSprite), nullptr);
+    }
+    m_kMgr.Destroy(pkMiniMap);
+    g_pkMainChar = nullptr;
 }
 
 // The scenario's map marks (27/23) reach the minimap through its view, at most the count
