@@ -386,8 +386,11 @@ void GameFrameWork::ShowQuestMobTooltip(Char& kMob) {
     pkTip->SetPos(static_cast<std::int32_t>(kScreen.x - static_cast<float>(iWidth / 2) - kQuestTipLeft),
                   static_cast<std::int32_t>(kScreen.y - static_cast<float>(iHeight) - kQuestTipAbove));
     pkTip->Show(true);
+    // Shown for this frame only, as a window's tooltip is: the pointer leaving the monster
+    // takes it away.
     if (RkWinMgr* pkWindows = RkWinMgr::GetInstance()) {
         pkWindows->BringToFront(pkTip);
+        pkWindows->SetShownTooltipWin(pkTip);
     }
 }
 

@@ -68,6 +68,7 @@ struct QuestWindowsSeen {
     bool m_bStarted = false;
     std::array<bool, kShotCount> m_abShown{};
     std::int32_t m_iStartedQuest = -1;
+    bool m_bTipStayed = false;
     std::array<CaptureShot, kShotCount> m_akShots;
 };
 
@@ -95,9 +96,8 @@ void PointAtMonster(GameFrameWork& game, platform::SdlInputSession& input) {
     }
 }
 
-// A window opened and shown; the tooltip is shown without being opened.
-bool IsOpenAndShown(RkWin* win, bool bTooltip) {
-    return win && win->IsShown() && (bTooltip || RkWinMgr::GetInstance()->IsOpen(win));
+bool IsOpenAndShown(RkWin* win) {
+    return win && win->IsShown() && RkWinMgr::GetInstance()->IsOpen(win);
 }
 
 TEST(QuestWindowsCaptureTest, TheTooltipTheNewsTheStartItemAndTheNpcQuestWindow) {
@@ -133,7 +133,11 @@ TEST(QuestWindowsCaptureTest, TheTooltipTheNewsTheStartItemAndTheNpcQuestWindow)
                     return;
                 }
                 PointAtMonster(*game, *seen.m_pkInput);
-                shown = GameFrameWork::GetSharedTipWin(0);
+                // The tooltip lives for the frame it is drawn in: the monster under the
+                // pointer is what keeps it, and the picture shows it.
+                shown = GameFrameWork::GetHovered().m_usActor == CaptureActorIn(kQuestWinMonster)->GetHandle()
+                            ? GameFrameWork::GetSharedTipWin(0)
+                            : nullptr;
                 break;
             case kNewsShot:
                 if (seen.m_iFrames == 0) {
@@ -169,7 +173,7 @@ TEST(QuestWindowsCaptureTest, TheTooltipTheNewsTheStartItemAndTheNpcQuestWindow)
                 break;
             }
             ++seen.m_iFrames;
-            const bool bOpen = IsOpenAndShown(shown, seen.m_uiStage == kTooltipShot);
+            const bool bOpen = seen.m_uiStage == kTooltipShot ? shown != nullptr : IsOpenAndShown(shown);
             if (!bOpen && seen.m_iFrames < kQuestWinWaitFrames) {
                 return;
             }
@@ -177,6 +181,10 @@ TEST(QuestWindowsCaptureTest, TheTooltipTheNewsTheStartItemAndTheNpcQuestWindow)
                 return;
             }
             seen.m_abShown[seen.m_uiStage] = bOpen;
+            if (seen.m_uiStage == kNewsShot) {
+                RkWin* tip = GameFrameWork::GetSharedTipWin(0);
+                seen.m_bTipStayed = tip && tip->IsShown();
+            }
             seen.m_akShots[seen.m_uiStage] = ReadBackWindow(app);
             seen.m_iFrames = 0;
             if (++seen.m_uiStage == kShotCount) {
@@ -188,6 +196,7 @@ TEST(QuestWindowsCaptureTest, TheTooltipTheNewsTheStartItemAndTheNpcQuestWindow)
         EXPECT_TRUE(seen.m_abShown[shot]) << kQuestShotFiles[shot] << ": its window was not shown";
     }
     EXPECT_GT(seen.m_iStartedQuest, 0) << "the old letter shows the quest it starts";
+    EXPECT_FALSE(seen.m_bTipStayed) << "the monster's tooltip went with the pointer";
     const bool bWrite = CaptureWriteAsked("QUEST_WINDOWS_WRITE_REFERENCE");
     for (std::size_t shot = 0; shot < kShotCount; ++shot) {
         const std::string path = std::string(pcReferenceDir) + "/" + kQuestShotFiles[shot];
