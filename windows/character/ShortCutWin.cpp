@@ -95,6 +95,8 @@ bool ShortCutWin::Create(IDirectMessenger* pkOwner, std::int32_t iVertical, std:
         return false;
     }
     SetMovable(true);
+    // Drops between the icons reach the nearest slot (see CanDropHere).
+    SetDropTarget(true);
     RefreshKeyLabels();
     ShowPageNumber();
     PlaceHandle();
@@ -324,6 +326,30 @@ const char* ShortCutWin::GetModifierLabelName(std::int32_t iPosition) const {
     return iPosition >= 0 && iPosition < static_cast<std::int32_t>(m_kModifierLabelNames.size())
                ? m_kModifierLabelNames[static_cast<std::size_t>(iPosition)]
                : nullptr;
+}
+
+bool ShortCutWin::CanDropHere(RkWinDrop* pkDrag, std::int32_t x, std::int32_t y) {
+    // The icons stand a few pixels apart inside their slot frames: a drop on that seam
+    // belongs to the icon it is nearest to, not to the bar behind.
+    ShortCutIconWin* pkNearest = nullptr;
+    std::int32_t iBest = kDropReach * 2 + 1;
+    for (ShortCutIconWin* pkIcon : m_apIcons) {
+        if (!pkIcon || !pkIcon->IsShown()) {
+            continue;
+        }
+        std::int32_t left = 0;
+        std::int32_t top = 0;
+        pkIcon->GetScreenPos(left, top);
+        const std::int32_t right = left + static_cast<std::int32_t>(pkIcon->GetWidth());
+        const std::int32_t bottom = top + static_cast<std::int32_t>(pkIcon->GetHeight());
+        const std::int32_t dx = x < left ? left - x : x >= right ? x - right + 1 : 0;
+        const std::int32_t dy = y < top ? top - y : y >= bottom ? y - bottom + 1 : 0;
+        if (dx <= kDropReach && dy <= kDropReach && dx + dy < iBest) {
+            iBest = dx + dy;
+            pkNearest = pkIcon;
+        }
+    }
+    return pkNearest && pkNearest->CanDropHere(pkDrag, x, y);
 }
 
 ShortCutIconWin* ShortCutWin::GetIcon(std::int32_t iPosition) const {

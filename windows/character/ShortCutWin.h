@@ -96,6 +96,9 @@ public:
     void RefreshKeyLabels() override;
     // The handle at the icon of the bar's visible-slot count (the layout entry's byte 0).
     void PlaceHandle() override;
+    // A drop on the bar between two icons goes to the icon within this many pixels.
+    static constexpr std::int32_t kDropReach = 6;
+    bool CanDropHere(RkWinDrop* pkDrag, std::int32_t x, std::int32_t y) override;
     // A drop on slot `slot` (18 x page + position): true when it was taken.
     bool DropOnSlot(RkWinDrop& kDrag, std::uint32_t uiSlot);
     // The model slot a position shows on the current page (100 and above: none).

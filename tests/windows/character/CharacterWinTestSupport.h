@@ -50,6 +50,10 @@ public:
         std::int32_t x = 0;
         std::int32_t y = 0;
         Centre(pkTo, x, y);
+        MoveAndReleaseAt(x, y);
+    }
+    // The same gesture ending on a screen point.
+    void MoveAndReleaseAt(std::int32_t x, std::int32_t y) {
         Frame((m_iX + x) / 2, (m_iY + y) / 2, true, false, false);
         Frame(x, y, true, false, false);
         Frame(x, y, false, false, true);

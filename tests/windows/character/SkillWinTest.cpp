@@ -245,6 +245,46 @@ TEST_F(SkillWinTest, ASkillDraggedFromTheBookLandsOnAQuickSlot) {
     m_kMgr.Close(bar);
 }
 
+// The icons stand a few pixels apart: a drop on the seam lands on the nearer icon's slot.
+TEST_F(SkillWinTest, ADropBetweenTwoQuickSlotIconsLandsOnTheNearerOne) {
+    std::unique_ptr<ShortCutMgr> shortCuts;
+    if (!ShortCutMgr::GetInstance()) {
+        shortCuts = std::make_unique<ShortCutMgr>();
+    }
+    ShortCutMgr* mgr = ShortCutMgr::GetInstance();
+    ShortCutWin* bar = ShortCutWin::New(&m_kGame, 0, -1);
+    ASSERT_NE(bar, nullptr);
+    m_kMgr.Open(bar);
+    bar->Show(true);
+    Learn({3});
+    Open();
+    m_kMgr.BringToFront(m_pkWin);
+    bar->SetPos(0, 700);
+    m_pkWin->SetPos(100, 100);
+    std::int32_t leftX = 0, leftY = 0, rightX = 0, rightY = 0;
+    bar->GetIcon(4)->GetScreenPos(leftX, leftY);
+    bar->GetIcon(5)->GetScreenPos(rightX, rightY);
+    const std::int32_t leftEnd = leftX + static_cast<std::int32_t>(bar->GetIcon(4)->GetWidth());
+    ASSERT_GT(rightX, leftEnd) << "the demo bar has a seam between its icons";
+    const std::int32_t y = leftY + static_cast<std::int32_t>(bar->GetIcon(4)->GetHeight()) / 2;
+    struct Case {
+        std::int32_t x;
+        std::int32_t position;
+    };
+    for (const Case c : {Case{leftEnd, 4}, Case{rightX - 1, 5}}) {
+        SCOPED_TRACE(c.x);
+        mgr->ClearAll();
+        MouseDrag drag(m_kMgr);
+        drag.Press(m_pkWin->GetRowIcon(0));
+        drag.MoveAndReleaseAt(c.x, y);
+        const ShortCut* shortcut = mgr->GetShortCut(bar->SlotOf(c.position));
+        ASSERT_NE(shortcut, nullptr) << "the drop on the seam reached the nearer slot";
+        EXPECT_EQ(shortcut->GetKind(), ShortCut::KIND_SKILL);
+    }
+    mgr->ClearAll();
+    m_kMgr.Close(bar);
+}
+
 TEST_F(SkillWinTest, ARightClickOnATradeAsksForProduction) {
     NiPointer<ITask> root = new ITask();
     ITask::SetRootTask(root);
