@@ -91,7 +91,7 @@ void BuildActiveSkills(DemoTables& tables) {
             .U32(207, skill.m_uiCooldownMs)
             .U32(211, skill.m_uiGroup)
             .U32(215, skill.m_uiShare)
-            .Text(336, 32, skill.m_pcName)
+            .Text(336, 32, DisplayName(skill.m_pcName))
             .U32(267, 1) // every class may learn it (UseClassTypeInfo row 1)
             .U32(271, WeaponCodeOf(skill.m_usId))
             .U32(275, 1)
