@@ -18,7 +18,6 @@ struct KQText {
 const KQText kKingdomQuestTexts[] = {
     // The list window.
     {"TextData.zrn", 0x94ABFCF8, "왕국 퀘스트"},
-    {"TextData.zrn", 0x94F8F4F9, "퀘스트"},
     {"TextData.zrn", 0xCE1D3A35, "인원"},
     {"TextData.zrn", 0x75948EF3, "시간"},
     {"TextData.zrn", 0xF207FCE6, "상태"},
@@ -29,7 +28,6 @@ const KQText kKingdomQuestTexts[] = {
     {"TextData.zrn", 0x9FB2A8D5, "준비"},
     {"TextData.zrn", 0x9FB2A8D6, "예고"},
     {"TextData.zrn", 0x9FB2A8D7, "모집 중"},
-    {"TextData.zrn", 0x9FB2A8D8, "입장 중"},
     {"TextData.zrn", 0x9FB2A8D9, "진행 중"},
     {"TextData.zrn", 0x9FB2A8DA, "성공"},
     {"TextData.zrn", 0x9FB2A8DB, "실패"},
@@ -43,7 +41,6 @@ const KQText kKingdomQuestTexts[] = {
     {"TextData.zrn", 0xE608F644, "레벨 %d ~ %d"},
     {"TextData.zrn", 0x2D4A4395, "%d / %d명"},
     {"TextData.zrn", 0xC2EADB35, "참가자"},
-    {"TextData.zrn", 0xA6A69872, "설명"},
     {"TextData.zrn", 0x34489F8B, "서버 시각 %02d:%02d"},
     {"TextData2.zrn", 0xB444334E, "참가자 목록"},
     // The participant lists.

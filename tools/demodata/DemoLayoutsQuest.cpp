@@ -169,7 +169,8 @@ std::string DemoQuestQuickStartLayout() {
     d += DemoAtlasQuad("Frame", 0, 0, 300, 330, kDemoQuestFrameUv);
     d += DemoAtlasQuad("Panel01", 6, 24, 288, 300, kDemoQuestPanelUv);
     d += DemoAtlasQuad("Theme", 4, 4, 292, 18, kDemoQuestDarkUv);
-    d += "quad WinTitle 30 5 240 18\n";
+    // The window draws this node as a picture under its title text: a dark strip.
+    d += DemoAtlasQuad("WinTitle", 30, 5, 240, 18, kDemoQuestDarkUv);
     d += DemoButton("ClsNor", "ClsClick", "ClsOver", 278, 5, 16, 16, "iface", kDemoAtlasButtonV);
     d += DemoAtlasQuad("SubText02", 12, 30, 262, 250, kDemoQuestDarkUv);
     d += DemoAtlasQuad("ColumnBar01Nor", 12, 30, 262, 15, kDemoQuestDarkUv);

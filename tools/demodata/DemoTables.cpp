@@ -31,6 +31,11 @@ void DemoTables::AddFile(std::string path, std::vector<std::uint8_t> bytes) {
     m_kFiles[std::move(path)] = std::move(bytes);
 }
 
+const std::string* DemoTables::NoteText(std::string_view file, std::uint32_t id, const std::string& text) {
+    const auto [it, added] = m_kTextIds.emplace(std::make_pair(std::string(file), id), text);
+    return added ? nullptr : &it->second;
+}
+
 std::size_t DemoTables::GetRowCount(std::string_view file) const {
     const auto found = m_kTables.find(file);
     return found == m_kTables.end() ? 0 : found->second.GetRowCount();

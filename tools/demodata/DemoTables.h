@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,12 @@ public:
 
     std::size_t GetRowCount(std::string_view file) const;
     std::vector<DemoFile> Finish() const;
+    // Notes a text id of a text file; the text it was first given, or null when new. One id
+    // shows one text: the windows that share it would otherwise show whichever came last.
+    const std::string* NoteText(std::string_view file, std::uint32_t id, const std::string& text);
 
 private:
+    std::map<std::pair<std::string, std::uint32_t>, std::string> m_kTextIds;
     std::map<std::string, ZrnWriter, std::less<>> m_kTables;
     std::map<std::string, std::vector<std::uint8_t>> m_kFiles;
 };

@@ -6,6 +6,8 @@
 #include "data/UseClassType.h"
 #include "tools/demodata/DemoTables.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -14,6 +16,15 @@ namespace {
 constexpr std::size_t kTextOffset = 68;
 
 void AddText(DemoTables& tables, std::string_view file, std::uint32_t id, const std::string& text) {
+    if (const std::string* first = tables.NoteText(file, id, text)) {
+        if (*first != text) {
+            // The texts are part of the program: a clash is a bug to fix at once.
+            std::fprintf(stderr, "demodata: %.*s: text 0x%08X given twice\n", static_cast<int>(file.size()),
+                         file.data(), static_cast<unsigned>(id));
+            std::abort();
+        }
+        return;
+    }
     ZrnRowBuilder row(kTextOffset + text.size() + 1);
     row.U32(0, id)
         .Text(4, 32, "None")
