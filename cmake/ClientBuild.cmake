@@ -200,9 +200,9 @@ endfunction()
 
 # The demo data tree, written into the build folder by the demodata program whenever that
 # program was linked again (any library it uses changed), and its completion mark beside
-# it. Building the tree costs several seconds of an instrumented program: the tests that
-# start from it read it (tests/support/DemoDataCopy.h) instead of building it in every
-# process. Every test program depends on it.
+# it. Building the tree costs several seconds of an instrumented program: the tests and
+# benchmarks that start from it read it (tests/support/DemoDataCopy.h) instead of building
+# it in every process. Every test and benchmark program depends on it.
 function(client_demo_tree target)
     if(NOT TARGET client_demo_tree)
         set(tree ${PROJECT_BINARY_DIR}/testenv/demodata)
@@ -515,6 +515,9 @@ function(client_bench name)
     list(APPEND env ${ARG_ENV})
     client_test_builtin_env(bench_${name} ${env})
     client_test_run_library(bench)
+    # Their set-ups copy the build's demo data tree (tests/support/DemoDataCopy.h) rather
+    # than build it under the sanitizers in every set-up, which a brief run repeats.
+    client_demo_tree(bench_${name})
     target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} client_bench_main benchmark::benchmark)
     if(CLIENT_TESTS)
         client_test_pch(bench_${name})

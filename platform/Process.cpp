@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +49,15 @@ pid_t SpawnProcess(const SpawnRequest& request) {
 
 pid_t ForkProcess() {
     return ::fork();
+}
+
+double WaitedChildrenCpuSeconds() {
+    struct rusage used {};
+    if (::getrusage(RUSAGE_CHILDREN, &used) != 0) {
+        return 0.0;
+    }
+    return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+           static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) * 1e-6;
 }
 
 pid_t CurrentProcessId() {

@@ -33,6 +33,11 @@ int WaitForProcess(pid_t pid);
 // with one thread (the copy keeps only the calling one).
 pid_t ForkProcess();
 
+// The processor seconds (user and system) of this process's ended children that were
+// waited for, and of theirs: the difference across a WaitForProcess is what that child
+// cost.
+double WaitedChildrenCpuSeconds();
+
 // This process's id.
 pid_t CurrentProcessId();
 

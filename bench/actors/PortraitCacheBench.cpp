@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 #include "ui/RenderTextureTarget.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@ void BM_CachedCharPortrait(benchmark::State& state) {
     {
         TestTempFolder folder{"portrait_bench"};
         std::string error;
-        WriteDemoData(folder.Path().string(), {}, error);
+        WriteDemoDataCopy(folder.Path().string(), error);
         platform::PathResolver::Instance().SetDataRoot(folder.Path().string());
         platform::PathResolver::Instance().ForgetListings();
         FaceInfoTab::Load("ResSystem\\FaceInfo.zrn");

@@ -9,7 +9,7 @@
 #include "bench/BenchBrief.h"
 #include "bench/BenchMedian.h"
 #include "platform/ChildProcess.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +58,7 @@ public:
             fs::create_directories(m_kRoot / folder);
         }
         fs::permissions(m_kRoot / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-        if (!WriteDemoData((m_kRoot / "demo").string(), {}, m_kError)) {
+        if (!WriteDemoDataCopy((m_kRoot / "demo").string(), m_kError)) {
             return;
         }
         m_bReady = true;

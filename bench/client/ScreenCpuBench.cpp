@@ -45,7 +45,7 @@
 #include "platform/PathResolver.h"
 #include "tests/support/EnvironmentPatch.h"
 #include "tests/support/PrivateXServer.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tools/devserver/DevSight.h"
 #include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
@@ -404,7 +404,7 @@ void RunScreenTour() {
     }
     const fs::path root = pattern;
     std::string error;
-    if (WriteDemoData((root / "demo").string(), {}, error)) {
+    if (WriteDemoDataCopy((root / "demo").string(), error)) {
         EnvironmentPatch environment;
         for (const char* folder : {"data", "cache", "docs", "runtime", "home"}) {
             fs::create_directories(root / folder);

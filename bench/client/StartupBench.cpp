@@ -13,7 +13,7 @@
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +44,7 @@ void BM_StartupOnDemoData(benchmark::State& state) {
     const TestTempFolder folder("startup_bench");
     const std::filesystem::path& root = folder.Path();
     std::string error;
-    if (!WriteDemoData(root.string(), {}, error)) {
+    if (!WriteDemoDataCopy(root.string(), error)) {
         state.SkipWithError(error.c_str());
         return;
     }

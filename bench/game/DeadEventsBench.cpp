@@ -16,7 +16,7 @@
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +72,7 @@ void BM_CoolTimeListOf300(benchmark::State& state) {
     {
         TestTempFolder folder{"cool_time_bench"};
         std::string error;
-        WriteDemoData(folder.Path().string(), {}, error);
+        WriteDemoDataCopy(folder.Path().string(), error);
         platform::PathResolver::Instance().SetDataRoot(folder.Path().string());
         platform::PathResolver::Instance().ForgetListings();
         LoadSkillTables();

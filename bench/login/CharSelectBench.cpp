@@ -24,7 +24,7 @@
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9NullDevice.h"
 #include "platform/PathResolver.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +76,7 @@ public:
         platform::PathResolver::Instance().SetDataRoot(m_kRoot.string());
         // The class action sets load at their step, as the client installs it.
         GetDataServices().m_kLoadClassActionSets = &ActionInfoSets::LoadClassSets;
-        if (!WriteDemoData(m_kRoot.string(), {}, kError) || !LoadDataTables([](int) {}) ||
+        if (!WriteDemoDataCopy(m_kRoot.string(), kError) || !LoadDataTables([](int) {}) ||
             !TextData::Load("ResSystem\\TextData.zrn")) {
             return;
         }

@@ -15,7 +15,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 #include "ui/CursorMgr.h"
 #include "ui/DropContents.h"
 #include "ui/FontSlots.h"
@@ -35,7 +35,7 @@ namespace {
 struct IconBenchData {
     IconBenchData() {
         std::string kError;
-        WriteDemoData(kFolder.Path().string(), {}, kError);
+        WriteDemoDataCopy(kFolder.Path().string(), kError);
         platform::PathResolver::Instance().SetDataRoot(kFolder.Path().string());
         platform::PathResolver::Instance().ForgetListings();
         ItemActionTab::Load("ResSystem\\ItemAction.zrn");

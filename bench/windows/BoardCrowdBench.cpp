@@ -23,7 +23,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 #include "ui/FontSlots.h"
 #include "windows/social/boards/ScreenBoardManager.h"
 #include "world/FieldScene.h"
@@ -72,7 +72,7 @@ public:
         converter->AddReader(new NiPNGReader);
         NiImageConverter::SetImageConverter(converter);
         std::string error;
-        WriteDemoData(m_kFolder.Path().string(), {}, error);
+        WriteDemoDataCopy(m_kFolder.Path().string(), error);
         platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
         platform::PathResolver::Instance().ForgetListings();
         // No check list: the demo tables are taken as they are.

@@ -11,7 +11,7 @@
 #include "platform/FontDC.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 #include "ui/FontSlots.h"
 #include "windows/social/boards/BoardFont.h"
 #include "windows/social/boards/BoardPage.h"
@@ -35,7 +35,7 @@ struct BoardBenchFonts {
         NiMainInit();
         NiGeometryInit();
         std::string error;
-        WriteDemoData(kFolder.Path().string(), {}, error);
+        WriteDemoDataCopy(kFolder.Path().string(), error);
         platform::PathResolver::Instance().SetDataRoot(kFolder.Path().string());
         platform::PathResolver::Instance().ForgetListings();
         SetGameFace("verdana");

@@ -15,7 +15,7 @@
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinFrame.h"
@@ -38,7 +38,7 @@ struct GateBenchScreen {
     GateBenchScreen() : m_kFolder("gate_bench") {
         platform::SetLogSink([](platform::LogLevel, std::string_view) {});
         std::string error;
-        WriteDemoData(m_kFolder.Path().string(), {}, error);
+        WriteDemoDataCopy(m_kFolder.Path().string(), error);
         platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
         platform::PathResolver::Instance().ForgetListings();
         NiMainInit();

@@ -14,7 +14,7 @@
 #include "game/SocialWinViews.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinFrame.h"
@@ -34,7 +34,7 @@ struct HudBenchScreen {
         NiMainInit();
         NiGeometryInit();
         std::string kError;
-        WriteDemoData(kFolder.Path().string(), {}, kError);
+        WriteDemoDataCopy(kFolder.Path().string(), kError);
         platform::PathResolver::Instance().SetDataRoot(kFolder.Path().string());
         platform::PathResolver::Instance().ForgetListings();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);

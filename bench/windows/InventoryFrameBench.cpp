@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinFrame.h"
@@ -37,7 +37,7 @@ struct InventoryBenchScreen {
     InventoryBenchScreen() : m_kFolder("inventory_bench") {
         platform::SetLogSink([](platform::LogLevel, std::string_view) {});
         std::string error;
-        WriteDemoData(m_kFolder.Path().string(), {}, error);
+        WriteDemoDataCopy(m_kFolder.Path().string(), error);
         platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
         platform::PathResolver::Instance().ForgetListings();
         NiMainInit();

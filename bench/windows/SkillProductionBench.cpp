@@ -19,7 +19,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "platform/PathResolver.h"
 #include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
@@ -55,7 +55,7 @@ struct SkillBenchScreen {
         // The files of an earlier benchmark's scratch folder were other files.
         DataFileCheckList::Instance().Reset();
         std::string kError;
-        WriteDemoData(kFolder.Path().string(), {}, kError);
+        WriteDemoDataCopy(kFolder.Path().string(), kError);
         platform::PathResolver::Instance().SetDataRoot(kFolder.Path().string());
         platform::PathResolver::Instance().ForgetListings();
         NiImageConverter::SetImageConverter(new NiDevImageConverter);

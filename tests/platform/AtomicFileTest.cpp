@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <unistd.h>
 
@@ -103,6 +104,23 @@ TEST(Process, AForkedCopyIsWaitedForWithItsExitStatus) {
         ::_exit(0);
     }
     EXPECT_EQ(platform::WaitForProcess(copy), -1);
+}
+
+// The processor time a waited-for copy used is counted once it is waited for, not before.
+TEST(Process, AWaitedCopysProcessorTimeIsCounted) {
+    const double before = platform::WaitedChildrenCpuSeconds();
+    const pid_t copy = platform::ForkProcess();
+    ASSERT_GE(copy, 0);
+    if (copy == 0) {
+        // A fifth of a second of its own processor time, however loaded the machine.
+        const std::clock_t start = std::clock();
+        while (std::clock() - start < CLOCKS_PER_SEC / 5) {
+        }
+        ::_exit(0);
+    }
+    EXPECT_EQ(platform::WaitedChildrenCpuSeconds(), before);
+    EXPECT_EQ(platform::WaitForProcess(copy), 0);
+    EXPECT_GE(platform::WaitedChildrenCpuSeconds() - before, 0.19);
 }
 
 } // namespace

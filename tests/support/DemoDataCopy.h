@@ -1,10 +1,10 @@
 #pragma once
-// A fresh copy of the demo data tree for each test that starts the program or a screen on
-// it (and may damage a file first). The tree is deterministic, and building it costs far
-// more than writing it: the build writes it once into its own folder (client_demo_tree in
-// cmake/ClientBuild.cmake, named by CLIENT_DEMO_TREE), each test program reads it from
-// there once, and writes copies as often as asked. A program started where the build's
-// tree is missing or unfinished builds the tree itself.
+// A fresh copy of the demo data tree for each test or benchmark that starts the program or
+// a screen on it (and may damage a file first). The tree is deterministic, and building it
+// costs far more than writing it: the build writes it once into its own folder
+// (client_demo_tree in cmake/ClientBuild.cmake, named by CLIENT_DEMO_TREE), each test
+// program reads it from there once, and writes copies as often as asked. A program started
+// where the build's tree is missing or unfinished builds the tree itself.
 
 #include "tools/demodata/DemoData.h"
 

@@ -179,7 +179,11 @@ std::vector<std::string> RunEachForked(const std::vector<std::string>& names,
             // exit, not _exit: the run's end and the sanitizers' checks run as after main.
             std::exit(run(name));
         }
+        const double cpuBefore = platform::WaitedChildrenCpuSeconds();
         const int status = platform::WaitForProcess(child);
+        // What each test cost the machine, for finding the expensive ones in a CI log.
+        std::printf("[ processor] %s: %.1f s\n", name.c_str(),
+                    platform::WaitedChildrenCpuSeconds() - cpuBefore);
         if (status > 0) {
             failed.push_back(name + " (exit status " + std::to_string(status) + ")");
         } else if (status < 0) {
