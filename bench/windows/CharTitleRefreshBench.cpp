@@ -7,20 +7,8 @@
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
 #include "bench/BenchBrief.h"
+#include "bench/windows/DemoWindowBenchScreen.h"
 #include "data/CharacterTitleTable.h"
-#include "data/DataTableRegistry.h"
-#include "data/TextData.h"
-#include "engine/core/NiMainLibrary.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
-#include "platform/Log.h"
-#include "platform/PathResolver.h"
-#include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
-#include "ui/FontSlots.h"
-#include "ui/InterfaceTexture.h"
-#include "ui/RkWinFrame.h"
-#include "ui/RkWinMgr.h"
 #include "windows/character/CharTitleWin.h"
 
 #include <benchmark/benchmark.h>
@@ -35,20 +23,8 @@ namespace {
 constexpr double kTitleRefreshGoalUs = 200.0;
 constexpr int kTitleBenchEntries = 512;
 
-struct TitleBenchScreen {
-    TitleBenchScreen() : m_kFolder("title_bench") {
-        platform::SetLogSink([](platform::LogLevel, std::string_view) {});
-        std::string error;
-        WriteDemoData(m_kFolder.Path().string(), {}, error);
-        platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
-        platform::PathResolver::Instance().ForgetListings();
-        NiMainInit();
-        NiGeometryInit();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        SetGameFace("verdana");
-        m_kMgr.Init();
-        TextData::Load("ResSystem\\TextData.zrn");
-        TextData2::Load("ResSystem\\TextData2.zrn");
+struct TitleBenchScreen : DemoWindowBenchScreen {
+    TitleBenchScreen() : DemoWindowBenchScreen("title_bench") {
         CharacterTitleTable::Instance().Load("ResSystem\\CharacterTitleData.zrn");
         m_pkCache = std::make_unique<ActorModelCache>();
         m_pkManager = std::make_unique<CharacterManager>();
@@ -56,20 +32,8 @@ struct TitleBenchScreen {
         m_pkWin = CharTitleWin::New(nullptr);
     }
     ~TitleBenchScreen() {
-        m_kMgr.Shutdown();
         m_pkManager.reset();
         m_pkCache.reset();
-        RkWinFrame::ReleaseLayoutCache();
-        ReleaseInterfaceTextures();
-        ResetFontSlots();
-        TextData::ReleaseInstance();
-        TextData2::ReleaseInstance();
-        ReleaseDataTables();
-        NiImageConverter::SetImageConverter(new NiImageConverter);
-        NiGeometryShutdown();
-        NiMainShutdown();
-        platform::PathResolver::Instance().ForgetListings();
-        platform::SetLogSink(nullptr);
     }
     // The title-list message of 512 entries: no title worn, then ids 1-8 and levels 0-3 in
     // an order the grouping has to undo; every seventh entry only listed (state 0), the
@@ -85,8 +49,6 @@ struct TitleBenchScreen {
         return body;
     }
 
-    TestTempFolder m_kFolder;
-    RkWinMgr m_kMgr;
     std::unique_ptr<ActorModelCache> m_pkCache;
     std::unique_ptr<CharacterManager> m_pkManager;
     CharTitleWin* m_pkWin = nullptr;
