@@ -55,6 +55,7 @@ struct PortraitState {
     std::unordered_map<std::int32_t, NiPointer<NiTexture>> m_kMovers;
     std::unordered_map<std::int32_t, NiPointer<NiTexture>> m_kPets;
     std::unordered_map<std::uint16_t, NiPointer<NiTexture>> m_kCharInfo;
+    std::map<std::string, NiPointer<NiTexture>, std::less<>> m_kNamed;
     std::map<std::uint64_t, std::unique_ptr<RenderTextureTarget>> m_kAppearance;
     std::unique_ptr<RenderTextureTarget> m_spIcon;
     std::uint32_t m_uiIconKey = kPortraitNoIcon;
@@ -316,6 +317,16 @@ NiTexture* GetMobPortraitTexture(std::uint16_t mobId) {
     return texture;
 }
 
+NiTexture* GetNamedPortraitTexture(std::string_view name) {
+    PortraitState& state = Portraits();
+    if (const auto found = state.m_kNamed.find(name); found != state.m_kNamed.end()) {
+        return found->second;
+    }
+    NiTexture* texture = PortraitOfName(name);
+    state.m_kNamed.emplace(std::string(name), texture);
+    return texture;
+}
+
 namespace {
 
 // A mover's or pet's picture: the cached one, else the one its view row names (kept even
@@ -455,6 +466,7 @@ void ReleasePortraitCache() {
     state.m_kMovers.clear();
     state.m_kPets.clear();
     state.m_kCharInfo.clear();
+    state.m_kNamed.clear();
 }
 
 std::uint32_t GetPortraitFileReads() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class Char;
 class NiTexture;
@@ -33,6 +34,9 @@ std::uint32_t MakePortraitIconKey(std::uint8_t classLine, bool male, std::uint8_
 NiTexture* GetBlankTexture();
 NiTexture* GetNoPortraitTexture();
 NiTexture* GetMobPortraitTexture(std::uint16_t mobId);
+// The picture of that name in the monster portrait folder (".png", else ".tga", else the
+// no-portrait picture), read once per name.
+NiTexture* GetNamedPortraitTexture(std::string_view name);
 NiTexture* GetMoverPortraitTexture(std::int32_t moverId);
 NiTexture* GetPetPortraitTexture(std::int32_t petId);
 // The CharInfo picture of a mob (what a metamorphosed player shows), read once per mob.

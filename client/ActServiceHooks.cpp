@@ -16,6 +16,7 @@
 #include "game/SkillServices.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/CastingProgressWin.h"
+#include "windows/character/RidePetWin.h"
 #include "windows/character/ShortCutWin.h"
 #include "windows/guild/GTInformWin.h"
 #include "windows/items/ProductionWin.h"
@@ -71,7 +72,7 @@ CastingProgressWin* HookCastingBar() {
     return GameSlotWin<CastingProgressWin>(GameWinSlot::CastingProgressWin);
 }
 
-// The ride sound and the riding-pet window wait for their classes.
+// The ride sound waits for the riding work.
 } // namespace
 
 void InstallActServiceHooks() {
@@ -85,6 +86,23 @@ void InstallActServiceHooks() {
     act.m_kClearProductBar = [] {
         if (CastingProgressWin* bar = HookCastingBar()) {
             bar->ClearTimer();
+        }
+    };
+    // The riding-pet window opens with the pet mounted, closes with its dismount and
+    // shows its hunger.
+    act.m_kShowRidePetWin = [](std::uint16_t usRidingId) {
+        if (GameFrameWork* game = GameFrameWork::Find()) {
+            game->ShowRidePetWin(usRidingId);
+        }
+    };
+    act.m_kHideRidePetWin = [] {
+        if (GameFrameWork* game = GameFrameWork::Find()) {
+            game->HideRidePetWin();
+        }
+    };
+    act.m_kRidePetFeed = [](std::uint16_t usValue) {
+        if (RidePetWin* ride = GameSlotWin<RidePetWin>(GameWinSlot::RidePetWin)) {
+            ride->SetHunger(usValue);
         }
     };
     act.m_kActionEffect = &HookActionEffect;

@@ -4,6 +4,7 @@
 #include "client/ServiceHookTables.h"
 
 #include "client/GameWindowFactory.h"
+#include "data/ActorTables.h"
 #include "data/CharName.h"
 #include "data/ItemContainer.h"
 #include "data/ItemPageRecordList.h"
@@ -22,6 +23,7 @@
 #include "login/ScreenAspect.h"
 #include "platform/AppWindow.h"
 #include "ui/RkWinMgr.h"
+#include "windows/character/RidePetWin.h"
 #include "windows/character/ShortCutMgr.h"
 #include "windows/character/WaitingForLogoutWin.h"
 #include "windows/guild/GTTSkillWin.h"
@@ -49,6 +51,9 @@
 #include <vector>
 
 namespace {
+
+// A riding row's speed (tenths) the riding item's use gives the pet.
+constexpr std::size_t kRidingSpeedOffset = 206;
 
 // ---- GameServices ------------------------------------------------------------------------
 
@@ -249,6 +254,20 @@ void InstallGameServiceHooks() {
         }
     };
     items.m_kClearDividePending = &HookClearDividePending;
+    // A riding item's use sets the pet's speed from its riding row (tenths); a feed's use
+    // shows the eating face.
+    items.m_kSetRidePetMaximum = [](const char* indexName) {
+        RidePetWin* ride = GameSlotWin<RidePetWin>(GameWinSlot::RidePetWin);
+        const DataRow row = ride && indexName ? FindRidingInfoByName(indexName) : DataRow();
+        if (row) {
+            ride->SetSpeed(row.U16(kRidingSpeedOffset) / 10);
+        }
+    };
+    items.m_kRefreshRidePet = [] {
+        if (RidePetWin* ride = GameSlotWin<RidePetWin>(GameWinSlot::RidePetWin)) {
+            ride->StartEating();
+        }
+    };
     InstallQuestServiceHooks(game, items);
     items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {
         if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {

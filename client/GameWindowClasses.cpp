@@ -89,6 +89,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::PrisonTimeWin:
     case GameWinClass::WeaponTitleWin:
     case GameWinClass::WeaponTitleDeleteWin:
+    case GameWinClass::RidePetWin:
+    case GameWinClass::FeedMoverWin:
         return true;
     default:
         return false;

@@ -10,7 +10,11 @@
 // the skill department (18/x) and a product's answer to the production task (8/59), and the
 // travel dialogs': the gate channel list (6/31), the wing stone's save and flight answers
 // (6/21, 6/23) with its window open, the chat colour answer (12/86) during a spin, the class
-// change offer (12/96) and the pet naming (53/5). Whatever the
+// change offer (12/96) and the pet naming (53/5), and the mount status windows': a riding
+// pet mounted (8/63) and its hunger (8/70), a mover boarded (51/2) and its hunger (51/10),
+// a feed's or riding item's use answered (12/22), and the title windows': a weapon title's
+// result (23/2), a character title's result (24/2) and the title removal's opening
+// (36/11). Whatever the
 // bytes, every message is taken whole (the result is its length) and no window reads
 // outside the body.
 //
@@ -59,6 +63,7 @@ constexpr WindowMessage kWindowMessages[] = {
     {18, 4}, {18, 15}, {18, 16}, {18, 20}, {18, 29}, {18, 30}, {18, 31}, {18, 33}, {18, 35}, {18, 39},
     {18, 40}, {18, 44}, {18, 45}, {8, 59},
     {6, 31}, {6, 21}, {6, 23}, {12, 86}, {12, 96}, {53, 5},
+    {8, 63}, {8, 70}, {51, 2}, {51, 10}, {12, 22}, {23, 2}, {24, 2}, {36, 11},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {

@@ -689,7 +689,7 @@ void WriteSightSeeds(SeedFolder& seeds) {
 // a mob list in sight and one leaving, two scenario map marks, a repurchase entry added
 // and removed, the server's key defaults, charged goods and compensation pages, take-out
 // and gem answers, a script message, the server clock, a notice and the prison clock set
-// and ended.
+// and ended; then the mount and title windows' messages.
 void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     const auto message = [](Body& run, std::uint8_t choice, const Bytes& body) {
         run.U8(choice).U16(static_cast<std::uint32_t>(body.size())).Append(body);
@@ -724,6 +724,28 @@ void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     message(run, 18, Body().U16(3497).U32(3725).Get());
     message(run, 18, Body().U16(3496).U32(0).Get());
     seeds.Write("game_window_bodies", "every_message.bin", run.Get());
+    // The mount and title windows: the demo horse mounted, hungry and fed; the demo cart's
+    // driver's seat of grade 3 (the cart is not in sight: it is asked for) and its hunger;
+    // a feed's and a riding item's use answered, and a use of an unknown item; a weapon
+    // title registered and a body cut short; a title worn, refused and an unknown code;
+    // the title removal opened.
+    Body mounts;
+    message(mounts, 39, Body().U16(1).Get());
+    message(mounts, 40, Body().U16(0).Get());
+    message(mounts, 40, Body().U16(60).Get());
+    message(mounts, 41, Body().U16(3200).U8(0).U8(3).Get());
+    message(mounts, 42, Body().U16(0).Get());
+    message(mounts, 42, Body().U16(80).Get());
+    message(mounts, 43, Body().U16(1792).U16(122).Get());
+    message(mounts, 43, Body().U16(1792).U16(123).Get());
+    message(mounts, 43, Body().U16(1792).U16(0xFFFE).Get());
+    message(mounts, 44, Body().U16(0x2406).U16(0x2405).U8(1).U16(2489).Get());
+    message(mounts, 44, Body().U16(0x2406).U8(1).Get());
+    message(mounts, 45, Body().U32(0x0101).U16(2561).Get());
+    message(mounts, 45, Body().U32(0x0202).U16(2564).Get());
+    message(mounts, 45, Body().U32(0).U16(2999).Get());
+    message(mounts, 46, Body().U16(1).Get());
+    seeds.Write("game_window_bodies", "mounts_and_titles.bin", mounts.Get());
 }
 
 // ScriptMsg rows as the script-message plan target reads them (a switch byte, the handle,

@@ -174,11 +174,13 @@ public:
     virtual void TakeClassChange(std::uint8_t ucKind, std::uint32_t uiFirst, std::uint32_t uiSecond) = 0;
 };
 
-// FeedMoverWin: redrawn; the mover it feeds; the feed value; whether the mover walks.
+// FeedMoverWin: the eating face after a confirmed feed; the mover it shows (id and the
+// grade of the boarding message); the hunger value; whether the mover is held to walking
+// (it takes feed and its hunger is 0).
 class IFeedMoverView : public virtual IGameWinView {
 public:
-    virtual void Refresh() = 0;
-    virtual void SetMover(std::uint32_t uiMoverId) = 0;
+    virtual void StartFeedEating() = 0;
+    virtual void SetMover(std::uint32_t uiMoverId, std::uint8_t ucGrade) = 0;
     virtual void SetMoverFeed(std::int32_t iValue) = 0;
     virtual bool IsMoverWalking() const = 0;
 };
@@ -192,10 +194,11 @@ public:
     virtual std::uint16_t GetPetId() const = 0;
 };
 
-// RidePetWin: the ridden pet's value.
+// RidePetWin: the riding id of the pet mounted; whether its hunger is 0 (it may only walk).
 class IRidePetView : public virtual IGameWinView {
 public:
     virtual void SetRideValue(std::uint16_t usValue) = 0;
+    virtual bool IsRideHungry() const = 0;
 };
 
 // PrisonTimeWin: counts down the seconds.

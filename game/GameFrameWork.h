@@ -339,6 +339,9 @@ public:
     // its key); nothing while it is dead, busy, seated, in a store or typing.
     void ToggleWalkRun();
     bool IsWalkRunRefused() const;
+    // The mount under the main character is hungry and only walks: a feeding mover or a
+    // riding pet whose window holds hunger 0.
+    bool IsMountHungry() const;
     // Peace and battle stance (8/8 with the new state).
     void ToggleStance();
     void SendAct8(std::uint8_t ucState);

@@ -7,6 +7,7 @@
 #include "data/ByteFields.h"
 #include "data/AccountCharData.h"
 #include "data/TextData.h"
+#include "game/CharacterWinViews.h"
 #include "platform/KeyboardFocus.h"
 
 namespace {
@@ -65,6 +66,20 @@ bool GameFrameWork::IsWalkRunRefused() const {
            pkMain->GetActionState() == kCommandMiniHouseActionState;
 }
 
+bool GameFrameWork::IsMountHungry() const {
+    const MainChar* pkMain = g_pkMainChar;
+    if (!pkMain) {
+        return false;
+    }
+    if (const Char* pkVehicle = pkMain->GetVehicle(); pkVehicle && pkVehicle->IsMover()) {
+        const IFeedMoverView* pkFeed = GetView<IFeedMoverView>(GameWinSlot::FeedMoverWin);
+        return pkFeed && pkFeed->IsMoverWalking();
+    }
+    // The riding pet's window is open from its mounting (8/63) to its dismount (8/66).
+    const IRidePetView* pkRide = GetView<IRidePetView>(GameWinSlot::RidePetWin);
+    return pkRide && IsOnScreen(GetWin(GameWinSlot::RidePetWin)) && pkRide->IsRideHungry();
+}
+
 void GameFrameWork::ToggleWalkRun() {
     if (IsWalkRunRefused()) {
         return;
@@ -82,8 +97,10 @@ void GameFrameWork::ToggleWalkRun() {
         }
         return;
     }
-    SetMainCharMoveMode(kCommandRunMode);
-    IssueMoveOrder(0.0f, 1);
+    if (!IsMountHungry()) {
+        SetMainCharMoveMode(kCommandRunMode);
+        IssueMoveOrder(0.0f, 1);
+    }
     if (bLowLevel) {
         CloseOnScreen(GetWin(GameWinSlot::MoveModeWin));
     }

@@ -177,7 +177,7 @@ void GameFrameWork::CloseMapLinkGateWin() {
 
 // ---- feed and mini-monster windows ---------------------------------------------------------------
 
-bool GameFrameWork::ShowFeedMoverWin(std::uint16_t usHandle, std::int64_t iValue) {
+bool GameFrameWork::ShowFeedMoverWin(std::uint16_t usHandle, std::uint8_t ucGrade) {
     RkWin* pkWin = GetWin(GameWinSlot::FeedMoverWin);
     if (!pkWin || IsOnScreen(pkWin)) {
         return false;
@@ -188,10 +188,9 @@ bool GameFrameWork::ShowFeedMoverWin(std::uint16_t usHandle, std::int64_t iValue
         return false;
     }
     const auto* pkMover = pkActor->IsMover() ? static_cast<const Mover*>(pkActor) : nullptr;
-    // The mover and its feed value, and the window redraws.
+    // The mover and the grade the boarding message gave; the window redraws.
     if (IFeedMoverView* pkFeed = ViewOf<IFeedMoverView>(pkWin)) {
-        pkFeed->SetMover(pkMover ? pkMover->GetMoverId() : 0xFFFFFFFFu);
-        pkFeed->SetMoverFeed(static_cast<std::int32_t>(iValue));
+        pkFeed->SetMover(pkMover ? pkMover->GetMoverId() : 0xFFFFFFFFu, ucGrade);
     }
     ShowOnScreen(pkWin);
     m_kHudWins.RemoveValue(pkWin);

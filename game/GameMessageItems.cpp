@@ -634,7 +634,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_USE_ACK(std::int32_t iLength,
                 services.m_kRefreshRidePet();
             }
             if (IFeedMoverView* pkFeed = GetView<IFeedMoverView>(GameWinSlot::FeedMoverWin)) {
-                pkFeed->Refresh();
+                pkFeed->StartFeedEating();
             }
         }
         if (usItemId == 30072) {

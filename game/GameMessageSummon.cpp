@@ -161,10 +161,8 @@ std::int32_t GameFrameWork::On_NC_SUMMON_BOARD_ACK(std::int32_t iLength,
     SummonSeatEffect(kSummonBoardEffect, *pkMover, ucSeat);
     if (ucSeat == 0) {
         ShowSystemMessage(TextData::GetText(kSummonDriverText));
-        RkWin* pkFeed = GetWin(GameWinSlot::FeedMoverWin);
-        if (pkFeed && !pkFeed->IsShown()) {
-            pkFeed->Show(true);
-        }
+        // The mover's grade follows the seat (older bodies end before it: grade 0).
+        ShowFeedMoverWin(usMover, iLength >= 4 ? pucPayload[3] : 0);
     }
     return iLength;
 }
@@ -201,9 +199,7 @@ std::int32_t GameFrameWork::On_NC_SUMMON_LEAVE_ACK(std::int32_t iLength, const s
         m_bHasSeatedClick = false;
         MoveMainCharTo(m_kSeatedClick, true);
     }
-    if (RkWin* pkFeed = GetWin(GameWinSlot::FeedMoverWin); pkFeed && pkFeed->IsShown()) {
-        pkFeed->Show(false);
-    }
+    CloseFeedMoverWin();
     SetRunMode();
     return iLength;
 }

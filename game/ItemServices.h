@@ -32,7 +32,8 @@ struct ItemServices {
     std::function<void()> m_kClearDividePending;
     // RaidInfo: an expedition is active and the name is one of its members.
     std::function<bool(const char* pcName)> m_kIsRaidMember;
-    // RidePetWin: the maximum from the Riding.zrn row of the item's index name; a refresh.
+    // RidePetWin: the speed from the Riding.zrn row of a riding item's index name; the
+    // eating face after a feed.
     std::function<void(const char* pcIndexName)> m_kSetRidePetMaximum;
     std::function<void()> m_kRefreshRidePet;
     // The charged-item list: the 16-byte records, emptied first when asked.

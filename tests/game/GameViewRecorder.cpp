@@ -334,11 +334,15 @@ void RecordingGameWin::ShowNewItemMark(bool bOn) { Record("ShowNewItemMark", {bO
 void RecordingGameWin::TakeClassChange(std::uint8_t ucKind, std::uint32_t uiFirst, std::uint32_t uiSecond) {
     Record("TakeClassChange", {ucKind, uiFirst, uiSecond});
 }
-void RecordingGameWin::SetMover(std::uint32_t uiMoverId) { Record("SetMover", {uiMoverId}); }
+void RecordingGameWin::StartFeedEating() { Record("StartFeedEating"); }
+void RecordingGameWin::SetMover(std::uint32_t uiMoverId, std::uint8_t ucGrade) {
+    Record("SetMover", {uiMoverId, ucGrade});
+}
 void RecordingGameWin::SetMoverFeed(std::int32_t iValue) { Record("SetMoverFeed", {iValue}); }
 bool RecordingGameWin::IsMoverWalking() const { return Record("IsMoverWalking") != 0; }
 void RecordingGameWin::SetPetValue(std::int32_t iValue) { Record("SetPetValue", {iValue}); }
 void RecordingGameWin::SetRideValue(std::uint16_t usValue) { Record("SetRideValue", {usValue}); }
+bool RecordingGameWin::IsRideHungry() const { return Record("IsRideHungry") != 0; }
 void RecordingGameWin::SetPrisonTime(std::uint32_t uiSeconds) { Record("SetPrisonTime", {uiSeconds}); }
 void RecordingGameWin::ShowWeapon(Item* pkItem) { Record("ShowWeapon", {}, pkItem); }
 void RecordingGameWin::ClearLicenceSlots(std::uint16_t usLocation) { Record("ClearLicenceSlots", {usLocation}); }

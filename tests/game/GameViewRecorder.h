@@ -347,7 +347,8 @@ public:
     void ClearUpdateFlag() override;
     void ShowNewItemMark(bool bOn) override;
     void TakeClassChange(std::uint8_t ucKind, std::uint32_t uiFirst, std::uint32_t uiSecond) override;
-    void SetMover(std::uint32_t uiMoverId) override;
+    void StartFeedEating() override;
+    void SetMover(std::uint32_t uiMoverId, std::uint8_t ucGrade) override;
     void SetMoverFeed(std::int32_t iValue) override;
     bool IsMoverWalking() const override;
     void SetPetValue(std::int32_t iValue) override;
@@ -356,6 +357,7 @@ public:
     std::string m_kPetName;
     std::uint16_t m_usPetId = 0xFFFF;
     void SetRideValue(std::uint16_t usValue) override;
+    bool IsRideHungry() const override;
     void SetPrisonTime(std::uint32_t uiSeconds) override;
     void ShowWeapon(Item* pkItem) override;
     void ClearLicenceSlots(std::uint16_t usLocation) override;

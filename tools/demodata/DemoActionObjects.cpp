@@ -36,10 +36,12 @@ constexpr std::int32_t kDemoOreType = 8;
 
 void BuildDemoMover(DemoTables& tables) {
     ZrnRowBuilder main = tables.NewRow("MoverMain.zrn");
-    main.U32(0, kDemoCartId).Text(4, 32, kDemoCartName);
+    // Speed 6.5 (tenths); it takes feed (no-feed word 0).
+    main.U32(0, kDemoCartId).Text(4, 32, kDemoCartName).U16(44, 65).U16(48, 0);
     tables.Add("MoverMain.zrn", main);
     ZrnRowBuilder view = tables.NewRow("MoverView.zrn");
     view.Text(0, 32, kDemoCartName).Text(64, 32, kDemoCartName).Text(96, 32, "-")
+        .Text(128, 32, "CartFace").Text(160, 32, "CartHungry").Text(192, 32, "CartEat")
         .Text(224, 32, kDemoCartSeats);
     tables.Add("MoverView.zrn", view);
     // Seat numbers 1 (the driver's, "#Chair") and 3 ("#Chair03"), both animated.
@@ -60,7 +62,8 @@ void BuildDemoMover(DemoTables& tables) {
     ability.Text(0, 32, kDemoCartName).U32(33, kDemoCartMaxHP);
     tables.Add("MoverAbility.zrn", ability);
     ZrnRowBuilder hunger = tables.NewRow("MoverHG.zrn");
-    hunger.Text(0, 32, kDemoCartName);
+    // The cart eats the demo feed and holds 120 of hunger.
+    hunger.Text(0, 32, kDemoCartName).Text(32, 32, "DemoFeed").U16(66, 120);
     tables.Add("MoverHG.zrn", hunger);
     // Grades 0 and 1 show nothing; grade 2 hangs the demo effect object on "EFNODE".
     for (const char* effect : {"-", "-", "DemoEffectObject"}) {

@@ -384,6 +384,10 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {250, "WTL_Slime", "슬라임 칭호 허가증", 16, 1, kNotWorn, 0, 0},
         {251, "WTL_Wolf", "늑대 칭호 허가증", 16, 1, kNotWorn, 0, 0},
         {252, "WTL_Kebing", "케빙 칭호 허가증", 16, 1, kNotWorn, 0, 0},
+        // The demo cart's name in its status window (the mover's ItemInfo row).
+        {253, "DemoCart", "수레", 23, 1, kNotWorn, 0, 0},
+        // A feed no demo mount eats.
+        {254, "DemoOat", "귀리", 22, 99, kNotWorn, 0, 0},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec, icons);

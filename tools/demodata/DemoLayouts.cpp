@@ -23,7 +23,7 @@ const FileLayout kLayouts[] = {
     {"MobInfo.zrn", 140},
     {"MobViewInfo.zrn", 320},
     {"NPCViewInfo.zrn", 600},
-    {"Riding.zrn", 272},
+    {"Riding.zrn", 288},
     {"MoverMain.zrn", 168},
     {"MoverUseSkill.zrn", 64},
     {"MoverHG.zrn", 168},

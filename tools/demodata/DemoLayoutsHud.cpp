@@ -1,5 +1,5 @@
 // The layouts of the target frames, the HP and SP bars, the status window, the progress bars
-// and the server and prison clocks.
+// the server and prison clocks and the mount status windows.
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -153,6 +153,34 @@ quad Level_over 48 4 24 18 texture red
     return d;
 }
 
+// The mount status windows (riding pet and mover share the file): the portrait under its
+// ring at the left, the name's strip, the hunger gauge with its caps and value, the speed
+// line under it; the feed hint covers the portrait.
+std::string PetFaceLayout() {
+    std::string d = std::string("root PetFace\n") + kHudTextures;
+    // The portrait's stand-in is of the portraits' own size, so that a portrait put in its
+    // place shows whole.
+    d += R"(texture hunger color 70 170 60 255 size 8 8
+texture hungercap color 170 240 140 255 size 8 8
+texture portrait color 20 20 28 255 size 48 48
+texture ring color 70 76 100 255 size 28 28
+paint ring 2 2 24 24 0 0 0 0
+quad Frame 0 0 214 64 texture iface uv 0 0 64 64
+quad Panel04 4 4 56 56 texture ring alpha
+quad FaceCut_Mon 8 8 48 48 texture portrait
+quad Panel03 64 4 146 20 texture ground
+quad Panel02 64 27 146 16 texture ground
+quad Fill_HP 66 29 142 12 texture hunger
+quad Fill_HP_Start 66 29 3 12 texture hungercap
+quad Fill_HP_End 205 29 3 12 texture hungercap
+quad CharName 68 5 138 18
+quad Num_Hungry 70 27 136 16
+quad Num_Velocity 68 45 138 16
+quad Picking01 8 8 48 48
+)";
+    return d;
+}
+
 // The server clock: a dark strip with the lock's two looks (open, pinned) at its right end.
 std::string TimeserverLayout() {
     return R"(root Timeserver
@@ -187,5 +215,6 @@ std::vector<DemoWindowLayout> DemoHudLayouts() {
         {"ResMenu/Game/TargetOppositeWin.nif", TargetOppositeLayout()},
         {"ResMenu/Game/Timeserver.nif", TimeserverLayout()},
         {"ResMenu/Game/PrisonTime.nif", PrisonTimeLayout()},
+        {"ResMenu/Game/PetFace.nif", PetFaceLayout()},
     };
 }

@@ -428,6 +428,15 @@ void BuildDialogTexts(DemoTables& tables) {
         {"TextData3.zrn", 0x0D79667A, "희귀 이상"},
         {"TextData3.zrn", 0x0D7A667A, "영웅 이상"},
         {"TextData2.zrn", 0x89694B76, "초대할 캐릭터의 이름을 입력하세요."},
+        // The mount status windows: the speed line, the feed tooltip, mounting, hunger and
+        // the feed refusals.
+        {"TextData2.zrn", 0xE4F43647, "속도 %d"},
+        {"TextData2.zrn", 0xEFF2282E, "먹이: %s"},
+        {"TextData2.zrn", 0x2939242B, "가진 먹이: %d개"},
+        {"TextData.zrn", 0x43482579, "탈것에 올랐습니다."},
+        {"TextData.zrn", 0x81A4DDE2, "배가 고파서 달릴 수 없습니다."},
+        {"TextData.zrn", 0x71A9AB9A, "먹이를 먹지 않는 탈것입니다."},
+        {"TextData.zrn", 0xBBEEADED, "이 탈것이 먹는 먹이가 아닙니다."},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

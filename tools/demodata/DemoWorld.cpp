@@ -178,6 +178,23 @@ std::vector<std::uint8_t> DemoMobPortrait(const std::uint8_t (&skin)[3]) {
     return picture.ToTga();
 }
 
+// The mount status windows' faces: the default one, the riding wolf's and the cart's
+// (normal, hungry in grey, eating brighter).
+void BuildMountFaces(DemoTables& tables) {
+    const struct {
+        const char* m_pcName;
+        std::uint8_t m_aucColour[3];
+    } faces[] = {
+        {"coll01", {110, 110, 120}},     {"WolfFace", {110, 110, 120}}, {"WolfHungry", {70, 68, 66}},
+        {"WolfEat", {190, 190, 210}},    {"CartFace", {120, 90, 50}},   {"CartHungry", {80, 78, 75}},
+        {"CartEat", {200, 170, 90}},
+    };
+    for (const auto& face : faces) {
+        tables.AddFile(std::string("ResMenu/game/MobPortrait/") + face.m_pcName + ".tga",
+                       DemoMobPortrait(face.m_aucColour));
+    }
+}
+
 void BuildMobs(DemoTables& tables) {
     for (const MobSpec& mob : kMobs) {
         ZrnRowBuilder view = AddDemoMob(tables, mob.m_usId, mob.m_pcName, mob.m_pcDisplay,
@@ -379,9 +396,21 @@ void BuildLooks(DemoTables& tables) {
     ZrnRowBuilder petView = tables.NewRow("PupView.zrn");
     petView.Text(0, 32, "Puppy").Text(32, 32, DemoText("강아지")).Text(64, 32, "PuppyFace");
     tables.Add("PupView.zrn", petView);
+    // The riding wolf (the demo wolf's model) eats the demo feed (no-feed word 0), holds
+    // 100 of hunger, runs at 4.5 and has its three faces (normal, hungry, eating).
     ZrnRowBuilder ride = tables.NewRow("Riding.zrn");
-    ride.U16(0, 1).Text(2, 32, "Horse").Text(34, 32, DemoText("말")).Text(98, 32, "Horse");
+    ride.U16(0, 1).Text(2, 32, "RideWolf").Text(34, 32, DemoText("회색 늑대")).Text(98, 32, "Wolf")
+        .U16(130, 0).Text(132, 32, "DemoFeed").Text(164, 32, "Wolf").U16(198, 100).U16(206, 45)
+        .Text(234, 16, "WolfFace").Text(250, 16, "WolfHungry").Text(266, 16, "WolfEat");
     tables.Add("Riding.zrn", ride);
+    // The wolf cub takes no feed ("-"): its window has no feed tooltip and refuses every
+    // feed.
+    ZrnRowBuilder cub = tables.NewRow("Riding.zrn");
+    cub.U16(0, 2).Text(2, 32, "RideCub").Text(34, 32, DemoText("새끼 늑대")).Text(98, 32, "Wolf")
+        .Text(132, 32, "-").Text(164, 32, "Wolf").U16(198, 80).U16(206, 35)
+        .Text(234, 16, "WolfFace").Text(250, 16, "WolfHungry").Text(266, 16, "WolfEat");
+    tables.Add("Riding.zrn", cub);
+    BuildMountFaces(tables);
     // Hair 0-2: grade 0 and offered to both genders of every class line (availability 3);
     // hair 3 only to men (1) and hair 4 only to women (2), which the model preload reads;
     // they are of grade 9, so the creation screen does not list them. Part 0 is the model

@@ -3,8 +3,9 @@
 // its timers run on their own clock and its messages handed to the game framework as the
 // zone connection would) brings the cart beside the player (placed next to wherever the
 // player stands), seats the player in the driver's seat and, once a second player has come
-// into sight, that player on the seat under the canopy. When both sit and their models
-// are in, the window is read back and compared with its reference picture (written
+// into sight, that player on the seat under the canopy; the driver's seat opens the
+// mover's status window at the left edge (the cart of grade 3 with its hunger). When both
+// sit and their models are in, the window is read back and compared with its reference picture (written
 // instead when RIDE_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 
 #include "actors/CharacterManager.h"
@@ -76,6 +77,9 @@ TEST(RideCaptureTest, ThePlayerDrivesTheCartWithAPassenger) {
     ASSERT_TRUE(seen.m_kScript.LoadFile(pcScript, error)) << error;
     CaptureRun run("ride_capture");
     ASSERT_TRUE(run.IsReady()) << run.GetError();
+    // The frames run on the frame clock, so the mover window's faces and the models' poses
+    // do not depend on the machine's speed.
+    run.SetFrameClock(1.0 / 30.0);
 
     const ProcessEntryResult result =
         run.Run({"client"}, kRideFrameLimit, [&seen](MainApp& app, unsigned frame) {

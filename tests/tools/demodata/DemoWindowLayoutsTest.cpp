@@ -875,6 +875,8 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         "EnchantToolTip", "Panel01", "Panel02", "Panel03", "Slot01", "TitleName01", "RegCancelBtnNor01",
         "Slot02", "TitleName02", "RegCancelBtnNor02", "Slot03", "TitleName03", "RegCancelBtnNor03", "Text01"};
     expected["ResMenu/Game/PrisonTime.nif"] = {"PrisonTime", "Frame", "Time", "Day"};
+    // The mount status windows (the riding pet's and the mover's).
+    expected["ResMenu/Game/PetFace.nif"] = {"PetFace", "Frame", "Panel04", "FaceCut_Mon", "Panel03", "Panel02", "Fill_HP", "Fill_HP_Start", "Fill_HP_End", "CharName", "Num_Hungry", "Num_Velocity", "Picking01"};
     expected["ResMenu/Game/SystemMessage.nif"] = {
         "SystemMessage", "Frame", "ChaBox", "UnlockNor", "UnlockClick", "UnlockOver", "FillterNor", "FillterClick",
         "FillterOver", "PreUpNor", "PreUpClick", "PreUpOver", "NextDownNor", "NextDownClick", "NextDownOver",

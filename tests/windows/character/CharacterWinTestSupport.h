@@ -2,7 +2,7 @@
 // The character windows on the demo data inside a game screen: the framework with its
 // three connections kept in memory, the main character, and the window set with the real
 // skill book, action windows, main menu bar, walk/run button, character sheet, weapon title
-// windows and desktop (every other
+// windows, mount status windows and desktop (every other
 // window a plain stand-in).
 
 #include "actors/ActorModelCache.h"
@@ -117,6 +117,8 @@ protected:
             case GameWinClass::CharInfoWin:
             case GameWinClass::WeaponTitleWin:
             case GameWinClass::WeaponTitleDeleteWin:
+            case GameWinClass::RidePetWin:
+            case GameWinClass::FeedMoverWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);

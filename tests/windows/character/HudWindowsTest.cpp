@@ -6,6 +6,7 @@
 #include "windows/character/AnnounceWin.h"
 #include "windows/character/CastingProgressWin.h"
 #include "windows/character/PrisonTimeWin.h"
+#include "windows/character/RidePetWin.h"
 #include "windows/character/GatheringWin.h"
 #include "windows/character/MainCharHPBarWin.h"
 #include "windows/character/StatusWin.h"
@@ -23,6 +24,8 @@
 #include "client/GameWindowFactory.h"
 #include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
+#include "data/ActorTables.h"
+#include "game/ItemServices.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
 #include "game/GameMessageTable.h"
@@ -91,6 +94,7 @@ protected:
             case GameWinClass::CastingProgressWin:
             case GameWinClass::AnnounceWin:
             case GameWinClass::PrisonTimeWin:
+            case GameWinClass::RidePetWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
@@ -257,6 +261,49 @@ TEST_F(HudWindowsTest, TheServersCastMessagesDriveTheCastingBarThroughTheHooks) 
     route(8, 71, {0xD0, 0x07});
     route(12, 79, {0x01, 0x00}); // another result leaves it
     EXPECT_TRUE(bar->IsRunning());
+}
+
+// ---- the riding pet window ------------------------------------------------------------------
+
+// Mounting the demo's riding wolf (8/63) opens the riding pet window through the hooks; its hunger
+// (8/70) of 0 holds the rider to walking until it is fed; a feed's use (12/22) shows the
+// eating face, a riding item's use sets the speed from the riding row named like it; the
+// dismount (8/66) closes the window.
+TEST_F(HudWindowsTest, TheRidingMessagesDriveTheRidingPetWindowThroughTheHooks) {
+    InstallServiceHooks();
+    ASSERT_TRUE(RidePetTable::Load("ResSystem/Riding.zrn"));
+    auto* ride = Win<RidePetWin>(GameWinSlot::RidePetWin);
+    ASSERT_NE(ride, nullptr);
+    const auto route = [this](std::uint32_t department, std::uint32_t command, const Bytes& body) {
+        GameMessageTable::Route(*m_pkGame, department, command, static_cast<std::int32_t>(body.size()),
+                                body.empty() ? nullptr : body.data(), -1);
+    };
+    g_pkMainChar->SetHP(100);
+    route(8, 63, {1, 0});
+    EXPECT_TRUE(m_kMgr.IsOpen(ride));
+    EXPECT_EQ(ride->GetRidingId(), 1);
+    EXPECT_EQ(m_pkGame->GetLastSystemMessage(), TextData::GetText(0x43482579));
+    route(8, 70, {0, 0});
+    EXPECT_EQ(ride->GetFace(), MountStatusWin::FACE_HUNGRY);
+    EXPECT_EQ(g_pkMainChar->GetMoveMode(), 0u) << "a hungry pet walks";
+    EXPECT_EQ(m_pkGame->GetLastSystemMessage(), TextData::GetText(0x81A4DDE2));
+    m_pkGame->ToggleWalkRun();
+    EXPECT_EQ(g_pkMainChar->GetMoveMode(), 0u) << "and may not run";
+    route(8, 70, {50, 0});
+    EXPECT_EQ(ride->GetHunger(), 50);
+    m_pkGame->ToggleWalkRun();
+    EXPECT_EQ(g_pkMainChar->GetMoveMode(), 1u) << "fed, it runs";
+    // The feed's use is confirmed: the eating face.
+    g_fAppTime = kStart;
+    route(12, 22, {0x00, 0x07, 122, 0});
+    EXPECT_EQ(ride->GetFace(), MountStatusWin::FACE_EATING);
+    Frame(*ride, kStart + 2.5f);
+    EXPECT_EQ(ride->GetFace(), MountStatusWin::FACE_NORMAL);
+    // A riding item named like the wolf's row: 45 tenths, shown 4.
+    GetItemServices().m_kSetRidePetMaximum("RideWolf");
+    EXPECT_EQ(ride->GetSpeed(), 4);
+    route(8, 66, {});
+    EXPECT_FALSE(m_kMgr.IsOpen(ride));
 }
 
 // ---- the announcement lines and the prison clock ------------------------------------------
