@@ -1,0 +1,157 @@
+// The guild list window on the demo data with 1,000 guilds from the guild list task: a
+// header click (the entries sorted and the rows rebuilt) and a search by guild name (the
+// entries sorted, filtered and the first match marked). Goal: under 3 ms each;
+// "goal_ratio" is the measured time over the goal (below 1 meets it).
+
+#include "bench/BenchBrief.h"
+#include "data/ByteFields.h"
+#include "data/DataTableRegistry.h"
+#include "data/TextData.h"
+#include "engine/core/NiMainLibrary.h"
+#include "engine/devices/NiDevImageConverter.h"
+#include "engine/geometry/NiGeometryLibrary.h"
+#include "game/ITask.h"
+#include "platform/Log.h"
+#include "platform/PathResolver.h"
+#include "tests/support/TestTempFolder.h"
+#include "tools/demodata/DemoData.h"
+#include "ui/EditWin.h"
+#include "ui/FontSlots.h"
+#include "ui/InterfaceTexture.h"
+#include "ui/RkWinFrame.h"
+#include "ui/RkWinMgr.h"
+#include "ui/SlideListWin.h"
+#include "windows/guild/GuildListTask.h"
+#include "windows/guild/GuildListWin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kGuildListGoalUs = 3000.0;
+constexpr std::uint16_t kGuildListBenchGuilds = 1000;
+
+struct GuildListBenchScreen {
+    GuildListBenchScreen() : m_kFolder("guild_list_bench") {
+        platform::SetLogSink([](platform::LogLevel, std::string_view) {});
+        std::string error;
+        WriteDemoData(m_kFolder.Path().string(), {}, error);
+        platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
+        platform::PathResolver::Instance().ForgetListings();
+        NiMainInit();
+        NiGeometryInit();
+        NiImageConverter::SetImageConverter(new NiDevImageConverter);
+        SetGameFace("verdana");
+        m_kMgr.Init();
+        TextData::Load("ResSystem\\TextData.zrn");
+        TextData2::Load("ResSystem\\TextData2.zrn");
+        m_spRoot = new ITask();
+        ITask::SetRootTask(m_spRoot);
+        GuildListTask* task = GuildListTask::New(nullptr);
+        TickTasks(0.0f);
+        m_pkWin = task->GetListWin();
+        if (!m_pkWin) {
+            return;
+        }
+        m_kMgr.Open(m_pkWin);
+        // One chunk of every guild, then the end of the list.
+        std::vector<std::uint8_t> chunk(7, 0);
+        PutU16(chunk.data(), GuildListTask::kChunkResult);
+        chunk[2] = GuildListTask::kClearFlag;
+        PutU16(chunk.data() + 3, kGuildListBenchGuilds);
+        PutU16(chunk.data() + 5, kGuildListBenchGuilds);
+        for (std::uint16_t i = 0; i < kGuildListBenchGuilds; ++i) {
+            std::uint8_t entry[GuildListEntry::kWireSize] = {};
+            char name[17];
+            std::snprintf(name, sizeof(name), "Guild%04u%s", static_cast<unsigned>((i * 7919u) % 10000u),
+                          i % 3 == 0 ? "Lion" : "Bear");
+            std::memcpy(entry + 4, name, std::strlen(name));
+            std::snprintf(name, sizeof(name), "Master%04u", static_cast<unsigned>(i));
+            std::memcpy(entry + 20, name, std::strlen(name));
+            entry[40] = static_cast<std::uint8_t>(i % 2);
+            entry[41] = static_cast<std::uint8_t>(i % 60);
+            PutU16(entry + 42, static_cast<std::uint16_t>(i % 400));
+            chunk.insert(chunk.end(), entry, entry + sizeof(entry));
+        }
+        DispatchPacketToTasks(29, 4, static_cast<std::int32_t>(chunk.size()), chunk.data());
+        const std::uint8_t end[2] = {0x30, 0x1C};
+        DispatchPacketToTasks(29, 4, 2, end);
+    }
+    ~GuildListBenchScreen() {
+        m_kMgr.CloseAll();
+        GuildListTask::Release();
+        ITask::FinishTree(m_spRoot);
+        TickTasks(0.0f);
+        ITask::SetRootTask(nullptr);
+        m_spRoot = nullptr;
+        m_kMgr.Shutdown();
+        RkWinFrame::ReleaseLayoutCache();
+        ReleaseInterfaceTextures();
+        ResetFontSlots();
+        TextData::ReleaseInstance();
+        TextData2::ReleaseInstance();
+        ReleaseDataTables();
+        NiImageConverter::SetImageConverter(new NiImageConverter);
+        NiGeometryShutdown();
+        NiMainShutdown();
+        platform::PathResolver::Instance().ForgetListings();
+        platform::SetLogSink(nullptr);
+    }
+
+    TestTempFolder m_kFolder;
+    RkWinMgr m_kMgr;
+    NiPointer<ITask> m_spRoot;
+    GuildListWin* m_pkWin = nullptr;
+};
+
+// Runs `step` once per iteration and reports its mean time against the goal.
+template <class Step> void GuildListMeasure(benchmark::State& state, Step&& step) {
+    double totalUs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        totalUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double each = state.iterations() ? totalUs / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["us"] = each;
+    state.counters["goal_ratio"] = each / kGuildListGoalUs;
+}
+
+void BM_GuildListHeaderSort1000(benchmark::State& state) {
+    GuildListBenchScreen kScreen;
+    if (!kScreen.m_pkWin || kScreen.m_pkWin->GetList()->GetRowCount() != kGuildListBenchGuilds) {
+        state.SkipWithError("no guild list");
+        return;
+    }
+    std::int32_t command = GuildListWin::CMD_SORT_GUILD;
+    GuildListMeasure(state, [&] {
+        kScreen.m_pkWin->OnCommand(command, 0);
+        command = command == GuildListWin::CMD_SORT_NUMBER_B ? GuildListWin::CMD_SORT_GUILD : command + 1;
+    });
+    state.counters["rows"] = kScreen.m_pkWin->GetList()->GetRowCount();
+}
+BENCHMARK(BM_GuildListHeaderSort1000)->Iterations(BenchAmount(300, 3));
+
+void BM_GuildListSearch1000(benchmark::State& state) {
+    GuildListBenchScreen kScreen;
+    if (!kScreen.m_pkWin) {
+        state.SkipWithError("no guild list");
+        return;
+    }
+    const char* texts[] = {"Lion", "12", "Bear"};
+    std::size_t next = 0;
+    GuildListMeasure(state, [&] {
+        kScreen.m_pkWin->GetSearchEdit()->SetText(texts[next++ % 3]);
+        kScreen.m_pkWin->OnCommand(GuildListWin::CMD_SEARCH, 0);
+    });
+    state.counters["rows"] = kScreen.m_pkWin->GetList()->GetRowCount();
+}
+BENCHMARK(BM_GuildListSearch1000)->Iterations(BenchAmount(300, 3));
+
+} // namespace
