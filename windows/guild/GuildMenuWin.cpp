@@ -174,7 +174,9 @@ void GuildMenuWin::OnCommand(std::int32_t iId, std::intptr_t) {
 }
 
 void GuildMenuWin::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {
-    if (pkFrom != this && m_pkParentTarget) {
+    // Only the master's menu's posts go on: the menu's own, and what reaches every window,
+    // went to the guild task already.
+    if (pkFrom && pkFrom == static_cast<IDirectMessenger*>(GetMasterMenuWin()) && m_pkParentTarget) {
         m_pkParentTarget->OnMessage(uiId, pvData, this);
     }
 }

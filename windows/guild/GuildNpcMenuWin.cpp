@@ -182,8 +182,8 @@ void GuildNpcMenuWin::OnMessage(std::uint32_t uiId, void* pvData, IDirectMesseng
         return;
     }
     // What the founding dialog posts goes on to the guild task (and, through it, to the
-    // game); the menu's own posts already went there.
-    if (pkFrom != this && m_pkParentTarget) {
+    // game); the menu's own posts, and what reaches every window, went there already.
+    if (pkFrom && pkFrom == static_cast<IDirectMessenger*>(GetFoundWin()) && m_pkParentTarget) {
         m_pkParentTarget->OnMessage(uiId, pvData, this);
     }
 }

@@ -18,6 +18,8 @@
 #include "game/GameWindowSet.h"
 #include "tests/data/DemoDataRoot.h"
 #include "tests/game/GameTestSockets.h"
+#include "engine/devices/InputKeyCode.h"
+#include "tests/ui/DialogTestKeyboard.h"
 #include "tests/windows/guild/GuildDemoWinTest.h"
 #include "tests/windows/guild/GuildNetTest.h"
 #include "tests/windows/guild/GuildTestSupport.h"
@@ -310,6 +312,22 @@ TEST_F(GuildNpcWinsTest, TheFoundingDialogsKeysMoveTheFocusAndSubmit) {
     EXPECT_STREQ(found->GetNameEdit()->GetText(), "");
     EXPECT_STREQ(found->GetPasswordEdit()->GetText(), "");
     EXPECT_EQ(found->GetFocusField(), 0);
+}
+
+TEST_F(GuildNpcWinsTest, EscapeClosesTheFoundingDialog) {
+    NiPointer<DialogTestKeyboard> keyboard = new DialogTestKeyboard;
+    m_kMgr.SetInputDevices(keyboard, nullptr);
+    GuildFoundWin* found = m_pkMenu->GetFoundWin();
+    m_kMgr.Open(found);
+    keyboard->Frame({});
+    found->Update(0.0f);
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(found)) << "no key, no close";
+    keyboard->Frame({KEY_ESCAPE});
+    found->Update(0.0f);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(found));
+    m_kMgr.SetInputDevices(nullptr, nullptr);
 }
 
 TEST_F(GuildNpcWinsTest, TheGuildMenuOffersWhatTheGradeAllows) {
