@@ -4,22 +4,11 @@
 // 20 us a frame; "goal_ratio" is the measured time over the goal (below 1 meets it).
 
 #include "bench/BenchBrief.h"
+#include "bench/windows/BenchDemoScreen.h"
 #include "data/AccountCharData.h"
-#include "data/DataTableRegistry.h"
 #include "data/RowScanTables.h"
 #include "data/TextData.h"
 #include "data/WorldTables.h"
-#include "engine/core/NiMainLibrary.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
-#include "platform/Log.h"
-#include "platform/PathResolver.h"
-#include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
-#include "ui/FontSlots.h"
-#include "ui/InterfaceTexture.h"
-#include "ui/RkWinFrame.h"
-#include "ui/RkWinMgr.h"
 #include "windows/system/GateChannelWin.h"
 #include "windows/system/MapLinkGateWin.h"
 #include "world/FieldScene.h"
@@ -34,21 +23,8 @@ namespace {
 
 constexpr double kGateFrameGoalUs = 20.0;
 
-struct GateBenchScreen {
-    GateBenchScreen() : m_kFolder("gate_bench") {
-        platform::SetLogSink([](platform::LogLevel, std::string_view) {});
-        std::string error;
-        WriteDemoData(m_kFolder.Path().string(), {}, error);
-        platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
-        platform::PathResolver::Instance().ForgetListings();
-        NiMainInit();
-        NiGeometryInit();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        SetGameFace("verdana");
-        m_kMgr.Init();
-        TextData::Load("ResSystem\\TextData.zrn");
-        TextData2::Load("ResSystem\\TextData2.zrn");
-        TextData3::Load("ResSystem\\TextData3.zrn");
+struct GateBenchScreen : BenchDemoScreen {
+    GateBenchScreen() : BenchDemoScreen("gate_bench") {
         MapInfoTab::Load("ResSystem\\MapInfo.zrn");
         TownPortalInfoTable::Load("ResSystem\\TownPortal.zrn");
         FieldScene::Instance().SetMapName("Rou");
@@ -67,25 +43,8 @@ struct GateBenchScreen {
             m_pkPortal->AdvanceFade(MapLinkGateWin::kFadeSeconds);
         }
     }
-    ~GateBenchScreen() {
-        m_kMgr.Shutdown();
-        FieldScene::Instance().SetMapName("nonMap");
-        RkWinFrame::ReleaseLayoutCache();
-        ReleaseInterfaceTextures();
-        ResetFontSlots();
-        TextData::ReleaseInstance();
-        TextData2::ReleaseInstance();
-        TextData3::ReleaseInstance();
-        ReleaseDataTables();
-        NiImageConverter::SetImageConverter(new NiImageConverter);
-        NiGeometryShutdown();
-        NiMainShutdown();
-        platform::PathResolver::Instance().ForgetListings();
-        platform::SetLogSink(nullptr);
-    }
+    ~GateBenchScreen() { FieldScene::Instance().SetMapName("nonMap"); }
 
-    TestTempFolder m_kFolder;
-    RkWinMgr m_kMgr;
     GateChannelWin* m_pkGate = nullptr;
     MapLinkGateWin* m_pkPortal = nullptr;
 };

@@ -4,22 +4,10 @@
 // "goal_ratio" is the measured time over the goal (below 1 meets it).
 
 #include "bench/BenchBrief.h"
+#include "bench/windows/BenchDemoScreen.h"
 #include "data/ByteFields.h"
-#include "data/DataTableRegistry.h"
-#include "data/TextData.h"
-#include "engine/core/NiMainLibrary.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
 #include "game/ITask.h"
-#include "platform/Log.h"
-#include "platform/PathResolver.h"
-#include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
 #include "ui/EditWin.h"
-#include "ui/FontSlots.h"
-#include "ui/InterfaceTexture.h"
-#include "ui/RkWinFrame.h"
-#include "ui/RkWinMgr.h"
 #include "ui/SlideListWin.h"
 #include "windows/guild/GuildListTask.h"
 #include "windows/guild/GuildListWin.h"
@@ -37,20 +25,8 @@ namespace {
 constexpr double kGuildListGoalUs = 3000.0;
 constexpr std::uint16_t kGuildListBenchGuilds = 1000;
 
-struct GuildListBenchScreen {
-    GuildListBenchScreen() : m_kFolder("guild_list_bench") {
-        platform::SetLogSink([](platform::LogLevel, std::string_view) {});
-        std::string error;
-        WriteDemoData(m_kFolder.Path().string(), {}, error);
-        platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
-        platform::PathResolver::Instance().ForgetListings();
-        NiMainInit();
-        NiGeometryInit();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        SetGameFace("verdana");
-        m_kMgr.Init();
-        TextData::Load("ResSystem\\TextData.zrn");
-        TextData2::Load("ResSystem\\TextData2.zrn");
+struct GuildListBenchScreen : BenchDemoScreen {
+    GuildListBenchScreen() : BenchDemoScreen("guild_list_bench") {
         m_spRoot = new ITask();
         ITask::SetRootTask(m_spRoot);
         GuildListTask* task = GuildListTask::New(nullptr);
@@ -90,22 +66,8 @@ struct GuildListBenchScreen {
         TickTasks(0.0f);
         ITask::SetRootTask(nullptr);
         m_spRoot = nullptr;
-        m_kMgr.Shutdown();
-        RkWinFrame::ReleaseLayoutCache();
-        ReleaseInterfaceTextures();
-        ResetFontSlots();
-        TextData::ReleaseInstance();
-        TextData2::ReleaseInstance();
-        ReleaseDataTables();
-        NiImageConverter::SetImageConverter(new NiImageConverter);
-        NiGeometryShutdown();
-        NiMainShutdown();
-        platform::PathResolver::Instance().ForgetListings();
-        platform::SetLogSink(nullptr);
     }
 
-    TestTempFolder m_kFolder;
-    RkWinMgr m_kMgr;
     NiPointer<ITask> m_spRoot;
     GuildListWin* m_pkWin = nullptr;
 };

@@ -4,24 +4,13 @@
 // 0.1 ms a frame each; "goal_ratio" is the measured time over the goal (below 1 meets it).
 
 #include "bench/BenchBrief.h"
+#include "bench/windows/BenchDemoScreen.h"
 #include "data/ChargedEffectTable.h"
-#include "data/DataTableRegistry.h"
 #include "data/ItemContainer.h"
 #include "data/ItemFactory.h"
 #include "data/ItemInfoTab.h"
 #include "data/ItemTables.h"
 #include "data/TextData.h"
-#include "engine/core/NiMainLibrary.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
-#include "platform/Log.h"
-#include "platform/PathResolver.h"
-#include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
-#include "ui/FontSlots.h"
-#include "ui/InterfaceTexture.h"
-#include "ui/RkWinFrame.h"
-#include "ui/RkWinMgr.h"
 #include "windows/items/InventoryWin.h"
 
 #include <benchmark/benchmark.h>
@@ -33,20 +22,8 @@ namespace {
 
 constexpr double kInventoryFrameGoalUs = 100.0;
 
-struct InventoryBenchScreen {
-    InventoryBenchScreen() : m_kFolder("inventory_bench") {
-        platform::SetLogSink([](platform::LogLevel, std::string_view) {});
-        std::string error;
-        WriteDemoData(m_kFolder.Path().string(), {}, error);
-        platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
-        platform::PathResolver::Instance().ForgetListings();
-        NiMainInit();
-        NiGeometryInit();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        SetGameFace("verdana");
-        m_kMgr.Init();
-        TextData::Load("ResSystem\\TextData.zrn");
-        TextData2::Load("ResSystem\\TextData2.zrn");
+struct InventoryBenchScreen : BenchDemoScreen {
+    InventoryBenchScreen() : BenchDemoScreen("inventory_bench") {
         ItemInfoTab::Load("ResSystem\\ItemInfo.zrn");
         BuildItemNameIndex();
         ItemViewInfoTab::Load("ResSystem\\ItemViewInfo.zrn");
@@ -63,21 +40,7 @@ struct InventoryBenchScreen {
             m_kMgr.Open(m_pkWin);
         }
     }
-    ~InventoryBenchScreen() {
-        ItemContainer::Instance().ClearAll();
-        m_kMgr.Shutdown();
-        RkWinFrame::ReleaseLayoutCache();
-        ReleaseInterfaceTextures();
-        ResetFontSlots();
-        TextData::ReleaseInstance();
-        TextData2::ReleaseInstance();
-        ReleaseDataTables();
-        NiImageConverter::SetImageConverter(new NiImageConverter);
-        NiGeometryShutdown();
-        NiMainShutdown();
-        platform::PathResolver::Instance().ForgetListings();
-        platform::SetLogSink(nullptr);
-    }
+    ~InventoryBenchScreen() { ItemContainer::Instance().ClearAll(); }
     // The frames' mean in microseconds and its ratio to the goal.
     void Measure(benchmark::State& state) {
         double totalUs = 0.0;
@@ -93,8 +56,6 @@ struct InventoryBenchScreen {
         state.counters["goal_ratio"] = each / kInventoryFrameGoalUs;
     }
 
-    TestTempFolder m_kFolder;
-    RkWinMgr m_kMgr;
     InventoryWin* m_pkWin = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -63,8 +64,15 @@ std::string DemoGuildCreateLayout() {
     d += DemoAtlasQuad("Text07", 110, 78, 190, 20, kGuildNpcFieldUv);
     d += DemoQuad("Text09", 110, 100, 190, 16);
     d += DemoQuad("Text06", 18, 124, 280, 18);
-    d += DemoButton("MyNmChNor", "MyNmChClick", "MyNmChOver", 24, 148, 16, 16, "iface", kDemoAtlasButtonV);
-    d += DemoButton("MyNmChNor01", "MyNmChClick01", "MyNmChOver01", 164, 148, 16, 16, "iface", kDemoAtlasButtonV);
+    // The option boxes: empty, and with a yellow mark when pressed.
+    d += "texture check color 150 150 180 255 size 32 16\n"
+         "paint check 2 2 12 12 20 20 30 255\n"
+         "paint check 18 2 12 12 20 20 30 255\n"
+         "paint check 21 5 6 6 240 220 80 255\n";
+    for (const auto& [suffix, x] : {std::pair<const char*, int>{"", 134}, {"01", 205}}) {
+        d += DemoQuad(std::string("MyNmChNor") + suffix, x, 125, 16, 16, "texture check uv 0 0 16 16");
+        d += DemoQuad(std::string("MyNmChClick") + suffix, x, 125, 16, 16, "texture check uv 16 0 16 16");
+    }
     d += DemoQuad("Text08", 18, 172, 284, 80);
     d += DemoAtlasButton("AddFrnd", 60, 262, 90, 24);
     d += DemoButton("AddFrndNor01", "AddFrndClick01", "AddFrndOver01", 170, 262, 90, 24, "iface", kDemoAtlasButtonV);
@@ -93,7 +101,21 @@ std::string DemoGuildListLayout() {
     d += DemoAtlasQuad("Count_total", 14, 352, 120, 20, kGuildNpcDarkUv);
     d += DemoAtlasButton("SearchChoice", 140, 352, 90, 20);
     d += DemoAtlasQuad("Search_Input", 236, 352, 140, 20, kGuildNpcFieldUv);
-    d += DemoAtlasButton("Search", 382, 352, 72, 20);
+    // The search button: a magnifier on each of its three looks.
+    d += "texture find color 90 90 130 255 size 96 20\n";
+    for (int look = 0; look < 3; ++look) {
+        const int u = 32 * look;
+        const std::string shade =
+            look == 1 ? " 60 60 90 255\n" : look == 2 ? " 120 120 160 255\n" : " 90 90 130 255\n";
+        d += "paint find " + std::to_string(u) + " 0 32 20" + shade;
+        d += "paint find " + std::to_string(u + 11) + " 3 9 9 235 235 235 255\n";
+        d += "paint find " + std::to_string(u + 13) + " 5 5 5" + shade;
+        d += "paint find " + std::to_string(u + 19) + " 11 3 3 235 235 235 255\n";
+        d += "paint find " + std::to_string(u + 21) + " 13 3 3 235 235 235 255\n";
+    }
+    d += DemoQuad("SearchNor", 382, 352, 72, 20, "texture find uv 0 0 32 20");
+    d += DemoQuad("SearchClick", 382, 352, 72, 20, "texture find uv 32 0 32 20");
+    d += DemoQuad("SearchOver", 382, 352, 72, 20, "texture find uv 64 0 32 20");
     d += DemoAtlasButton("Btn01", 360, 384, 94, 22);
     return d;
 }
@@ -123,7 +145,7 @@ const DemoGuildNpcText kDemoGuildNpcTexts[] = {
     {"TextData.zrn", 0x2A3A5E67, "한글 8자, 영문 16자까지"},
     {"TextData.zrn", 0x829378A1, "길드 암호"},
     {"TextData.zrn", 0x7B8DCCF0, "영문과 숫자 8자까지"},
-    {"TextData.zrn", 0x8A747095, "길드 성향:   평화          전투"},
+    {"TextData.zrn", 0x8A747095, "길드 성향:        평화            전투"},
     {"TextData.zrn", 0x2C676292,
      "길드를 만들려면 레벨 20 이상이어야 하며\n창설 비용이 듭니다.\n길드 암호는 길드를 해체할 때 필요합니다."},
     // The guild menu and the master's menu.

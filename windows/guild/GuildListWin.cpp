@@ -170,10 +170,7 @@ bool GuildListWin::Create(IDirectMessenger* pkOwner) {
         GuildListButton(kBuilder, kHeader.m_iCommand, kHeader.m_pcPrefix,
                         GuildListText(kHeader.m_uiText, kHeader.m_bSecondTable));
     }
-    if (RkWinSpr* pkCount = kBuilder.CreateSpr("Count_total", nullptr)) {
-        pkCount->Enable(false);
-    }
-    m_pCountText = kBuilder.CreateTextAtNode("Count_total", "", kGuildListWhite, kGuildListCentred);
+    m_pCountText = kBuilder.CreateSprWithText("Count_total", "", 0, kGuildListWhite, kGuildListCentred, nullptr, 0, 0);
     if (RkWinBut* pkKind = GuildListButton(kBuilder, CMD_SEARCH_KIND, "SearchChoice", nullptr)) {
         m_pSearchKindText = kBuilder.CreateCaption(pkKind, GuildListText(kGuildNameText2, true), kGuildListWhite,
                                                    kGuildListCentred);
