@@ -148,6 +148,13 @@ const DemoGuildNpcText kDemoGuildNpcTexts[] = {
     {"TextData.zrn", 0x8A747095, "길드 성향:        평화            전투"},
     {"TextData.zrn", 0x2C676292,
      "길드를 만들려면 레벨 20 이상이어야 하며\n창설 비용이 듭니다.\n길드 암호는 길드를 해체할 때 필요합니다."},
+    // The founding answers and the dismissal's password box.
+    {"TextData.zrn", 0x243F1C56, "길드 [%s]을(를) 창설했습니다."},
+    {"TextData.zrn", 0xFA2A187F, "이미 있는 길드 이름입니다."},
+    {"TextData.zrn", 0x06324CA2, "길드를 창설할 수 없습니다."},
+    {"TextData.zrn", 0x82EFD4ED, "길드 암호를 입력하세요."},
+    {"TextData.zrn", 0x33431998, "길드 암호가 맞지 않습니다. 다시 입력하세요."},
+    {"TextData.zrn", 0x22748095, "길드를 해체할 수 없습니다."},
     // The guild menu and the master's menu.
     {"TextData.zrn", 0x1A757781, "길드원 알림 "},
     {"TextData.zrn", 0x2C132121, "길드원 초대"},
