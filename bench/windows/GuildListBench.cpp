@@ -1,7 +1,7 @@
 // The guild list window on the demo data with 1,000 guilds from the guild list task: a
 // header click (the entries sorted and the rows rebuilt) and a search by guild name (the
-// entries sorted, filtered and the first match marked). Goal: under 3 ms each;
-// "goal_ratio" is the measured time over the goal (below 1 meets it).
+// entries sorted, filtered and the first match marked). Goal: under 3 ms each; the
+// "goal_ratio" counters are the measured times over the goal (below 1 meets it).
 
 #include "bench/BenchBrief.h"
 #include "bench/windows/BenchDemoScreen.h"
@@ -72,48 +72,41 @@ struct GuildListBenchScreen : BenchDemoScreen {
     GuildListWin* m_pkWin = nullptr;
 };
 
-// Runs `step` once per iteration and reports its mean time against the goal.
-template <class Step> void GuildListMeasure(benchmark::State& state, Step&& step) {
-    double totalUs = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        totalUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    }
-    const double each = state.iterations() ? totalUs / static_cast<double>(state.iterations()) : 0.0;
-    state.counters["us"] = each;
-    state.counters["goal_ratio"] = each / kGuildListGoalUs;
-}
-
-void BM_GuildListHeaderSort1000(benchmark::State& state) {
+// Each iteration clicks the next header (the entries sorted and the rows rebuilt), then
+// searches for the next text (sorted, filtered, the first matches marked); both are timed
+// apart. One screen serves both, so the demo data is written once.
+void BM_GuildList1000SortAndSearch(benchmark::State& state) {
     GuildListBenchScreen kScreen;
     if (!kScreen.m_pkWin || kScreen.m_pkWin->GetList()->GetRowCount() != kGuildListBenchGuilds) {
         state.SkipWithError("no guild list");
         return;
     }
-    std::int32_t command = GuildListWin::CMD_SORT_GUILD;
-    GuildListMeasure(state, [&] {
-        kScreen.m_pkWin->OnCommand(command, 0);
-        command = command == GuildListWin::CMD_SORT_NUMBER_B ? GuildListWin::CMD_SORT_GUILD : command + 1;
-    });
-    state.counters["rows"] = kScreen.m_pkWin->GetList()->GetRowCount();
-}
-BENCHMARK(BM_GuildListHeaderSort1000)->Iterations(BenchAmount(300, 3));
-
-void BM_GuildListSearch1000(benchmark::State& state) {
-    GuildListBenchScreen kScreen;
-    if (!kScreen.m_pkWin) {
-        state.SkipWithError("no guild list");
-        return;
-    }
     const char* texts[] = {"Lion", "12", "Bear"};
     std::size_t next = 0;
-    GuildListMeasure(state, [&] {
+    std::int32_t command = GuildListWin::CMD_SORT_GUILD;
+    double sortUs = 0.0;
+    double searchUs = 0.0;
+    const auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        // Sorting while a search is in force rebuilds the filtered rows: show all first.
+        kScreen.m_pkWin->OnCommand(GuildListWin::CMD_SHOW_ALL, 0);
+        auto start = std::chrono::steady_clock::now();
+        kScreen.m_pkWin->OnCommand(command, 0);
+        sortUs += since(start);
+        command = command == GuildListWin::CMD_SORT_NUMBER_B ? GuildListWin::CMD_SORT_GUILD : command + 1;
         kScreen.m_pkWin->GetSearchEdit()->SetText(texts[next++ % 3]);
+        start = std::chrono::steady_clock::now();
         kScreen.m_pkWin->OnCommand(GuildListWin::CMD_SEARCH, 0);
-    });
-    state.counters["rows"] = kScreen.m_pkWin->GetList()->GetRowCount();
+        searchUs += since(start);
+    }
+    const double runs = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+    state.counters["sort_us"] = sortUs / runs;
+    state.counters["search_us"] = searchUs / runs;
+    state.counters["sort_goal_ratio"] = sortUs / runs / kGuildListGoalUs;
+    state.counters["search_goal_ratio"] = searchUs / runs / kGuildListGoalUs;
 }
-BENCHMARK(BM_GuildListSearch1000)->Iterations(BenchAmount(300, 3));
+BENCHMARK(BM_GuildList1000SortAndSearch)->Iterations(BenchAmount(300, 3));
 
 } // namespace
