@@ -37,6 +37,7 @@
 #include "windows/guild/GuildEmblemWin.h"
 #include "windows/guild/GuildMenuWin.h"
 #include "windows/guild/GuildNpcMenuWin.h"
+#include "windows/guild/GuildSelectWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/guild/GuildTournamentWins.h"
 #include "windows/guild/GuildWarInformWin.h"

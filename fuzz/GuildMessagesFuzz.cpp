@@ -7,16 +7,36 @@
 // the NPC function come with them, and after each message a box answer (the body's first
 // byte) reaches the guild and member tasks. Every request task lives from the input's
 // start (without the window manager its questions show no box, so it waits for its
-// reply). The input is a run of framed messages, each a command byte (an index into the
-// guild commands below), a 16-bit length and that many bytes.
+// reply). The guild NPC's windows stand open on the demo layouts while the messages
+// come: the guild list (its rows never more than the entries the chunks held), the NPC
+// menu with its founding dialog, the select window and the guild menu, and the founding
+// dialog submits between messages. The input is a run of framed messages, each a command
+// byte (an index into the guild commands below), a 16-bit length and that many bytes.
 
+#include "app/ResourcePaths.h"
 #include "data/AccountCharData.h"
+#include "data/TextData.h"
+#include "engine/core/NiMainLibrary.h"
+#include "engine/devices/NiDevImageConverter.h"
+#include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzDemoData.h"
 #include "fuzz/FuzzTarget.h"
+#include "game/GameServices.h"
+#include "game/GameWindowSet.h"
 #include "game/GuildIdMap.h"
 #include "game/ITask.h"
+#include "ui/EditWin.h"
+#include "ui/FontSlots.h"
+#include "ui/RkWinMgr.h"
+#include "ui/SlideListWin.h"
+#include "windows/guild/GuildFoundWin.h"
 #include "windows/guild/GuildListTask.h"
+#include "windows/guild/GuildListWin.h"
+#include "windows/guild/GuildMenuWin.h"
+#include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildRequestTasks.h"
+#include "windows/guild/GuildSelectWin.h"
 #include "windows/guild/GuildTask.h"
 
 #include <cstdint>
@@ -57,6 +77,60 @@ constexpr GuildCommand kCommands[] = {
     {29, 237, true}, {29, 240, true}, {29, 241, true}, {29, 242, true}, {29, 243, true},
 };
 
+// The window manager over the demo data, and the guild task's windows made as the
+// client's window factory makes them; once for the process.
+RkWinMgr& GuildWindows() {
+    static RkWinMgr* mgr = [] {
+        NiRegisterMainLibrary();
+        NiMainInit();
+        NiGeometryInit();
+        fuzzing::PrivateDataRoot();
+        bool loaded = false;
+        fuzzing::UseDemoData(false, loaded);
+        InitResourcePaths();
+        NiImageConverter::SetImageConverter(new NiDevImageConverter);
+        SetGameFace("verdana");
+        TextData::Load("ResSystem\\TextData.zrn");
+        TextData2::Load("ResSystem\\TextData2.zrn");
+        TextData3::Load("ResSystem\\TextData3.zrn");
+        auto* made = new RkWinMgr; // lives for the process
+        made->Init();
+        GetGameServices().m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
+            switch (request.m_eClass) {
+            case GameWinClass::GuildNpcMenuWin:
+                return GuildNpcMenuWin::New(request.m_pkOwner);
+            case GameWinClass::GuildMenuWin:
+                return GuildMenuWin::New(request.m_pkOwner);
+            case GameWinClass::GuildSelectWin:
+                return GuildSelectWin::New(request.m_pkOwner);
+            default:
+                return nullptr;
+            }
+        };
+        return made;
+    }();
+    return *mgr;
+}
+
+// The guild NPC's windows opened: the list (asked for), the NPC menu and its founding
+// dialog with a name and password typed, the select window and the guild menu.
+void OpenGuildWindows(RkWinMgr& mgr, GuildTask& guild) {
+    if (GuildListTask* list = GuildListTask::FindInstance()) {
+        list->OpenList();
+    }
+    for (RkWin* win : {static_cast<RkWin*>(guild.GetNpcMenuWin()), static_cast<RkWin*>(guild.GetGuildSelectWin()),
+                       static_cast<RkWin*>(guild.GetGuildMenuWin())}) {
+        mgr.Open(win);
+    }
+    if (GuildNpcMenuWin* menu = guild.GetNpcMenuWin()) {
+        if (GuildFoundWin* found = menu->GetFoundWin()) {
+            mgr.Open(found);
+            found->GetNameEdit()->SetText("Tigers");
+            found->GetPasswordEdit()->SetText("secret");
+        }
+    }
+}
+
 // The request tasks, each waiting for its reply.
 void StartRequestTasks() {
     GuildListTask::New(nullptr);
@@ -77,12 +151,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    RkWinMgr& mgr = GuildWindows();
     NiPointer<ITask> root = new ITask();
     ITask::SetRootTask(root);
     GuildTask* guild = GuildTask::New();
     StartRequestTasks();
     TickTasks(0.0f);
     Check(GuildMemberTask::GetMemberList() != nullptr);
+    OpenGuildWindows(mgr, *guild);
+    const GuildListTask* listTask = GuildListTask::FindInstance();
+    GuildListWin* listWin = listTask ? listTask->GetListWin() : nullptr;
+    Check(listWin != nullptr && guild->GetNpcMenuWin() != nullptr);
     std::uint32_t listed = 0;
     std::size_t chunked = 0;
     fuzzing::ForEachFramedMessage(data, size, [&](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
@@ -104,6 +183,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         }
         if (GuildListTask* list = GuildListTask::FindInstance()) {
             Check(list->GetEntries().GetCount() <= chunked);
+            if (listWin) {
+                Check(static_cast<std::size_t>(listWin->GetList()->GetRowCount()) <= list->GetEntries().GetCount());
+            }
+        }
+        // The founding dialog submits (sent once until an answer) and the menus follow
+        // whatever the guild became.
+        if (GuildNpcMenuWin* menu = guild->GetNpcMenuWin(); menu && !body.empty() && (body[0] & 1)) {
+            if (GuildFoundWin* found = menu->GetFoundWin()) {
+                found->Submit();
+            }
+        }
+        if (GuildMenuWin* menu = guild->GetGuildMenuWin(); menu && !body.empty() && (body[0] & 2)) {
+            mgr.Close(menu);
+            mgr.Open(menu);
         }
         // A box answered: the server's question, the tournament's end, an invitation.
         std::int32_t answer = body.empty() ? 0 : body[0] % 3;
@@ -129,11 +222,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         guild->IsMaster();
         guild->IsCurrentWarOpponent(1);
     });
+    mgr.CloseAll();
     GuildTask::Release();
+    GuildListTask::Release();
     GuildIdMap::Destroy();
     ITask::FinishTree(root);
     TickTasks(0.0f);
     ITask::SetRootTask(nullptr);
+    mgr.DestroyAll();
     return 0;
 }
 

@@ -359,6 +359,24 @@ void WriteGuildMessageSeeds(SeedFolder& seeds) {
     message(invite, 52, Body().U16(7016).U8(2).U32(0).U32(0).U32(30).U32(20).U32(15).U32(12).U32(125).Zeros(16).U8(0).U8(0).Get());
     seeds.Write("guild_messages", "guild_invitations.bin", invite.Get());
 
+    // The guild NPC's windows at work: "Me" the master of Lions, the guild list in a
+    // listed chunk (its first byte odd, so the founding dialog submits) and its end, the
+    // NPC function, leaving the guild, then a founding answer (the first byte even and
+    // with bit 1, so the guild menu opens again).
+    Body npc;
+    message(npc, 0, Body().U32(1).U32(77).Text("Lions", 16).Zeros(1067 - 20).Get());
+    message(npc, 2, Body().U16(0).U16(0).U16(1).Text("Me", 20).U8(0).Zeros(89).Get());
+    Body listed;
+    listed.U16(3137).U8(3).U16(2).U16(2);
+    entry(listed, "Bears", "Zed");
+    entry(listed, "\xB0\xA1Lynx", "Lil");
+    message(npc, 33, listed.Get());
+    message(npc, 33, Body().U16(7216).Get());
+    message(npc, 59, Bytes{});
+    message(npc, 10, Bytes{});
+    message(npc, 40, Body().U16(3137).U32(99).Text("Tigers", 16).U8(1).U32(1766016000).Get());
+    seeds.Write("guild_messages", "guild_npc_windows.bin", npc.Get());
+
     Body match;
     Body schedule;
     schedule.U16(3392).Zeros(360).U8(2);

@@ -1,6 +1,6 @@
 // The demo NPCs' dialogues: a greeting script for each walking person NPC (its menu buttons
-// ask the development server for the shop, the storage and a quest page), a quest page
-// with replies, and a face picture for each.
+// ask the development server for the shop, the storage, a quest page and the guild NPC's
+// functions), a quest page with replies, and a face picture for each.
 
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
@@ -32,6 +32,7 @@ const DemoNpcDialogSpec kDemoNpcDialogs[] = {
      "[BUTTON_NPC] = [상점] [server_ack 1]\n"
      "[BUTTON_NPC] = [창고] [server_ack 2]\n"
      "[BUTTON_NPC] = [퀘스트] [server_ack 3]\n"
+     "[BUTTON_NPC] = [길드] [server_ack 4]\n"
      "[END]\n"
      "또 왔군. 늑대들은 아직 숲에 있네.\n"
      "[END]\n"},

@@ -66,3 +66,5 @@ std::vector<DemoWindowLayout> DemoFriendsLayouts();
 std::vector<DemoWindowLayout> DemoShopLayouts();
 std::vector<DemoWindowLayout> DemoTradeLayouts();
 std::vector<DemoWindowLayout> DemoGuildLayouts();
+// The guild NPC's windows: the guild list, select, founding and menu windows.
+std::vector<DemoWindowLayout> DemoGuildNpcLayouts();

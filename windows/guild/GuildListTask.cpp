@@ -2,6 +2,9 @@
 
 #include "app/NetMgr.h"
 #include "data/ByteFields.h"
+#include "game/GameWindowSet.h"
+#include "windows/guild/GuildListWin.h"
+#include "windows/guild/GuildMenuLayout.h"
 
 namespace {
 
@@ -31,12 +34,33 @@ void GuildListTask::RequestList() {
     NetMgr::Instance().SendToWorld(kDepartment, kRequest, nullptr, 0);
 }
 
+void GuildListTask::OnStart() {
+    if (GuildListWin* win = GuildListWin::New(this)) {
+        win->SetParentTarget(this);
+        win->SetEntries(&m_kEntries);
+        m_spListWin = win;
+    }
+}
+
+void GuildListTask::OnFinish() {
+    if (GuildListWin* win = GetListWin()) {
+        CloseGameWin(win);
+        win->SetEntries(nullptr);
+    }
+    m_spListWin = nullptr;
+}
+
+GuildListWin* GuildListTask::GetListWin() const {
+    return static_cast<GuildListWin*>(static_cast<RkWin*>(m_spListWin));
+}
+
 bool GuildListTask::OpenList() {
-    if (m_bShown) {
+    GuildListWin* win = GetListWin();
+    if (IsGuildWinShown(win)) {
         return false;
     }
     RequestList();
-    m_bShown = true;
+    OpenGameWin(win);
     return true;
 }
 
@@ -51,9 +75,13 @@ bool GuildListTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
     if (!reader.U16(0, result)) {
         return true;
     }
+    GuildListWin* win = GetListWin();
     if (result == kEndResult) {
         m_kEntries.Finish();
         m_kRows = m_kEntries.BuildRows(false);
+        if (win) {
+            win->ShowRows(m_kRows);
+        }
         return true;
     }
     std::uint8_t flags = 0;
@@ -68,6 +96,9 @@ bool GuildListTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
     if (flags & kClearFlag) {
         m_kEntries.Clear();
         m_kRows.clear();
+        if (win) {
+            win->ShowRows(m_kRows);
+        }
     }
     if (total != 0) {
         m_usTotal = total;
@@ -75,8 +106,14 @@ bool GuildListTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, st
     for (std::size_t i = 0; i < count; ++i) {
         m_kEntries.Add(GuildListEntry::FromWire(body + kGuildListEntriesAt + i * GuildListEntry::kWireSize));
     }
+    if (win) {
+        win->ShowTotal(total);
+    }
     if (flags & kListFlag) {
         m_kRows = m_kEntries.BuildRows(false);
+        if (win) {
+            win->ShowRows(m_kRows);
+        }
     }
     return true;
 }

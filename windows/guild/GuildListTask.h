@@ -3,9 +3,12 @@
 // list of every guild (29/3) and takes the reply's chunks (29/4) into the list's rows.
 
 #include "game/ITask.h"
+#include "ui/RkWin.h"
 #include "windows/guild/GuildListEntries.h"
 
 #include <cstdint>
+
+class GuildListWin;
 
 class GuildListTask : public ISingletonTask<GuildListTask> {
 public:
@@ -25,9 +28,14 @@ public:
 
     // 29/3 with an empty body on the world-manager connection.
     static void RequestList();
-    // Asks for the list unless it is already shown; true when it asked.
+    // Asks for the list and opens its window, unless the window is already shown; true
+    // when it asked.
     bool OpenList();
-    void SetShown(bool bShown) { m_bShown = bShown; }
+
+    // Makes the list's window (none without its layout), fed by the replies.
+    void OnStart() override;
+    void OnFinish() override;
+    GuildListWin* GetListWin() const;
 
     // Takes 29/4; every other message is left to others.
     bool OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
@@ -42,5 +50,5 @@ private:
     GuildListEntries m_kEntries;
     std::vector<GuildListEntries::Row> m_kRows;
     std::uint16_t m_usTotal = 0;
-    bool m_bShown = false;
+    RkWinPtr m_spListWin;
 };

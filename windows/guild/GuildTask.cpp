@@ -19,9 +19,11 @@
 #include "game/Party.h"
 #include "ui/MsgBox.h"
 #include "windows/guild/GTTSkillWin.h"
+#include "windows/guild/GuildMenuLayout.h"
 #include "windows/guild/GuildMenuWin.h"
 #include "windows/guild/GuildEmblemWin.h"
 #include "windows/guild/GuildNpcMenuWin.h"
+#include "windows/guild/GuildSelectWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/guild/GuildTournamentWins.h"
 #include "windows/guild/GuildWin.h"
@@ -678,7 +680,11 @@ void GuildTask::OnStart() {
 }
 
 void GuildTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {
-    (void)pkFrom;
+    // What the task posts itself reaches it too: only the windows' messages are handled
+    // here (re-posting its own would loop).
+    if (pkFrom == this) {
+        return;
+    }
     switch (uiId) {
     case kMsgBoxAnswer: {
         if (!pvData) {
@@ -718,6 +724,10 @@ void GuildTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pk
         return;
     case kMsgOpenSelectWin:
         OpenGameWin(m_spGuildSelectWin);
+        return;
+    case kPostText:
+        // A window's text for the system messages goes on to the game.
+        Post(kPostText, pvData);
         return;
     default:
         return;
@@ -1255,6 +1265,9 @@ void GuildTask::OnFounded(const std::uint8_t* pucBody, std::size_t uiLength) {
             }
         }
     }
+    if (GuildNpcMenuWin* menu = GetNpcMenuWin()) {
+        menu->CloseFoundWin();
+    }
 }
 
 bool GuildTask::OnResultText(std::int32_t iCommand, const std::uint8_t* pucBody, std::size_t uiLength) {
@@ -1357,9 +1370,11 @@ void GuildTask::OnStatusLine(const std::uint8_t* pucBody, std::size_t uiLength) 
 }
 
 void GuildTask::OnNpcFunction() {
-    NetMgr::Instance().SendToZone(8, 11, nullptr, 0);
-    if (GuildNpcMenuWin* menu = GetNpcMenuWin(); menu && menu->IsShown()) {
-        CloseGameWin(menu);
+    // The NPC conversation ends once: a shown NPC menu tells the server as it closes.
+    if (GuildNpcMenuWin* menu = GetNpcMenuWin(); IsGuildWinShown(menu)) {
+        menu->CloseByButton();
+    } else {
+        NetMgr::Instance().SendToZone(8, 11, nullptr, 0);
     }
     OpenGameWin(m_spGuildSelectWin);
 }

@@ -650,6 +650,37 @@ TEST(DevScenarioTest, TheGuildScriptInvitesAndAsksAndAnswersTheReplies) {
     EXPECT_EQ(Answered(kScenario, 29, 156), (std::vector<std::string>{"29/157"}));
 }
 
+// The guild NPC's part of the guild script: the guard's guild button brings the NPC
+// function, the guild list comes in three parts (two chunks, then the end), a dismissal
+// is agreed to and followed by leaving the guild, and a founding request is answered with
+// a new guild.
+TEST(DevScenarioTest, TheGuildScriptServesTheGuildNpcsWindows) {
+    DevScenario kScenario;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "guild.txt"));
+    kScenario.Start(1, 0);
+    kScenario.Tick(60000); // the timed messages are not looked at here
+    EXPECT_EQ(Answered(kScenario, 8, 29, {4}), (std::vector<std::string>{"15/12"}));
+    EXPECT_TRUE(Answered(kScenario, 8, 29, {5}).empty());
+    const auto later = [&](long long iMs) {
+        std::vector<std::string> kSent;
+        for (const auto& [iConnection, kFired] : kScenario.Tick(iMs)) {
+            (void)iConnection;
+            const auto& payload = kFired.reply.payload;
+            kSent.push_back(std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command) +
+                            ":" + std::to_string(payload.size()));
+        }
+        return kSent;
+    };
+    EXPECT_EQ(Answered(kScenario, 29, 3), (std::vector<std::string>{"29/4"}));
+    EXPECT_EQ(later(300), (std::vector<std::string>{"29/4:99"}));
+    EXPECT_EQ(later(600), (std::vector<std::string>{"29/4:2"}));
+    EXPECT_EQ(Answered(kScenario, 29, 7), (std::vector<std::string>{"29/8"}));
+    EXPECT_EQ(later(800), (std::vector<std::string>{"29/48:0"}));
+    const std::vector<DevScenario::Fired> kFounded = kScenario.OnMessage(29, 5, {}, 1, 0);
+    ASSERT_EQ(kFounded.size(), 1u);
+    EXPECT_EQ(kFounded[0].reply.payload.size(), 27u) << "result, number, name, propensity, time";
+}
+
 // The tournament script: the guild, the schedule and the match, its start, two kills and
 // two flags, the quit panel and the end; the end box's answer resets the match.
 TEST(DevScenarioTest, TheTournamentScriptPlaysAMatchInOrder) {

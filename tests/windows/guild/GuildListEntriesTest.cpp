@@ -16,34 +16,6 @@
 
 namespace {
 
-struct ListGuild {
-    const char* m_pcName;
-    const char* m_pcMaster;
-    std::uint8_t m_ucKind;
-    std::uint8_t m_ucNumberA;
-    std::uint16_t m_usNumberB;
-};
-
-// 29/4: result, flags, u16 total, u16 count, 46-byte entries.
-GuildBytes ListChunk(std::uint16_t result, std::uint8_t flags, const std::vector<ListGuild>& guilds,
-                     std::uint16_t count = 0xFFFF) {
-    GuildBytes body(7, 0);
-    PutU16(body.data(), result);
-    body[2] = flags;
-    PutU16(body.data() + 3, 40);
-    PutU16(body.data() + 5, count == 0xFFFF ? static_cast<std::uint16_t>(guilds.size()) : count);
-    for (const ListGuild& g : guilds) {
-        GuildBytes entry(GuildListEntry::kWireSize, 0);
-        std::memcpy(entry.data() + 4, g.m_pcName, std::strlen(g.m_pcName));
-        std::memcpy(entry.data() + 20, g.m_pcMaster, std::strlen(g.m_pcMaster));
-        entry[40] = g.m_ucKind;
-        entry[41] = g.m_ucNumberA;
-        PutU16(entry.data() + 42, g.m_usNumberB);
-        body.insert(body.end(), entry.begin(), entry.end());
-    }
-    return body;
-}
-
 std::vector<std::string> Column(const std::vector<GuildListEntries::Row>& rows, std::size_t column) {
     std::vector<std::string> cells;
     for (const auto& row : rows) {
@@ -181,14 +153,6 @@ TEST_F(GuildListEntriesTest, MatchesStartOnlyAtWholeCharacters) {
         SCOPED_TRACE(c.m_pcNeedle);
         EXPECT_EQ(GuildListEntries::FindText(c.m_pcText, c.m_pcNeedle), c.m_iAt);
     }
-}
-
-TEST_F(GuildListEntriesTest, OpeningTheShownListAsksNothing) {
-    m_pkTask->SetShown(true);
-    EXPECT_FALSE(m_pkTask->OpenList());
-    m_pkTask->SetShown(false);
-    EXPECT_TRUE(m_pkTask->OpenList());
-    EXPECT_FALSE(m_pkTask->OpenList());
 }
 
 } // namespace

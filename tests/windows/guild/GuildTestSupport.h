@@ -9,6 +9,7 @@
 #include "data/CGuild.h"
 #include "data/CGuildMember.h"
 #include "game/ITask.h"
+#include "windows/guild/GuildListEntries.h"
 #include "windows/guild/GuildTask.h"
 
 #include <cstdint>
@@ -110,6 +111,35 @@ inline GuildBytes GuildListMessage(std::uint16_t result, std::uint8_t flags, std
         PutU32(entry.data(), guild);
         const std::string name = "G" + std::to_string(guild);
         std::memcpy(entry.data() + 4, name.data(), name.size());
+        body.insert(body.end(), entry.begin(), entry.end());
+    }
+    return body;
+}
+
+// A guild of the guild list (29/4).
+struct ListGuild {
+    const char* m_pcName;
+    const char* m_pcMaster;
+    std::uint8_t m_ucKind;
+    std::uint8_t m_ucNumberA;
+    std::uint16_t m_usNumberB;
+};
+
+// 29/4: result, flags, u16 total, u16 count, 46-byte entries.
+inline GuildBytes ListChunk(std::uint16_t result, std::uint8_t flags, const std::vector<ListGuild>& guilds,
+                            std::uint16_t count = 0xFFFF) {
+    GuildBytes body(7, 0);
+    PutU16(body.data(), result);
+    body[2] = flags;
+    PutU16(body.data() + 3, 40);
+    PutU16(body.data() + 5, count == 0xFFFF ? static_cast<std::uint16_t>(guilds.size()) : count);
+    for (const ListGuild& g : guilds) {
+        GuildBytes entry(GuildListEntry::kWireSize, 0);
+        std::memcpy(entry.data() + 4, g.m_pcName, std::strlen(g.m_pcName));
+        std::memcpy(entry.data() + 20, g.m_pcMaster, std::strlen(g.m_pcMaster));
+        entry[40] = g.m_ucKind;
+        entry[41] = g.m_ucNumberA;
+        PutU16(entry.data() + 42, g.m_usNumberB);
         body.insert(body.end(), entry.begin(), entry.end());
     }
     return body;
