@@ -20,6 +20,7 @@
 #include "data/TextFilterTable.h"
 #include "data/WorldTables.h"
 #include "effects/EffectMgr.h"
+#include "effects/SpriteEffect.h"
 #include "engine/core/NiSystem.h"
 #include "game/GameFrameWork.h"
 #include "game/WingStoneBlock.h"
@@ -398,6 +399,50 @@ TEST_F(TravelWindowsTest, ClassChangeShowsTheCostAndTheNewClassEmblem) {
     std::int32_t iSlot = 0;
     EXPECT_EQ(pkChange->CheckRequest(iSlot), ClassChangeWin::kCodeDone);
     EXPECT_EQ(iSlot, ClassChangeWin::kNoSlot);
+    // The scroll bar is made from the layout; without effect scenes there are no animations.
+    EXPECT_NE(pkChange->GetSlideBar(), nullptr);
+    EXPECT_EQ(pkChange->GetLoopEffect(), nullptr);
+    m_kMgr.Destroy(pkChange);
+}
+
+TEST_F(TravelWindowsTest, ClassChangeLoopsOnThePictureAndFinishesOnTheArrowWhenConfirmed) {
+    m_kData.WriteBytes("ResEffect/.keep", {});
+    std::string kError;
+    for (const char* pcName : {ClassChangeWin::kLoopEffect, ClassChangeWin::kEndEffect}) {
+        const std::string kScene = std::string("root ") + pcName + "\nquad Light 150 40 60 60\n";
+        ASSERT_TRUE(WriteLayoutFile(kScene, m_kData.Real(std::string("ResEffect/") + pcName + ".nif"), kError))
+            << kError;
+    }
+    platform::PathResolver::Instance().ForgetListings();
+    EffectMgr kEffects;
+    kEffects.Initialize();
+    GameFrameWork kGame;
+    ClassChangeWin* pkChange = ClassChangeWin::New(&kGame);
+    ASSERT_NE(pkChange, nullptr);
+    SpriteEffect* pkLoop = pkChange->GetLoopEffect();
+    SpriteEffect* pkEnd = pkChange->GetEndEffect();
+    ASSERT_NE(pkLoop, nullptr);
+    ASSERT_NE(pkEnd, nullptr);
+    // Drawn in the window's coordinates, each scene is moved back by its sprite's place.
+    RkWinSpr* pkImage = pkChange->GetImage();
+    RkWinSpr* pkArrow = pkChange->GetArrow();
+    ASSERT_NE(pkImage, nullptr);
+    ASSERT_NE(pkArrow, nullptr);
+    EXPECT_EQ(pkLoop->GetRoot()->GetParent(), pkImage) << "the loop plays from the start";
+    EXPECT_EQ(pkLoop->GetRoot()->GetTranslate().x, -static_cast<float>(pkImage->GetX()));
+    EXPECT_EQ(pkLoop->GetRoot()->GetTranslate().y, -static_cast<float>(pkImage->GetY()));
+    EXPECT_EQ(pkEnd->GetRoot()->GetTranslate().x, -static_cast<float>(pkArrow->GetX()));
+    // The loop stays when a run ends.
+    pkChange->Update(1000.0f);
+    EXPECT_EQ(pkLoop->GetRoot()->GetParent(), pkImage);
+    // The finish waits for the confirmation, then plays on the arrow, shown.
+    EXPECT_EQ(pkEnd->GetRoot()->GetParent(), nullptr);
+    m_kMgr.Open(pkChange);
+    pkChange->OnCommand(ClassChangeWin::CMD_CONFIRM, 0);
+    EXPECT_EQ(pkEnd->GetRoot()->GetParent(), pkArrow);
+    EXPECT_FALSE(pkEnd->GetRoot()->GetAppCulled());
+    EXPECT_TRUE(pkEnd->IsPlaying());
+    m_kMgr.Close(pkChange);
     m_kMgr.Destroy(pkChange);
 }
 
