@@ -587,6 +587,12 @@ TEST_F(TravelWindowsTest, ChatColourSpinSendsNoEarlierThanSixSecondsAndRevealsTh
     EXPECT_TRUE(pkSpin->IsFinished());
     EXPECT_EQ(pkSpin->GetShownColour(), 2);
     EXPECT_EQ(kOwner.TakeHeard(), std::vector<std::string>{"msg25"});
+    // The reveal glows on the swatch itself, where the layout's effect node stands.
+    ASSERT_NE(pkSpin->GetEffect(), nullptr);
+    NiNode* pkGlow = pkSpin->GetEffect()->GetRoot();
+    EXPECT_EQ(pkGlow->GetParent(), pkSpin->GetSwatch());
+    EXPECT_EQ(pkGlow->GetTranslate().x, 0.0f);
+    EXPECT_EQ(pkGlow->GetTranslate().y, 0.0f);
     pkSpin->OnCommand(ChatColorSpinWin::CMD_CLOSE, 0);
     EXPECT_FALSE(m_kMgr.IsOpen(pkSpin));
     // Without any answer the spin gives up after thirty seconds, so it can be closed.
