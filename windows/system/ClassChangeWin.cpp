@@ -177,7 +177,7 @@ bool ClassChangeWin::Create(IDirectMessenger* pkOwner) {
     }
     kBuilder.CreateTextAtNodeOffset("WinTitle", TextData3::GetText(0xBBCA1A3B),
                                     mapwin::kTitleYellow, kClassCenter, 0, 0);
-    // The scroll bar is part of the picture; the window does not follow it.
+    // The scroll bar beside the explanation; the window does not react to it.
     std::int32_t sx = 0, sy = 0;
     if (RkSprDataPtr spSlider = CreateSprDataFromLayout(spLayout, "SlideBar_SlideBtnMiddle", sx, sy)) {
         m_pkSlideBar =

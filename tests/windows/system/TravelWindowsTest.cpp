@@ -154,6 +154,15 @@ protected:
                            TravelTableBytes(TownPortalInfoTable::kTableId, kBuilt));
         ASSERT_TRUE(TownPortalInfoTable::Load("ResSystem\\TownPortal.zrn"));
     }
+    // An effect scene of one quad in the effect folder, found by the next effect manager.
+    void WriteEffectScene(const std::string& kName, const char* pcQuad) {
+        m_kData.WriteBytes("ResEffect/.keep", {});
+        std::string kError;
+        ASSERT_TRUE(WriteLayoutFile("root " + kName + "\nquad " + pcQuad + "\n",
+                                    m_kData.Real("ResEffect/" + kName + ".nif"), kError))
+            << kError;
+        platform::PathResolver::Instance().ForgetListings();
+    }
     std::vector<GameTestBytes> ZoneSent() {
         return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken);
     }
@@ -406,14 +415,9 @@ TEST_F(TravelWindowsTest, ClassChangeShowsTheCostAndTheNewClassEmblem) {
 }
 
 TEST_F(TravelWindowsTest, ClassChangeLoopsOnThePictureAndFinishesOnTheArrowWhenConfirmed) {
-    m_kData.WriteBytes("ResEffect/.keep", {});
-    std::string kError;
     for (const char* pcName : {ClassChangeWin::kLoopEffect, ClassChangeWin::kEndEffect}) {
-        const std::string kScene = std::string("root ") + pcName + "\nquad Light 150 40 60 60\n";
-        ASSERT_TRUE(WriteLayoutFile(kScene, m_kData.Real(std::string("ResEffect/") + pcName + ".nif"), kError))
-            << kError;
+        ASSERT_NO_FATAL_FAILURE(WriteEffectScene(pcName, "Light 150 40 60 60"));
     }
-    platform::PathResolver::Instance().ForgetListings();
     EffectMgr kEffects;
     kEffects.Initialize();
     GameFrameWork kGame;
@@ -548,12 +552,7 @@ TEST_F(TravelWindowsTest, ChatColourSpinSendsNoEarlierThanSixSecondsAndRevealsTh
     m_kData.WriteBytes("ResSystem/ChatColor.zrn",
                        TravelTableBytes(ChatColorTab::kTableId, kColours));
     ASSERT_TRUE(ChatColorTab::Load("ResSystem\\ChatColor.zrn"));
-    std::string kError;
-    m_kData.WriteBytes("ResEffect/.keep", {});
-    ASSERT_TRUE(WriteLayoutFile("root ChatColorSpinEffect\nquad Glow 0 0 8 8\n",
-                                m_kData.Real("ResEffect/ChatColorSpinEffect.nif"), kError))
-        << kError;
-    platform::PathResolver::Instance().ForgetListings();
+    ASSERT_NO_FATAL_FAILURE(WriteEffectScene(ChatColorSpinWin::kEffectName, "Glow 0 0 8 8"));
     EffectMgr kEffects;
     kEffects.Initialize();
     DialogTestFrameWork kOwner;
