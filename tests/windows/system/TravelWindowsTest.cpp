@@ -33,6 +33,7 @@
 #include "tools/layout/LayoutWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/EditWin.h"
+#include "ui/ItemIcon.h"
 #include "ui/PopupMenuItems.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinSpr.h"
@@ -497,6 +498,10 @@ TEST_F(TravelWindowsTest, WingStoneRefusesAnEmptyEntryOnceThenFlies) {
     DialogTestFrameWork kOwner;
     WingStoneWin* pkWing = WingStoneWin::New(&kOwner);
     ASSERT_NE(pkWing, nullptr);
+    // The stone's icon sits on its slot (14, 30 in the layout's frame).
+    ASSERT_NE(pkWing->GetStoneIcon(), nullptr);
+    EXPECT_EQ(pkWing->GetStoneIcon()->GetX(), 14);
+    EXPECT_EQ(pkWing->GetStoneIcon()->GetY(), 30);
     // The pop-up list's entry 1 of an empty place.
     ASSERT_NE(GetNamedSlotMenuItem(1, " 2. Empty", WingStoneBlock::kEmptyMap), nullptr);
     pkWing->SelectSavedPosition(1);
