@@ -39,7 +39,8 @@ public:
     // The item-use fields: the linked skill's index name ("-" none), the tool kind (3
     // revive items, 6 tools used on another item), the sub-kind, the use class (1
     // equipment, 2 mini-house repair kit, 4 and 5 name items, 6 used on another item),
-    // the use kind (0 or 4), the confirm flag and the LP the use needs.
+    // the use kind (0 or 4), the confirm flag and the LP the use needs. The use class is
+    // how the item is used, not who may use it: that is GetUseClassTypeId.
     std::string_view GetUseSkillName() const { return Text(310, 32); }
     std::uint8_t GetToolKind() const { return U8(187); }
     std::uint32_t GetSubKind() const { return U32(191); }
@@ -47,6 +48,10 @@ public:
     std::uint32_t GetUseKind() const { return U32(199); }
     std::uint32_t GetConfirmFlag() const { return U32(243); }
     std::uint32_t GetLpRequirement() const { return U32(254); }
+    // The job classes that may use or wear the item: a UseClassTypeInfo id
+    // (GetUseClassMask turns it into one bit per class).
+    static constexpr std::size_t kUseClassTypeIdOffset = 207;
+    std::uint32_t GetUseClassTypeId() const { return U32(kUseClassTypeIdOffset); }
 };
 
 class ItemInfoTab : public IIDTableBase<ItemInfo, ItemInfoTab> {

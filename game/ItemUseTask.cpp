@@ -124,8 +124,11 @@ void ItemUseTask::AskBox(const std::string& kText) {
 }
 
 void ItemUseTask::PostFrameworkMessage(std::int32_t iKind) {
+    // A window message to the game screen with the slot: queued as a framework message the
+    // same number would be a quick-slot key (44-91) and use a quick slot instead.
     if (GameFrameWork* pkGame = Game()) {
-        pkGame->QueueMessage(iKind, m_iSlot, 0);
+        std::int32_t iSlot = m_iSlot;
+        pkGame->OnMessage(static_cast<std::uint32_t>(iKind), &iSlot, nullptr);
     }
 }
 

@@ -109,6 +109,8 @@ private:
     // A refusal: the text as message 25 up the chain; the task finishes.
     void Refuse(const std::string& kText);
     void AskBox(const std::string& kText);
+    // The game screen's window message of the kind (52 the roar window, 53 the wing-stone
+    // window, 67 the trade reset) with the item's slot.
     void PostFrameworkMessage(std::int32_t iKind);
     void SendUse();
     void AnswerYes(Item* pkItem);

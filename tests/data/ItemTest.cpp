@@ -235,6 +235,26 @@ TEST_F(ItemTest, SameKindNeedsSameIdAndTypeByte) {
     EXPECT_EQ(orphan->GetMaxStack(), 0u);
 }
 
+TEST(ItemInfoRowTest, HowAnItemIsUsedAndWhoMayUseItAreTwoFields) {
+    // The item-use class (a repair kit, 2) and the class rule (UseClassTypeInfo row 5) of
+    // one row, written where the table keeps them.
+    std::vector<std::uint8_t> row(400, 0);
+    const auto put = [&row](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            row[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    };
+    put(195, 2);
+    put(ItemInfo::kUseClassTypeIdOffset, 5);
+    const ItemInfo info(row.data(), static_cast<std::uint32_t>(row.size()));
+    EXPECT_EQ(info.GetUseClass(), 2u);
+    EXPECT_EQ(info.GetUseClassTypeId(), 5u);
+    EXPECT_EQ(ItemInfo::kUseClassTypeIdOffset, 207u);
+    // A row too short for the field reads 0.
+    const ItemInfo cut(row.data(), 200);
+    EXPECT_EQ(cut.GetUseClassTypeId(), 0u);
+}
+
 TEST(ItemEncodingTest, ExpiryTimeAndOptionBlocks) {
     const std::uint32_t word = ItemExpiryTime::Encode(2012, 7, 31, 23, 59);
     EXPECT_EQ(FormatItemExpiryTime(word), "2012-07-31 23:59");

@@ -64,6 +64,12 @@ constexpr std::uint16_t kDemoOnyxGemId = 231;
 // The quest item of class 3 starts the demo's letter quest (DemoQuests.cpp).
 constexpr std::uint16_t kDemoQuestItemId = 103;
 constexpr std::uint32_t kQuestItemUse = 4;
+// The travel items (the travel scenario puts them in the bag): the wing item whose record
+// keeps the saved positions (class 13), a wing stone it flies with, and the chat colour
+// item (its charged effect of kind 36 is in DemoTravel.cpp).
+constexpr std::uint16_t kDemoGoddessWingId = 260;
+constexpr std::uint16_t kDemoWingStoneId = 261;
+constexpr std::uint16_t kDemoChatColorId = 262;
 
 // Index names by item class (class 32 has no subclass, but an item of it still exists).
 const char* const kClassItemNames[39] = {
@@ -202,6 +208,11 @@ const ItemLook kNamedItemLooks[] = {
     {214, {IconPicture::Pickaxe, kSteel}},
     {215, {IconPicture::Ore, kGold}},
     {216, {IconPicture::Ring, kRed}},
+    // Cell 4 is the classless item's (132), which no one holds; the wing stone shows as the
+    // ore lump's stone and the chat colour item as the hair shop's ticket.
+    {kDemoGoddessWingId, {IconPicture::Star, kWhite}, 4},
+    {kDemoWingStoneId, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoChatColorId, {IconPicture::Ticket, IconFillerTint(220)}, 220 % 64},
 };
 
 // The item atlas "ItemIcon01": 64 cells of 32 x 32 texels, each item's picture in its cell.
@@ -388,6 +399,9 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {253, "DemoCart", "수레", 23, 1, kNotWorn, 0, 0},
         // A feed no demo mount eats.
         {254, "DemoOat", "귀리", 22, 99, kNotWorn, 0, 0},
+        {kDemoGoddessWingId, "GoddessWing", "여신의 날개", 13, 1, kNotWorn, 0, 0},
+        {kDemoWingStoneId, "WingStone01_1", "날개석", 0, 99, kNotWorn, 0, 0},
+        {kDemoChatColorId, "ChatColor01", "채팅 색상 변경권", 0, 99, kNotWorn, 0, 0},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec, icons);

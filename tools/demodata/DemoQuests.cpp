@@ -2,7 +2,7 @@
 // to 60 and takes the report, so the guard shows the "quest to take" marker above his
 // head; an errand to the guard waits for level 2; a letter (the class-3 demo item, 103)
 // starts a quest of its own; two dialogue pages ask for an interface step (open the bag)
-// and for the ten fast days of the timed scenario. The four marker models float as small upright discs: gold to take a quest,
+// and for the ten fast days of the timed scenario, a third shows the hunt's rewards. The four marker models float as small upright discs: gold to take a quest,
 // grey for an outgrown one, blue while one is under way, green when one is done.
 
 #include "data/QuestInfoRow.h"
@@ -36,6 +36,8 @@ constexpr std::uint16_t kDemoLetterItem = 103;
 // The dialogue pages the quest scenario opens (17/1 command 2).
 constexpr std::uint32_t kDemoBagStepDialog = 110;
 constexpr std::uint32_t kDemoFastDaysDialog = 111;
+// The guard's page that shows the wolf hunt's rewards, one of them to choose.
+constexpr std::uint32_t kDemoRewardDialog = 112;
 // The markers' width in world units.
 constexpr float kDemoMarkerSize = 14.0f;
 
@@ -79,6 +81,7 @@ void BuildDemoQuests(DemoTables& tables) {
         {kDemoLetterText, "편지를 경비병에게 전하세요."},
         {kDemoBagStepDialog, "가방을 여세요.\n[SCENARIO] [1]\n[NEXT]"},
         {kDemoFastDaysDialog, "하늘을 보세요.\n[SCENARIO] [15]\n[NEXT]"},
+        {kDemoRewardDialog, "보상을 고르세요.\n[SHOW_REWARD]\n[NEXT]"},
     };
     for (const auto& [id, text] : dialogs) {
         ZrnRowBuilder dialog = tables.NewRow("QuestDialog.zrn");

@@ -87,7 +87,11 @@ std::string DemoClassChangeLayout() {
     }
     d += DemoAtlasQuad("IconSlot", 20, 176, 32, 32, kTravelPanelUv);
     d += DemoQuad("RecompenseText", 60, 182, 280, 20);
-    d += DemoAtlasQuad("Text01", 12, 220, 336, 44, kTravelDarkUv);
+    d += DemoAtlasQuad("Text01", 12, 220, 322, 44, kTravelDarkUv);
+    d += DemoAtlasQuad("SlideBar", 336, 232, 12, 20, kTravelDarkUv);
+    d += DemoAtlasButton("SlideBar_UpBtn", 336, 220, 12, 12);
+    d += DemoAtlasButton("SlideBar_DnBtn", 336, 252, 12, 12);
+    d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 336, 232, 12, 12, kTravelPanelUv);
     d += DemoQuad("CautionText", 12, 266, 336, 20);
     d += DemoAtlasButton("Ok", 90, 294, 80, 24);
     d += DemoAtlasButton("Cancel", 190, 294, 80, 24);
@@ -112,6 +116,19 @@ std::string DemoGoddessWingLayout() {
     d += DemoButton("BtnNor03", "BtnClick03", "BtnOver03", 202, 180, 84, 24, "iface",
                     kDemoAtlasButtonV);
     return d;
+}
+
+// The class change window's animations, drawn in the window's coordinates: a soft light
+// over the class picture while the offer is shown, a bright flash over the arrow on
+// confirming.
+std::string DemoClassChangeLoopEffect() {
+    return "root ClassChangeWin_loop\ntexture light color 255 230 150 90 size 8 8\n"
+           "quad Light 146 36 68 68 texture light alpha\n";
+}
+
+std::string DemoClassChangeEndEffect() {
+    return "root ClassChangeWin_end\ntexture flash color 255 255 220 200 size 8 8\n"
+           "quad Flash 160 56 40 28 texture flash alpha\n";
 }
 
 // The chat colour spin: the title, the swatch in its slot, the explanation, Ok and the
@@ -212,6 +229,8 @@ void BuildDemoTravel(DemoTables& tables) {
     linkTown.U32(170, 23);
     tables.Add("MobViewInfo.zrn", linkTown);
     AddDemoLayout(tables, "ResEffect/ChatColorSpinEffect.nif", DemoChatColorSpinEffect());
+    AddDemoLayout(tables, "ResEffect/ClassChangeWin_loop.nif", DemoClassChangeLoopEffect());
+    AddDemoLayout(tables, "ResEffect/ClassChangeWin_end.nif", DemoClassChangeEndEffect());
     // The charged effects of the chat colour item (kind 36, mode 1) and of the class
     // change item (kind 39).
     const struct {

@@ -181,7 +181,7 @@ void ItemInfoText::AddHeadAndStatLines(const ItemInfoInput& kIn) {
 
     // 3. The job classes.
     if (kRow.GetItemType() == 0) {
-        const std::uint64_t ulMask = GetUseClassMask(kRow.U32(207));
+        const std::uint64_t ulMask = GetUseClassMask(kRow.GetUseClassTypeId());
         char acClasses[256] = {};
         ClassMaskToText(ulMask, acClasses, sizeof(acClasses));
         m_kPage.Add(ItemInfoFormat(ItemInfoText1(0xDC00D34E), {acClasses}),
@@ -425,7 +425,7 @@ void ItemInfoText::AddCostumeWeaponLine(const ItemInfoInput& kIn) {
         return;
     }
     const Item* pkWeapon = ItemContainer::Instance().GetEquippedWeapon();
-    const std::uint64_t ulMask = GetUseClassMask(kIn.m_pkInfo->U32(207));
+    const std::uint64_t ulMask = GetUseClassMask(kIn.m_pkInfo->GetUseClassTypeId());
     const bool bRed = pkWeapon ? pkWeapon->GetInfo().GetWeaponKind() != kIn.m_pkInfo->GetWeaponKind()
                                : !IsClassInMask(ulMask, AccountCharData::Instance().GetClass());
     m_kPage.Add(std::string(ItemInfoText2(0x2D8479A5)) + std::string(ItemInfoText2(uiKindText)),
@@ -437,7 +437,7 @@ void ItemInfoText::AddCostumeShieldLine(const ItemInfoInput& kIn) {
         return;
     }
     const Item* pkShield = ItemContainer::Instance().GetEquipItem(kShieldSlot);
-    const std::uint64_t ulMask = GetUseClassMask(kIn.m_pkInfo->U32(207));
+    const std::uint64_t ulMask = GetUseClassMask(kIn.m_pkInfo->GetUseClassTypeId());
     const bool bRed = (pkShield && pkShield->GetInfo().GetItemClass() != kItemInfoClassShield) ||
                       !IsClassInMask(ulMask, AccountCharData::Instance().GetClass());
     m_kPage.Add(std::string(ItemInfoText2(0x2D8479A5)) + std::string(ItemInfoText3(0xFF441E15)),

@@ -28,8 +28,7 @@ namespace NpcShopLists {
 
 namespace {
 
-// ItemInfo row fields: the use class row, the NPC's buy price and its sell price.
-constexpr std::size_t kUseClassTypeAt = 207;
+// ItemInfo row fields: the NPC's buy price and its sell price.
 constexpr std::size_t kBuyPriceAt = 211;
 constexpr std::size_t kSellPriceAt = 215;
 constexpr std::uint32_t kWeaponClass = 5;
@@ -135,7 +134,7 @@ ShopEntryList* SkillListOf(const ItemInfo& kInfo) {
     } else if (!HasPassiveSkillView(kName)) {
         return nullptr;
     }
-    const std::uint64_t ulMask = GetUseClassMask(kInfo.U32(kUseClassTypeAt));
+    const std::uint64_t ulMask = GetUseClassMask(kInfo.GetUseClassTypeId());
     for (std::uint8_t ucClass : kLineTestOrder) {
         if ((ulMask >> ucClass & 1) == 0) {
             continue;

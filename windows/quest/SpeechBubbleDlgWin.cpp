@@ -6,6 +6,7 @@
 #include "data/CQuest.h"
 #include "data/CheckedFormat.h"
 #include "data/GameInfoTables.h"
+#include "data/ItemContainer.h"
 #include "data/QuestScriptReader.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
@@ -16,6 +17,7 @@
 #include "windows/quest/DialogButtonData.h"
 #include "windows/quest/DlgQuestListWin.h"
 #include "windows/quest/FlexDlgBtn.h"
+#include "windows/quest/RewardWin.h"
 #include "windows/quest/TextBtn.h"
 
 #include <algorithm>
@@ -105,6 +107,15 @@ bool SpeechBubbleDlgWin::Create(IDirectMessenger* pkOwner) {
         pkButton->Show(false);
     }
     m_iButtonHeight = m_apkMenu[0]->GetHeight();
+    // The reward panel lives in the bubble, under the text; a missing layout only leaves
+    // the quest pages without it.
+    m_pkReward = RewardWin::New(nullptr);
+    if (m_pkReward) {
+        m_pkReward->SetMovable(false);
+        AttachChildWin(m_pkReward);
+        m_iRewardWidth = m_pkReward->GetWidth();
+        m_pkReward->Show(false);
+    }
     if (!m_pkQuestList) {
         m_pkQuestList = DlgQuestListWin::New(pkOwner);
     }
@@ -138,6 +149,56 @@ void SpeechBubbleDlgWin::HideMenu() {
     SetMoreQuests(false);
 }
 
+void SpeechBubbleDlgWin::HideReward() {
+    if (m_pkReward) {
+        m_pkReward->Show(false);
+    }
+    m_bRewardSelectable = false;
+}
+
+bool SpeechBubbleDlgWin::IsRewardShown() const {
+    return m_pkReward && m_pkReward->IsShown();
+}
+
+void SpeechBubbleDlgWin::ShowReward(std::int32_t iQuestId, AutoSizingDialogWin::VirtualRect& kRow, bool& bRow) {
+    if (!m_pkReward) {
+        return;
+    }
+    m_pkReward->ShowQuestReward(iQuestId);
+    m_bRewardSelectable = RewardWin::HasSelectableReward(iQuestId);
+    m_pkReward->SetSelectionEnabled(m_bRewardSelectable);
+    m_pkReward->ShowSelectableRewards(m_bRewardSelectable);
+    const std::int32_t iWidth = m_bRewardSelectable ? m_iRewardWidth : m_iRewardWidth / 2;
+    const std::int32_t iHeight = m_pkReward->GetHeight();
+    if (bRow) {
+        kRow.m_iWidth = std::max(kRow.m_iWidth, iWidth);
+        kRow.m_iHeight += iHeight;
+    } else {
+        kRow = {iWidth, iHeight, true};
+        bRow = true;
+    }
+    m_pkReward->Show(true);
+}
+
+bool SpeechBubbleDlgWin::TakeRewardChoice(std::int32_t& iIndex) {
+    iIndex = -1;
+    if (!IsRewardShown()) {
+        return true;
+    }
+    if (m_bRewardSelectable) {
+        iIndex = m_pkReward->GetSelectedRewardIndex();
+        if (iIndex < 0) {
+            SendUp(kSystemTextMessage, const_cast<char*>(BubbleText(kChooseRewardText)));
+            return false;
+        }
+    }
+    if (ItemContainer::Instance().CountFreeBagSlots() < RewardWin::CountRewardItems(m_iQuestId)) {
+        SendUp(kSystemTextMessage, const_cast<char*>(BubbleText(kBagFullText)));
+        return false;
+    }
+    return true;
+}
+
 void SpeechBubbleDlgWin::AddCloseButton() {
     AddMenuButton(BubbleText(kCloseText), true, 0, "close");
 }
@@ -155,6 +216,10 @@ void SpeechBubbleDlgWin::SizeAndPlace() {
     std::int32_t iHeight = m_pkBody->GetHeight() + 2 * kBodyInset;
     if (m_iMenuCount > 0) {
         iHeight += m_iButtonHeight + kGap;
+    }
+    if (IsRewardShown()) {
+        iHeight += m_pkReward->GetHeight() + kGap;
+        m_pkReward->SetPos(kBodyInset, kBodyInset + m_pkBody->GetHeight() + kGap);
     }
     SetBubbleWidth(iWidth);
     SetBubbleHeight(iHeight);
@@ -214,6 +279,7 @@ bool SpeechBubbleDlgWin::ShowNpcMenu(std::uint16_t usNpcId, std::int32_t iWidth,
         return false;
     }
     HideMenu();
+    HideReward();
     m_iQuestId = -1;
     const std::string kGreeting = ReadGreeting(kRow.m_kGreeting, iEventBlock, true);
     AddCloseButton();
@@ -227,6 +293,7 @@ bool SpeechBubbleDlgWin::ShowNpcMenu(std::uint16_t usNpcId, std::int32_t iWidth,
 
 void SpeechBubbleDlgWin::ShowText(const char* pcText, bool bCloseButton, std::int32_t iWidth) {
     HideMenu();
+    HideReward();
     m_iQuestId = -1;
     if (bCloseButton) {
         AddCloseButton();
@@ -240,6 +307,7 @@ void SpeechBubbleDlgWin::ShowText(const char* pcText, bool bCloseButton, std::in
 void SpeechBubbleDlgWin::ShowTextWithButtons(const char* pcText, const std::vector<MenuButton>& kButtons,
                                              std::int32_t iWidth) {
     HideMenu();
+    HideReward();
     m_iQuestId = -1;
     for (const MenuButton& kButton : kButtons) {
         AddMenuButton(kButton.m_kCaption.c_str(), kButton.m_bRelayout, kButton.m_iType, kButton.m_kAction.c_str());
@@ -266,11 +334,14 @@ bool SpeechBubbleDlgWin::ShowQuestDialog(std::uint32_t uiNpcId, std::uint32_t ui
     const std::string kScript(kReader.GetRest());
     bool bMenuMark = false;
     QuestScriptToken kToken;
+    bool bRewardMark = false;
     for (QuestScriptReader::Kind eKind; (eKind = kReader.NextToken(kToken)) != QuestScriptReader::kEnd;) {
         bMenuMark = bMenuMark || eKind == QuestScriptReader::kMenu;
+        bRewardMark = bRewardMark || eKind == QuestScriptReader::kShowReward;
     }
     bMenuMark = bMenuMark && bNpc;
     HideMenu();
+    HideReward();
     AutoSizingDialogWin::VirtualRect kMenuRow;
     if (bMenu && (uiDialogId == kMenuOnlyDialog || bMenuMark)) {
         if (uiDialogId != kMenuOnlyDialog) {
@@ -296,10 +367,14 @@ bool SpeechBubbleDlgWin::ShowQuestDialog(std::uint32_t uiNpcId, std::uint32_t ui
             }
         }
     }
-    m_pkBody->LayoutScriptText(kScript, iWidth, iQuestId, ucValue, MenuRow(kMenuRow) ? &kMenuRow : nullptr);
-    SizeAndPlace();
+    bool bRow = MenuRow(kMenuRow);
+    if (bRewardMark) {
+        ShowReward(iQuestId, kMenuRow, bRow);
+    }
+    m_pkBody->LayoutScriptText(kScript, iWidth, iQuestId, ucValue, bRow ? &kMenuRow : nullptr);
     m_iQuestId = iQuestId;
     m_ucValue = ucValue;
+    SizeAndPlace();
     return true;
 }
 
@@ -333,19 +408,25 @@ void SpeechBubbleDlgWin::Answer(const char* pcAction) {
             NetMgr::Instance().SendToZone(8, 11, nullptr, 0);
         }
     } else if (!kAction.empty()) {
+        std::int32_t iReward = -1;
+        if (!TakeRewardChoice(iReward)) {
+            return;
+        }
         GameFrameWork::NpcAction kMessage;
         kMessage.m_pcText = kAction.c_str();
         kMessage.m_iQuestWord = m_iQuestId;
         kMessage.m_ucValue = m_ucValue;
-        kMessage.m_iRecord = -1;
+        kMessage.m_iRecord = iReward;
         SendUp(kActionMessage, &kMessage);
     }
     SendUp(kCloseMessage, nullptr);
 }
 
 void SpeechBubbleDlgWin::ProcessInput(bool& bTook) {
-    if (!bTook && ms_kLButtonPressed.IsSet() && IsShown() && IsInside(ms_iMouseX, ms_iMouseY) && m_pkBody &&
-        m_pkBody->GetReplyButtonCount() == 1) {
+    // A click on the reward panel picks a reward; it answers nothing.
+    const bool bOnReward = IsRewardShown() && m_pkReward->IsInside(ms_iMouseX, ms_iMouseY);
+    if (!bTook && !bOnReward && ms_kLButtonPressed.IsSet() && IsShown() && IsInside(ms_iMouseX, ms_iMouseY) &&
+        m_pkBody && m_pkBody->GetReplyButtonCount() == 1) {
         TextBtn* pkReply = m_pkBody->GetReplyButton(0);
         const char* pcAction = pkReply ? GetDialogButtonAction(pkReply) : nullptr;
         if (pcAction && std::strncmp(pcAction, "quest_ack", 9) == 0) {

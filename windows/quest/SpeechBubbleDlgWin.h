@@ -6,6 +6,10 @@
 // "PetSetNameCancel", or a quest reply or NPC action that goes up to the game framework
 // (message 37, the game framework's NPC action).
 //
+// A quest page marked [SHOW_REWARD] shows the quest's rewards in the bubble's own reward
+// panel under the text; when one of them is to choose, a quest reply needs the choice and
+// carries it up with the action, and any reply needs room in the bag for the item rewards.
+//
 // Messages sent up the parent chain: 25 (a system text), 36 (close the dialogue), 37 (a
 // dialogue action), 80 and 81 (pet naming confirmed or cancelled).
 
@@ -20,6 +24,7 @@
 
 class DlgQuestListWin;
 class FlexDlgBtn;
+class RewardWin;
 class RkSprData;
 
 class SpeechBubbleDlgWin : public SpeechBubbleWin {
@@ -37,6 +42,10 @@ public:
     // Texts of the first table: the close button; of the second: the more-quests button.
     static constexpr std::uint32_t kCloseText = 0x9AE7FBE7;
     static constexpr std::uint32_t kMoreQuestsText2 = 0x9F8E7BA9;
+    // Texts of the first table: a reward is still to choose; the bag has no room for the
+    // rewards.
+    static constexpr std::uint32_t kChooseRewardText = 0x90FCD9C7;
+    static constexpr std::uint32_t kBagFullText = 0x6C7C4F96;
     // Messages up the parent chain.
     static constexpr std::uint32_t kSystemTextMessage = 25;
     static constexpr std::uint32_t kCloseMessage = 36;
@@ -69,7 +78,8 @@ public:
                          std::int32_t iWidth, bool bMenu);
 
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
-    // A click anywhere inside a bubble whose one reply is a "quest_ack" answers it.
+    // A click anywhere inside a bubble whose one reply is a "quest_ack" answers it (but on
+    // the reward panel, where it picks a reward).
     void ProcessInput(bool& bTook) override;
 
     AutoSizingDialogWin* GetBody() const { return m_pkBody; }
@@ -82,6 +92,9 @@ public:
     bool IsTownPortalMode() const { return m_bTownPortal; }
     void SetTownPortalMode(bool bOn) { m_bTownPortal = bOn; }
     std::int32_t GetQuestId() const { return m_iQuestId; }
+    // The reward panel (null when its layout is missing) and whether the shown page has it.
+    RewardWin* GetRewardWin() const { return m_pkReward; }
+    bool IsRewardShown() const;
     std::uint8_t GetValue() const { return m_ucValue; }
 
     // The NPC's dialogue row in the NPC dialogue table (its internal name from MobInfo);
@@ -96,6 +109,13 @@ public:
 
 private:
     void HideMenu();
+    void HideReward();
+    // Fills and shows the panel for the quest; its rectangle (the full width when a reward
+    // is to choose, half of it otherwise) joins the menu row's.
+    void ShowReward(std::int32_t iQuestId, AutoSizingDialogWin::VirtualRect& kRow, bool& bRow);
+    // The reward index a quest reply carries (-1 without a choice to make); false, with the
+    // player told why, when the reply may not go yet.
+    bool TakeRewardChoice(std::int32_t& iIndex);
     // The menu buttons' row as the body measures it (none without buttons).
     bool MenuRow(AutoSizingDialogWin::VirtualRect& kRow) const;
     // The bubble around the body, the menu row under it.
@@ -110,6 +130,9 @@ private:
     std::array<FlexDlgBtn*, kMenuButtonCount> m_apkMenu{};
     FlexDlgBtn* m_pkMoreQuests = nullptr;
     DlgQuestListWin* m_pkQuestList = nullptr;
+    RewardWin* m_pkReward = nullptr;
+    std::int32_t m_iRewardWidth = 0;
+    bool m_bRewardSelectable = false;
     std::int32_t m_iMenuCount = 0;
     std::int32_t m_iButtonHeight = 0;
     bool m_bMoreQuests = false;

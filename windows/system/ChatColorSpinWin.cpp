@@ -103,10 +103,12 @@ bool ChatColorSpinWin::Create(IDirectMessenger* pkOwner) {
         return false;
     }
     // The effect plays on the swatch: its place is the node "Effect01" seen from the swatch.
-    std::int32_t ex = 0, ey = 0, ew = 0, eh = 0, sx = 0, sy = 0, sw = 0, sh = 0;
-    if (m_upEffect->GetRoot() && GetLayoutNodeRect(spLayout, "Effect01", ex, ey, ew, eh) &&
-        GetLayoutNodeRect(spLayout, "Slot01", sx, sy, sw, sh)) {
-        m_upEffect->GetRoot()->SetTranslate(NiPoint3(static_cast<float>(ex - sx), static_cast<float>(ey - sy), 0.0f));
+    // The swatch's own layout node no longer tells its place once the sprite is made from
+    // it (the sprite takes the quad to its own origin): the sprite does.
+    std::int32_t ex = 0, ey = 0, ew = 0, eh = 0;
+    if (m_upEffect->GetRoot() && m_pkSwatch && GetLayoutNodeRect(spLayout, "Effect01", ex, ey, ew, eh)) {
+        m_upEffect->GetRoot()->SetTranslate(NiPoint3(static_cast<float>(ex - fx - m_pkSwatch->GetX()),
+                                                     static_cast<float>(ey - fy - m_pkSwatch->GetY()), 0.0f));
     }
     AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
     return true;

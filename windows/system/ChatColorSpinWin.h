@@ -64,6 +64,7 @@ public:
     std::int32_t GetShownColour() const { return m_iShownColour; }
     RkWinSpr* GetSwatch() const { return m_pkSwatch; }
     RkWinText* GetTitle() const { return m_pkTitle; }
+    SpriteEffect* GetEffect() const { return m_upEffect.get(); }
 
 private:
     void ShowColour(std::uint8_t ucId);

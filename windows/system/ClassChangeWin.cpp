@@ -11,6 +11,7 @@
 #include "data/Money.h"
 #include "data/TextData.h"
 #include "data/UseClassType.h"
+#include "effects/SpriteEffect.h"
 #include "engine/core/NiSystem.h"
 #include "game/GameFrameWork.h"
 #include "ui/InterfaceTexture.h"
@@ -22,6 +23,7 @@
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
+#include "ui/SlideBar.h"
 #include "ui/UIUtil.h"
 #include "windows/system/MapViewRow.h"
 
@@ -39,9 +41,8 @@ constexpr std::int32_t kClassConfirmStyle = 2;
 constexpr int kClassCenter = 5;
 constexpr int kClassRightMiddle = 6;
 constexpr std::int32_t kClassUpToDisable = 3;
-// The class change item's ItemInfo row: the level it needs and the class rule it is for.
+// The class change item's ItemInfo row: the level it needs.
 constexpr std::size_t kClassItemLevelOffset = 127;
-constexpr std::size_t kClassItemUseClassOffset = 207;
 // A class-27 character wears the emblem of class 26.
 constexpr std::uint8_t kClassEmblemAlias = 27;
 constexpr std::uint8_t kClassEmblemOfAlias = 26;
@@ -79,6 +80,18 @@ std::string ClassMoneyText(std::uint64_t ullValue) {
 
 const NiColorA kClassWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
+// An effect scene drawn in the window's coordinates, to be played on the sprite: moved by
+// the sprite's negated place so it lands where it was drawn. Null without the scene.
+std::unique_ptr<SpriteEffect> ClassSpriteEffect(const char* pcName, const RkWinSpr* pkSprite) {
+    std::unique_ptr<SpriteEffect> upEffect = pkSprite ? SpriteEffect::FromEffectScene(pcName) : nullptr;
+    if (!upEffect || !upEffect->GetRoot()) {
+        return nullptr;
+    }
+    upEffect->GetRoot()->SetTranslate(
+        NiPoint3(-static_cast<float>(pkSprite->GetX()), -static_cast<float>(pkSprite->GetY()), 0.0f));
+    return upEffect;
+}
+
 } // namespace
 
 ClassChangeCost ClassChangeCost::Of(std::int64_t llAmount) {
@@ -112,8 +125,20 @@ bool ClassChangeWin::Create(IDirectMessenger* pkOwner) {
     kBuilder.SetParent(this);
     kBuilder.SetOrigin(fx, fy);
     kBuilder.CreateSpr("Theme", GetInterfaceTexture(kClassThemeTexture));
-    for (const char* pcSprite : {"Panel01", "Panel02", "ClassChangeImage", "ArrowIcon"}) {
-        kBuilder.CreateSpr(pcSprite, nullptr);
+    kBuilder.CreateSpr("Panel01", nullptr);
+    kBuilder.CreateSpr("Panel02", nullptr);
+    m_pkImage = kBuilder.CreateSpr("ClassChangeImage", nullptr);
+    // The class picture's loop stays on it when a run ends.
+    m_upLoop = ClassSpriteEffect(kLoopEffect, m_pkImage);
+    if (m_upLoop) {
+        m_upLoop->m_ucKeepOnEnd = 1;
+        m_upLoop->Play(m_pkImage);
+    }
+    m_pkArrow = kBuilder.CreateSpr("ArrowIcon", nullptr);
+    // The finish waits, hidden, for the confirmation.
+    m_upEnd = ClassSpriteEffect(kEndEffect, m_pkArrow);
+    if (m_upEnd) {
+        m_upEnd->GetRoot()->SetAppCulled(true);
     }
     if (RkWinBut* pkOk =
             kBuilder.CreateButByPrefix(CMD_CONFIRM, "Ok", nullptr, kClassUpToDisable)) {
@@ -152,6 +177,16 @@ bool ClassChangeWin::Create(IDirectMessenger* pkOwner) {
     }
     kBuilder.CreateTextAtNodeOffset("WinTitle", TextData3::GetText(0xBBCA1A3B),
                                     mapwin::kTitleYellow, kClassCenter, 0, 0);
+    // The scroll bar beside the explanation; the window does not react to it.
+    std::int32_t sx = 0, sy = 0;
+    if (RkSprDataPtr spSlider = CreateSprDataFromLayout(spLayout, "SlideBar_SlideBtnMiddle", sx, sy)) {
+        m_pkSlideBar =
+            SlideBar::New(spLayout, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", spSlider, 0, this);
+        if (m_pkSlideBar) {
+            // The bar finds its nodes in layout coordinates: bring it under the window.
+            m_pkSlideBar->RkWin::SetPos(-fx, -fy);
+        }
+    }
     for (int iSide = 0; iSide < 2; ++iSide) {
         for (const ClassEmblemNode& kEmblem : kClassEmblems) {
             const std::string kNode = std::string(kEmblem.m_pcNode) + (iSide ? "01" : "");
@@ -216,6 +251,19 @@ void ClassChangeWin::Confirm() {
     if (m_spBox) {
         m_spBox->SetParentTarget(this);
     }
+    if (m_upEnd && m_pkArrow) {
+        m_upEnd->Play(m_pkArrow);
+        m_upEnd->GetRoot()->SetAppCulled(false);
+    }
+}
+
+void ClassChangeWin::Update(float fTime) {
+    RkWinFrame::Update(fTime);
+    for (SpriteEffect* pkEffect : {m_upLoop.get(), m_upEnd.get()}) {
+        if (pkEffect) {
+            pkEffect->Update(fTime);
+        }
+    }
 }
 
 std::uint16_t ClassChangeWin::CheckRequest(std::int32_t& iSlot) const {
@@ -238,7 +286,7 @@ std::uint16_t ClassChangeWin::CheckRequest(std::int32_t& iSlot) const {
             if (AccountCharData::Instance().GetLevel() < kInfo.U32(kClassItemLevelOffset)) {
                 return kCodeNotUsable;
             }
-            const std::uint64_t ullMask = GetUseClassMask(kInfo.U32(kClassItemUseClassOffset));
+            const std::uint64_t ullMask = GetUseClassMask(kInfo.GetUseClassTypeId());
             const std::uint8_t ucClass = g_pkMainChar ? g_pkMainChar->GetClassId() : 0;
             if (ucClass >= 64 || !(ullMask >> ucClass & 1u)) {
                 return kCodeNotUsable;

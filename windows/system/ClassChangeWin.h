@@ -5,17 +5,22 @@
 // client checks that the player holds the class change item (the item the charged-effect
 // row of kind 39 names), may use it and wears nothing, then sends 12/94 with the item's bag
 // slot. The server's success (12/95, 13952) sends the player straight to character select.
+// A looping animation plays on the class picture while the offer is shown; confirming
+// plays the finishing animation on the arrow between the two classes.
 
 #include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class IDirectMessenger;
 class MsgBox;
 class RkWinSpr;
 class RkWinText;
+class SlideBar;
+class SpriteEffect;
 
 // The cost's four money parts.
 struct ClassChangeCost {
@@ -30,6 +35,9 @@ class ClassChangeWin : public RkWinFrame, public IClassChangeView {
 public:
     enum Command : std::int32_t { CMD_CONFIRM = 0, CMD_CANCEL = 1, CMD_HELP = 3 };
     static constexpr const char* kLayoutFile = "Game\\ClassChangeWin.nif";
+    // The effect scenes of the class picture's loop and of the arrow's finish.
+    static constexpr const char* kLoopEffect = "ClassChangeWin_loop";
+    static constexpr const char* kEndEffect = "ClassChangeWin_end";
     static constexpr std::uint32_t kAnswerMessage = 27;
     static constexpr std::uint16_t kCodeDone = 13952;
     static constexpr std::uint16_t kCodeNotUsable = 13954;
@@ -45,6 +53,7 @@ public:
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void OnClose() override;
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
+    void Update(float fTime) override;
 
     // The names and emblems of the main character's class and the new one (class 27 shows
     // the emblem of 26; a class without an emblem shows none).
@@ -64,11 +73,21 @@ public:
     // The emblem shown for the current (0) or the new (1) class; null when none.
     RkWinSpr* GetShownEmblem(int iSide) const;
     RkWinText* GetClassName(int iSide) const { return iSide ? m_pkNewName : m_pkCurrentName; }
+    SlideBar* GetSlideBar() const { return m_pkSlideBar; }
+    SpriteEffect* GetLoopEffect() const { return m_upLoop.get(); }
+    SpriteEffect* GetEndEffect() const { return m_upEnd.get(); }
+    RkWinSpr* GetImage() const { return m_pkImage; }
+    RkWinSpr* GetArrow() const { return m_pkArrow; }
 
 private:
     RkWinText* m_pkCurrentName = nullptr;
     RkWinText* m_pkNewName = nullptr;
     RkWinText* m_apMoney[4] = {}; // copper, silver, gold, gem
+    RkWinSpr* m_pkImage = nullptr;
+    RkWinSpr* m_pkArrow = nullptr;
+    SlideBar* m_pkSlideBar = nullptr;
+    std::unique_ptr<SpriteEffect> m_upLoop;
+    std::unique_ptr<SpriteEffect> m_upEnd;
     NiPointer<MsgBox> m_spBox;
     std::map<std::uint8_t, RkWinSpr*> m_akEmblems[2];
     std::uint8_t m_ucNewClass = 0;

@@ -16,6 +16,7 @@
 #include "ui/RkWinBut.h"
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
+#include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
 #include "windows/system/MapViewRow.h"
@@ -71,10 +72,10 @@ bool WingStoneWin::Create(IDirectMessenger* pkOwner) {
     kBuilder.CreateTextAtNodeOffset("WinTitle", WingTextOr(kWingTitleText, ""),
                                     mapwin::kTitleYellow, kWingCenter, 0, 0);
     kBuilder.CreateBut(CMD_CLOSE, "ClsNor", "ClsClick", "ClsOver", nullptr, nullptr);
-    std::int32_t sx = 0, sy = 0, sw = 0, sh = 0;
-    if (kBuilder.CreateSpr("Slot00", nullptr) &&
-        GetLayoutNodeRect(spLayout, "Slot00", sx, sy, sw, sh)) {
-        m_pkIcon = ItemIcon::New(sx - fx, sy - fy, this);
+    // The stone's icon sits on its slot (the slot's layout quad is moved to the sprite's
+    // origin once the sprite is made: the sprite tells the place).
+    if (RkWinSpr* pkSlot = kBuilder.CreateSpr("Slot00", nullptr)) {
+        m_pkIcon = ItemIcon::New(pkSlot->GetX(), pkSlot->GetY(), this);
     }
     m_pkExplanation = kBuilder.CreateSprWithText("Textbox_Exp", "", 0, mapwin::kTextWhite,
                                                  kWingCenter, nullptr, 1, 0);

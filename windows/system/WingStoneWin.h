@@ -70,6 +70,7 @@ public:
     bool IsPreviewOpened() const { return m_bPreviewOpened; }
     RkWinText* GetSelectionText() const { return m_pkSelection; }
     std::int32_t GetItemSlot() const { return m_iItemSlot; }
+    ItemIcon* GetStoneIcon() const { return m_pkIcon; }
 
 private:
     void ShowSystemText(std::uint32_t uiTextId);

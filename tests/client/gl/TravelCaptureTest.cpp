@@ -3,9 +3,9 @@
 // town portal on Rou at level 10 after its fade (Rou shown as here, Eld open, the north
 // of Rou needing level 20), the wing stone with an empty entry chosen and its preview of
 // a point on Eld, the pet name editor with a name typed, the chat colour spin after its
-// reveal and the class change offer to class 26. Compared with GateChannel.png,
-// MapLinkGate.png, WingStone.png, WingStoneMap.png, PetNameEdit.png, ChatColorSpin.png and
-// ClassChange.png in
+// reveal (its glow on the swatch) and the class change offer to class 26 with its
+// picture's light. Compared with GateChannel.png, MapLinkGate.png, WingStone.png,
+// WingStoneMap.png, PetNameEdit.png, ChatColorSpin.png and ClassChange.png in
 // TRAVEL_WINDOWS_REFERENCE_DIR (written instead when TRAVEL_WINDOWS_WRITE_REFERENCE is
 // "1"; a changed reference is a reviewed change). The fade is stepped by the frame clock's
 // frame time, never by the wall clock.
@@ -150,6 +150,8 @@ TEST_F(TravelCaptureTest, TheChatColourSpinAfterItsReveal) {
 
 TEST_F(TravelCaptureTest, TheClassChangeOffer) {
     ASSERT_NO_FATAL_FAILURE(Start("class_change", 370, 340));
+    EffectMgr kEffects;
+    kEffects.Initialize();
     ClassChangeWin* pkWin = PlaceTopLeft(ClassChangeWin::New(nullptr));
     ASSERT_NE(pkWin, nullptr);
     pkWin->SetClasses(26);
@@ -157,6 +159,7 @@ TEST_F(TravelCaptureTest, TheClassChangeOffer) {
     m_pkMgr->Open(pkWin);
     pkWin->SetPos(5, 5);
     Compare("ClassChange.png");
+    m_pkMgr->Destroy(pkWin);
 }
 
 } // namespace

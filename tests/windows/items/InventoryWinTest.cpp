@@ -250,6 +250,22 @@ TEST_F(InventoryWinTest, UseWearAndTakeOffSendTheirRequests) {
     EXPECT_TRUE(Zone().empty());
 }
 
+TEST_F(InventoryWinTest, TheWingItemOpensTheWingStoneWindowAndUsesNoQuickSlot) {
+    // The demo's wing item (class 13) with no saved entry: using it opens the wing-stone
+    // window (the game screen's window message 53), not quick slot 9 (framework message 53).
+    const Bytes body{0, 0x24, 0, 0x24, 0x04, 0x01, 0};
+    m_kGame.OnPacket(12, 1, static_cast<std::int32_t>(body.size()), body.data());
+    ASSERT_NE(ItemContainer::Instance().GetBagItem(0), nullptr);
+    RkWin* wing = m_kGame.GetWin(GameWinSlot::WingStoneWin);
+    ASSERT_NE(wing, nullptr);
+    const std::uint32_t uiQueued = m_kGame.GetQueuedMessageCount();
+    RightClick(0);
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(wing));
+    EXPECT_EQ(m_kGame.GetQueuedMessageCount(), uiQueued) << "no framework message";
+    EXPECT_TRUE(Zone().empty());
+}
+
 TEST_F(InventoryWinTest, TheNpcShopModeSellsAndBuys) {
     GameFrameWork::SetInventoryMode(InventoryWin::MODE_NPC_SHOP);
     // A stackable item sells one piece; Ctrl the whole stack: 12/6 {slot, u32 count}.

@@ -1,6 +1,7 @@
 // The NPC dialogue: the body's width choice and script layout, the stretching buttons,
-// the NPC menu read from the NPC's greeting script, the answers it sends, the automatic
-// close of a scripted page and the order of the NPC's quest list.
+// the NPC menu read from the NPC's greeting script, the answers it sends, the reward panel
+// of a quest page, the automatic close of a scripted page and the order of the NPC's quest
+// list.
 
 #include "windows/quest/NpcDialogWin.h"
 
@@ -22,9 +23,11 @@
 #include "ui/FontSlots.h"
 #include "ui/RkWinText.h"
 #include "windows/quest/AutoSizingDialogWin.h"
+#include "windows/quest/CClientQuest.h"
 #include "windows/quest/DialogButtonData.h"
 #include "windows/quest/DlgQuestListWin.h"
 #include "windows/quest/FlexDlgBtn.h"
+#include "windows/quest/RewardWin.h"
 #include "windows/quest/SpeechBubbleDlgWin.h"
 #include "windows/quest/TextBtn.h"
 
@@ -121,10 +124,12 @@ public:
             const auto& action = *static_cast<const GameFrameWork::NpcAction*>(pvData);
             m_kActions.push_back(std::string(action.m_pcText) + " q" + std::to_string(action.m_iQuestWord) + " v" +
                                  std::to_string(action.m_ucValue));
+            m_kRewards.push_back(action.m_iRecord);
         }
         DialogTestFrameWork::OnMessage(uiId, pvData, pkFrom);
     }
     std::vector<std::string> m_kActions;
+    std::vector<std::int32_t> m_kRewards;
 };
 
 constexpr std::uint16_t kDialogGuard = 20;
@@ -139,6 +144,11 @@ protected:
             name = name.substr(name.rfind('/') + 1);
             name = name.substr(0, name.size() - 4);
             WriteLayout(name.c_str(), layout.m_kDescription.c_str());
+        }
+        for (const DemoWindowLayout& layout : DemoQuestLayouts()) {
+            if (std::string(layout.m_pcPath) == "ResMenu/Game/RewardWin.nif") {
+                WriteLayout("RewardWin", layout.m_kDescription.c_str());
+            }
         }
         ZrnWriter mobs(MobInfoTab::kTableId);
         for (const auto& [id, name] : {std::pair<std::uint16_t, const char*>{kDialogGuard, "NpcGuard"}, {kDialogStranger, "NpcNobody"}}) {
@@ -168,6 +178,7 @@ protected:
                  {500, "Hunt three wolves.\n[BUTTON] = [Yes] [1]\n"},
                  {501, "[DELAY] [5]\nThe road is closed."},
                  {502, eleven},
+                 {503, "Take your pick.\n[SHOW_REWARD]\n[BUTTON] = [Yes] [1]\n"},
                  {7, "Wolves"}}) {
             ZrnRowBuilder row(4);
             row.U32(0, id).Text(4, text.size() + 1, text);
@@ -178,10 +189,22 @@ protected:
         m_pkTable = std::make_unique<QuestInfoTable>(&m_kPages);
         ZrnRowBuilder quest(QuestInfoRow::kFixedSize);
         quest.U16(0x04, 1).U32(0x08, 7);
+        // Money always; two values, one of which to choose (entries 1 and 2).
+        const std::uint8_t rewards[][3] = {{QuestInfoRow::kRewardFixed, 1, 50},
+                                           {QuestInfoRow::kRewardSelectable, 4, 10},
+                                           {QuestInfoRow::kRewardSelectable, 4, 20}};
+        for (std::size_t i = 0; i < std::size(rewards); ++i) {
+            const std::size_t at = QuestInfoRow::kRewardOffset + i * QuestInfoRow::kRewardSize;
+            quest.U8(at, rewards[i][0]).U8(at + 1, rewards[i][1]).U32(at + 4, rewards[i][2]);
+        }
         QuestDataWriter questFile;
         questFile.AddRow(quest);
         const std::vector<std::uint8_t> questBytes = questFile.Build();
         ASSERT_TRUE(m_pkTable->LoadFromMemory(questBytes.data(), questBytes.size(), QuestInfoTable::kLoadWhole));
+        // The reward panel reads the client's quest tables: the same rows.
+        m_kData.WriteBytes("ResSystem/QuestDialog.zrn", m_kPageBytes);
+        m_kData.WriteBytes("ResSystem/QuestData.zrn", questBytes);
+        CClientQuest::Unload();
         m_pkQuests = std::make_unique<CQuest>(m_pkTable.get());
         ZoneCharMessages::SetQuestManager(m_pkQuests.get());
 
@@ -197,6 +220,7 @@ protected:
             m_kMgr.Destroy(m_pkDialog);
         }
         ZoneCharMessages::SetQuestManager(nullptr);
+        CClientQuest::Unload();
         AccountCharData::Instance().SetCharName(m_kOldName);
         NetMgr::Instance().Release();
         platform::SetTcpSocketFactory(nullptr);
@@ -346,6 +370,55 @@ TEST_F(NpcDialogWinTest, QuestRepliesCarryTheQuestAndTheValue) {
     EXPECT_EQ(m_kOwner.m_kActions, (std::vector<std::string>{"quest_ack 1 q1 v2"}));
     EXPECT_FALSE(m_kMgr.IsOpen(m_pkDialog));
     EXPECT_FALSE(m_pkDialog->OpenQuestDialog(kDialogStranger, 500, 1, 2, false)) << "no dialogue row";
+}
+
+TEST_F(NpcDialogWinTest, ARewardPageWaitsForTheChoiceAndCarriesItsEntry) {
+    ASSERT_TRUE(m_pkDialog->OpenQuestDialog(kDialogGuard, 503, 1, 2, false));
+    m_kMgr.Open(m_pkDialog);
+    RewardWin* reward = Bubble().GetRewardWin();
+    ASSERT_NE(reward, nullptr);
+    ASSERT_TRUE(Bubble().IsRewardShown());
+    EXPECT_TRUE(reward->IsSelectionEnabled());
+    EXPECT_EQ(reward->GetQuest(), 1);
+    // The panel stands inside the bubble, under the text.
+    const AutoSizingDialogWin& body = *Bubble().GetBody();
+    EXPECT_GE(reward->GetY(), body.GetY() + body.GetHeight());
+    EXPECT_LE(reward->GetY() + reward->GetHeight(), Bubble().GetHeight());
+    EXPECT_GE(body.GetWidth(), reward->GetWidth()) << "the full width when a reward is to choose";
+    ASSERT_EQ(body.GetReplyButtonCount(), 1);
+    TextBtn* reply = body.GetReplyButton(0);
+
+    // No pick yet: the reply waits and the player is told.
+    m_kOwner.TakeHeard();
+    Answer(reply);
+    EXPECT_TRUE(m_kOwner.m_kActions.empty());
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkDialog));
+    EXPECT_EQ(m_kOwner.TakeHeard(), std::vector<std::string>{"msg25"});
+
+    // The second reward to choose is the quest's entry 2.
+    reward->OnCommand(RewardWin::CMD_SELECT, 1);
+    // A click on the panel picks; it does not answer the page's one reply.
+    std::int32_t x = 0, y = 0;
+    reward->GetScreenPos(x, y);
+    RkWin::ms_iMouseX = x + 2;
+    RkWin::ms_iMouseY = y + 2;
+    RkWin::ms_kLButtonPressed.Reset(true);
+    bool took = false;
+    Bubble().ProcessInput(took);
+    RkWin::ms_kLButtonPressed.Reset(false);
+    EXPECT_TRUE(m_kOwner.m_kActions.empty());
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkDialog));
+    Answer(reply);
+    EXPECT_EQ(m_kOwner.m_kActions, (std::vector<std::string>{"quest_ack 1 q1 v2"}));
+    EXPECT_EQ(m_kOwner.m_kRewards, std::vector<std::int32_t>{2});
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkDialog));
+
+    // A page without the mark shows no panel, and its reply carries no reward.
+    ASSERT_TRUE(m_pkDialog->OpenQuestDialog(kDialogGuard, 500, 1, 2, false));
+    m_kMgr.Open(m_pkDialog);
+    EXPECT_FALSE(Bubble().IsRewardShown());
+    Answer(Bubble().GetBody()->GetReplyButton(0));
+    EXPECT_EQ(m_kOwner.m_kRewards, (std::vector<std::int32_t>{2, -1}));
 }
 
 TEST_F(NpcDialogWinTest, ScriptedDelayClosesThePageByItself) {

@@ -20,6 +20,7 @@
 #include "data/TextFilterTable.h"
 #include "data/WorldTables.h"
 #include "effects/EffectMgr.h"
+#include "effects/SpriteEffect.h"
 #include "engine/core/NiSystem.h"
 #include "game/GameFrameWork.h"
 #include "game/WingStoneBlock.h"
@@ -32,6 +33,7 @@
 #include "tools/layout/LayoutWriter.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "ui/EditWin.h"
+#include "ui/ItemIcon.h"
 #include "ui/PopupMenuItems.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinSpr.h"
@@ -152,6 +154,15 @@ protected:
         m_kData.WriteBytes("ResSystem/TownPortal.zrn",
                            TravelTableBytes(TownPortalInfoTable::kTableId, kBuilt));
         ASSERT_TRUE(TownPortalInfoTable::Load("ResSystem\\TownPortal.zrn"));
+    }
+    // An effect scene of one quad in the effect folder, found by the next effect manager.
+    void WriteEffectScene(const std::string& kName, const char* pcQuad) {
+        m_kData.WriteBytes("ResEffect/.keep", {});
+        std::string kError;
+        ASSERT_TRUE(WriteLayoutFile("root " + kName + "\nquad " + pcQuad + "\n",
+                                    m_kData.Real("ResEffect/" + kName + ".nif"), kError))
+            << kError;
+        platform::PathResolver::Instance().ForgetListings();
     }
     std::vector<GameTestBytes> ZoneSent() {
         return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken);
@@ -398,6 +409,45 @@ TEST_F(TravelWindowsTest, ClassChangeShowsTheCostAndTheNewClassEmblem) {
     std::int32_t iSlot = 0;
     EXPECT_EQ(pkChange->CheckRequest(iSlot), ClassChangeWin::kCodeDone);
     EXPECT_EQ(iSlot, ClassChangeWin::kNoSlot);
+    // The scroll bar is made from the layout; without effect scenes there are no animations.
+    EXPECT_NE(pkChange->GetSlideBar(), nullptr);
+    EXPECT_EQ(pkChange->GetLoopEffect(), nullptr);
+    m_kMgr.Destroy(pkChange);
+}
+
+TEST_F(TravelWindowsTest, ClassChangeLoopsOnThePictureAndFinishesOnTheArrowWhenConfirmed) {
+    for (const char* pcName : {ClassChangeWin::kLoopEffect, ClassChangeWin::kEndEffect}) {
+        ASSERT_NO_FATAL_FAILURE(WriteEffectScene(pcName, "Light 150 40 60 60"));
+    }
+    EffectMgr kEffects;
+    kEffects.Initialize();
+    GameFrameWork kGame;
+    ClassChangeWin* pkChange = ClassChangeWin::New(&kGame);
+    ASSERT_NE(pkChange, nullptr);
+    SpriteEffect* pkLoop = pkChange->GetLoopEffect();
+    SpriteEffect* pkEnd = pkChange->GetEndEffect();
+    ASSERT_NE(pkLoop, nullptr);
+    ASSERT_NE(pkEnd, nullptr);
+    // Drawn in the window's coordinates, each scene is moved back by its sprite's place.
+    RkWinSpr* pkImage = pkChange->GetImage();
+    RkWinSpr* pkArrow = pkChange->GetArrow();
+    ASSERT_NE(pkImage, nullptr);
+    ASSERT_NE(pkArrow, nullptr);
+    EXPECT_EQ(pkLoop->GetRoot()->GetParent(), pkImage) << "the loop plays from the start";
+    EXPECT_EQ(pkLoop->GetRoot()->GetTranslate().x, -static_cast<float>(pkImage->GetX()));
+    EXPECT_EQ(pkLoop->GetRoot()->GetTranslate().y, -static_cast<float>(pkImage->GetY()));
+    EXPECT_EQ(pkEnd->GetRoot()->GetTranslate().x, -static_cast<float>(pkArrow->GetX()));
+    // The loop stays when a run ends.
+    pkChange->Update(1000.0f);
+    EXPECT_EQ(pkLoop->GetRoot()->GetParent(), pkImage);
+    // The finish waits for the confirmation, then plays on the arrow, shown.
+    EXPECT_EQ(pkEnd->GetRoot()->GetParent(), nullptr);
+    m_kMgr.Open(pkChange);
+    pkChange->OnCommand(ClassChangeWin::CMD_CONFIRM, 0);
+    EXPECT_EQ(pkEnd->GetRoot()->GetParent(), pkArrow);
+    EXPECT_FALSE(pkEnd->GetRoot()->GetAppCulled());
+    EXPECT_TRUE(pkEnd->IsPlaying());
+    m_kMgr.Close(pkChange);
     m_kMgr.Destroy(pkChange);
 }
 
@@ -448,6 +498,10 @@ TEST_F(TravelWindowsTest, WingStoneRefusesAnEmptyEntryOnceThenFlies) {
     DialogTestFrameWork kOwner;
     WingStoneWin* pkWing = WingStoneWin::New(&kOwner);
     ASSERT_NE(pkWing, nullptr);
+    // The stone's icon sits on its slot (14, 30 in the layout's frame).
+    ASSERT_NE(pkWing->GetStoneIcon(), nullptr);
+    EXPECT_EQ(pkWing->GetStoneIcon()->GetX(), 14);
+    EXPECT_EQ(pkWing->GetStoneIcon()->GetY(), 30);
     // The pop-up list's entry 1 of an empty place.
     ASSERT_NE(GetNamedSlotMenuItem(1, " 2. Empty", WingStoneBlock::kEmptyMap), nullptr);
     pkWing->SelectSavedPosition(1);
@@ -503,12 +557,7 @@ TEST_F(TravelWindowsTest, ChatColourSpinSendsNoEarlierThanSixSecondsAndRevealsTh
     m_kData.WriteBytes("ResSystem/ChatColor.zrn",
                        TravelTableBytes(ChatColorTab::kTableId, kColours));
     ASSERT_TRUE(ChatColorTab::Load("ResSystem\\ChatColor.zrn"));
-    std::string kError;
-    m_kData.WriteBytes("ResEffect/.keep", {});
-    ASSERT_TRUE(WriteLayoutFile("root ChatColorSpinEffect\nquad Glow 0 0 8 8\n",
-                                m_kData.Real("ResEffect/ChatColorSpinEffect.nif"), kError))
-        << kError;
-    platform::PathResolver::Instance().ForgetListings();
+    ASSERT_NO_FATAL_FAILURE(WriteEffectScene(ChatColorSpinWin::kEffectName, "Glow 0 0 8 8"));
     EffectMgr kEffects;
     kEffects.Initialize();
     DialogTestFrameWork kOwner;
@@ -542,6 +591,12 @@ TEST_F(TravelWindowsTest, ChatColourSpinSendsNoEarlierThanSixSecondsAndRevealsTh
     EXPECT_TRUE(pkSpin->IsFinished());
     EXPECT_EQ(pkSpin->GetShownColour(), 2);
     EXPECT_EQ(kOwner.TakeHeard(), std::vector<std::string>{"msg25"});
+    // The reveal glows on the swatch itself, where the layout's effect node stands.
+    ASSERT_NE(pkSpin->GetEffect(), nullptr);
+    NiNode* pkGlow = pkSpin->GetEffect()->GetRoot();
+    EXPECT_EQ(pkGlow->GetParent(), pkSpin->GetSwatch());
+    EXPECT_EQ(pkGlow->GetTranslate().x, 0.0f);
+    EXPECT_EQ(pkGlow->GetTranslate().y, 0.0f);
     pkSpin->OnCommand(ChatColorSpinWin::CMD_CLOSE, 0);
     EXPECT_FALSE(m_kMgr.IsOpen(pkSpin));
     // Without any answer the spin gives up after thirty seconds, so it can be closed.
