@@ -92,6 +92,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoProjectiles(tables);
     BuildDemoActionObjects(tables);
     BuildDemoGuildEmblems(tables);
+    BuildDemoGuildWar(tables);
     BuildDemoTravel(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();

@@ -114,6 +114,8 @@ void BuildDemoQuests(DemoTables& tables);
 void BuildDemoNpcDialogs(DemoTables& tables);
 // The guild emblem atlases and the emblem picker's texts (DemoGuildEmblems.cpp).
 void BuildDemoGuildEmblems(DemoTables& tables);
+// The guild window's, the guild war board's and the notice editor's texts (DemoGuildWar.cpp).
+void BuildDemoGuildWar(DemoTables& tables);
 // The ranged monsters' and archers' shot, "Arrow" (DemoProjectiles.cpp).
 void BuildDemoProjectiles(DemoTables& tables);
 // A quarter turn, to stand a flat demo model upright.

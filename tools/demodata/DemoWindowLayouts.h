@@ -66,3 +66,5 @@ std::vector<DemoWindowLayout> DemoFriendsLayouts();
 std::vector<DemoWindowLayout> DemoShopLayouts();
 std::vector<DemoWindowLayout> DemoTradeLayouts();
 std::vector<DemoWindowLayout> DemoGuildLayouts();
+// The guild war board and the guild notice editor.
+std::vector<DemoWindowLayout> DemoGuildWarLayouts();
