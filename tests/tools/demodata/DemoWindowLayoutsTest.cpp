@@ -541,7 +541,20 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
           "SlideBar03", "SlideBar_UpBtnNor03", "SlideBar_DnBtnNor03", "SlideBar_UpBtnClick03",
           "SlideBar_DnBtnClick03", "SlideBar_UpBtnOver03", "SlideBar_DnBtnOver03", "SlideBar_SlideBtnMiddle",
           "Base", "Btn01Nor", "Btn01Click", "Btn01Over", "Btn02Nor", "Btn02Click", "Btn02Over", "Btn03Nor",
-          "Btn03Click", "Btn03Over"}},
+          "Btn03Click", "Btn03Over", "GuildEmblemDis", "GuildEmblemActive", "GuildEmblem"}},
+        // The guild war board: both lists with their headers and bars, the search line, the
+        // refresh and declare buttons; the notice editor's field and buttons.
+        {"ResMenu/Game/GuildWarMenu.nif",
+         {"GuildWarMenu", "Frame", "Panel01", "Theme", "WinTitle", "HelpLinkNor", "ClsNor", "IconSlot",
+          "GuildWarList", "Title01Nor", "Title06Over", "Text01", "ColumnBarNor", "ColumnBarClick", "ColumnBarOver",
+          "Column01", "Column06", "SlideBar", "SlideBar_UpBtnNor", "SlideBar_DnBtnOver", "GuildList", "Title07Nor",
+          "Title11Click", "Text02", "ColumnBarNor01", "ColumnBarClick01", "ColumnBarOver01", "Column07", "Column11",
+          "SlideBar01", "SlideBar01_UpBtnNor", "SlideBar01_DnBtnOver", "SlideBar_SlideBtnMiddle", "Text03",
+          "Search_Input", "SearchBtnNor", "Btn01Nor", "GuildWarApplyNor", "GuildWarApplyClick",
+          "GuildWarApplyOver"}},
+        {"ResMenu/Game/GuildEditor.nif",
+         {"GuildEditor", "Frame", "Panel01", "Panel02", "Theme", "WinTitle", "HelpLinkNor", "ClsNor", "Text01",
+          "AddFrndNor", "AddFrndClick", "AddFrndOver", "AddFrndNor01", "AddFrndClick01", "AddFrndOver01"}},
         // The sword with its weapon trail's dummies.
         {"ResItem/DemoSword.nif", {"DemoSword", "DemoSwordMesh", "AftImgDummy0", "AftImgDummy1"}},
         // The glowing sword's sheath and the flame sword's marked flame.
