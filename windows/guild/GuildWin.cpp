@@ -1,11 +1,11 @@
 #include "windows/guild/GuildWin.h"
 
+#include "app/NetMgr.h"
 #include "data/ByteFields.h"
 #include "data/CharName.h"
 #include "data/CheckedFormat.h"
 #include "data/TextData.h"
 #include "data/UseClassType.h"
-#include "app/NetMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/ITask.h"
 #include "game/Party.h"
@@ -70,10 +70,6 @@ constexpr std::pair<std::uint32_t, std::uint32_t> kHistoryTexts[] = {
     {0, 0x23184472},  {1, 0xDED84422},  {2, 0xD41F4C1A},  {3, 0x2D284170},
     {10, 0x676EA983}, {11, 0xBCC108C5}, {12, 0x6B7E9E7E}, {13, 0x766F9C79},
 };
-
-RkWinBut* GuildWinButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcPrefix, const char* pcLabel) {
-    return MakeGuildButton(kBuilder, iCommand, pcPrefix, pcLabel);
-}
 
 // The layouts name the numbered bars' step buttons with the number after the state.
 SlideBar* GuildWinBar(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy, const char* pcNumber,
@@ -174,7 +170,7 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
     const std::uint32_t kTitleTexts[] = {0x4EA49695, 0x4A5F8BA3, 0x8BF7ED01, 0xB8E4BFEC, 0x398A90A7};
     for (int i = 0; i < 5; ++i) {
         const std::string prefix = "Title0" + std::to_string(i + 1);
-        Register(GuildWinButton(kBuilder, CMD_SORT_FIRST + i, prefix.c_str(), TextData::GetText(kTitleTexts[i])), 1);
+        Register(MakeGuildButton(kBuilder, CMD_SORT_FIRST + i, prefix.c_str(), TextData::GetText(kTitleTexts[i])), 1);
     }
     const std::uint32_t kHistoryTitles[] = {0x8D927778, 0xE7C0CC1B, 0x9B957B82};
     for (int i = 0; i < 3; ++i) {
@@ -203,10 +199,10 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
     m_pStatusLine2 = kBuilder.CreateTextAtNode("Text02", "", kGuildWinWhite, kGuildWinCentred);
     Register(m_pStatusLine2, 0);
 
-    GuildWinButton(kBuilder, CMD_WAR, "Btn01", TextData::GetText(0xC9253B46));
-    GuildWinButton(kBuilder, CMD_TOURNAMENT, "Btn02", TextData::GetText(0x2D8F829F));
-    GuildWinButton(kBuilder, CMD_MENU, "Btn03", TextData::GetText(0x848289E8));
-    m_pNoticeBut = GuildWinButton(kBuilder, CMD_NOTICE_EDIT, "Btn05", TextData::GetText(0x92D1BCF5));
+    MakeGuildButton(kBuilder, CMD_WAR, "Btn01", TextData::GetText(0xC9253B46));
+    MakeGuildButton(kBuilder, CMD_TOURNAMENT, "Btn02", TextData::GetText(0x2D8F829F));
+    MakeGuildButton(kBuilder, CMD_MENU, "Btn03", TextData::GetText(0x848289E8));
+    m_pNoticeBut = MakeGuildButton(kBuilder, CMD_NOTICE_EDIT, "Btn05", TextData::GetText(0x92D1BCF5));
     Register(m_pNoticeBut, 0);
 
     const struct {

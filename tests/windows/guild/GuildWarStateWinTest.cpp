@@ -5,18 +5,9 @@
 
 #include "windows/guild/GuildWarStateWin.h"
 
-#include "app/NetMgr.h"
-#include "app/ResourcePaths.h"
-#include "data/AccountCharData.h"
-#include "data/DataTableRegistry.h"
 #include "data/TextData.h"
-#include "tests/data/DemoDataRoot.h"
-#include "tests/game/GameTestSockets.h"
-#include "tests/ui/SpriteTestSupport.h"
-#include "tests/windows/guild/GuildNetTest.h"
-#include "tests/windows/guild/GuildTestSupport.h"
+#include "tests/windows/guild/GuildWindowTest.h"
 #include "ui/EditWin.h"
-#include "ui/FontSlots.h"
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 
@@ -58,35 +49,12 @@ GuildBytes TimedWarList(const std::vector<std::pair<std::string, std::uint32_t>>
     return body;
 }
 
-class GuildWarStateWinTest : public SpriteTest {
+class GuildWarStateWinTest : public GuildWindowTest {
 protected:
     void SetUp() override {
-        SpriteTest::SetUp();
-        ReleaseDataTables();
-        DemoDataRoot::Use();
-        InitResourcePaths();
-        SetGameFace("verdana");
-        ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
-        ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
-        m_kOldName = AccountCharData::Instance().GetCharName();
-        AccountCharData::Instance().SetCharName("Me");
-        ASSERT_NO_FATAL_FAILURE(ConnectGameTestNets(m_kLoginSent, m_kWorldSent, m_kZoneSent));
-        m_spTree = std::make_unique<GuildTaskTree>();
-        m_pkGuild = GuildTask::New();
-        TickTasks(0.0f);
+        ASSERT_NO_FATAL_FAILURE(GuildWindowTest::SetUp());
         m_pkWin = GuildWarStateWin::New(&m_kPosts);
         ASSERT_NE(m_pkWin, nullptr);
-    }
-    void TearDown() override {
-        m_spTree.reset();
-        NetMgr::Instance().Release();
-        platform::SetTcpSocketFactory(nullptr);
-        TextData::ReleaseInstance();
-        TextData3::ReleaseInstance();
-        AccountCharData::Instance().SetCharName(m_kOldName);
-        SpriteTest::TearDown();
-        ResetFontSlots();
-        ReleaseDataTables();
     }
     // In the guild "Lions" with the propensity, "Me" of the grade in its member list.
     void Join(std::uint8_t grade, std::uint8_t propensity = 2, std::uint8_t declaredState = 0) {
@@ -101,19 +69,12 @@ protected:
     // The world-manager messages sent since the last call, by command.
     std::vector<GameTestBytes> Sent(std::uint32_t command) {
         std::vector<GameTestBytes> picked;
-        for (const GameTestBytes& message : GameTestNewMessages(m_kWorldSent, m_uiWorldTaken)) {
+        for (const GameTestBytes& message : World()) {
             if (message.size() >= 2 && (GetU16(message.data()) & 0x3FF) == command) {
                 picked.push_back(message);
             }
         }
         return picked;
-    }
-    static std::vector<std::string> Cells(SlideListWin* list, std::uint32_t column) {
-        std::vector<std::string> cells;
-        for (std::int32_t row = 0; row < list->GetRowCount(); ++row) {
-            cells.emplace_back(list->GetCellText(row, column));
-        }
-        return cells;
     }
     void Search(const char* text) {
         m_pkWin->GetSearchEdit()->SetText(text);
@@ -126,13 +87,7 @@ protected:
         m_pkWin->GetGuildList()->SelectRow(static_cast<std::int32_t>(at - names.begin()));
     }
 
-    GameTestBytes m_kLoginSent, m_kWorldSent, m_kZoneSent;
-    std::size_t m_uiWorldTaken = 0;
-    GuildPostRecorder m_kPosts;
-    std::unique_ptr<GuildTaskTree> m_spTree;
-    GuildTask* m_pkGuild = nullptr;
     GuildWarStateWin* m_pkWin = nullptr;
-    std::string m_kOldName;
 };
 
 TEST_F(GuildWarStateWinTest, OpeningAsksForBothListsAtMostEveryFiveSeconds) {

@@ -8,16 +8,7 @@
 
 #include "windows/guild/GuildWin.h"
 
-#include "app/NetMgr.h"
-#include "app/ResourcePaths.h"
-#include "data/AccountCharData.h"
-#include "data/DataTableRegistry.h"
-#include "tests/data/DemoDataRoot.h"
-#include "tests/game/GameTestSockets.h"
-#include "tests/windows/guild/GuildNetTest.h"
-#include "tests/ui/IconTestSupport.h"
-#include "tests/ui/SpriteTestSupport.h"
-#include "tests/windows/guild/GuildTestSupport.h"
+#include "tests/windows/guild/GuildWindowTest.h"
 #include "ui/ColumnBut.h"
 #include "ui/EditWin.h"
 #include "ui/FontSlots.h"
@@ -49,57 +40,19 @@ GuildBytes LevelledPage(const std::vector<std::tuple<const char*, std::uint8_t, 
     return body;
 }
 
-class GuildWinTest : public SpriteTest {
+class GuildWinTest : public GuildWindowTest {
 protected:
     void SetUp() override {
-        SpriteTest::SetUp();
-        ReleaseDataTables();
-        DemoDataRoot::Use();
-        InitResourcePaths();
-        SetGameFace("verdana");
-        UseImageConverterWithPng();
-        m_kOldName = AccountCharData::Instance().GetCharName();
-        AccountCharData::Instance().SetCharName("Me");
-        ASSERT_NO_FATAL_FAILURE(ConnectGameTestNets(m_kLoginSent, m_kWorldSent, m_kZoneSent));
-        m_spTree = std::make_unique<GuildTaskTree>();
-        m_pkGuild = GuildTask::New();
-        TickTasks(0.0f);
+        ASSERT_NO_FATAL_FAILURE(GuildWindowTest::SetUp());
         m_pkWin = GuildWin::New(&m_kPosts);
         ASSERT_NE(m_pkWin, nullptr);
-    }
-    void TearDown() override {
-        m_spTree.reset();
-        NetMgr::Instance().Release();
-        platform::SetTcpSocketFactory(nullptr);
-        ClearIconCaches();
-        AccountCharData::Instance().SetCharName(m_kOldName);
-        SpriteTest::TearDown();
-        ResetFontSlots();
-        ReleaseDataTables();
     }
     void Join() {
         ASSERT_TRUE(GuildTaskTree::Take(4, 18, GuildDataMessage(77, "Lions")));
         ASSERT_TRUE(GuildTaskTree::Take(29, 27,
                                         LevelledPage({{"Me", 0, 30}, {"Talker", 2, 12}, {"Odd", 5, 8}, {"Ghost", 3, 0}})));
     }
-    std::vector<std::string> Cells(SlideListWin* list, std::uint32_t column) const {
-        std::vector<std::string> cells;
-        for (std::int32_t row = 0; list && row < list->GetRowCount(); ++row) {
-            const char* text = list->GetCellText(row, column);
-            cells.emplace_back(text ? text : "");
-        }
-        return cells;
-    }
-
-    std::vector<GameTestBytes> World() { return GameTestNewMessages(m_kWorldSent, m_uiWorldTaken); }
-
-    GameTestBytes m_kLoginSent, m_kWorldSent, m_kZoneSent;
-    std::size_t m_uiWorldTaken = 0;
-    GuildPostRecorder m_kPosts;
-    std::unique_ptr<GuildTaskTree> m_spTree;
-    GuildTask* m_pkGuild = nullptr;
     GuildWin* m_pkWin = nullptr;
-    std::string m_kOldName;
 };
 
 TEST_F(GuildWinTest, OutsideAGuildNothingIsShown) {
