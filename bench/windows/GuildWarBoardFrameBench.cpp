@@ -21,6 +21,7 @@
 #include "ui/InterfaceTexture.h"
 #include "ui/RkWinFrame.h"
 #include "ui/RkWinMgr.h"
+#include "ui/SlideListWin.h"
 #include "windows/guild/GuildTask.h"
 #include "windows/guild/GuildWarStateWin.h"
 

@@ -55,10 +55,10 @@ std::string DemoGuildWarMenuLayout() {
     d += DemoButton("ClsNor", "ClsClick", "ClsOver", 498, 3, 16, 16, "iface", kDemoAtlasButtonV);
     d += DemoAtlasQuad("IconSlot", 12, 26, 16, 16, kWarFieldUv);
     d += DemoQuad("GuildWarList", 32, 26, 220, 16);
-    d += DemoWarList("Text01", "", {40, 110, 140, 66, 66, 68}, 1, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", 12,
+    d += DemoWarList("Text01", "", {40, 100, 130, 66, 66, 78}, 1, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", 12,
                      64, 496, 130);
     d += DemoQuad("GuildList", 32, 200, 220, 16);
-    d += DemoWarList("Text02", "01", {40, 130, 130, 110, 80}, 7, "SlideBar01", "SlideBar01_UpBtn",
+    d += DemoWarList("Text02", "01", {40, 130, 130, 100, 80}, 7, "SlideBar01", "SlideBar01_UpBtn",
                      "SlideBar01_DnBtn", 12, 238, 496, 170);
     d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 0, 0, 12, 24, kWarPanelUv);
     d += DemoQuad("Text03", 12, 418, 64, 18);

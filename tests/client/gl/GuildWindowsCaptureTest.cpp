@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -56,7 +57,8 @@ protected:
         GuildBytes data = GuildDataMessage(77, "Lions");
         data[4 + CGuild::kPropensityOffset] = 2;
         data[4 + CGuild::kSecondPropensityOffset] = 2;
-        PutU32(data.data() + 4 + CGuild::kFoundingTimeOffset, 1767225600);
+        // Noon of 2026-01-01 (UTC): the same day in the time zones a test runs in.
+        PutU32(data.data() + 4 + CGuild::kFoundingTimeOffset, 1767268800);
         ASSERT_TRUE(GuildTaskTree::Take(4, 18, data));
         GuildBytes members = MemberPage(0, {{"Demo", 0}, {"Talker", 2}, {"Archer", 3}, {"Healer", 4}});
         for (std::size_t i = 0; i < 4; ++i) {
@@ -146,7 +148,12 @@ TEST_F(GuildWindowsCaptureTest, TheNoticeEditorWithANoticeTyped) {
 TEST_F(GuildWindowsCaptureTest, TheGuildWindowsInformationTabWithTheEmblem) {
     ASSERT_NO_FATAL_FAILURE(Start("guild_win_info", 430, 470));
     GuildBytes notice(62, 0);
-    PutU32(notice.data(), 1767312000);
+    // The time's breakdown as the server sends it: 2026-01-02 20:30.
+    PutU32(notice.data(), 1767385800);
+    const std::int32_t breakdown[] = {0, 30, 20, 2, 0, 126, 5, 1, 0};
+    for (std::size_t i = 0; i < std::size(breakdown); ++i) {
+        PutU32(notice.data() + 4 + 4 * i, static_cast<std::uint32_t>(breakdown[i]));
+    }
     std::memcpy(notice.data() + 40, "Demo", 4);
     const std::string text = "Guild war against the Wolves tonight.\nMeet at the gate.";
     notice.insert(notice.end(), text.begin(), text.end());
@@ -158,6 +165,9 @@ TEST_F(GuildWindowsCaptureTest, TheGuildWindowsInformationTabWithTheEmblem) {
     pkWin->SetPos(5, 5);
     pkWin->SetGuildEmblem(2, 9, 0);
     ASSERT_TRUE(pkWin->IsEmblemShown());
+    // The notice scrolled to its text.
+    pkWin->GetNoticeList()->SetFirstVisible(6);
+    pkWin->GetNoticeList()->Refresh();
     Compare("GuildWinInfo.png");
 }
 
