@@ -92,7 +92,8 @@ struct WarBoardBenchScreen {
                 std::memcpy(war + 4, name, std::strlen(name));
                 war[GuildWarEntry::kStateOffset] = static_cast<std::uint8_t>(i % 4);
                 PutU32(war + 22, 600u + 97u * i);
-                PutU32(war + GuildWarEntry::kDeclaringGuildOffset, i % 2 ? 77u : 100u + i);
+                // The guild declares one war; the others are declared on it (the list's key).
+                PutU32(war + GuildWarEntry::kDeclaringGuildOffset, i == 0 ? 77u : 100u + i);
             }
         }
         TakeGuildMessage(37, list);
@@ -128,8 +129,12 @@ struct WarBoardBenchScreen {
 
 void BM_GuildWarBoardFrame(benchmark::State& state) {
     WarBoardBenchScreen kScreen;
-    if (!kScreen.m_pkWin || kScreen.m_pkWin->GetWarList()->GetRowCount() != kWarBoardWars) {
+    if (!kScreen.m_pkWin || !kScreen.m_pkWin->GetWarList()) {
         state.SkipWithError("no war board");
+        return;
+    }
+    if (kScreen.m_pkWin->GetWarList()->GetRowCount() != kWarBoardWars) {
+        state.SkipWithError("the wars are not listed");
         return;
     }
     double totalUs = 0.0;

@@ -5,6 +5,8 @@
 #include "ui/EditWin.h"
 #include "ui/RkEditWin.h"
 #include "ui/RkLayoutGeometry.h"
+#include "ui/RkWinBut.h"
+#include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "windows/guild/GuildDialogLayout.h"
 #include "windows/guild/GuildListParts.h"

@@ -7,11 +7,8 @@
 #include "game/GameFrameWork.h"
 #include "platform/Cp949.h"
 #include "ui/EditWin.h"
-#include "ui/FontSlots.h"
 #include "ui/RkLayoutGeometry.h"
-#include "ui/RkWinBut.h"
 #include "ui/RkWinSpr.h"
-#include "ui/RkWinText.h"
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
@@ -19,13 +16,15 @@
 #include "windows/guild/GuildTask.h"
 
 #include <algorithm>
-#include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
 const NiColorA kWarWinWhite(1.0f, 1.0f, 1.0f, 1.0f);
+// Text alignments: centred across at the top; centred both ways.
+constexpr int kWarWinAcross = 1;
 constexpr int kWarWinCentred = 5;
-constexpr int kWarWinTop = 1;
 constexpr std::int32_t kSearchMaxLength = 16;
 constexpr int kImeNative = 1;
 
@@ -129,7 +128,7 @@ bool GuildWarStateWin::Create(IDirectMessenger* pkOwner) {
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     }
-    kBuilder.CreateTextAtNode("WinTitle", TextData::GetText(kTitleText), kWarWinWhite, kWarWinTop);
+    kBuilder.CreateTextAtNode("WinTitle", TextData::GetText(kTitleText), kWarWinWhite, kWarWinAcross);
 
     m_pWarList = MakeGuildList(spLayout, this, fx, fy, "Text01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"},
                                {"Column01", "Column02", "Column03", "Column04", "Column05", "Column06"});
@@ -138,7 +137,7 @@ bool GuildWarStateWin::Create(IDirectMessenger* pkOwner) {
         const std::string prefix = "Title0" + std::to_string(i + 1);
         MakeGuildButton(kBuilder, CMD_WAR_SORT_FIRST + i, prefix.c_str(), TextData::GetText(kWarTitles[i]));
     }
-    kBuilder.CreateTextAtNode("GuildList", TextData::GetText(kTitleText), kWarWinWhite, kWarWinTop);
+    kBuilder.CreateTextAtNode("GuildList", TextData::GetText(kTitleText), kWarWinWhite, kWarWinAcross);
 
     m_pGuildList = MakeGuildList(spLayout, this, fx, fy, "Text02",
                                  {"ColumnBarNor01", "ColumnBarClick01", "ColumnBarOver01"},
@@ -149,7 +148,7 @@ bool GuildWarStateWin::Create(IDirectMessenger* pkOwner) {
         const std::string prefix = (i + 7 < 10 ? "Title0" : "Title") + std::to_string(i + 7);
         MakeGuildButton(kBuilder, CMD_GUILD_SORT_FIRST + i, prefix.c_str(), TextData::GetText(kGuildTitles[i]));
     }
-    kBuilder.CreateTextAtNode("GuildWarList", TextData::GetText(kWarListText), kWarWinWhite, kWarWinTop);
+    kBuilder.CreateTextAtNode("GuildWarList", TextData::GetText(kWarListText), kWarWinWhite, kWarWinAcross);
     MakeGuildButton(kBuilder, CMD_DECLARE, "GuildWarApply", TextData::GetText(kDeclareText));
     kBuilder.CreateTextAtNode("Text03", TextData3::GetText(kSearchLabelText), kWarWinWhite, kWarWinCentred);
     m_pSearchEdit = kBuilder.CreateEditBox("Search_Input", kSearchMaxLength, EditWin::STYLE_PLAIN, nullptr, false);
