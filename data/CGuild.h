@@ -144,6 +144,8 @@ public:
     // --- War records of the guild list (29/37 entries of 42 bytes) ---
     void AppendWarRecord(const std::uint8_t* entry, std::size_t size);
     void ClearWarRecords() { m_kWarRecords.clear(); }
+    // The opposing-guild list emptied (the war window asks for it anew).
+    void ClearWarList() { m_kWarList.clear(); }
     const std::list<std::array<std::uint8_t, kListEntrySize>>& GetWarRecords() const {
         return m_kWarRecords;
     }

@@ -62,6 +62,15 @@ public:
         --m_usCount;
         return 1;
     }
+    // The record with the old name takes the new one. 1, or 0 when absent.
+    int RenameMember(const CharName& oldName, const CharName& newName) {
+        const std::int32_t index = FindIndex(oldName);
+        if (index < 0) {
+            return 0;
+        }
+        std::memcpy(m_akRecords[index].data(), newName.data(), newName.size());
+        return 1;
+    }
     // Count 0 (the records stay as they were).
     void ClearCount() { m_usCount = 0; }
 

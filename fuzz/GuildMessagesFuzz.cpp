@@ -4,7 +4,7 @@
 // records, the guild list within what the messages held, the guild list task's entries
 // within what its chunks held, a schedule name within 16 characters, and no message is
 // read past its end. The invitations, the tournament, the academy's member messages and
-// the NPC function come with them, and after each message a box answer (the body's first
+// the NPC function and the emblem's answers come with them, and after each message a box answer (the body's first
 // byte) reaches the guild and member tasks. Every request task lives from the input's
 // start (without the window manager its questions show no box, so it waits for its
 // reply). The guild NPC's windows stand open on the demo layouts while the messages
@@ -75,6 +75,8 @@ constexpr GuildCommand kCommands[] = {
     {29, 213, true}, {29, 214, true}, {29, 216, true}, {29, 221, true}, {29, 222, true},
     {29, 223, true}, {29, 224, true}, {29, 225, true}, {29, 226, true}, {29, 234, true},
     {29, 237, true}, {29, 240, true}, {29, 241, true}, {29, 242, true}, {29, 243, true},
+    // From index 95: the emblem picker's answer and the emblem's result.
+    {29, 258, true}, {29, 262, true},
 };
 
 // The window manager over the demo data, and the guild task's windows made as the

@@ -394,6 +394,20 @@ void WriteGuildMessageSeeds(SeedFolder& seeds) {
     message(match, 83, Body().U32(10).U32(20).U32(20).U16(1).U32(10).U16(3).Get());
     message(match, 65, Bytes{});
     seeds.Write("guild_messages", "guild_tournament.bin", match.Get());
+
+    // In the guild, the own emblem in each state (29/266), another guild's (29/267), the
+    // picker's answers (29/258) and the emblem's results (29/262), one of them cut short.
+    Body emblem;
+    message(emblem, 0, Body().U32(1).U32(77).Text("Lions", 16).Zeros(1067 - 20).Get());
+    for (const std::uint8_t state : {0, 1, 3, 4, 255}) {
+        message(emblem, 31, Body().U8(2).U8(9).U8(state).Get());
+    }
+    message(emblem, 32, Body().U32(88).U16(0x0305).Get());
+    message(emblem, 95, Body().U16(14080).Get());
+    message(emblem, 95, Body().U16(14082).Get());
+    message(emblem, 96, Body().U16(14084).Get());
+    message(emblem, 96, Body().U8(1).Get());
+    seeds.Write("guild_messages", "guild_emblem.bin", emblem.Get());
 }
 
 void WriteListSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo,

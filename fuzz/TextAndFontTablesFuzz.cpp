@@ -96,9 +96,10 @@ void RunFontSet() {
 
 } // namespace
 
-// Longest input: a text table of a few hundred texts.
+// Longest input: a text table of about a thousand texts (the demo's main table, the seed,
+// is past 64 KiB).
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return fuzzing::Initialize(argc, argv, 65536);
+    return fuzzing::Initialize(argc, argv, 131072);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

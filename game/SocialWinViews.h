@@ -159,7 +159,7 @@ public:
 };
 
 // GuildWin, GuildAcademyWin and WeddingInfoWin: a name of the lists they keep outside the
-// game's models removed, or renamed. No class takes it yet.
+// game's models removed, or renamed.
 class INameListView : public virtual IGameWinView {
 public:
     virtual void RemoveName(const CharName& kName) = 0;

@@ -93,6 +93,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoActionObjects(tables);
     BuildDemoGuildEmblems(tables);
     BuildDemoGuildNpcTexts(tables);
+    BuildDemoGuildWar(tables);
     BuildDemoTravel(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();

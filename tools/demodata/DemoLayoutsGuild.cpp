@@ -61,7 +61,12 @@ std::string DemoGuildWinLayout() {
     d += DemoAtlasQuad("Panel02", 12, 92, 396, 320, kGuildDarkUv);
     d += DemoAtlasQuad("Panel03", 12, 92, 396, 320, kGuildDarkUv);
     // Information tab: seven lines, the status line and the notice.
-    d += DemoQuad("Text01", 18, 96, 384, 126);
+    d += DemoQuad("Text01", 18, 96, 310, 126);
+    // The emblem beside the information lines: the guild's own, or the button that asks
+    // for one ("Dis" before, "Active" when pressed).
+    d += DemoAtlasQuad("GuildEmblemDis", 334, 100, 68, 68, kGuildFieldUv);
+    d += DemoAtlasQuad("GuildEmblemActive", 334, 100, 68, 68, kGuildPanelUv);
+    d += DemoQuad("GuildEmblem", 336, 102, 64, 64);
     d += DemoQuad("Text02", 18, 224, 384, 16);
     d += DemoGuildList("SubText02", "ColumnBarNor01", "", "", {{"Column06", 366}}, "01", 18, 244, 384, 140);
     d += DemoAtlasButton("Btn05", 322, 388, 80, 18);

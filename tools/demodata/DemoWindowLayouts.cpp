@@ -683,7 +683,7 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
                       DemoHudLayouts, DemoCharInfoLayouts, DemoSkillLayouts, DemoMapLayouts,
                       DemoSystemLayouts, DemoNpcDialogLayouts, DemoQuestLayouts,
                       DemoPartyLayouts, DemoFriendsLayouts, DemoShopLayouts, DemoTradeLayouts,
-                      DemoGuildLayouts, DemoGuildNpcLayouts}) {
+                      DemoGuildLayouts, DemoGuildNpcLayouts, DemoGuildWarLayouts}) {
         for (DemoWindowLayout& layout : area()) {
             layouts.push_back(std::move(layout));
         }

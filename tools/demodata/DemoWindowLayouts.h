@@ -68,3 +68,5 @@ std::vector<DemoWindowLayout> DemoTradeLayouts();
 std::vector<DemoWindowLayout> DemoGuildLayouts();
 // The guild NPC's windows: the guild list, select, founding and menu windows.
 std::vector<DemoWindowLayout> DemoGuildNpcLayouts();
+// The guild war board and the guild notice editor.
+std::vector<DemoWindowLayout> DemoGuildWarLayouts();

@@ -734,7 +734,12 @@ void GuildTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pk
     }
 }
 
+float GuildTask::GetNow() {
+    return ms_spInstance ? ms_spInstance->m_fNow : 0.0f;
+}
+
 void GuildTask::Update(float fTime) {
+    m_fNow = fTime;
     if (IsGuildActive() && m_bWarRefresh && fTime - m_fWarListTime > kWarListInterval) {
         NetMgr::Instance().SendToWorld(kDepartment, kWarListRequest, nullptr, 0);
         m_fWarListTime = fTime;
@@ -1035,6 +1040,7 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
             Post(kPostGuildChanged);
             if (GuildWin* win = FrameworkGuildWin()) {
                 win->ClearStatusLines();
+                win->ClearGuildEmblem();
             }
         }
         return true;
@@ -1060,6 +1066,11 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
         if (reader.U16(0, emblem) && reader.U8(kOwnEmblemRemoveAt, remove) && IsGuildActive()) {
             m_kNameCache.SetEmblem(GetGuildNumber(), remove == 1 ? GuildNameCache::kNoEmblem
                                                                  : static_cast<std::int16_t>(emblem));
+            // The byte after the emblem is the state the guild window shows the master.
+            if (GuildWin* win = FrameworkGuildWin()) {
+                win->SetGuildEmblem(static_cast<std::uint8_t>(emblem & 0xFF), static_cast<std::uint8_t>(emblem >> 8),
+                                    remove);
+            }
         }
         return true;
     }

@@ -343,6 +343,9 @@ public:
     void SetOpenScheduleOnReply(bool bOn) { m_bOpenScheduleOnReply = bOn; }
     // Seconds since the war list was last asked for; 0 without a task.
     static float GetWarListAge(float fNow);
+    // The time of the task's last update: the clock the guild windows time their requests
+    // by, running while they are closed; 0 without a task.
+    static float GetNow();
     std::uint32_t GetGuildListTotal() const { return m_uiGuildListTotal; }
     bool IsFoundPending() const { return m_bFoundPending; }
     bool IsAwaitingServerQuestion() const { return m_bAwaitServerQuestion; }
@@ -453,6 +456,7 @@ private:
     std::array<NiPointer<NiNode>, 3> m_aspBanners;
     std::string m_kNoticeText;
     float m_fWarListTime = 0.0f;
+    float m_fNow = 0.0f;
     bool m_bWarRefresh = false;
     bool m_bOpenScheduleOnReply = false;
     bool m_bAwaitServerQuestion = false;

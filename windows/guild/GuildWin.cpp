@@ -1,13 +1,17 @@
 #include "windows/guild/GuildWin.h"
 
+#include "app/NetMgr.h"
 #include "data/ByteFields.h"
 #include "data/CharName.h"
 #include "data/CheckedFormat.h"
 #include "data/TextData.h"
 #include "data/UseClassType.h"
+#include "game/GameFrameWork.h"
 #include "game/ITask.h"
 #include "game/Party.h"
+#include "ui/ColumnBut.h"
 #include "ui/FontSlots.h"
+#include "ui/GuildEmblemIcon.h"
 #include "ui/MsgBox.h"
 #include "ui/RkFont.h"
 #include "ui/RkLayoutGeometry.h"
@@ -18,9 +22,12 @@
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
+#include "windows/guild/GuildListParts.h"
 #include "windows/guild/GuildMemberMenu.h"
+#include "windows/guild/GuildNoticeEditorWin.h"
 #include "windows/guild/GuildRequestTasks.h"
 #include "windows/guild/GuildTask.h"
+#include "windows/guild/GuildTournamentWins.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,7 +38,6 @@ namespace {
 const NiColorA kGuildWinWhite(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr int kGuildWinCentred = 5;
 constexpr int kGuildWinLeft = 4;
-constexpr std::int32_t kGuildWinRowGap = 2;
 constexpr std::int32_t kGuildWinUpToOver = 3;
 constexpr std::size_t kGuildWinNameSize = 20;
 constexpr std::size_t kGuildWinLevelAt = 96;
@@ -39,6 +45,11 @@ constexpr std::size_t kGuildWinClassAt = 95;
 constexpr std::size_t kGuildWinValueAt = 25;
 constexpr std::size_t kGuildWinPresenceAt = 91;
 constexpr std::uint32_t kGuildWinNoNoticeRight = 0x043C1E7A;
+// The emblem's tooltips (TextData3): a member's, waiting for approval, refused.
+constexpr std::uint32_t kEmblemTooltip = 0x6E9EAD92;
+constexpr std::uint32_t kEmblemWaitingTooltip = 0xC0EE4A29;
+constexpr std::uint32_t kEmblemRefusedTooltip = 0x4FA1A77A;
+constexpr std::uint32_t kEmblemIconSide = 64;
 
 // The seven information lines' texts.
 constexpr std::uint32_t kInfoMaster = 0x171B0262;      // TextData3
@@ -60,57 +71,13 @@ constexpr std::pair<std::uint32_t, std::uint32_t> kHistoryTexts[] = {
     {10, 0x676EA983}, {11, 0xBCC108C5}, {12, 0x6B7E9E7E}, {13, 0x766F9C79},
 };
 
-RkWinBut* GuildWinButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcPrefix, const char* pcLabel) {
-    RkWinBut* pkBut = kBuilder.CreateButByPrefix(iCommand, pcPrefix, nullptr, kGuildWinUpToOver);
-    if (pkBut && pcLabel) {
-        kBuilder.CreateCaption(pkBut, pcLabel, kGuildWinWhite, kGuildWinCentred);
-    }
-    return pkBut;
-}
-
-// A list from the box node, the row frames and the column nodes; null when a node is
-// missing.
-SlideListWin* GuildWinList(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy, const char* pcBox,
-                           std::vector<std::string> kRowFrames, std::initializer_list<const char*> kColumns) {
-    SLWCreateInfo kInfo;
-    SLWCreateInfo::Item* pkRow = kInfo.AddItem();
-    pkRow->m_iKind = SLWCreateInfo::KIND_ROW;
-    pkRow->m_pkLayout = pkLayout;
-    pkRow->m_kNames = std::move(kRowFrames);
-    for (const char* pcColumn : kColumns) {
-        if (!pkLayout->GetObjectByName(pcColumn)) {
-            return nullptr;
-        }
-        SLWCreateInfo::Item* pkColumn = kInfo.AddItem();
-        pkColumn->m_iKind = SLWCreateInfo::KIND_COLUMN;
-        pkColumn->m_pkLayout = pkLayout;
-        pkColumn->m_kNames = {pcColumn};
-    }
-    kInfo.m_iOriginX = -fx;
-    kInfo.m_iOriginY = -fy;
-    if (!kInfo.Resolve(nullptr)) {
-        return nullptr;
-    }
-    std::int32_t x = 0, y = 0;
-    RkSprDataPtr spBox = CreateSprDataFromLayout(pkLayout, pcBox, x, y, nullptr);
-    return spBox ? SlideListWin::New(x - fx, y - fy, spBox, pkParent, kInfo, kGuildWinRowGap, false) : nullptr;
-}
-
+// The layouts name the numbered bars' step buttons with the number after the state.
 SlideBar* GuildWinBar(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy, const char* pcNumber,
                       std::int32_t iCommand) {
     RenameNumberedSlideBarNodes(pkLayout, pcNumber);
-    std::int32_t sx = 0, sy = 0;
-    RkSprDataPtr spSlider = CreateSprDataFromLayout(pkLayout, "SlideBar_SlideBtnMiddle", sx, sy);
     const std::string number(pcNumber);
-    SlideBar* pkBar = spSlider ? SlideBar::New(pkLayout, ("SlideBar" + number).c_str(),
-                                               ("SlideBar_UpBtn" + number).c_str(),
-                                               ("SlideBar_DnBtn" + number).c_str(), spSlider, 0, pkParent)
-                               : nullptr;
-    if (pkBar) {
-        pkBar->SetPos(-fx, -fy);
-        pkBar->SetCommandId(iCommand);
-    }
-    return pkBar;
+    return MakeGuildBar(pkLayout, pkParent, fx, fy, ("SlideBar" + number).c_str(), ("SlideBar_UpBtn" + number).c_str(),
+                        ("SlideBar_DnBtn" + number).c_str(), iCommand);
 }
 
 } // namespace
@@ -138,8 +105,8 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
             return false;
         }
     }
+    // The frame's owner hears what the window posts (a parent target too would hear it twice).
     m_pOwner = pkOwner;
-    SetParentTarget(pkOwner);
     std::int32_t fx = 0, fy = 0, fw = 0, fh = 0;
     GetLayoutNodeRect(spLayout, "Frame", fx, fy, fw, fh);
     UIUtil kBuilder;
@@ -167,16 +134,16 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     }
 
-    m_pMemberList = GuildWinList(spLayout, this, fx, fy, "SubText01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"},
+    m_pMemberList = MakeGuildList(spLayout, this, fx, fy, "SubText01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"},
                                  {"Column01", "Column02", "Column03", "Column04", "Column05"});
     if (m_pMemberList) {
         m_pMemberList->SetSelectCommand(CMD_MEMBER_CLICK);
         m_pMemberList->SetAltSelectCommand(CMD_MEMBER_MENU);
         Register(m_pMemberList, 1);
     }
-    m_pNoticeList = GuildWinList(spLayout, this, fx, fy, "SubText02", {"ColumnBarNor01"}, {"Column06"});
+    m_pNoticeList = MakeGuildList(spLayout, this, fx, fy, "SubText02", {"ColumnBarNor01"}, {"Column06"});
     Register(m_pNoticeList, 0);
-    m_pHistoryList = GuildWinList(spLayout, this, fx, fy, "SubText03",
+    m_pHistoryList = MakeGuildList(spLayout, this, fx, fy, "SubText03",
                                   {"ColumnBar01Nor", "ColumnBar01Click", "ColumnBar01Over"},
                                   {"ColumnHis01", "ColumnHis02", "ColumnHis03"});
     Register(m_pHistoryList, 2);
@@ -190,8 +157,12 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
     const std::uint32_t kTabTexts[] = {0x25581D98, 0x2CA1668B, 0x8BA56B9D};
     for (int i = 0; i < kTabCount; ++i) {
         const std::string tab = "Tab0" + std::to_string(i + 1);
-        m_apTabBut[static_cast<std::size_t>(i)] =
-            kBuilder.CreateBut(CMD_INFO_TAB + i, (tab + "_Off").c_str(), (tab + "_On").c_str(), nullptr, nullptr, nullptr);
+        // A tab keeps its "On" look while it is the shown one.
+        std::int32_t x = 0, y = 0;
+        RkSprDataPtr spTab = CreateSprDataFromLayout(spLayout, (tab + "_Off").c_str(), x, y, nullptr);
+        if (spTab && spTab->AddFrame(spLayout, (tab + "_On").c_str())) {
+            m_apTabBut[static_cast<std::size_t>(i)] = ColumnBut::New(x - fx, y - fy, spTab, this, CMD_INFO_TAB + i, 0);
+        }
         if (RkWinBut* pkTab = m_apTabBut[static_cast<std::size_t>(i)]) {
             kBuilder.CreateCaption(pkTab, TextData3::GetText(kTabTexts[i]), kGuildWinWhite, kGuildWinCentred);
         }
@@ -199,7 +170,7 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
     const std::uint32_t kTitleTexts[] = {0x4EA49695, 0x4A5F8BA3, 0x8BF7ED01, 0xB8E4BFEC, 0x398A90A7};
     for (int i = 0; i < 5; ++i) {
         const std::string prefix = "Title0" + std::to_string(i + 1);
-        Register(GuildWinButton(kBuilder, CMD_SORT_FIRST + i, prefix.c_str(), TextData::GetText(kTitleTexts[i])), 1);
+        Register(MakeGuildButton(kBuilder, CMD_SORT_FIRST + i, prefix.c_str(), TextData::GetText(kTitleTexts[i])), 1);
     }
     const std::uint32_t kHistoryTitles[] = {0x8D927778, 0xE7C0CC1B, 0x9B957B82};
     for (int i = 0; i < 3; ++i) {
@@ -228,10 +199,10 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
     m_pStatusLine2 = kBuilder.CreateTextAtNode("Text02", "", kGuildWinWhite, kGuildWinCentred);
     Register(m_pStatusLine2, 0);
 
-    GuildWinButton(kBuilder, CMD_WAR, "Btn01", TextData::GetText(0xC9253B46));
-    GuildWinButton(kBuilder, CMD_TOURNAMENT, "Btn02", TextData::GetText(0x2D8F829F));
-    GuildWinButton(kBuilder, CMD_MENU, "Btn03", TextData::GetText(0x848289E8));
-    m_pNoticeBut = GuildWinButton(kBuilder, CMD_NOTICE_EDIT, "Btn05", TextData::GetText(0x92D1BCF5));
+    MakeGuildButton(kBuilder, CMD_WAR, "Btn01", TextData::GetText(0xC9253B46));
+    MakeGuildButton(kBuilder, CMD_TOURNAMENT, "Btn02", TextData::GetText(0x2D8F829F));
+    MakeGuildButton(kBuilder, CMD_MENU, "Btn03", TextData::GetText(0x848289E8));
+    m_pNoticeBut = MakeGuildButton(kBuilder, CMD_NOTICE_EDIT, "Btn05", TextData::GetText(0x92D1BCF5));
     Register(m_pNoticeBut, 0);
 
     const struct {
@@ -251,11 +222,34 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
         kBuilder.CreateTextAtNode(page.m_pcLabel, TextData::GetText(page.m_uiText), kGuildWinWhite, 1);
     }
 
+    m_spNoticeEditor = GuildNoticeEditorWin::New(pkOwner);
     AlignInParentOffset(ms_uiScreenWidth, ms_uiScreenHeight, 0.4f, 0.5f);
     for (const auto& [pkControl, iTab] : m_TabControls) {
         pkControl->Show(false);
     }
+    CreateEmblemControls(spLayout, fx, fy);
     return true;
+}
+
+void GuildWin::CreateEmblemControls(NiNode* pkLayout, std::int32_t fx, std::int32_t fy) {
+    std::int32_t x = 0, y = 0;
+    RkSprDataPtr spData = CreateSprDataFromLayout(pkLayout, "GuildEmblemDis", x, y, nullptr);
+    if (spData && spData->AddFrame(pkLayout, "GuildEmblemActive")) {
+        m_pEmblemBut = ColumnBut::New(x - fx, y - fy, spData, this, CMD_EMBLEM, 0);
+    }
+    std::int32_t w = 0, h = 0;
+    if (GetLayoutNodeRect(pkLayout, "GuildEmblem", x, y, w, h)) {
+        m_pEmblemIcon = GuildEmblemIcon::New(x - fx, y - fy, 0, this, this, kEmblemIconSide, kEmblemIconSide);
+        if (m_pEmblemIcon) {
+            m_pEmblemIcon->SetCommandId(CMD_EMBLEM);
+        }
+    }
+    for (RkWin* pkControl : {static_cast<RkWin*>(m_pEmblemBut), static_cast<RkWin*>(m_pEmblemIcon)}) {
+        if (pkControl) {
+            pkControl->Show(false);
+            pkControl->Enable(false);
+        }
+    }
 }
 
 void GuildWin::OnOpen() {
@@ -269,6 +263,37 @@ void GuildWin::ShowTab(std::int32_t iTab) {
         pkControl->Show(iControlTab == m_iTab);
     }
     Refresh();
+    for (int i = 0; i < kTabCount; ++i) {
+        if (ColumnBut* pkTab = m_apTabBut[static_cast<std::size_t>(i)]) {
+            pkTab->SetSelected(i == m_iTab);
+            pkTab->SetState(i == m_iTab ? ColumnBut::STATE_SELECTED : RkWinBut::STATE_NORMAL);
+        }
+    }
+    const CClientGuild* guild = GuildTask::GetClientGuild();
+    if (m_iTab != 0) {
+        ShowEmblem(false);
+    } else if (guild) {
+        ShowEmblem(m_bEmblemShown && guild->IsGuildActive());
+        if (!guild->IsMaster()) {
+            ShowMemberEmblemTooltip();
+            if (!m_bEmblemShown && m_pEmblemBut) {
+                m_pEmblemBut->SetSelected(false);
+            }
+        }
+    }
+}
+
+void GuildWin::Update(float fTime) {
+    RkWinFrame::Update(fTime);
+    if (TurnGuildListByWheel(m_pNoticeList, m_pNoticeBar)) {
+        ScrollList(m_pNoticeList, m_pNoticeBar);
+    }
+    if (TurnGuildListByWheel(m_pMemberList, m_pMemberBar)) {
+        ScrollList(m_pMemberList, m_pMemberBar);
+    }
+    if (TurnGuildListByWheel(m_pHistoryList, m_pHistoryBar)) {
+        ScrollList(m_pHistoryList, m_pHistoryBar);
+    }
 }
 
 void GuildWin::Post(std::uint32_t uiId, void* pvData) {
@@ -314,9 +339,26 @@ void GuildWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         const CClientGuild* guild = GuildTask::GetClientGuild();
         if (!guild || !guild->MayEditNotice()) {
             ShowMsgBoxModal(1, TextData::GetText(kGuildWinNoNoticeRight));
+        } else if (RkWinMgr* manager = RkWinMgr::GetInstance(); manager && m_spNoticeEditor) {
+            manager->Open(m_spNoticeEditor);
         }
         return;
     }
+    case CMD_HELP:
+        if (GameFrameWork* game = GameFrameWork::Find()) {
+            game->ShowPlayGuide("GuildWin");
+        }
+        return;
+    case CMD_TOURNAMENT:
+        if (RkWinMgr* manager = RkWinMgr::GetInstance()) {
+            if (RkWin* base = GuildTask::GetTournamentBaseWin()) {
+                manager->Open(base);
+            }
+        }
+        return;
+    case CMD_EMBLEM:
+        OnEmblemCommand();
+        return;
     case CMD_FRIENDS:
     case CMD_PARTY_MATCH:
     case CMD_WEDDING:
@@ -359,6 +401,11 @@ void GuildWin::Refresh() {
         }
         FillInfoLines();
         FillNotice();
+        if (guild && guild->IsMaster()) {
+            ShowEmblemState(m_byEmblemState);
+        } else {
+            ShowMemberEmblemTooltip();
+        }
     }
     FillHistoryList();
 }
@@ -641,5 +688,138 @@ void GuildWin::ClearStatusLines() {
         if (line) {
             line->SetText("");
         }
+    }
+}
+
+// ---- renamed and deleted characters ---------------------------------------------------------
+
+void GuildWin::RenameName(const CharName& kOld, const CharName& kNew) {
+    CGuildMember* members = GuildMemberTask::GetMemberList();
+    if (members && members->RenameMember(kOld, kNew)) {
+        FillMemberList();
+    }
+}
+
+void GuildWin::RemoveName(const CharName& kName) {
+    CGuildMember* members = GuildMemberTask::GetMemberList();
+    if (members && !members->RemoveMember(kName)) {
+        return;
+    }
+    Refresh();
+}
+
+// ---- the emblem ---------------------------------------------------------------------------
+
+void GuildWin::SetGuildEmblem(std::uint8_t ucNumber, std::uint8_t ucFrame, std::uint8_t ucState) {
+    m_byEmblemNo = ucNumber;
+    m_byEmblemFrame = ucFrame;
+    m_byEmblemState = ucState;
+    m_bEmblemShown = m_pEmblemIcon && m_pEmblemIcon->SetEmblem(ucNumber, ucFrame, true);
+    if (!m_bEmblemShown) {
+        return;
+    }
+    ShowEmblem(m_iTab == 0);
+}
+
+void GuildWin::ClearGuildEmblem() {
+    m_bEmblemShown = false;
+    ShowEmblem(false);
+}
+
+void GuildWin::ShowEmblem(bool bShow) {
+    if (!m_pEmblemBut) {
+        return;
+    }
+    if (bShow) {
+        if (m_iTab != 0) {
+            return;
+        }
+        m_pEmblemBut->Show(false);
+        m_pEmblemBut->Enable(false);
+        if (m_pEmblemIcon) {
+            m_pEmblemIcon->SetEmblem(m_byEmblemNo, m_byEmblemFrame, true);
+        }
+        ShowEmblemState(m_byEmblemState);
+        return;
+    }
+    const CClientGuild* guild = GuildTask::GetClientGuild();
+    if (!guild) {
+        return;
+    }
+    const bool offer = m_iTab == 0 && guild->IsGuildActive() && !m_bEmblemShown;
+    m_pEmblemBut->Show(offer);
+    m_pEmblemBut->Enable(offer);
+    if (m_pEmblemIcon) {
+        m_pEmblemIcon->Show(false);
+        m_pEmblemIcon->Enable(false);
+    }
+}
+
+void GuildWin::ShowEmblemState(std::uint8_t ucState) {
+    if (!m_pEmblemBut || !m_pEmblemIcon) {
+        return;
+    }
+    const auto hideButton = [this] {
+        m_pEmblemBut->Show(false);
+        m_pEmblemBut->Enable(false);
+    };
+    switch (ucState) {
+    case 0:
+        m_pEmblemIcon->SetTooltipText("");
+        hideButton();
+        SetEmblemDimmed(false);
+        break;
+    case 1:
+        if (m_bEmblemShown) {
+            m_pEmblemIcon->SetTooltipText(TextData3::GetText(kEmblemWaitingTooltip));
+            SetEmblemDimmed(true);
+            hideButton();
+        }
+        break;
+    case 3:
+        m_pEmblemIcon->SetTooltipText(TextData3::GetText(kEmblemRefusedTooltip));
+        SetEmblemDimmed(false);
+        hideButton();
+        break;
+    case kEmblemStart:
+        m_pEmblemBut->SetTooltipText(TextData3::GetText(kEmblemWaitingTooltip));
+        m_pEmblemBut->Show(true);
+        m_pEmblemBut->Enable(true);
+        m_pEmblemBut->SetSelected(false);
+        break;
+    case kEmblemNone:
+        m_pEmblemIcon->SetTooltipText("");
+        m_pEmblemBut->SetTooltipText("");
+        m_pEmblemBut->Show(true);
+        m_pEmblemBut->Enable(true);
+        m_pEmblemBut->SetSelected(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void GuildWin::SetEmblemDimmed(bool bDimmed) {
+    if (m_pEmblemIcon) {
+        SetDimmed(m_pEmblemIcon, bDimmed);
+    }
+    m_bEmblemDimmed = bDimmed;
+}
+
+void GuildWin::ShowMemberEmblemTooltip() {
+    if (m_bEmblemShown) {
+        if (m_pEmblemIcon) {
+            m_pEmblemIcon->SetTooltipText(TextData3::GetText(kEmblemTooltip));
+        }
+    } else if (m_pEmblemBut) {
+        m_pEmblemBut->SetTooltipText(TextData3::GetText(kEmblemTooltip));
+    }
+}
+
+void GuildWin::OnEmblemCommand() {
+    const CClientGuild* guild = GuildTask::GetClientGuild();
+    if (guild && guild->IsMaster() && m_iTab == 0 && !m_bEmblemDimmed &&
+        (m_byEmblemState == 0 || m_byEmblemState == kEmblemNone)) {
+        NetMgr::Instance().SendToWorld(GuildTask::kDepartment, kEmblemRequest, nullptr, 0);
     }
 }

@@ -6,6 +6,7 @@
 // request tasks, other buttons open other windows through the game framework.
 
 #include "game/GuildWinViews.h"
+#include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class ColumnBut;
+class GuildEmblemIcon;
 class IDirectMessenger;
 class RkFont;
 class RkWinBut;
@@ -21,7 +24,7 @@ class RkWinText;
 class SlideBar;
 class SlideListWin;
 
-class GuildWin : public RkWinFrame, public IGuildListView {
+class GuildWin : public RkWinFrame, public IGuildListView, public INameListView {
 public:
     enum Command : std::int32_t {
         CMD_OWN_PAGE = 10,
@@ -46,7 +49,13 @@ public:
         CMD_MEMBER_TAB = 35,
         CMD_HISTORY_TAB = 36,
         CMD_HISTORY_SCROLL = 40,
+        CMD_EMBLEM = 41,
     };
+    // The emblem states the guild's emblem message gives the master: 0 an emblem, 1 one
+    // waiting (dimmed), 3 one refused, 4 none yet (the start), 255 none, to be chosen.
+    static constexpr std::uint8_t kEmblemStart = 4;
+    static constexpr std::uint8_t kEmblemNone = 255;
+    static constexpr std::uint16_t kEmblemRequest = 257;
     static constexpr int kInfoLines = 7;
     static constexpr int kTabCount = 3;
     // The messages the window posts to the game framework: a system text, another
@@ -67,6 +76,7 @@ public:
     bool Create(IDirectMessenger* pkOwner);
 
     void OnOpen() override;
+    void Update(float fTime) override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
 
@@ -76,6 +86,21 @@ public:
     void ShowMemberTab() { ShowTab(1); }
     void ShowHistoryTab() { ShowTab(2); }
     std::int32_t GetTab() const { return m_iTab; }
+    // A character renamed or deleted (45/13): the member's row follows.
+    void RenameName(const CharName& kOld, const CharName& kNew) override;
+    void RemoveName(const CharName& kName) override;
+
+    // The own guild's emblem (29/266): its atlas and cell, and the state for the master.
+    void SetGuildEmblem(std::uint8_t ucNumber, std::uint8_t ucFrame, std::uint8_t ucState);
+    // The emblem forgotten and its controls hidden (the player left the guild).
+    void ClearGuildEmblem();
+    bool IsEmblemShown() const { return m_bEmblemShown; }
+    bool IsEmblemDimmed() const { return m_bEmblemDimmed; }
+    std::uint8_t GetEmblemState() const { return m_byEmblemState; }
+    ColumnBut* GetEmblemButton() const { return m_pEmblemBut; }
+    GuildEmblemIcon* GetEmblemIcon() const { return m_pEmblemIcon; }
+    RkWin* GetNoticeEditor() const { return m_spNoticeEditor; }
+
     // The status lines (status line 2 from the guild storage message).
     void SetStatusLine(const char* pcText);
     void ClearStatusLines();
@@ -104,11 +129,22 @@ private:
     void Post(std::uint32_t uiId, void* pvData);
     void ScrollList(SlideListWin* pkList, SlideBar* pkBar);
     void Register(RkWin* pkWin, std::int32_t iTab);
+    void CreateEmblemControls(NiNode* pkLayout, std::int32_t fx, std::int32_t fy);
+    // Shows the stored emblem (on the information tab only), or the button that asks for
+    // one where the guild has none.
+    void ShowEmblem(bool bShow);
+    // The master's view of the emblem's state: tooltips, dimming, the button.
+    void ShowEmblemState(std::uint8_t ucState);
+    void SetEmblemDimmed(bool bDimmed);
+    // The master asks for the emblem picker (29/257) while the emblem may be changed.
+    void OnEmblemCommand();
+    // The tooltip a member sees over the emblem, or over the button without one.
+    void ShowMemberEmblemTooltip();
 
     IDirectMessenger* m_pOwner = nullptr;
     std::int32_t m_iSortColumn = 0;
     std::int32_t m_iTab = 0;
-    std::array<RkWinBut*, kTabCount> m_apTabBut{};
+    std::array<ColumnBut*, kTabCount> m_apTabBut{};
     std::map<RkWin*, std::int32_t> m_TabControls;
     SlideListWin* m_pMemberList = nullptr;
     SlideListWin* m_pNoticeList = nullptr;
@@ -120,6 +156,14 @@ private:
     RkWinText* m_pStatusLine1 = nullptr;
     RkWinText* m_pStatusLine2 = nullptr;
     RkWinBut* m_pNoticeBut = nullptr;
+    RkWinPtr m_spNoticeEditor;
+    ColumnBut* m_pEmblemBut = nullptr;
+    GuildEmblemIcon* m_pEmblemIcon = nullptr;
+    bool m_bEmblemShown = false;
+    bool m_bEmblemDimmed = false;
+    std::uint8_t m_byEmblemState = kEmblemStart;
+    std::uint8_t m_byEmblemNo = 0xFF;
+    std::uint8_t m_byEmblemFrame = 0xFF;
     std::vector<std::int32_t> m_kMenuCommands;
     // The records behind the member rows (row data indexes into it).
     std::vector<const std::uint8_t*> m_kRowRecords;

@@ -679,6 +679,35 @@ TEST(DevScenarioTest, TheGuildScriptServesTheGuildNpcsWindows) {
     const std::vector<DevScenario::Fired> kFounded = kScenario.OnMessage(29, 5, {}, 1, 0);
     ASSERT_EQ(kFounded.size(), 1u);
     EXPECT_EQ(kFounded[0].reply.payload.size(), 27u) << "result, number, name, propensity, time";
+// The guild script's war board, notice and emblem: both lists for the board's request,
+// the war list again, the declaration's, the notice's and the picker's answers, and the
+// own emblem a few seconds in.
+TEST(DevScenarioTest, TheGuildScriptAnswersTheWarBoardTheNoticeAndTheEmblem) {
+    DevScenario kScenario;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "guild.txt"));
+    const auto sized = [&](unsigned department, unsigned command) {
+        std::vector<std::string> kSent;
+        for (const DevScenario::Fired& kFired : kScenario.OnMessage(department, command, {}, 1, 0)) {
+            kSent.push_back(std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command) + ":" +
+                            std::to_string(kFired.reply.payload.size()));
+        }
+        return kSent;
+    };
+    // Twelve 42-byte guild entries and two 234-byte wars, each after its 5-byte head.
+    EXPECT_EQ(sized(29, 36), (std::vector<std::string>{"29/37:509", "29/39:473"}));
+    EXPECT_EQ(sized(29, 38), (std::vector<std::string>{"29/39:473"}));
+    EXPECT_EQ(sized(29, 34), (std::vector<std::string>{"29/35:2"}));
+    EXPECT_EQ(Answered(kScenario, 29, 16), (std::vector<std::string>{"29/17", "29/45"}));
+    EXPECT_EQ(sized(29, 257), (std::vector<std::string>{"29/258:2"}));
+    kScenario.Start(1, 0);
+    std::vector<std::string> kEmblem;
+    for (const auto& [iConnection, kFired] : kScenario.Tick(4000)) {
+        (void)iConnection;
+        if (kFired.reply.command == 266) {
+            kEmblem.push_back(std::to_string(kFired.reply.payload.size()));
+        }
+    }
+    EXPECT_EQ(kEmblem, (std::vector<std::string>{"3"}));
 }
 
 // The tournament script: the guild, the schedule and the match, its start, two kills and

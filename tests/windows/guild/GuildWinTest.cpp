@@ -1,21 +1,23 @@
 // The guild window on the demo layout, following the guild model: outside a guild it
 // shows no information and no members; in one it lists the members with their grade
 // names, keeps its sort order over a refresh, leaves out history kinds without a text,
-// breaks the notice at line feeds, and offers the member commands of the own grade.
+// breaks the notice at line feeds, and offers the member commands of the own grade; it
+// opens the notice editor for the grades that may write (which sends the notice whole),
+// shows the emblem in the master's states, follows renamed and deleted members, and posts
+// each of its messages once.
 
 #include "windows/guild/GuildWin.h"
 
-#include "app/ResourcePaths.h"
-#include "data/AccountCharData.h"
-#include "data/DataTableRegistry.h"
-#include "tests/data/DemoDataRoot.h"
-#include "tests/ui/SpriteTestSupport.h"
-#include "tests/windows/guild/GuildTestSupport.h"
+#include "tests/windows/guild/GuildWindowTest.h"
+#include "ui/ColumnBut.h"
+#include "ui/EditWin.h"
 #include "ui/FontSlots.h"
+#include "ui/GuildEmblemIcon.h"
 #include "ui/RkFont.h"
 #include "ui/RkWinText.h"
 #include "ui/SlideListWin.h"
 #include "windows/guild/GuildMemberMenu.h"
+#include "windows/guild/GuildNoticeEditorWin.h"
 #include "windows/guild/GuildRequestTasks.h"
 
 #include <gtest/gtest.h>
@@ -38,47 +40,19 @@ GuildBytes LevelledPage(const std::vector<std::tuple<const char*, std::uint8_t, 
     return body;
 }
 
-class GuildWinTest : public SpriteTest {
+class GuildWinTest : public GuildWindowTest {
 protected:
     void SetUp() override {
-        SpriteTest::SetUp();
-        ReleaseDataTables();
-        DemoDataRoot::Use();
-        InitResourcePaths();
-        SetGameFace("verdana");
-        m_kOldName = AccountCharData::Instance().GetCharName();
-        AccountCharData::Instance().SetCharName("Me");
-        m_spTree = std::make_unique<GuildTaskTree>();
-        m_pkGuild = GuildTask::New();
-        TickTasks(0.0f);
-        m_pkWin = GuildWin::New(nullptr);
+        ASSERT_NO_FATAL_FAILURE(GuildWindowTest::SetUp());
+        m_pkWin = GuildWin::New(&m_kPosts);
         ASSERT_NE(m_pkWin, nullptr);
-    }
-    void TearDown() override {
-        m_spTree.reset();
-        AccountCharData::Instance().SetCharName(m_kOldName);
-        SpriteTest::TearDown();
-        ResetFontSlots();
-        ReleaseDataTables();
     }
     void Join() {
         ASSERT_TRUE(GuildTaskTree::Take(4, 18, GuildDataMessage(77, "Lions")));
         ASSERT_TRUE(GuildTaskTree::Take(29, 27,
                                         LevelledPage({{"Me", 0, 30}, {"Talker", 2, 12}, {"Odd", 5, 8}, {"Ghost", 3, 0}})));
     }
-    std::vector<std::string> Cells(SlideListWin* list, std::uint32_t column) const {
-        std::vector<std::string> cells;
-        for (std::int32_t row = 0; list && row < list->GetRowCount(); ++row) {
-            const char* text = list->GetCellText(row, column);
-            cells.emplace_back(text ? text : "");
-        }
-        return cells;
-    }
-
-    std::unique_ptr<GuildTaskTree> m_spTree;
-    GuildTask* m_pkGuild = nullptr;
     GuildWin* m_pkWin = nullptr;
-    std::string m_kOldName;
 };
 
 TEST_F(GuildWinTest, OutsideAGuildNothingIsShown) {
@@ -175,6 +149,141 @@ TEST_F(GuildWinTest, TheMemberMenuOffersTheOwnGradesCommands) {
     m_pkWin->OnMessage(GuildWin::kPopupChosen, &remove, nullptr);
     ASSERT_NE(GuildMemberVanishTask::FindInstance(), nullptr);
     EXPECT_EQ(GuildMemberVanishTask::FindInstance()->GetName(), "Talker");
+}
+
+TEST_F(GuildWinTest, TheNoticeEditorOpensForWritersAndSendsTheNoticeWhole) {
+    Join();
+    auto* editor = dynamic_cast<GuildNoticeEditorWin*>(m_pkWin->GetNoticeEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->GetNoticeEdit(), nullptr);
+    m_pkWin->ShowInfoTab();
+    m_pkWin->OnCommand(GuildWin::CMD_NOTICE_EDIT, 0);
+    EXPECT_TRUE(m_kMgr.IsOpen(editor));
+
+    // 400 characters with line feeds reach the server as they were typed.
+    std::string notice = "Welcome to the Lions!\nWar practice at dusk.\n\n";
+    while (notice.size() < GuildNoticeEditorWin::kMaxNoticeLength) {
+        notice += notice.size() % 50 == 0 ? '\n' : static_cast<char>('a' + notice.size() % 26);
+    }
+    editor->GetNoticeEdit()->SetText(notice.c_str());
+    ASSERT_EQ(std::string(editor->GetNoticeEdit()->GetText()), notice);
+    World();
+    editor->OnCommand(GuildNoticeEditorWin::CMD_CONFIRM, 0);
+    EXPECT_FALSE(m_kMgr.IsOpen(editor));
+    TickTasks(0.0f);
+    GameTestBytes body = {static_cast<std::uint8_t>((notice.size() + 1) & 0xFF),
+                          static_cast<std::uint8_t>((notice.size() + 1) >> 8)};
+    body.insert(body.end(), notice.begin(), notice.end());
+    body.push_back(0);
+    EXPECT_EQ(World(), (std::vector<GameTestBytes>{GameTestMessage(29, 16, body)}));
+    ASSERT_NE(GuildNotifyTask::FindInstance(), nullptr);
+    GuildBytes reply(2, 0);
+    PutU16(reply.data(), CGuild::kSuccess);
+    GuildTaskTree::Take(29, 17, reply);
+    TickTasks(0.0f);
+    EXPECT_EQ(GuildNotifyTask::FindInstance(), nullptr);
+
+    // An empty notice starts nothing; the editor still closes.
+    m_pkWin->OnCommand(GuildWin::CMD_NOTICE_EDIT, 0);
+    editor->GetNoticeEdit()->SetText("");
+    editor->OnCommand(GuildNoticeEditorWin::CMD_CONFIRM, 0);
+    TickTasks(0.0f);
+    EXPECT_TRUE(World().empty());
+    EXPECT_FALSE(m_kMgr.IsOpen(editor));
+
+    // A grade that may not write gets a box instead.
+    ASSERT_TRUE(GuildTaskTree::Take(29, 27, LevelledPage({{"Me", 3, 30}})));
+    m_pkWin->OnCommand(GuildWin::CMD_NOTICE_EDIT, 0);
+    EXPECT_FALSE(m_kMgr.IsOpen(editor));
+}
+
+TEST_F(GuildWinTest, ALongNoticeWrapsAndKeepsItsLineFeeds) {
+    Join();
+    std::string text = "First line\n\nThird line\n";
+    const std::string lastLine(380 - text.size(), 'w');
+    text += lastLine;
+    GuildBytes notice(62, 0);
+    std::memcpy(notice.data() + 40, "Me", 2);
+    notice.insert(notice.end(), text.begin(), text.end());
+    notice.push_back(0);
+    ASSERT_TRUE(GuildTaskTree::Take(29, 45, notice));
+    m_pkWin->ShowInfoTab();
+    const std::vector<std::string> rows = Cells(m_pkWin->GetNoticeList(), 0);
+    // Eight heading rows, then the text: a row per line, the long line over several rows.
+    ASSERT_GT(rows.size(), 8u + 4u);
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 8, rows.begin() + 11),
+              (std::vector<std::string>{"First line", "", "Third line"}));
+    std::string rest;
+    for (std::size_t i = 11; i < rows.size(); ++i) {
+        rest += rows[i];
+    }
+    EXPECT_EQ(rest, lastLine);
+}
+
+TEST_F(GuildWinTest, TheEmblemShowsTheMastersStates) {
+    Join();
+    m_pkWin->ShowInfoTab();
+    GuildEmblemIcon* icon = m_pkWin->GetEmblemIcon();
+    ColumnBut* button = m_pkWin->GetEmblemButton();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(button, nullptr);
+    // Before any emblem message the master is offered the button.
+    EXPECT_TRUE(button->IsShown());
+    EXPECT_FALSE(icon->IsShown());
+    const struct {
+        std::uint8_t m_ucState;
+        bool m_bButton;
+        bool m_bPressed;
+        bool m_bDimmed;
+    } kStates[] = {{0, false, false, false}, {1, false, false, true}, {3, false, false, false},
+                   {4, true, false, false},  {255, true, true, false}};
+    for (const auto& state : kStates) {
+        SCOPED_TRACE(static_cast<int>(state.m_ucState));
+        m_pkWin->SetGuildEmblem(0, 9, state.m_ucState);
+        EXPECT_TRUE(m_pkWin->IsEmblemShown());
+        EXPECT_TRUE(icon->IsShown());
+        EXPECT_EQ(button->IsShown(), state.m_bButton);
+        EXPECT_EQ(button->IsSelected(), state.m_bPressed);
+        EXPECT_EQ(m_pkWin->IsEmblemDimmed(), state.m_bDimmed);
+        // The master may ask for the picker while the emblem is not waiting or refused.
+        World();
+        m_pkWin->OnCommand(GuildWin::CMD_EMBLEM, 0);
+        const bool asks = state.m_ucState == 0 || state.m_ucState == 255;
+        EXPECT_EQ(World(), asks ? std::vector<GameTestBytes>{GameTestMessage(29, 257)} : std::vector<GameTestBytes>{});
+    }
+    // Another tab hides the emblem; an atlas that does not exist shows none.
+    m_pkWin->ShowMemberTab();
+    EXPECT_FALSE(icon->IsShown());
+    EXPECT_FALSE(button->IsShown());
+    m_pkWin->ShowInfoTab();
+    m_pkWin->SetGuildEmblem(GuildEmblemIcon::kNone, 0, 0);
+    EXPECT_FALSE(m_pkWin->IsEmblemShown());
+    m_pkWin->ClearGuildEmblem();
+    EXPECT_FALSE(icon->IsShown());
+}
+
+TEST_F(GuildWinTest, RenamedAndDeletedMembersFollowInTheList) {
+    Join();
+    m_pkWin->ShowMemberTab();
+    const auto name = [](const char* text) {
+        CharName field{};
+        std::memcpy(field.data(), text, std::strlen(text));
+        return field;
+    };
+    m_pkWin->RenameName(name("Talker"), name("Speaker"));
+    EXPECT_EQ(Cells(m_pkWin->GetMemberList(), 0), (std::vector<std::string>{"Me", "Odd", "Speaker"}));
+    m_pkWin->RemoveName(name("Odd"));
+    EXPECT_EQ(Cells(m_pkWin->GetMemberList(), 0), (std::vector<std::string>{"Me", "Speaker"}));
+    m_pkWin->RenameName(name("Nobody"), name("Somebody"));
+    m_pkWin->RemoveName(name("Nobody"));
+    EXPECT_EQ(Cells(m_pkWin->GetMemberList(), 0), (std::vector<std::string>{"Me", "Speaker"}));
+}
+
+TEST_F(GuildWinTest, EachPostReachesTheGameOnce) {
+    Join();
+    m_kPosts.Clear();
+    m_pkWin->OnCommand(GuildWin::CMD_WAR, 0);
+    EXPECT_EQ(m_kPosts.m_kIds, (std::vector<std::uint32_t>{GuildWin::kPostWarWin}));
 }
 
 } // namespace
