@@ -16,7 +16,8 @@ constexpr int kGuildCaptionCentred = 5;
 } // namespace
 
 SlideListWin* MakeGuildList(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy, const char* pcBox,
-                            std::vector<std::string> kRowFrames, std::initializer_list<const char*> kColumns) {
+                            std::vector<std::string> kRowFrames, std::initializer_list<const char*> kColumns,
+                            bool bMarkup) {
     SLWCreateInfo kInfo;
     SLWCreateInfo::Item* pkRow = kInfo.AddItem();
     pkRow->m_iKind = SLWCreateInfo::KIND_ROW;
@@ -38,7 +39,7 @@ SlideListWin* MakeGuildList(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, 
     }
     std::int32_t x = 0, y = 0;
     RkSprDataPtr spBox = CreateSprDataFromLayout(pkLayout, pcBox, x, y, nullptr);
-    return spBox ? SlideListWin::New(x - fx, y - fy, spBox, pkParent, kInfo, kGuildListRowGap, false) : nullptr;
+    return spBox ? SlideListWin::New(x - fx, y - fy, spBox, pkParent, kInfo, kGuildListRowGap, bMarkup) : nullptr;
 }
 
 SlideBar* MakeGuildBar(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy, const char* pcTrack,

@@ -16,9 +16,11 @@ class SlideListWin;
 class UIUtil;
 
 // The list at the box node with one row item of the frames and one column item per column
-// node, placed relative to the frame at (fx, fy); null when a node is missing.
+// node, placed relative to the frame at (fx, fy); its cells read colour markup when asked.
+// Null when a node is missing.
 SlideListWin* MakeGuildList(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy, const char* pcBox,
-                            std::vector<std::string> kRowFrames, std::initializer_list<const char*> kColumns);
+                            std::vector<std::string> kRowFrames, std::initializer_list<const char*> kColumns,
+                            bool bMarkup = false);
 
 // The scroll bar of the track node and its two step buttons ("<up>Nor" ...), its slider
 // "SlideBar_SlideBtnMiddle"; null when a node is missing.

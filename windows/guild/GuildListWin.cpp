@@ -16,6 +16,7 @@
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
+#include "windows/guild/GuildListParts.h"
 
 #include <algorithm>
 
@@ -23,8 +24,6 @@ namespace {
 
 const NiColorA kGuildListWhite(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr int kGuildListCentred = 5;
-constexpr std::int32_t kGuildListUpToOver = 3;
-constexpr std::int32_t kGuildListRowGap = 2;
 constexpr std::uint32_t kGuildListHelpTexture = 4;
 constexpr std::uint32_t kGuildListMenuTexture = 1;
 constexpr std::int32_t kGuildListSearchLength = 16;
@@ -54,53 +53,6 @@ const char* GuildListText(std::uint32_t uiId, bool bSecondTable) {
     return pcText ? pcText : "";
 }
 
-// The list over "SubText01" with the row frames and the six columns; its cells read colour
-// markup (the search's match). Null when a node is missing.
-SlideListWin* GuildListRows(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy) {
-    SLWCreateInfo kInfo;
-    SLWCreateInfo::Item* pkRow = kInfo.AddItem();
-    pkRow->m_iKind = SLWCreateInfo::KIND_ROW;
-    pkRow->m_pkLayout = pkLayout;
-    pkRow->m_kNames = {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"};
-    for (const char* pcColumn : {"Column01", "Column02", "Column03", "Column04", "Column05", "Column06"}) {
-        if (!pkLayout->GetObjectByName(pcColumn)) {
-            return nullptr;
-        }
-        SLWCreateInfo::Item* pkColumn = kInfo.AddItem();
-        pkColumn->m_iKind = SLWCreateInfo::KIND_COLUMN;
-        pkColumn->m_pkLayout = pkLayout;
-        pkColumn->m_kNames = {pcColumn};
-    }
-    kInfo.m_iOriginX = -fx;
-    kInfo.m_iOriginY = -fy;
-    if (!kInfo.Resolve(nullptr)) {
-        return nullptr;
-    }
-    std::int32_t x = 0, y = 0;
-    RkSprDataPtr spBox = CreateSprDataFromLayout(pkLayout, "SubText01", x, y, nullptr);
-    return spBox ? SlideListWin::New(x - fx, y - fy, spBox, pkParent, kInfo, kGuildListRowGap, true) : nullptr;
-}
-
-SlideBar* GuildListBar(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy) {
-    std::int32_t sx = 0, sy = 0;
-    RkSprDataPtr spSlider = CreateSprDataFromLayout(pkLayout, "SlideBar_SlideBtnMiddle", sx, sy);
-    SlideBar* pkBar = spSlider ? SlideBar::New(pkLayout, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", spSlider, 0,
-                                               pkParent)
-                               : nullptr;
-    if (pkBar) {
-        pkBar->RkWin::SetPos(-fx, -fy);
-        pkBar->SetCommandId(GuildListWin::CMD_SCROLL);
-    }
-    return pkBar;
-}
-
-RkWinBut* GuildListButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcPrefix, const char* pcLabel) {
-    RkWinBut* pkBut = kBuilder.CreateButByPrefix(iCommand, pcPrefix, nullptr, kGuildListUpToOver);
-    if (pkBut && pcLabel) {
-        kBuilder.CreateCaption(pkBut, pcLabel, kGuildListWhite, kGuildListCentred);
-    }
-    return pkBut;
-}
 
 PopupMenuWin* GuildListKindMenu(RkWin* pkTarget) {
     PopupMenuWin* pkMenu = PopupMenuWin::New(GetInterfaceTexture(kGuildListMenuTexture), 4, 4, nullptr);
@@ -161,17 +113,18 @@ bool GuildListWin::Create(IDirectMessenger* pkOwner) {
     }
     kBuilder.CreateTextAtNodeOffset("WinTitle", GuildListText(kTitleText2, true), kGuildListWhite, kGuildListCentred,
                                     0, 2);
-    m_pList = GuildListRows(spLayout, this, fx, fy);
+    m_pList = MakeGuildList(spLayout, this, fx, fy, "SubText01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"},
+                            {"Column01", "Column02", "Column03", "Column04", "Column05", "Column06"}, true);
     if (m_pList) {
         m_pList->SetAlignAll(kGuildListCentred);
     }
-    m_pSlideBar = GuildListBar(spLayout, this, fx, fy);
+    m_pSlideBar = MakeGuildBar(spLayout, this, fx, fy, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", CMD_SCROLL);
     for (const GuildListHeader& kHeader : kGuildListHeaders) {
-        GuildListButton(kBuilder, kHeader.m_iCommand, kHeader.m_pcPrefix,
+        MakeGuildButton(kBuilder, kHeader.m_iCommand, kHeader.m_pcPrefix,
                         GuildListText(kHeader.m_uiText, kHeader.m_bSecondTable));
     }
     m_pCountText = kBuilder.CreateSprWithText("Count_total", "", 0, kGuildListWhite, kGuildListCentred, nullptr, 0, 0);
-    if (RkWinBut* pkKind = GuildListButton(kBuilder, CMD_SEARCH_KIND, "SearchChoice", nullptr)) {
+    if (RkWinBut* pkKind = MakeGuildButton(kBuilder, CMD_SEARCH_KIND, "SearchChoice", nullptr)) {
         m_pSearchKindText = kBuilder.CreateCaption(pkKind, GuildListText(kGuildNameText2, true), kGuildListWhite,
                                                    kGuildListCentred);
     }
@@ -185,8 +138,8 @@ bool GuildListWin::Create(IDirectMessenger* pkOwner) {
                                      this, EditWin::STYLE_PLAIN, kGuildListSearchLength, kGuildListSubmitEnter, false,
                                      kGuildListSearchFont, true);
     }
-    GuildListButton(kBuilder, CMD_SEARCH, "Search", nullptr);
-    GuildListButton(kBuilder, CMD_SHOW_ALL, "Btn01", GuildListText(kShowAllText2, true));
+    MakeGuildButton(kBuilder, CMD_SEARCH, "Search", nullptr);
+    MakeGuildButton(kBuilder, CMD_SHOW_ALL, "Btn01", GuildListText(kShowAllText2, true));
     m_spSearchKindMenu = GuildListKindMenu(this);
     ShowCount(0);
     AlignInParentOffset(ms_uiScreenWidth, ms_uiScreenHeight, 0.5f, 0.5f);

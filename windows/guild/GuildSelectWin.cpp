@@ -2,6 +2,7 @@
 
 #include "data/TextData.h"
 #include "game/GameWindowSet.h"
+#include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinSpr.h"

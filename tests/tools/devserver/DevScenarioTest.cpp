@@ -679,6 +679,8 @@ TEST(DevScenarioTest, TheGuildScriptServesTheGuildNpcsWindows) {
     const std::vector<DevScenario::Fired> kFounded = kScenario.OnMessage(29, 5, {}, 1, 0);
     ASSERT_EQ(kFounded.size(), 1u);
     EXPECT_EQ(kFounded[0].reply.payload.size(), 27u) << "result, number, name, propensity, time";
+}
+
 // The guild script's war board, notice and emblem: both lists for the board's request,
 // the war list again, the declaration's, the notice's and the picker's answers, and the
 // own emblem a few seconds in.

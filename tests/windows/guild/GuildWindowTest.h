@@ -15,6 +15,7 @@
 #include "tests/windows/guild/GuildNetTest.h"
 #include "tests/windows/guild/GuildTestSupport.h"
 #include "ui/FontSlots.h"
+#include "ui/GuildEmblemIcon.h"
 #include "ui/SlideListWin.h"
 
 #include <gtest/gtest.h>
