@@ -89,6 +89,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::PrisonTimeWin:
     case GameWinClass::WeaponTitleWin:
     case GameWinClass::WeaponTitleDeleteWin:
+    case GameWinClass::PlayGuideMinWin:
+    case GameWinClass::PlayGuideWin:
         return true;
     default:
         return false;

@@ -93,6 +93,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoActionObjects(tables);
     BuildDemoGuildEmblems(tables);
     BuildDemoTravel(tables);
+    BuildDemoPlayGuide(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }
