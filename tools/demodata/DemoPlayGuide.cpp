@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kGuideFrameUv = "0 0 64 64";
 constexpr const char* kGuidePanelUv = "64 0 64 64";
 constexpr const char* kGuideDarkUv = "128 0 64 32";
 constexpr const char* kGuideFieldUv = "0 64 64 16";
@@ -31,15 +30,50 @@ constexpr std::size_t kLinkTitleAt = 77;
 constexpr std::size_t kLinkPictureAt = 333;
 constexpr std::size_t kLinkExplanationAt = 397;
 
+// The page buttons' looks: three looks (normal, pressed, over) of a slate button with a
+// white arrow, the left-pointing ones in the top row, the right-pointing ones below.
+std::string DemoPagerTexture() {
+    std::string d = "texture pager color 0 0 0 0 size 48 32\n";
+    const int fills[3][3] = {{84, 88, 116}, {52, 54, 74}, {120, 126, 164}};
+    for (int look = 0; look < 3; ++look) {
+        const std::string fill = std::to_string(fills[look][0]) + " " + std::to_string(fills[look][1]) + " " +
+                                 std::to_string(fills[look][2]) + " 255";
+        for (int row = 0; row < 2; ++row) {
+            const int u = 16 * look;
+            const int v = 16 * row;
+            d += "paint pager " + std::to_string(u) + " " + std::to_string(v) + " 16 16 " + fill + "\n";
+            // The arrow: columns growing toward its base.
+            for (int c = 0; c < 6; ++c) {
+                const int x = row == 0 ? u + 5 + c : u + 10 - c;
+                d += "paint pager " + std::to_string(x) + " " + std::to_string(v + 8 - c) + " 1 " +
+                     std::to_string(2 * c + 1) + " 255 255 255 255\n";
+            }
+        }
+    }
+    return d;
+}
+
+// A page button: its three looks from the pager texture's row `v`.
+std::string DemoPagerButton(const char* number, int x, int v) {
+    std::string d;
+    const char* states[3] = {"GuidePage_Nor", "GuidePage_Click", "GuidePage_Over"};
+    for (int look = 0; look < 3; ++look) {
+        d += DemoQuad(std::string(states[look]) + number, x, 378, 26, 26,
+                      "texture pager uv " + std::to_string(16 * look) + " " + std::to_string(v) + " 16 16");
+    }
+    return d;
+}
+
 // The guide: the title bar, the search bar, the list rows down the left with the scroll
 // bar beside them, and the page view (title, picture, explanation, page buttons and the
 // counter) between the first and the last row.
 std::string DemoPlayGuideLayout() {
     std::string d = "root PlayGuideWin\ntexture iface file \"MainInterface.tga\" size 256 256\n";
     d += "texture guide color 40 44 64 255 size 8 8\n";
-    d += DemoAtlasQuad("Frame", 0, 0, 360, 450, kGuideFrameUv);
+    d += DemoPagerTexture();
+    d += DemoAtlasQuad("Frame", 0, 0, 360, 450, kGuideDarkUv);
     d += DemoAtlasQuad("Panel01", 6, 24, 348, 420, kGuidePanelUv);
-    d += DemoQuad("WinTitle", 24, 5, 280, 16);
+    d += DemoQuad("WinTitle", 40, 4, 280, 16);
     d += DemoButton("ClsNor", "ClsClick", "ClsOver", 338, 5, 16, 16, "iface", kDemoAtlasButtonV);
     d += DemoAtlasQuad("Panel02", 8, 28, 344, 26, kGuideDarkUv);
     d += DemoAtlasQuad("GuideSerchText", 14, 31, 212, 18, kGuideFieldUv);
@@ -60,11 +94,9 @@ std::string DemoPlayGuideLayout() {
     d += DemoQuad("GuideTitle", 20, 92, 300, 20);
     d += DemoQuad("GuideImage", 42, 116, 256, 128, "texture guide");
     d += DemoQuad("GuideExplanation", 22, 252, 298, 118);
-    d += DemoButton("GuidePage_Nor00", "GuidePage_Click00", "GuidePage_Over00", 30, 380, 50, 22, "iface",
-                    kDemoAtlasButtonV);
+    d += DemoPagerButton("00", 30, 0);
     d += DemoQuad("GuidePageNumText", 120, 382, 100, 18);
-    d += DemoButton("GuidePage_Nor01", "GuidePage_Click01", "GuidePage_Over01", 260, 380, 50, 22, "iface",
-                    kDemoAtlasButtonV);
+    d += DemoPagerButton("01", 260, 16);
     return d;
 }
 

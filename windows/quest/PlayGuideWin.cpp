@@ -67,20 +67,23 @@ bool PlayGuideWin::Create(IDirectMessenger* pkOwner) {
         return false;
     }
     m_kTables.Read();
-    if (RkWinText* pkTitle =
-            kBuilder.CreateTextAtNode("WinTitle", TextOr(TextData2::GetText(kGuideWinTitle)), kGuideWhite, kAlignTopCentre)) {
-        pkTitle->SetFont(GetFontByIndex(kGuideTitleFont));
-    }
     m_pkTheme = kBuilder.CreateSpr("Theme", pkPanel);
     ShowWin(m_pkTheme, false);
     kBuilder.CreateSpr("Panel01", pkPanel);
     kBuilder.CreateSpr("Panel02", pkPanel);
     kBuilder.CreateBut(CMD_CLOSE, "ClsNor", "ClsClick", "ClsOver", nullptr, pkPanel);
+    if (RkWinText* pkTitle =
+            kBuilder.CreateTextAtNode("WinTitle", TextOr(TextData2::GetText(kGuideWinTitle)), kGuideWhite, kAlignTopCentre)) {
+        pkTitle->SetFont(GetFontByIndex(kGuideTitleFont));
+        // A new font draws in its own colour until one is set again.
+        pkTitle->SetColor(kGuideWhite);
+    }
 
     m_spPageFont = CreateFontByIndex(kGuidePageFont, 0);
     m_pkTitle = kBuilder.CreateTextAtNode("GuideTitle", "", kGuideTitleColour, kAlignTopCentre);
     if (m_pkTitle && m_spPageFont) {
         m_pkTitle->SetFont(m_spPageFont);
+        m_pkTitle->SetColor(kGuideTitleColour);
     }
     m_pkExplanation = kBuilder.CreateTextAtNode("GuideExplanation", "", kGuideWhite, 0);
     if (m_pkExplanation) {
@@ -91,10 +94,11 @@ bool PlayGuideWin::Create(IDirectMessenger* pkOwner) {
     if (m_pkPageNumber && m_spPageFont) {
         m_pkPageNumber->SetFont(m_spPageFont);
     }
+    // The page buttons keep their nodes' own picture (the arrows).
     m_pkPrev = kBuilder.CreateBut(CMD_PREV_PAGE, "GuidePage_Nor00", "GuidePage_Click00", "GuidePage_Over00", nullptr,
-                                  pkPanel);
+                                  nullptr);
     m_pkNext = kBuilder.CreateBut(CMD_NEXT_PAGE, "GuidePage_Nor01", "GuidePage_Click01", "GuidePage_Over01", nullptr,
-                                  pkPanel);
+                                  nullptr);
     ShowPageWidgets(false);
 
     m_pkSearch = kBuilder.CreateEditBox("GuideSerchText", kSearchLength, EditWin::STYLE_PLAIN, pkPanel, false);
