@@ -521,6 +521,10 @@ void PlayGuideWin::OnOpen() {
 
 void PlayGuideWin::Update(float fTime) {
     RkWinFrame::Update(fTime);
+    // The player types into an empty box, not after the placeholder.
+    if (m_pkSearch && m_pkSearch->HasFocus() && SearchBoxText() == m_kPlaceholder) {
+        SetSearchBoxText("");
+    }
     if (m_bCollapse && StepRows(true)) {
         m_bCollapse = false;
         m_bListMode = false;

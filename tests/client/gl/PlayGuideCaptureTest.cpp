@@ -7,8 +7,6 @@
 // PLAY_GUIDE_WRITE_REFERENCE is "1"; a changed reference is a reviewed change). The rows
 // slide by whole frames of the frame clock's frame time, never by the wall clock.
 
-#include "data/DataFileCheckList.h"
-#include "data/DataTableCatalogue.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "engine/devices/NiPNGReader.h"
 #include "tests/client/gl/WindowCaptureTest.h"
@@ -37,11 +35,7 @@ protected:
         auto* pkConverter = new NiDevImageConverter;
         pkConverter->AddReader(new NiPNGReader);
         NiImageConverter::SetImageConverter(pkConverter);
-        DataFileCheckList::Instance().Reset();
-        ASSERT_TRUE(LoadDataTables([](int) {}));
-        ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
-        ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
-        ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
+        ASSERT_NO_FATAL_FAILURE(LoadGameTables());
     }
     void TearDown() override {
         TextData2::ReleaseInstance();

@@ -256,7 +256,12 @@ TEST_F(PlayGuideWinTest, TheSearchFindsPagesAndRefusesShortOrFruitlessTexts) {
     EXPECT_EQ(kGuide.GetRowText(0), Demo("물약 사용"));
     EXPECT_EQ(kGuide.GetRowText(13), Demo("공격하기"));
 
-    // An emptied box brings the categories back.
+    // Clicked into, the box drops its placeholder; an emptied box brings the categories back.
+    kGuide.GetSearchBox()->SetText(Demo("검색어 입력").c_str());
+    kGuide.GetSearchBox()->TakeFocus();
+    kGuide.Update(0.0f);
+    EXPECT_EQ(std::string(kGuide.GetSearchBox()->GetText()), "");
+    kGuide.GetSearchBox()->DropFocus(true);
     Type(kGuide, "");
     EXPECT_FALSE(kGuide.IsResultMode());
     EXPECT_TRUE(kGuide.IsListMode());
