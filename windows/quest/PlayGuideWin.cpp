@@ -237,13 +237,13 @@ void PlayGuideWin::ApplyScroll() {
 }
 
 void PlayGuideWin::SelectEntry(std::int32_t iIndex) {
+    if (m_bResultMode && (iIndex < 0 || iIndex >= static_cast<std::int32_t>(m_kResults.size()))) {
+        return;
+    }
     m_iCurrent = iIndex;
     m_iBefore = iIndex - 1;
     m_iAfter = iIndex + 1;
     if (m_bResultMode) {
-        if (iIndex < 0 || iIndex >= static_cast<std::int32_t>(m_kResults.size())) {
-            return;
-        }
         m_iPage = m_kResults[static_cast<std::size_t>(iIndex)];
         const PlayGuidePage* pkPage = m_kTables.GetPage(m_iPage);
         m_iCategory = pkPage ? pkPage->m_iCategory : -1;
