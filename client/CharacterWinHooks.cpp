@@ -76,6 +76,15 @@ void InstallCharacterWinHooks() {
             pkWindows->Open(pkClock);
         }
     };
+    // A play-guide step due for the first time: the guide opens at its page.
+    GetGameServices().m_kOpenPlayGuideEntry = [](int iEntry) {
+        GameFrameWork* pkGame = GameFrameWork::Find();
+        IPlayGuideView* pkGuide = pkGame ? pkGame->GetView<IPlayGuideView>(GameWinSlot::PlayGuideWin) : nullptr;
+        if (pkGuide) {
+            pkGuide->OpenAtPage(iEntry);
+            pkGame->ShowPlayGuideWin();
+        }
+    };
     sight.m_kCharInfo = [](std::uint16_t usSkill, std::uint16_t usStepWidth, const std::uint8_t* pucEntries,
                            std::size_t count) {
         if (auto* pkInfo = GameViewOf<ICharInfoView>(GameWinSlot::CharInfoWin)) {

@@ -113,6 +113,13 @@ bool HookIsPlayGuideEntryPending(int entry) {
 void HookEnablePlayGuide(bool on) {
     if (GameFrameWork* pkGame = GameFrameWork::Find()) {
         pkGame->SetPlayGuideEnabled(on);
+        // The small guide button follows the switch; switched off, the guide closes first.
+        if (on) {
+            pkGame->ShowPlayGuideMinWin();
+        } else {
+            pkGame->ClosePlayGuideWin();
+            pkGame->ClosePlayGuideMinWin();
+        }
     }
 }
 

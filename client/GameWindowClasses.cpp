@@ -91,6 +91,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::WeaponTitleDeleteWin:
     case GameWinClass::RidePetWin:
     case GameWinClass::FeedMoverWin:
+    case GameWinClass::PlayGuideMinWin:
+    case GameWinClass::PlayGuideWin:
         return true;
     default:
         return false;

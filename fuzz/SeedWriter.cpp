@@ -13,6 +13,7 @@
 #include "app/AppSettings.h"
 #include "app/Encrypt.h"
 #include "data/CDataReader.h"
+#include "data/GameInfoTables.h"
 #include "data/LocalBlockList.h"
 #include "data/ZlibUtil.h"
 #include "engine/core/NiNode.h"
@@ -30,6 +31,7 @@
 #include "platform/MovieDecoder.h"
 #include "tools/cur/CurWriter.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoTables.h"
 #include "tools/demodata/TgaWriter.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
@@ -43,6 +45,7 @@
 #include "tools/mapgen/MapObjectWriter.h"
 #include "tools/wav/WavWriter.h"
 #include "tools/zrn/AmbienceTableWriter.h"
+#include "tools/zrn/ZrnWriter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -167,6 +170,57 @@ void WriteDataTableSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& 
         seed.insert(seed.end(), found->second.begin(), found->second.end());
         seeds.Write("data_tables", name, seed);
     }
+}
+
+// The play guide's tables: chunks of {choice, 16-bit length, bytes}, choices 0-4 the five
+// table files, others a search text.
+Body& GuideChunk(Body& input, std::uint8_t choice, const Bytes& bytes) {
+    return input.U8(choice).U16(static_cast<std::uint32_t>(bytes.size())).Append(bytes);
+}
+
+Bytes GuideText(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+void WritePlayGuideSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
+    const char* const files[] = {"BasicInfoTitle.zrn", "BasicInfoLink.zrn", "BasicInfoFindWord.zrn",
+                                 "BasicInfoFind.zrn", "BasicInfoFindUI.zrn"};
+    Body all;
+    for (std::uint8_t i = 0; i < std::size(files); ++i) {
+        GuideChunk(all, i, demo.at(std::string("ResSystem/") + files[i]));
+    }
+    GuideChunk(all, 5, GuideText(DemoText("퀘스트")));
+    GuideChunk(all, 5, GuideText("npc"));
+    GuideChunk(all, 5, GuideText("ChrStatus"));
+    seeds.Write("play_guide_tables", "demo_tables", all.Get());
+    Body search;
+    GuideChunk(search, 5, GuideText(DemoText("회복")));
+    seeds.Write("play_guide_tables", "demo_search", search.Get());
+
+    // Ids past the arrays, a repeated page, a short row, and double-byte words whose trail
+    // bytes are ASCII capitals.
+    ZrnWriter links(BasicInfoLinkTab::kTableId);
+    for (const std::int32_t id : {-1, 197, 196, 196, 5}) {
+        links.AddRow(ZrnRowBuilder(460).I32(0, 1).I32(4, id).Text(77, 256, "Page").Text(397, 60, "Text"));
+    }
+    links.AddRow(ZrnRowBuilder(6).I32(0, 1).U16(4, 7));
+    ZrnWriter words(BasicInfoFindWordTab::kTableId);
+    for (const auto& [id, word] : std::vector<std::pair<std::int32_t, std::string>>{
+             {90, "far"}, {89, "ÇAÇA"}, {-2, "below"}, {0, "Page word"}}) {
+        words.AddRow(ZrnRowBuilder(40).I32(0, id).Text(4, 36, word));
+    }
+    ZrnWriter finds(BasicInfoFindTab::kTableId);
+    for (const auto& [page, word] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+             {197, 89}, {196, 89}, {5, 90}, {5, 0}, {-1, 0}, {196, 0}}) {
+        finds.AddRow(ZrnRowBuilder(8).I32(0, page).I32(4, word));
+    }
+    Body faults;
+    GuideChunk(faults, 1, links.Build());
+    GuideChunk(faults, 2, words.Build());
+    GuideChunk(faults, 3, finds.Build());
+    GuideChunk(faults, 5, GuideText("ÇaÇa"));
+    GuideChunk(faults, 5, GuideText("PAGE"));
+    seeds.Write("play_guide_tables", "ids_past_arrays", faults.Get());
 }
 
 void WriteAccountSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo) {
@@ -1268,6 +1322,7 @@ int main(int argc, char** argv) {
     SeedFolder seeds(argv[1]);
     const std::map<std::string, Bytes> demo = DemoFiles();
     WriteDataTableSeeds(seeds, demo);
+    WritePlayGuideSeeds(seeds, demo);
     WriteAccountSeeds(seeds, demo);
     WriteDataMessageSeeds(seeds);
     WriteGuildNameSeeds(seeds);

@@ -131,11 +131,12 @@ public:
 };
 
 // PlayGuideWin: opened at a page (its category chosen, the page shown); opened on the
-// topic of a window name (its search word's pages).
+// topic of a window name (its search word's pages); its page view shown again as it stands.
 class IPlayGuideView : public virtual IGameWinView {
 public:
     virtual void OpenAtPage(std::int32_t iPage) = 0;
     virtual void OpenByName(const char* pcName) = 0;
+    virtual void RefreshPageView() = 0;
 };
 
 // CastingProgressWin: the bar runs for the time; it is full; it stops.

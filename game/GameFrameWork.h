@@ -750,6 +750,14 @@ public:
     // its search words' pages, or the help window when the guide knows no such topic.
     // Nothing without a name or without the guide window.
     void ShowPlayGuide(const char* pcName);
+    // The guide window shown when it is not; closed when it is shown. The toggle (the main
+    // menu's guide entry, message 17) closes a shown guide, else refreshes its page view and
+    // shows it. The small guide button shown; closed when shown.
+    void ShowPlayGuideWin();
+    void ClosePlayGuideWin();
+    void TogglePlayGuideWin();
+    void ShowPlayGuideMinWin();
+    void ClosePlayGuideMinWin();
     // The name menu's requests: 21/1, 14/2, 44/12, 42/3, 8/1 and 2/95.
     void SendFriendAddReq(const CharName& kName);
     void SendPartyInviteReq(const CharName& kName);

@@ -133,8 +133,43 @@ void GameFrameWork::ShowPlayGuide(const char* pcName) {
     if (!pcName || !*pcName) {
         return;
     }
+    LogChat("ShowPlayGuide", pcName);
     if (IPlayGuideView* pkGuide = GetView<IPlayGuideView>(GameWinSlot::PlayGuideWin)) {
         pkGuide->OpenByName(pcName);
+    }
+}
+
+void GameFrameWork::ShowPlayGuideWin() {
+    if (RkWin* pkGuide = GetWin(GameWinSlot::PlayGuideWin); pkGuide && !IsOnScreen(pkGuide)) {
+        ShowOnScreen(pkGuide);
+    }
+}
+
+void GameFrameWork::ClosePlayGuideWin() {
+    if (RkWin* pkGuide = GetWin(GameWinSlot::PlayGuideWin); IsOnScreen(pkGuide)) {
+        CloseOnScreen(pkGuide);
+    }
+}
+
+void GameFrameWork::TogglePlayGuideWin() {
+    RkWin* pkGuide = GetWin(GameWinSlot::PlayGuideWin);
+    if (IsOnScreen(pkGuide)) {
+        CloseOnScreen(pkGuide);
+        return;
+    }
+    if (IPlayGuideView* pkView = GetView<IPlayGuideView>(GameWinSlot::PlayGuideWin)) {
+        pkView->RefreshPageView();
+    }
+    ShowOnScreen(pkGuide);
+}
+
+void GameFrameWork::ShowPlayGuideMinWin() {
+    ShowOnScreen(GetWin(GameWinSlot::PlayGuideMinWin));
+}
+
+void GameFrameWork::ClosePlayGuideMinWin() {
+    if (RkWin* pkButton = GetWin(GameWinSlot::PlayGuideMinWin); IsOnScreen(pkButton)) {
+        CloseOnScreen(pkButton);
     }
 }
 

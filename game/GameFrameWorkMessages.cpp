@@ -56,7 +56,6 @@ struct PendingFrameMessage {
 };
 
 constexpr PendingFrameMessage kPendingFrameMessages[] = {
-    {17, 17, "TogglePlayGuideWin"},
     {190, 190, "mini-house object operation"},
     {194, 194, "mini-house visitor menu"},
     {199, 199, "SendMiniHousePassword"},
@@ -327,6 +326,9 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case 16:
         ToggleQuestWin();
+        return;
+    case 17:
+        TogglePlayGuideWin();
         return;
     case 20:
         ToggleItemMallMenuWin();

@@ -92,7 +92,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "ShopWin: ShopWin",
         "WingStoneMapWin: WingStoneMapWin",
         "PlayGuideMinWin: PlayGuideMinWin",
-        "PlayGuideWin: PlayGuideWin",
         "BasicInfoTipWin: BasicInfoTipWin",
         "ExpeditionPartyWin: ExpeditionPartyWin",
         "ExpeditionMemberAddWin: ExpeditionMemberAddWin",

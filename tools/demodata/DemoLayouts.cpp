@@ -98,7 +98,7 @@ const FileLayout kLayouts[] = {
     {"MapWayPoint.zrn", 48},
     {"MapLinkPoint.zrn", 48},
     {"BasicInfoTitle.zrn", 64},
-    {"BasicInfoLink.zrn", 432},
+    {"BasicInfoLink.zrn", 909},
     {"BasicInfoTip.zrn", 64},
     {"BasicInfoTipCycle.zrn", 64},
     {"BasicInfoFind.zrn", 40},

@@ -5,6 +5,8 @@
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
+#include <utility>
+
 namespace {
 
 constexpr const char* kDemoQuestFrameUv = "0 0 64 64";
@@ -222,7 +224,7 @@ std::string DemoNpcQuestWinLayout() {
 } // namespace
 
 std::vector<DemoWindowLayout> DemoQuestLayouts() {
-    return {
+    std::vector<DemoWindowLayout> layouts = {
         {"ResMenu/Game/QuestWin.nif", DemoQuestWinLayout()},
         {"ResMenu/Game/EpicQuestWin.nif", DemoEpicQuestWinLayout()},
         {"ResMenu/Game/QuestFinishWin.nif", DemoQuestFinishWinLayout()},
@@ -233,4 +235,8 @@ std::vector<DemoWindowLayout> DemoQuestLayouts() {
         {"ResMenu/NpcQuestWin.nif", DemoNpcQuestWinLayout()},
         {"ResMenu/Game/RewardWin.nif", DemoRewardWinLayout()},
     };
+    for (DemoWindowLayout& layout : DemoPlayGuideLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
+    return layouts;
 }

@@ -59,6 +59,8 @@ std::vector<DemoWindowLayout> DemoTravelLayouts();
 std::vector<DemoWindowLayout> DemoSystemLayouts();
 std::vector<DemoWindowLayout> DemoNpcDialogLayouts();
 std::vector<DemoWindowLayout> DemoQuestLayouts();
+// The play guide and its small button (DemoPlayGuide.cpp); DemoQuestLayouts lists them too.
+std::vector<DemoWindowLayout> DemoPlayGuideLayouts();
 std::vector<DemoWindowLayout> DemoPartyLayouts();
 // The party panels' stand-in faces ("ResMenu/Game/PartyFaces.tga", TGA bytes).
 std::vector<std::uint8_t> DemoPartyFacesPicture();

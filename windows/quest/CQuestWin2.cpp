@@ -767,8 +767,12 @@ void CQuestWin2::OnCommand(std::int32_t iId, std::intptr_t data) {
     case CMD_AUTO_RUN:
         StartQuestAutoRun(static_cast<std::uint16_t>(data));
         break;
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = Game()) {
+            pkGame->ShowPlayGuide("QuestWin");
+        }
+        break;
     default:
-        // CMD_HELP: the play guide's "QuestWin" page waits for PlayGuideWin.
         break;
     }
 }

@@ -363,7 +363,12 @@ void EpicQuestWin::OnCommand(std::int32_t iId, std::intptr_t data) {
                 pkGame->SendEpicQuestReq(static_cast<std::uint16_t>(m_iSelected));
             }
         }
-        // Then as the help link: the play guide's "EpicQuestWin" page waits for PlayGuideWin.
+        // Then as the help link.
+        [[fallthrough]];
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = Game()) {
+            pkGame->ShowPlayGuide("EpicQuestWin");
+        }
         break;
     default:
         break;

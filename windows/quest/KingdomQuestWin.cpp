@@ -709,8 +709,12 @@ void KingdomQuestWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     case CMD_PLAYER_LIST:
         OnPlayerListButton();
         break;
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = Game()) {
+            pkGame->ShowPlayGuide("NPCKDQuest");
+        }
+        break;
     default:
-        // The help button's play-guide page waits for PlayGuideWin.
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "windows/quest/NpcQuestWin.h"
 
+#include "game/GameFrameWork.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
@@ -64,7 +65,10 @@ void NpcQuestWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         PostEvent(this, EVENT_CLOSE, 0, 0);
         return;
     case CMD_HELP:
-        // The play guide's "NpcQuestWin" page waits for PlayGuideWin.
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->ShowPlayGuide("NpcQuestWin");
+        }
+        return;
     case CMD_TAB1:
     case CMD_TAB2:
         return;

@@ -244,7 +244,9 @@ void QuestStartItemWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         CloseWindow();
         return;
     case CMD_HELP:
-        // The play guide's "QuestWin_QuickStart" page waits for PlayGuideWin.
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->ShowPlayGuide("QuestWin_QuickStart");
+        }
         return;
     default:
         RkWinFrame::OnCommand(iId, data);

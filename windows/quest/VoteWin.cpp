@@ -352,8 +352,12 @@ void VoteWin::OnCommand(std::int32_t iId, std::intptr_t) {
             ClearReasonEdit();
         }
         break;
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = Game()) {
+            pkGame->ShowPlayGuide("KQVote");
+        }
+        break;
     default:
-        // The help button's play-guide page waits for PlayGuideWin.
         break;
     }
 }

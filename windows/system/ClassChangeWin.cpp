@@ -331,6 +331,11 @@ void ClassChangeWin::OnCommand(std::int32_t iId, std::intptr_t data) {
             pkManager->Close(this);
         }
         return;
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->ShowPlayGuide("ClassChangeWin");
+        }
+        return;
     default:
         RkWinFrame::OnCommand(iId, data);
         return;

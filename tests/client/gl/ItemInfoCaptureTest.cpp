@@ -5,8 +5,6 @@
 // ITEM_INFO_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 
 #include "data/AccountCharData.h"
-#include "data/DataFileCheckList.h"
-#include "data/DataTableCatalogue.h"
 #include "data/Item.h"
 #include "data/ItemFactory.h"
 #include "data/SingleDataTable.h"
@@ -30,11 +28,7 @@ class ItemInfoCaptureTest : public WindowCaptureTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StartCapture("iteminfo", kItemInfoShotWidth, kItemInfoShotHeight));
-        DataFileCheckList::Instance().Reset();
-        ASSERT_TRUE(LoadDataTables([](int) {}));
-        ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
-        ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
-        ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
+        ASSERT_NO_FATAL_FAILURE(LoadGameTables());
         AccountCharData& kMe = AccountCharData::Instance();
         m_ucSavedClass = kMe.GetClass();
         m_ucSavedLevel = kMe.GetLevel();

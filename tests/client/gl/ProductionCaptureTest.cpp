@@ -8,8 +8,6 @@
 // reviewed change). Nothing here runs on the clock: the shots hold still.
 
 #include "data/AccountCharData.h"
-#include "data/DataFileCheckList.h"
-#include "data/DataTableCatalogue.h"
 #include "data/Item.h"
 #include "data/ItemContainer.h"
 #include "data/ItemFactory.h"
@@ -56,11 +54,7 @@ class ProductionCaptureTest : public WindowCaptureTest {
 protected:
     void Start(const char* pcName, std::uint32_t uiWidth, std::uint32_t uiHeight) {
         ASSERT_NO_FATAL_FAILURE(StartCapture(pcName, uiWidth, uiHeight));
-        DataFileCheckList::Instance().Reset();
-        ASSERT_TRUE(LoadDataTables([](int) {}));
-        ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
-        ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
-        ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
+        ASSERT_NO_FATAL_FAILURE(LoadGameTables());
         ItemContainer::Instance().ClearAll();
         ClearSkillLists();
         g_fAppTime = 10.0f;

@@ -7,8 +7,6 @@
 // TRADE_WINDOWS_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 
 #include "data/AccountCharData.h"
-#include "data/DataFileCheckList.h"
-#include "data/DataTableCatalogue.h"
 #include "data/ItemContainer.h"
 #include "data/ItemFactory.h"
 #include "data/Money.h"
@@ -45,11 +43,7 @@ class TradeWindowsCaptureTest : public WindowCaptureTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StartCapture("trade", kTradeShotWidth, kTradeShotHeight));
-        DataFileCheckList::Instance().Reset();
-        ASSERT_TRUE(LoadDataTables([](int) {}));
-        ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
-        ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
-        ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
+        ASSERT_NO_FATAL_FAILURE(LoadGameTables());
         ItemContainer::Instance().ClearAll();
         g_fAppTime = 10.0f;
     }

@@ -11,8 +11,6 @@
 // frame time, never by the wall clock.
 
 #include "data/AccountCharData.h"
-#include "data/DataFileCheckList.h"
-#include "data/DataTableCatalogue.h"
 #include "effects/EffectMgr.h"
 #include "game/WingStoneBlock.h"
 #include "tests/client/gl/WindowCaptureTest.h"
@@ -43,11 +41,7 @@ class TravelCaptureTest : public WindowCaptureTest {
 protected:
     void Start(const char* pcName, std::uint32_t uiWidth, std::uint32_t uiHeight) {
         ASSERT_NO_FATAL_FAILURE(StartCapture(pcName, uiWidth, uiHeight));
-        DataFileCheckList::Instance().Reset();
-        ASSERT_TRUE(LoadDataTables([](int) {}));
-        ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
-        ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
-        ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
+        ASSERT_NO_FATAL_FAILURE(LoadGameTables());
         FieldScene::Instance().SetMapName("Rou");
         AccountCharData::Instance().SetLevel(10);
     }

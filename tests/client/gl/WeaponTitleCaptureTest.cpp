@@ -4,8 +4,6 @@
 // with WeaponTitle.png (written instead when WEAPON_TITLE_WRITE_REFERENCE is "1"; a
 // changed reference is a reviewed change). Nothing here runs on the clock.
 
-#include "data/DataFileCheckList.h"
-#include "data/DataTableCatalogue.h"
 #include "data/Item.h"
 #include "data/ItemClasses.h"
 #include "data/ItemContainer.h"
@@ -40,11 +38,7 @@ protected:
 
 TEST_F(WeaponTitleCaptureTest, ASwordWithTwoTitlesAndARowOpen) {
     ASSERT_NO_FATAL_FAILURE(StartCapture("weapon_title", 320, 350));
-    DataFileCheckList::Instance().Reset();
-    ASSERT_TRUE(LoadDataTables([](int) {}));
-    ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
-    ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
-    ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
+    ASSERT_NO_FATAL_FAILURE(LoadGameTables());
     ItemRecord kRecord;
     kRecord.SetItemId(143);
     std::memcpy(kRecord.m_aucBytes + ItemRecord::kAttributeOffset + 27, "Smith", 5);

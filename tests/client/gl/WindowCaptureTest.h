@@ -4,6 +4,8 @@
 // a window manager whose windows Draw renders and reads back as presented.
 
 #include "app/GameFrameClock.h"
+#include "data/DataFileCheckList.h"
+#include "data/DataTableCatalogue.h"
 #include "data/DataTableRegistry.h"
 #include "data/TextData.h"
 #include "engine/core/NiMainLibrary.h"
@@ -70,6 +72,15 @@ protected:
         NiMainShutdown();
     }
 
+    // The start-up tables and the three text tables, as the program loads them (call under
+    // ASSERT_NO_FATAL_FAILURE).
+    static void LoadGameTables() {
+        DataFileCheckList::Instance().Reset();
+        ASSERT_TRUE(LoadDataTables([](int) {}));
+        ASSERT_TRUE(TextData::Load("ResSystem\\TextData.zrn"));
+        ASSERT_TRUE(TextData2::Load("ResSystem\\TextData2.zrn"));
+        ASSERT_TRUE(TextData3::Load("ResSystem\\TextData3.zrn"));
+    }
     // The open windows drawn and read back.
     CaptureShot Draw() {
         m_pkMgr->GetRoot()->UpdateProperties();

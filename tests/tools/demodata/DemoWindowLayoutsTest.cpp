@@ -1018,6 +1018,21 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     }
     expected["ResMenu/Game/StatTitle.nif"] =
         withTail(statTitles, {"OkNor", "OkClick", "OkOver", "CancelNor", "CancelClick", "CancelOver"});
+    // The play guide: the search bar, the list rows, the scroll bar and the page view; its
+    // small button.
+    std::vector<std::string> guide = {"PlayGuideWin", "Frame", "Panel01", "WinTitle", "ClsNor", "ClsClick",
+                                      "ClsOver", "Panel02", "GuideSerchText", "ListBtnNor", "ListBtnClick",
+                                      "ListBtnOver", "Theme"};
+    for (int i = 0; i < 14; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        guide = withTail(guide, {"TextList" + n + "Nor", "TextList" + n + "Click", "TextList" + n + "Over"});
+    }
+    expected["ResMenu/Game/PlayGuideWin.nif"] = withTail(
+        guide, {"SlideBar_UpBtnNor", "SlideBar_UpBtnClick", "SlideBar_UpBtnOver", "SlideBar", "SlideBar_DnBtnNor",
+                "SlideBar_DnBtnClick", "SlideBar_DnBtnOver", "SlideBar_SlideBtnMiddle", "GuideTitle", "GuideImage",
+                "GuideExplanation", "GuidePage_Nor00", "GuidePage_Click00", "GuidePage_Over00", "GuidePageNumText",
+                "GuidePage_Nor01", "GuidePage_Click01", "GuidePage_Over01"});
+    expected["ResMenu/Game/PlayGuideMin.nif"] = {"PlayGuideMin", "MinimumNor", "MinimumClick", "MinimumOver"};
     // The weapon title windows' shared file.
     std::vector<std::string> weaponTitles =
         withTail(prodHead("WTitleWin", "Panel01"), {"Panel02", "NPCText", "TgetSlot", "ItemName", "Panel03"});
