@@ -82,6 +82,7 @@ public:
     // Frames drawn again inside a rectangle smaller than the target, and that rectangle's
     // pixels summed over them (for tests and benchmarks).
     std::uint64_t GetClippedFrameCount() const { return m_uiClippedFrames; }
+    std::uint64_t GetDrawCallCount() const { return m_uiDrawCalls; }
     // Whether frames may be drawn clipped (else always whole; for comparing the two).
     void SetClippedRedraw(bool allowed) { m_bClippedRedraw = allowed; }
     std::uint64_t GetClippedPixelCount() const { return m_uiClippedPixels; }
