@@ -72,6 +72,9 @@ bool IsGlDeviceHoldingDraws(IDirect3DDevice9* device);
 // benchmarks); 0 for another device.
 std::uint64_t GetGlClippedFrameCount(IDirect3DDevice9* device);
 std::uint64_t GetGlClippedPixelCount(IDirect3DDevice9* device);
+// Draw calls a device of this back end was given (drawn, held, left out or repeated), for
+// benchmarks; 0 for another device.
+std::uint64_t GetGlDrawCallCount(IDirect3DDevice9* device);
 // Whether such frames are drawn clipped (the default) or whole, for comparing the two.
 void SetGlClippedRedraw(IDirect3DDevice9* device, bool allowed);
 

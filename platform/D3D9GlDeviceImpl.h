@@ -82,6 +82,7 @@ public:
     // Frames drawn again inside a rectangle smaller than the target, and that rectangle's
     // pixels summed over them (for tests and benchmarks).
     std::uint64_t GetClippedFrameCount() const { return m_uiClippedFrames; }
+    std::uint64_t GetDrawCallCount() const { return m_uiGivenDrawCalls; }
     // Whether frames may be drawn clipped (else always whole; for comparing the two).
     void SetClippedRedraw(bool allowed) { m_bClippedRedraw = allowed; }
     std::uint64_t GetClippedPixelCount() const { return m_uiClippedPixels; }
@@ -428,6 +429,14 @@ private:
     // a frame neither repeats nor is compared with the next one, so nothing more of it
     // counts. A held frame notes each command to the end (a catch-up replays them in order).
     bool Noting() const { return !m_bCatchingUp && (m_bHolding || m_bFrameSelfMade); }
+    // Counts a draw call as it comes in; one carried out again from the held ones is a
+    // call given once.
+    void CountDrawCall() {
+        ++m_uiDrawCalls;
+        if (!m_bCatchingUp) {
+            ++m_uiGivenDrawCalls;
+        }
+    }
     // Folds bytes into the frame's fingerprint.
     void Fold(const void* bytes, std::size_t size);
     template <class... Values> void FoldCommand(CommandKind kind, const Values&... values) {
@@ -568,6 +577,8 @@ private:
     bool m_bLastNotesUsable = false;
     CallerBound m_kNextBound;
     std::uint64_t m_uiDrawCalls = 0; // draw calls made (counted as they come in)
+    // Draw calls given by the caller: a held draw carried out later is not counted again.
+    std::uint64_t m_uiGivenDrawCalls = 0;
     bool m_bClippedRedraw = true;
     bool m_bClipping = false;
     // The rectangles a clipped frame is carried out in (they do not overlap), and the box

@@ -11,9 +11,12 @@
 // without drawing, so a still screen costs little and a moving one pays for every pixel
 // each frame), and the median and the 90th percentile of the frame time (a frame's work
 // from its clock step to its picture shown, the frame cap's wait not counted), with the
-// medians of its two parts: the frameworks' update and the drawing up to the picture. The
-// measured program runs in a copy of this benchmark program (its video part keeps the X
-// connection until it ends). Without Xvfb the benchmark says so and measures nothing.
+// medians of its two parts: the frameworks' update and the drawing up to the picture; then
+// the processor time a frame takes (the whole process's and the main thread's: steadier
+// than the frame time on a loaded machine, where the rasterizer's threads wait for cores)
+// and the draw calls a frame. The measured program runs in a copy of this benchmark
+// program (its video part keeps the X connection until it ends). Without Xvfb the
+// benchmark says so and measures nothing.
 //
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no on the measured copy, with
 // SCREEN_CPU_CHILD=1 and CLIENT_BENCH_CALLGRIND_FRAMES=<n>), the game's instructions are
@@ -132,6 +135,8 @@ struct ScreenCpuResult {
     // and the drawing up to the picture shown; medians in ms.
     double m_dMedianUpdateMs = 0.0;
     double m_dMedianDrawMs = 0.0;
+    // The draw calls the renderer makes a frame (drawn, clipped or repeated alike).
+    double m_dDrawCallsPerFrame = 0.0;
     bool m_bShown = false;
 };
 
@@ -191,6 +196,7 @@ public:
             m_dMainStart = ThreadCpuSeconds();
             m_uiFramesStart = app.GetGameFrameCount();
             m_uiRepeatedStart = RepeatedFrames();
+            m_uiDrawCallsStart = DrawCalls();
             m_kFrameMs.clear();
             m_kUpdateMs.clear();
             m_kDrawMs.clear();
@@ -227,6 +233,8 @@ public:
         result.m_dSlowFrameMs = ScreenCpuQuantile(m_kFrameMs, 0.9);
         result.m_dMedianUpdateMs = ScreenCpuQuantile(m_kUpdateMs, 0.5);
         result.m_dMedianDrawMs = ScreenCpuQuantile(m_kDrawMs, 0.5);
+        result.m_dDrawCallsPerFrame =
+            frames ? static_cast<double>(DrawCalls() - m_uiDrawCallsStart) / frames : 0.0;
         Show(app, m_iScreen + 1, now);
     }
 
@@ -285,6 +293,12 @@ private:
     static std::uint64_t RepeatedFrames() {
         IDirect3DDevice9* device = NiD3DShaderProgramCreator::GetD3DDevice();
         return device ? platform::GetGlRepeatedFrameCount(device) : 0;
+    }
+
+    // Draw calls the device was given.
+    static std::uint64_t DrawCalls() {
+        IDirect3DDevice9* device = NiD3DShaderProgramCreator::GetD3DDevice();
+        return device ? platform::GetGlDrawCallCount(device) : 0;
     }
 
     static bool IsRunning(RkFrameWorkId pkId) {
@@ -377,6 +391,7 @@ private:
     double m_dMainStart = 0.0;
     std::uint32_t m_uiFramesStart = 0;
     std::uint64_t m_uiRepeatedStart = 0;
+    std::uint64_t m_uiDrawCallsStart = 0;
     ScreenCpuClock::time_point m_kFrameBegin;
     ScreenCpuClock::time_point m_kUpdateBegin;
     ScreenCpuClock::time_point m_kUpdateEnd;
@@ -396,7 +411,8 @@ constexpr const char* kScreenCpuChild = "SCREEN_CPU_CHILD";
 // The measured side (a copy of this program started by the benchmark, on the private X
 // server): the program's whole life with the tour, each screen's figures printed as
 // "screen <name>|<shown>|<share>|<main share>|<frames per second>|<drawn per second>|
-// <median frame ms>|<90th percentile ms>|<median update ms>|<median draw ms>".
+// <median frame ms>|<90th percentile ms>|<median update ms>|<median draw ms>|<draw calls a
+// frame>".
 void RunScreenTour() {
     std::string pattern = (fs::temp_directory_path() / "screen_cpu_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -450,11 +466,12 @@ void RunScreenTour() {
         ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
         for (const ScreenCpuResult& screen : tour.m_kResults) {
-            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f\n", screen.m_pcScreen,
+            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f\n", screen.m_pcScreen,
                         result.m_bInitialized && screen.m_bShown ? 1 : 0, screen.m_dShare,
                         screen.m_dMainShare, screen.m_dFramesPerSecond,
                         screen.m_dDrawnPerSecond, screen.m_dMedianFrameMs, screen.m_dSlowFrameMs,
-                        screen.m_dMedianUpdateMs, screen.m_dMedianDrawMs);
+                        screen.m_dMedianUpdateMs, screen.m_dMedianDrawMs,
+                        screen.m_dDrawCallsPerFrame);
         }
         std::fflush(stdout);
     }
@@ -477,11 +494,11 @@ std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
         names.push_back(line.substr(0, bar));
         ScreenCpuResult result;
         int shown = 0;
-        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf", &shown,
+        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf", &shown,
                         &result.m_dShare, &result.m_dMainShare, &result.m_dFramesPerSecond,
                         &result.m_dDrawnPerSecond, &result.m_dMedianFrameMs,
                         &result.m_dSlowFrameMs, &result.m_dMedianUpdateMs,
-                        &result.m_dMedianDrawMs) != 9) {
+                        &result.m_dMedianDrawMs, &result.m_dDrawCallsPerFrame) != 10) {
             names.pop_back();
             continue;
         }
@@ -540,18 +557,25 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
             std::printf("  %-10s  not shown\n", names[i].c_str());
             continue;
         }
+        const double perFrame =
+            result.m_dFramesPerSecond > 0.0 ? 1000.0 / result.m_dFramesPerSecond : 0.0;
         std::printf("  %-10s  %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
                     "(%5.1f drawn), frame %5.2f ms median, %5.2f ms at 90 %% (update %5.2f ms, "
-                    "draw %5.2f ms)\n",
+                    "draw %5.2f ms), processor %5.2f ms a frame (main thread %5.2f ms), "
+                    "%4.0f draw calls a frame\n",
                     names[i].c_str(), 100.0 * result.m_dShare, 100.0 * result.m_dMainShare,
                     result.m_dFramesPerSecond, result.m_dDrawnPerSecond, result.m_dMedianFrameMs,
-                    result.m_dSlowFrameMs, result.m_dMedianUpdateMs, result.m_dMedianDrawMs);
+                    result.m_dSlowFrameMs, result.m_dMedianUpdateMs, result.m_dMedianDrawMs,
+                    result.m_dShare * perFrame, result.m_dMainShare * perFrame,
+                    result.m_dDrawCallsPerFrame);
         state.counters["cpu_" + names[i]] = 100.0 * result.m_dShare;
         state.counters["fps_" + names[i]] = result.m_dFramesPerSecond;
         state.counters["drawn_" + names[i]] = result.m_dDrawnPerSecond;
         state.counters["frame_ms_" + names[i]] = result.m_dMedianFrameMs;
         state.counters["update_ms_" + names[i]] = result.m_dMedianUpdateMs;
         state.counters["draw_ms_" + names[i]] = result.m_dMedianDrawMs;
+        state.counters["cpu_ms_" + names[i]] = result.m_dShare * perFrame;
+        state.counters["draws_" + names[i]] = result.m_dDrawCallsPerFrame;
         overGoal = overGoal || result.m_dShare > kScreenCpuGoal;
         slowGame = slowGame || (names[i] == "game" && result.m_dMedianFrameMs > kGameFrameGoalMs);
     }

@@ -85,6 +85,7 @@ TEST_F(GlRepeatTest, AlikeFramesAreShownAgainAndAChangeIsDrawn) {
         m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
         DrawQuad(quads, index);
     };
+    const std::uint64_t drawsBefore = platform::GetGlDrawCallCount(m_pkDevice);
     for (int i = 0; i < 5; ++i) {
         frame(0);
         Present();
@@ -105,6 +106,9 @@ TEST_F(GlRepeatTest, AlikeFramesAreShownAgainAndAChangeIsDrawn) {
     pixels = ReadBackBuffer();
     EXPECT_TRUE(Near(At(pixels, 4), kRed));
     EXPECT_TRUE(Near(At(pixels, 12), kBackground));
+    // The draw calls given are counted whether drawn or left out (the benchmark's draw
+    // calls a frame).
+    EXPECT_EQ(platform::GetGlDrawCallCount(m_pkDevice) - drawsBefore, 7u);
     quads->Release();
 }
 
