@@ -50,13 +50,13 @@ protected:
         m_pkPanel = Make("panel", 10, 20, 100, 100, m_pkTop);
         m_pkHidden = Make("hidden", 30, 30, 40, 40, m_pkTop);
         m_pkHidden->Show(false);
-        auto* pkData = new NiScreenElementsData(false, false, 0);
+        auto* pkData = new NiScreenElementsData(false, false, 0, 1, 1, 4, 4, 2, 2);
         pkData->SetBound(NiBound(NiPoint3(5.0f, 5.0f, 0.0f), 7.0f));
         m_spQuad = new NiScreenElements(pkData);
         m_spQuad->SetTranslate(NiPoint3(3.0f, 4.0f, 0.0f));
         m_pkPanel->AttachChild(m_spQuad);
         m_spHolder = new NiNode();
-        m_spDot = new NiScreenElements(new NiScreenElementsData(false, false, 0));
+        m_spDot = new NiScreenElements(new NiScreenElementsData(false, false, 0, 1, 1, 4, 4, 2, 2));
         m_spDot->GetModelData()->SetBound(NiBound(NiPoint3(), 1.0f));
         m_spHolder->AttachChild(m_spDot);
         m_pkPanel->AttachChild(m_spHolder);
@@ -76,6 +76,8 @@ protected:
         EXPECT_EQ(kSkipped, kFull);
     }
 
+public:
+    // The change cases reach the tree through the fixture.
     LogWin* m_pkTop = nullptr;
     LogWin* m_pkPanel = nullptr;
     LogWin* m_pkHidden = nullptr;
@@ -150,6 +152,8 @@ TEST_F(SceneSnapshotTest, ATreeWithControllersIsUpdatedEveryFrame) {
              NiMaterialPropertyPtr spOther = new NiMaterialProperty();
              NiPointer<FrameTimeController> spRun = new FrameTimeController();
              spRun->SetTarget(spOther);
+             // Settled after the controller came to be: only the new property tells.
+             EXPECT_FALSE(t.m_pkTop->UpdateScene(2.5f));
              t.m_spHolder->AddProperty(spOther);
              return spOther;
          }},
