@@ -223,6 +223,16 @@ bool RkWinSceneSnapshot::MatchObject(const NiAVObject& kObject, std::size_t& uiI
         return true;
     }
     const auto& kNode = static_cast<const NiNode&>(kObject);
+    // The walk waits on memory, one object after another: ask for the children's first
+    // lines at once, so that their loads overlap.
+    for (unsigned int i = 0; i < kNode.GetArrayCount(); ++i) {
+        if (const NiAVObject* pkChild = kNode.GetAt(i)) {
+            const char* pcChild = reinterpret_cast<const char*>(pkChild);
+            __builtin_prefetch(pcChild);
+            __builtin_prefetch(pcChild + 64);
+            __builtin_prefetch(pcChild + 128);
+        }
+    }
     std::uint32_t uiChildren = 0;
     for (unsigned int i = 0; i < kNode.GetArrayCount(); ++i) {
         if (const NiAVObject* pkChild = kNode.GetAt(i)) {
