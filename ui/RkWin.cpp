@@ -360,6 +360,7 @@ void RkWin::CompactChildren(std::uint32_t uiThreshold) {
     for (NiAVObjectPtr& spChild : kKept) {
         m_kChildren.Add(spChild);
     }
+    m_bChildWinSlotsStale = true;
 }
 
 bool RkWin::Create(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,

@@ -14,8 +14,10 @@
 #include "engine/core/NiMaterialProperty.h"
 #include "engine/core/NiNode.h"
 #include "platform/D3D9Structs.h"
+#include "ui/RkWinSceneSnapshot.h"
 
 #include <cstdint>
+#include <vector>
 
 class DropContents;
 class RkWin;
@@ -233,6 +235,12 @@ public:
     virtual void ShowTooltip();
 
     // --- child windows ------------------------------------------------------------------
+    // The node's child changes, which also tell the child-window walks to look at the
+    // children's kinds again.
+    void AttachChild(NiAVObject* pkChild, bool bFirstAvailable = false) override;
+    NiAVObjectPtr DetachChild(NiAVObject* pkChild) override;
+    NiAVObjectPtr DetachChildAt(unsigned int uiIndex) override;
+    NiAVObjectPtr SetAt(unsigned int uiIndex, NiAVObject* pkChild) override;
     // Attaches a window, updating its subtree at time 0; null updates this whole window.
     void AttachChildWin(RkWin* pkChild);
     RkWin* GetParentWin() const;
@@ -309,11 +317,22 @@ public:
     // pass is remembered (its time, and whether it ran the controllers: a pass with
     // controllers keeps its time over a later pass without) and run when the window shows
     // again: by Show, by its next update while shown, or at the latest when it is drawn.
-    void UpdateDownPass(float fTime, bool bRunControllers) override;
+    // Final, as are the world transform and bound steps: the scene snapshot below relies on
+    // a window's update being the node's.
+    void UpdateDownPass(float fTime, bool bRunControllers) final;
+    void ComputeWorldTransform() final { NiNode::ComputeWorldTransform(); }
+    void ComputeWorldBound() final { NiNode::ComputeWorldBound(); }
     // The update the window missed while hidden, now; nothing when none is pending or the
     // window is still hidden.
     void CatchUpUpdate();
     bool HasMissedUpdate() const { return m_bMissedUpdate; }
+    // The manager's per-frame update of an open window: its whole tree's update with the
+    // controllers, unless nothing that update reads has changed since it last ran (see
+    // RkWinSceneSnapshot); then only the parent's bound is merged again. True when the
+    // tree was updated.
+    bool UpdateScene(float fTime);
+    // The next UpdateScene updates the tree whatever the snapshot says.
+    void ForgetSceneSnapshot() { m_kSceneSnapshot.Clear(); }
 
     // --- process-wide input state (written by the manager) -------------------------------
     static std::int32_t ms_iMouseX;
@@ -366,6 +385,20 @@ protected:
     bool m_bMissedUpdate = false;
     bool m_bMissedControllers = false;
     float m_fMissedTime = 0.0f;
+
+private:
+    // The window at a child slot (null for other objects), from the kinds kept per slot:
+    // the walks over the child windows run every frame, a kind test per child did not.
+    RkWin* ChildWinAt(unsigned int uiIndex) const;
+    void RefreshChildWinSlots() const;
+
+    struct ChildWinSlot {
+        const NiAVObject* m_pkObject = nullptr;
+        RkWin* m_pkWin = nullptr;
+    };
+    mutable std::vector<ChildWinSlot> m_kChildWinSlots;
+    mutable bool m_bChildWinSlotsStale = true;
+    RkWinSceneSnapshot m_kSceneSnapshot;
 };
 
 NiSmartPointer(RkWin);

@@ -211,7 +211,7 @@ void RkWinMgr::Update(float fTime) {
         spWin->Update(fTime);
         UpdateTree(spWin, fTime);
         if (spWin->GetAutoUpdate()) {
-            spWin->NiAVObject::Update(fTime, true);
+            spWin->UpdateScene(fTime);
         }
     }
     if (!m_spOverlayRoot) {

@@ -25,6 +25,46 @@ void RkWin::AttachChildWin(RkWin* pkChild) {
     pkChild->NiAVObject::Update(0.0f, true);
 }
 
+void RkWin::AttachChild(NiAVObject* pkChild, bool bFirstAvailable) {
+    NiNode::AttachChild(pkChild, bFirstAvailable);
+    m_bChildWinSlotsStale = true;
+}
+
+NiAVObjectPtr RkWin::DetachChild(NiAVObject* pkChild) {
+    m_bChildWinSlotsStale = true;
+    return NiNode::DetachChild(pkChild);
+}
+
+NiAVObjectPtr RkWin::DetachChildAt(unsigned int uiIndex) {
+    m_bChildWinSlotsStale = true;
+    return NiNode::DetachChildAt(uiIndex);
+}
+
+NiAVObjectPtr RkWin::SetAt(unsigned int uiIndex, NiAVObject* pkChild) {
+    m_bChildWinSlotsStale = true;
+    return NiNode::SetAt(uiIndex, pkChild);
+}
+
+void RkWin::RefreshChildWinSlots() const {
+    m_kChildWinSlots.resize(m_kChildren.GetSize());
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        m_kChildWinSlots[i] = {pkChild, FromObject(pkChild)};
+    }
+    m_bChildWinSlotsStale = false;
+}
+
+RkWin* RkWin::ChildWinAt(unsigned int uiIndex) const {
+    if (m_bChildWinSlotsStale || m_kChildWinSlots.size() != m_kChildren.GetSize()) {
+        RefreshChildWinSlots();
+    }
+    NiAVObject* pkChild = m_kChildren.GetAt(uiIndex);
+    const ChildWinSlot& kSlot = m_kChildWinSlots[uiIndex];
+    // Every change of the child array passes the overrides above; should one ever not,
+    // the slot no longer names its child and the kind is tested again.
+    return kSlot.m_pkObject == pkChild ? kSlot.m_pkWin : FromObject(pkChild);
+}
+
 RkWin* RkWin::GetParentWin() const {
     return FromObject(GetParent());
 }
@@ -35,7 +75,7 @@ RkWin* RkWin::GetNextChildWin(std::int32_t& index) const {
     }
     const std::int32_t iSize = static_cast<std::int32_t>(m_kChildren.GetSize());
     for (; index < iSize; ++index) {
-        if (RkWin* pkChild = FromObject(m_kChildren.GetAt(static_cast<unsigned int>(index)))) {
+        if (RkWin* pkChild = ChildWinAt(static_cast<unsigned int>(index))) {
             ++index;
             return pkChild;
         }
@@ -46,7 +86,7 @@ RkWin* RkWin::GetNextChildWin(std::int32_t& index) const {
 RkWin* RkWin::GetLastChildWin(std::int32_t& index) const {
     index = static_cast<std::int32_t>(m_kChildren.GetSize()) - 1;
     for (; index >= 0; --index) {
-        if (RkWin* pkChild = FromObject(m_kChildren.GetAt(static_cast<unsigned int>(index)))) {
+        if (RkWin* pkChild = ChildWinAt(static_cast<unsigned int>(index))) {
             return pkChild;
         }
     }
@@ -59,7 +99,7 @@ RkWin* RkWin::GetPrevChildWin(std::int32_t& index) const {
         index = iSize - 1;
     }
     for (; index >= 0; --index) {
-        if (RkWin* pkChild = FromObject(m_kChildren.GetAt(static_cast<unsigned int>(index)))) {
+        if (RkWin* pkChild = ChildWinAt(static_cast<unsigned int>(index))) {
             --index;
             return pkChild;
         }
@@ -175,6 +215,24 @@ void RkWin::UpdateDownPass(float fTime, bool bRunControllers) {
     NiNode::UpdateDownPass(fTime, bRunControllers);
 }
 
+bool RkWin::UpdateScene(float fTime) {
+    if (!GetAppCulled() && !m_bMissedUpdate && m_kSceneSnapshot.Matches(*this)) {
+        // The update would give every object of the tree the world data it has. The
+        // parent's bound is merged as the update would have merged it.
+        if (NiNode* pkParent = GetParent()) {
+            pkParent->UpdateUpPass();
+        }
+        return false;
+    }
+    NiAVObject::Update(fTime, true);
+    if (GetAppCulled()) {
+        m_kSceneSnapshot.Clear();
+    } else {
+        m_kSceneSnapshot.Capture(*this);
+    }
+    return true;
+}
+
 void RkWin::CatchUpUpdate() {
     if (m_bMissedUpdate && !GetAppCulled()) {
         // Only this subtree: the interface pass draws without bound tests, so the bounds
@@ -188,13 +246,13 @@ void RkWin::OnVisible(NiCullingProcess& kCuller) {
     // The window's own geometry first, so that it always lies beneath its child windows.
     for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild && !FromObject(pkChild)) {
+        if (pkChild && !ChildWinAt(i)) {
             pkChild->Cull(kCuller);
         }
     }
     for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild && FromObject(pkChild)) {
+        if (pkChild && ChildWinAt(i)) {
             pkChild->Cull(kCuller);
         }
     }

@@ -1,15 +1,28 @@
 #include "engine/core/NiObjectNET.h"
 
 #include "engine/core/NiCloneContext.h"
+#include "engine/core/NiControllerCount.h"
 #include "engine/core/NiStream.h"
 #include "engine/core/NiStringFormat.h"
 #include "engine/core/NiVertWeightsExtraData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <set>
 
 NiImplementRTTI(NiObjectNET, NiObject);
+
+namespace {
+
+// Controllers are attached on the loading threads too.
+std::atomic<std::uint32_t> g_uiControllerAttachCount{0};
+
+} // namespace
+
+std::uint32_t NiGetControllerAttachCount() {
+    return g_uiControllerAttachCount.load(std::memory_order_relaxed);
+}
 
 namespace {
 constexpr std::uint32_t kExtraDataListVersion = NiStream::GetVersion(5, 0, 0, 11);
@@ -145,6 +158,7 @@ void NiObjectNET::PrependController(NiTimeController* controller) {
     if (!controller) {
         return;
     }
+    g_uiControllerAttachCount.fetch_add(1, std::memory_order_relaxed);
     NiTimeControllerPtr held = controller;
     controller->SetNext(m_spControllers);
     m_spControllers = controller;
@@ -204,6 +218,9 @@ void NiObjectNET::ResolveLinks(NiStream& stream) {
     }
     NiObject* linked = stream.TakeNextLinkedObject();
     m_spControllers = NiDynamicCast<NiTimeController>(linked);
+    if (m_spControllers) {
+        g_uiControllerAttachCount.fetch_add(1, std::memory_order_relaxed);
+    }
     if (linked && !m_spControllers) {
         stream.MarkDamaged("controller link to another kind of object");
     }
@@ -331,6 +348,7 @@ void NiObjectNET::CopyFieldsInto(NiObjectNET* clone, NiCloneContext& context) co
     }
     if (m_spControllers) {
         clone->m_spControllers = static_cast<NiTimeController*>(m_spControllers->MakeClone(context));
+        g_uiControllerAttachCount.fetch_add(1, std::memory_order_relaxed);
     }
 }
 

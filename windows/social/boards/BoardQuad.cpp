@@ -76,7 +76,11 @@ void PlaceBoardQuad(NiAVObject* pkQuad, float fX, float fY, float fTime) {
     if (pkQuad) {
         pkQuad->SetAppCulled(false);
         pkQuad->SetTranslate(NiPoint3(fX, fY, 0.0f));
-        pkQuad->Update(fTime, false);
+        // Under a root, the root's pass at the end of the frame's update places it; an
+        // update here would merge every sibling's bound again for each quad.
+        if (!pkQuad->GetParent()) {
+            pkQuad->Update(fTime, false);
+        }
     }
 }
 

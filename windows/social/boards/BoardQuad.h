@@ -31,6 +31,7 @@ NiPointer<NiScreenElements> MakeCellQuad(const BoardPage* pkPage, int iX, int iY
                                          int iHeight);
 // Takes the quad off its parent, if it has one.
 void DetachBoardQuad(NiAVObject* pkQuad);
-// Shows the quad with its top-left at (x, y) and updates it; or hides it.
+// Shows the quad with its top-left at (x, y); a quad without a parent is updated at once
+// (under a root, the root's pass places it). Or hides it.
 void PlaceBoardQuad(NiAVObject* pkQuad, float fX, float fY, float fTime);
 void HideBoardQuad(NiAVObject* pkQuad);

@@ -343,7 +343,10 @@ void CharScreenBoardUserChar::Update(float fTime, const NiCamera* pkCamera) {
 }
 
 void CharScreenBoardBase::UpdateNode(float fTime) {
-    if (m_spNode && m_bShown) {
+    // A board under the manager's root takes its world data from the root's pass at the
+    // end of the frame's update. Updating it here as well merged every board's bound into
+    // the root's once per board: a crowd of n boards cost n² bound merges a frame.
+    if (m_spNode && m_bShown && !m_spNode->GetParent()) {
         m_spNode->Update(fTime, false);
     }
 }

@@ -76,7 +76,7 @@ protected:
     void FadeByDistance(const NiPoint3& kPoint, const NiCamera* pkCamera);
     // The node culled until the next placing.
     void Hide();
-    // The node's transforms at the time while it shows.
+    // The node's transforms at the time while it shows, when no root's pass gives them.
     void UpdateNode(float fTime);
     // A new empty node in place of the old one (which leaves the owner's root).
     void NewNode();
