@@ -1,6 +1,7 @@
 #include "data/SingleDataTable.h"
 
 #include "data/CDataReader.h"
+#include "data/DataTableRegistry.h"
 
 std::map<std::string, std::uint16_t, std::less<>>& SingleDataTable::Values() {
     static std::map<std::string, std::uint16_t, std::less<>> values;
@@ -12,6 +13,9 @@ bool SingleDataTable::Load(std::string_view path) {
     if (!reader.LoadAndCheck(path, kTableId, kRowSize)) {
         return false;
     }
+    // The values go with the other tables, or a later load would keep names the new file
+    // no longer has.
+    RegisterDataTableRelease(&SingleDataTable::Clear);
     auto& values = Values();
     for (std::uint32_t i = 0; i < reader.GetRowCount(); ++i) {
         const DataRow row = reader.GetRow(i);
