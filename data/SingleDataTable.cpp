@@ -4,8 +4,9 @@
 #include "data/DataTableRegistry.h"
 
 std::map<std::string, std::uint16_t, std::less<>>& SingleDataTable::Values() {
-    static std::map<std::string, std::uint16_t, std::less<>> values;
-    return values;
+    // Never destroyed: the release of the tables at exit may run after static destructors.
+    static auto* values = new std::map<std::string, std::uint16_t, std::less<>>();
+    return *values;
 }
 
 bool SingleDataTable::Load(std::string_view path) {

@@ -5,22 +5,11 @@
 // goal (below 1 meets it).
 
 #include "bench/BenchBrief.h"
+#include "bench/windows/DemoWindowBenchScreen.h"
 #include "data/ByteFields.h"
 #include "data/CGuild.h"
-#include "data/DataTableRegistry.h"
 #include "data/TextData.h"
-#include "engine/core/NiMainLibrary.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
 #include "game/ITask.h"
-#include "platform/Log.h"
-#include "platform/PathResolver.h"
-#include "tests/support/TestTempFolder.h"
-#include "tools/demodata/DemoData.h"
-#include "ui/FontSlots.h"
-#include "ui/InterfaceTexture.h"
-#include "ui/RkWinFrame.h"
-#include "ui/RkWinMgr.h"
 #include "ui/SlideListWin.h"
 #include "windows/guild/GuildTask.h"
 #include "windows/guild/GuildWarStateWin.h"
@@ -44,19 +33,8 @@ void TakeGuildMessage(std::int32_t iCommand, const std::vector<std::uint8_t>& kB
                           kBody.data());
 }
 
-struct WarBoardBenchScreen {
-    WarBoardBenchScreen() : m_kFolder("war_board_bench"), m_spRoot(new ITask()) {
-        platform::SetLogSink([](platform::LogLevel, std::string_view) {});
-        std::string error;
-        WriteDemoData(m_kFolder.Path().string(), {}, error);
-        platform::PathResolver::Instance().SetDataRoot(m_kFolder.Path().string());
-        platform::PathResolver::Instance().ForgetListings();
-        NiMainInit();
-        NiGeometryInit();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        SetGameFace("verdana");
-        m_kMgr.Init();
-        TextData::Load("ResSystem\\TextData.zrn");
+struct WarBoardBenchScreen : DemoWindowBenchScreen {
+    WarBoardBenchScreen() : DemoWindowBenchScreen("war_board_bench"), m_spRoot(new ITask()) {
         TextData3::Load("ResSystem\\TextData3.zrn");
         ITask::SetRootTask(m_spRoot);
         GuildTask::New();
@@ -103,27 +81,14 @@ struct WarBoardBenchScreen {
         m_pkWin->OnCommand(GuildWarStateWin::CMD_WAR_SORT_FIRST + 1, 0);
     }
     ~WarBoardBenchScreen() {
-        m_kMgr.Shutdown();
+        m_kMgr.CloseAll();
         GuildTask::Release();
         ITask::FinishTree(m_spRoot);
         TickTasks(0.0f);
         ITask::SetRootTask(nullptr);
-        RkWinFrame::ReleaseLayoutCache();
-        ReleaseInterfaceTextures();
-        ResetFontSlots();
-        TextData::ReleaseInstance();
-        TextData3::ReleaseInstance();
-        ReleaseDataTables();
-        NiImageConverter::SetImageConverter(new NiImageConverter);
-        NiGeometryShutdown();
-        NiMainShutdown();
-        platform::PathResolver::Instance().ForgetListings();
-        platform::SetLogSink(nullptr);
     }
 
-    TestTempFolder m_kFolder;
     NiPointer<ITask> m_spRoot;
-    RkWinMgr m_kMgr;
     GuildWarStateWin* m_pkWin = nullptr;
 };
 

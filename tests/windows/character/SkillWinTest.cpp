@@ -59,6 +59,7 @@ protected:
         m_pkWin = Win<SkillWin>(GameWinSlot::SkillWin);
         ASSERT_NE(m_pkWin, nullptr) << "the window set makes the real skill book";
     }
+    void OpenBookBesideBar(std::unique_ptr<ShortCutMgr>& shortCuts, ShortCutWin*& bar);
     void Open() {
         m_kGame.ToggleSkillWin();
         ASSERT_TRUE(m_pkWin->IsShown());
@@ -214,24 +215,30 @@ TEST_F(SkillWinTest, OnlyActiveSkillsAndTradesStartADrag) {
     RkWinMgr::ms_pkDrag = nullptr;
 }
 
-// The player's gesture: the button goes down on a book icon, the mouse moves onto a
-// quick slot and the button comes up there; the slot then holds the skill.
-TEST_F(SkillWinTest, ASkillDraggedFromTheBookLandsOnAQuickSlot) {
-    std::unique_ptr<ShortCutMgr> shortCuts;
+// The main quick-slot bar at the bottom and the book (skill 3 learned) above it, apart:
+// a drag's start and end must not overlap. The model is made when none runs.
+void SkillWinTest::OpenBookBesideBar(std::unique_ptr<ShortCutMgr>& shortCuts, ShortCutWin*& bar) {
     if (!ShortCutMgr::GetInstance()) {
         shortCuts = std::make_unique<ShortCutMgr>();
     }
-    ShortCutMgr* mgr = ShortCutMgr::GetInstance();
-    ShortCutWin* bar = ShortCutWin::New(&m_kGame, 0, -1);
+    bar = ShortCutWin::New(&m_kGame, 0, -1);
     ASSERT_NE(bar, nullptr);
     m_kMgr.Open(bar);
     bar->Show(true);
     Learn({3});
     Open();
     m_kMgr.BringToFront(m_pkWin);
-    // Book and bar must not overlap where the gesture starts and ends.
     bar->SetPos(0, 700);
     m_pkWin->SetPos(100, 100);
+}
+
+// The player's gesture: the button goes down on a book icon, the mouse moves onto a
+// quick slot and the button comes up there; the slot then holds the skill.
+TEST_F(SkillWinTest, ASkillDraggedFromTheBookLandsOnAQuickSlot) {
+    std::unique_ptr<ShortCutMgr> shortCuts;
+    ShortCutWin* bar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenBookBesideBar(shortCuts, bar));
+    ShortCutMgr* mgr = ShortCutMgr::GetInstance();
     MouseDrag drag(m_kMgr);
     drag.Press(m_pkWin->GetRowIcon(0));
     ASSERT_EQ(RkWinMgr::ms_pkDrag, m_pkWin->GetDrag()) << "the press on the icon starts the drag";
@@ -248,19 +255,9 @@ TEST_F(SkillWinTest, ASkillDraggedFromTheBookLandsOnAQuickSlot) {
 // The icons stand a few pixels apart: a drop on the seam lands on the nearer icon's slot.
 TEST_F(SkillWinTest, ADropBetweenTwoQuickSlotIconsLandsOnTheNearerOne) {
     std::unique_ptr<ShortCutMgr> shortCuts;
-    if (!ShortCutMgr::GetInstance()) {
-        shortCuts = std::make_unique<ShortCutMgr>();
-    }
+    ShortCutWin* bar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenBookBesideBar(shortCuts, bar));
     ShortCutMgr* mgr = ShortCutMgr::GetInstance();
-    ShortCutWin* bar = ShortCutWin::New(&m_kGame, 0, -1);
-    ASSERT_NE(bar, nullptr);
-    m_kMgr.Open(bar);
-    bar->Show(true);
-    Learn({3});
-    Open();
-    m_kMgr.BringToFront(m_pkWin);
-    bar->SetPos(0, 700);
-    m_pkWin->SetPos(100, 100);
     std::int32_t leftX = 0, leftY = 0, rightX = 0, rightY = 0;
     bar->GetIcon(4)->GetScreenPos(leftX, leftY);
     bar->GetIcon(5)->GetScreenPos(rightX, rightY);
