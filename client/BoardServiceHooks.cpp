@@ -142,12 +142,15 @@ void InstallBoardHooks(GameServices& game) {
         if (ITask::GetRootTask()) {
             GuildTask::New(frame);
             GuildListTask::New(frame);
+            // The academy after the guild task, then the academy selection's task.
+            GuildAcademyTask::New(frame);
+            GuildAcademySelectTask::New(frame);
         }
-        GuildAcademyTask::New(frame);
     };
     game.m_kStopGuildTasks = [] {
         GuildTask::Release();
         GuildListTask::Release();
         GuildAcademyTask::Release();
+        GuildAcademySelectTask::Release();
     };
 }

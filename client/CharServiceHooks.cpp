@@ -19,6 +19,7 @@
 #include "game/MapNavigator.h"
 #include "game/Party.h"
 #include "game/RaidInfo.h"
+#include "windows/guild/GuildAcademyTask.h"
 #include "windows/guild/GuildTask.h"
 #include "windows/quest/CClientQuest.h"
 
@@ -123,6 +124,15 @@ void InstallCharServices() {
         const CClientGuild* guild = GuildTask::GetClientGuild();
         return guild && guild->IsCurrentWarOpponent(other);
     };
+    // The academy's opposing guilds count while its war list is in force.
+    services.m_kAcademyAtWar = [] {
+        const CClientGuildAcademy* academy = GuildAcademyTask::GetClientGuildAcademy();
+        return academy && academy->IsWarListActive();
+    };
+    services.m_kAcademyOpponent = [](std::uint32_t other) {
+        const CClientGuildAcademy* academy = GuildAcademyTask::GetClientGuildAcademy();
+        return academy && academy->IsWarActiveWith(other);
+    };
     Char::SetCharEffectStarter(&HookStartCharEffect);
     QuestMarkerHolder::GetFinder() = &HookFindNpcMarker;
 }
@@ -141,6 +151,8 @@ void RemoveCharServices() {
     services.m_kIsWarGuild = nullptr;
     services.m_kIsWarActiveWith = nullptr;
     services.m_kIsCurrentWarOpponent = nullptr;
+    services.m_kAcademyAtWar = nullptr;
+    services.m_kAcademyOpponent = nullptr;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "game/SightServices.h"
 #include "gameapp/LinkFrameWork.h"
 #include "windows/character/StatusWin.h"
+#include "windows/guild/GuildAcademyTask.h"
 #include "windows/items/ChargedItemListWin.h"
 #include "windows/items/InventoryWin.h"
 #include "windows/system/GateChannelWin.h"
@@ -179,6 +180,16 @@ void InstallSightServiceHooks() {
             inventory->SetMiniMonSwitch(on, true);
         }
     };
+    // The guild academy: its master's buff on a character coming into view, and whether
+    // the academy selection window is shown (members' changes then ask for its list).
+    sight.m_kAcademyBuff = [](Char& actor, std::string_view name) {
+        const CClientGuildAcademy* academy = GuildAcademyTask::GetClientGuildAcademy();
+        const CharName key = MakeCharName(name);
+        if (academy && !name.empty() && academy->IsMaster(key.data())) {
+            PlayGuildAcademyBuffEffect(&actor);
+        }
+    };
+    sight.m_kAcademySelectionShown = &GuildAcademySelectTask::IsSelectWinShown;
     InstallCharacterWinHooks();
     InstallMiniMapHooks(sight);
     InstallEffectDisplayHooks(sight);

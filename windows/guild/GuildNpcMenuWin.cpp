@@ -10,6 +10,7 @@
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "windows/guild/GuildAcademyMenuWin.h"
 #include "windows/guild/GuildAcademyStorageWin.h"
 #include "windows/guild/GuildAcademyTask.h"
 #include "windows/guild/GuildFoundWin.h"
@@ -148,9 +149,11 @@ void GuildNpcMenuWin::OnCommand(std::int32_t iId, std::intptr_t) {
     case CMD_ACADEMY_STORAGE:
         RequestAcademyStorage();
         break;
-    case CMD_ACADEMY_MENU:
-        // The academy's NPC menu comes with the academy's windows.
+    case CMD_ACADEMY_MENU: {
+        const GuildAcademyTask* pkAcademy = GuildAcademyTask::GetInstance();
+        HandOverGuildWin(this, pkAcademy ? pkAcademy->GetMenuWin() : nullptr);
         break;
+    }
     case CMD_HELP:
         if (GameFrameWork* pkGame = GameFrameWork::Find()) {
             pkGame->ShowPlayGuide("GuildMenu");

@@ -9,6 +9,7 @@
 #include "ui/InputBox.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
+#include "windows/guild/GuildAcademyRequestTasks.h"
 #include "windows/guild/GuildTask.h"
 
 #include <cstring>
@@ -43,9 +44,20 @@ constexpr std::uint32_t kVanishDoneText = 0xC4D5ADF3;
 constexpr std::uint32_t kVanishMasterText = 0x55E8A6E0; // TextData2
 constexpr std::uint32_t kVanishTimeText = 0x37804387; // TextData3
 constexpr std::uint32_t kVanishFailedText = 0x736A5B7E;
-// Academy master.
-constexpr std::uint32_t kAppointAskText = 0xA204DA15;
-constexpr std::uint32_t kReleaseAskText = 0x9FA0B5BA;
+// Academy master: the questions (the appointment names the member) and the texts of the
+// reply's results.
+constexpr std::uint32_t kAcademyAppointAskText = 0x5F4D8E83;
+constexpr std::uint32_t kAcademyReleaseAskText = 0x044A2A5E;
+struct AcademyMasterResult {
+    std::uint16_t m_usResult;
+    std::uint32_t m_uiText;
+    bool m_bThird;
+};
+constexpr AcademyMasterResult kAcademyMasterResults[] = {
+    {6128, 0xC2B79E50, true}, {6129, 0x0720E346, true}, {6130, 0xB2A194D6, true},
+    {6131, 0x5A93B0E4, true}, {6132, 0xB0B875DC, true}, {6133, 0xDD65138E, true},
+    {6134, 0x8FD08DE7, true}, {6143, 0x66B58AC6, false},
+};
 // Leaving.
 constexpr std::uint32_t kLeaveDoneText = 0x5ED0E9E9;
 constexpr std::uint32_t kLeaveMasterText = 0x6D72B4D4; // TextData2
@@ -147,6 +159,8 @@ template class GuildConfirmTask<GuildMemberGradeSetupTask>;
 template class GuildConfirmTask<GuildMemberVanishTask>;
 template class GuildConfirmTask<GuildAcademyMasterAppointTask>;
 template class GuildConfirmTask<GuildAcademyMasterInitializeTask>;
+template class GuildConfirmTask<GuildAcademyMemberVanishTask>;
+template class GuildConfirmTask<GuildAcademyLeaveTask>;
 
 // ---- grade -----------------------------------------------------------------------------------
 
@@ -239,23 +253,39 @@ bool GuildMemberVanishTask::OnPacket(std::int32_t iDepartment, std::int32_t iCom
 // ---- academy master --------------------------------------------------------------------------
 
 std::string GuildAcademyMasterAppointTask::Question() const {
-    return TextData::GetText(kAppointAskText);
+    const std::string name = GetName();
+    return FormatChecked(TextData::GetText(kAcademyAppointAskText), {FormatArg(std::string_view(name))});
 }
 
 void GuildAcademyMasterAppointTask::Confirm() {
     GuildRequestSend(kAcademyDepartment, kAcademyMasterRequest, m_aucName.data(), kNameSize);
 }
 
-bool GuildAcademyMasterAppointTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
-                                             std::int32_t, const void*) {
-    if (iDepartment == kAcademyDepartment && iCommand == kAcademyMasterReply) {
-        Finish();
+// Both master tasks send 38/89 and hear 38/90: one reply ends each of them that waits.
+static bool AcademyMasterReply(ITask* pkTask, std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
+                        const void* pvPayload) {
+    const std::optional<std::uint16_t> result =
+        GuildReplyResult(iDepartment, iCommand, iLength, pvPayload, kAcademyDepartment, kAcademyMasterReply, 0);
+    if (!result) {
+        return false;
     }
+    for (const AcademyMasterResult& row : kAcademyMasterResults) {
+        if (row.m_usResult == *result) {
+            const char* text = row.m_bThird ? TextData3::GetText(row.m_uiText) : TextData::GetText(row.m_uiText);
+            GuildRequestPost(pkTask, text ? text : "");
+        }
+    }
+    pkTask->SetState(ITask::STATE_DONE);
     return false;
 }
 
+bool GuildAcademyMasterAppointTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
+                                             std::int32_t iLength, const void* pvPayload) {
+    return AcademyMasterReply(this, iDepartment, iCommand, iLength, pvPayload);
+}
+
 std::string GuildAcademyMasterInitializeTask::Question() const {
-    return TextData::GetText(kReleaseAskText);
+    return TextData::GetText(kAcademyReleaseAskText);
 }
 
 void GuildAcademyMasterInitializeTask::Confirm() {
@@ -263,11 +293,8 @@ void GuildAcademyMasterInitializeTask::Confirm() {
 }
 
 bool GuildAcademyMasterInitializeTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
-                                                std::int32_t, const void*) {
-    if (iDepartment == kAcademyDepartment && iCommand == kAcademyMasterReply) {
-        Finish();
-    }
-    return false;
+                                                std::int32_t iLength, const void* pvPayload) {
+    return AcademyMasterReply(this, iDepartment, iCommand, iLength, pvPayload);
 }
 
 // ---- leaving ---------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "windows/guild/GuildAcademyMenuWin.h"
+#include "windows/guild/GuildAcademyTask.h"
 #include "windows/guild/GuildMenuLayout.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTask.h"
@@ -75,11 +77,11 @@ void GuildSelectWin::OnCommand(std::int32_t iId, std::intptr_t) {
         HandOverGuildWin(this, pkGuild ? pkGuild->GetNpcMenuWin() : nullptr);
         break;
     }
-    case CMD_ACADEMY:
-        // The academy's NPC menu comes with the academy's windows; until then the choice
-        // only closes this window.
-        HandOverGuildWin(this, nullptr);
+    case CMD_ACADEMY: {
+        const GuildAcademyTask* pkAcademy = GuildAcademyTask::GetInstance();
+        HandOverGuildWin(this, pkAcademy ? pkAcademy->GetMenuWin() : nullptr);
         break;
+    }
     default:
         break;
     }

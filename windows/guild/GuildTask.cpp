@@ -19,6 +19,7 @@
 #include "game/Party.h"
 #include "ui/MsgBox.h"
 #include "windows/guild/GTTSkillWin.h"
+#include "windows/guild/GuildAcademyTask.h"
 #include "windows/guild/GuildMenuLayout.h"
 #include "windows/guild/GuildMenuWin.h"
 #include "windows/guild/GuildEmblemWin.h"
@@ -1262,7 +1263,13 @@ void GuildTask::OnFounded(const std::uint8_t* pucBody, std::size_t uiLength) {
     } else if (result == kSuccess) {
         if (InitFromCreation(pucBody, uiLength)) {
             AdoptOwnGuild();
+            // The founder is the master of the new guild's academy.
+            if (GuildAcademyTask* academy = GuildAcademyTask::GetInstance()) {
+                const CharName own = Party::MainCharName();
+                academy->SetUpAcademy(own[0] != 0 ? &own : nullptr);
+            }
             Post(kPostAcademyChanged);
+            PlayGuildAcademyBuffEffect(g_pkMainChar);
             ShowMsgBoxModal(1, TextData::GetText(kFoundedText),
                             {FormatArg(GuildFieldText(GetRecord() + kNameOffset, kNameSize))});
             if (GameFrameWork* game = GameFrameWork::Find()) {
