@@ -93,6 +93,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoActionObjects(tables);
     BuildDemoGuildEmblems(tables);
     BuildDemoGuildNpcTexts(tables);
+    BuildDemoGuildAcademyTexts(tables);
     BuildDemoGuildWar(tables);
     BuildDemoTravel(tables);
     BuildDemoPlayGuide(tables);

@@ -121,6 +121,8 @@ void BuildDemoNpcDialogs(DemoTables& tables);
 void BuildDemoGuildEmblems(DemoTables& tables);
 // The guild NPC's windows' texts (DemoLayoutsGuildNpc.cpp).
 void BuildDemoGuildNpcTexts(DemoTables& tables);
+// The guild academy windows' texts (DemoLayoutsGuildAcademy.cpp).
+void BuildDemoGuildAcademyTexts(DemoTables& tables);
 // The guild window's, the guild war board's and the notice editor's texts (DemoGuildWar.cpp).
 void BuildDemoGuildWar(DemoTables& tables);
 // The ranged monsters' and archers' shot, "Arrow" (DemoProjectiles.cpp).

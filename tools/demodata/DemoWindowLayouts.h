@@ -70,5 +70,7 @@ std::vector<DemoWindowLayout> DemoTradeLayouts();
 std::vector<DemoWindowLayout> DemoGuildLayouts();
 // The guild NPC's windows: the guild list, select, founding and menu windows.
 std::vector<DemoWindowLayout> DemoGuildNpcLayouts();
+// The guild academy's list, hall of fame and ranking (DemoLayoutsGuildAcademy.cpp).
+std::vector<DemoWindowLayout> DemoGuildAcademyLayouts();
 // The guild war board and the guild notice editor.
 std::vector<DemoWindowLayout> DemoGuildWarLayouts();
