@@ -40,7 +40,7 @@ std::string AcademyField(const std::uint8_t* pucField, std::size_t uiSize) {
 
 void PostAcademyWinText(RkWin* pkWin, const std::string& kText) {
     if (pkWin) {
-        pkWin->Send(kAcademySystemText, const_cast<char*>(kText.c_str()), IDirectMessenger::ROUTE_UP);
+        pkWin->Dispatch(kAcademySystemText, const_cast<char*>(kText.c_str()), pkWin);
     }
 }
 

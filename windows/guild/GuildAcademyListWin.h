@@ -73,5 +73,6 @@ protected:
 const char* AcademyWinText(std::uint32_t uiId, bool bThird = false);
 // A zero-padded name field as a text of at most `uiSize` characters.
 std::string AcademyField(const std::uint8_t* pucField, std::size_t uiSize);
-// A system text from a window: message 25 to its messenger target and up its parents.
+// A system text from a window: message 25 to its messenger target (the academy task,
+// which hands it to the game framework).
 void PostAcademyWinText(RkWin* pkWin, const std::string& kText);
