@@ -730,6 +730,44 @@ TEST(DevScenarioTest, TheTournamentScriptPlaysAMatchInOrder) {
     EXPECT_EQ(Answered(kScenario, 4, 185), (std::vector<std::string>{"29/132"}));
 }
 
+// The academy script: the guild and the academy at login, the members asked for by the
+// client, the war list; then an answer of the right size to each request of the academy
+// menu and its windows.
+TEST(DevScenarioTest, TheAcademyScriptAnswersTheAcademyMenusRequests) {
+    DevScenario kScenario;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "academy.txt"));
+    kScenario.Start(1, 0);
+    std::vector<std::string> kOrder;
+    for (const long long iMs : {2000, 2500, 3000, 60000}) {
+        for (const auto& [iConnection, kFired] : kScenario.Tick(iMs)) {
+            (void)iConnection;
+            kOrder.push_back(std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command) +
+                             ":" + std::to_string(kFired.reply.payload.size()));
+        }
+    }
+    // The login: number, flag and the 736-byte section; two 5-byte war entries.
+    EXPECT_EQ(kOrder, (std::vector<std::string>{"4/18:1071", "4/151:741", "38/124:12"}));
+    const auto sized = [&](unsigned department, unsigned command) {
+        std::vector<std::string> kSent;
+        for (const DevScenario::Fired& kFired : kScenario.OnMessage(department, command, {}, 1, 0)) {
+            kSent.push_back(std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command) + ":" +
+                            std::to_string(kFired.reply.payload.size()));
+        }
+        return kSent;
+    };
+    // Three 109-byte members; six 42-byte academies; five 44-byte places; four 103-byte
+    // characters; two 32-byte events.
+    EXPECT_EQ(sized(38, 13), (std::vector<std::string>{"38/14:333"}));
+    EXPECT_EQ(sized(38, 11), (std::vector<std::string>{"38/12:263"}));
+    EXPECT_EQ(sized(38, 77), (std::vector<std::string>{"38/78:271"}));
+    EXPECT_EQ(sized(38, 73), (std::vector<std::string>{"38/74:479"}));
+    EXPECT_EQ(sized(38, 17), (std::vector<std::string>{"38/18:18"}));
+    EXPECT_EQ(sized(38, 7), (std::vector<std::string>{"38/8:38"}));
+    EXPECT_EQ(sized(38, 27), (std::vector<std::string>{"38/28:2"}));
+    EXPECT_EQ(sized(38, 143), (std::vector<std::string>{"38/144:72"}));
+    EXPECT_EQ(Answered(kScenario, 8, 29, {4}), (std::vector<std::string>{"15/12"}));
+}
+
 TEST(DevScenarioTest, TheTitlesScriptAnswersTheTitleAndWeaponTitleRequests) {
     const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
     ASSERT_NE(pcFolder, nullptr);
