@@ -346,6 +346,32 @@ void WriteGuildNameSeeds(SeedFolder& seeds) {
     seeds.Write("guild_names", "answers.bin", answers.Get());
 }
 
+// Academy messages: the login with its section, three members, a war list, the academy
+// list of two, a hall of fame of one, a ranking of one and the history of one event.
+void WriteGuildAcademySeeds(SeedFolder& seeds) {
+    const auto message = [](Body& run, std::uint8_t command, const Bytes& body) {
+        run.U8(command).U16(static_cast<std::uint32_t>(body.size()));
+        for (const std::uint8_t byte : body) {
+            run.U8(byte);
+        }
+    };
+    Body run;
+    message(run, 0, Body().U32(77).U8(1).Text("Boss", 20).Zeros(716).Get());
+    message(run, 3,
+            Body().U16(0).U16(0).U16(3).Text("Me", 109).Text("Walker", 109).Text("Sleepy", 109).Get());
+    message(run, 35, Body().U16(2).U32(88).U8(2).U32(41).U8(3).Get());
+    message(run, 2,
+            Body().U16(6312).U8(1).U32(0).U32(2).Text("Owls", 16).Text("Hoot", 20).U16(1).U16(2).U16(3)
+                .Text("Bears", 16).Text("Grizzly", 20).U16(4).U16(5).U16(6).Get());
+    message(run, 20, Body().U16(6568).U8(1).U32(0).Text("Lions", 16).U32(0).Zeros(36).U16(4).U16(1)
+                         .Text("Walker", 20).U8(3).Zeros(5).Zeros(36).U8(42).Zeros(4).Zeros(36).Get());
+    message(run, 21, Body().U16(6576).U8(1).U32(1796083200).Zeros(40).U32(1).U32(1).Text("Lynx", 16)
+                         .Text("Tuft", 20).U32(4100).Get());
+    message(run, 42, Body().U16(12680).U16(0).U16(1).U16(0).Zeros(8).Text("Walker", 20).U32(100).Get());
+    message(run, 7, Body().Text("Me", 20).Get());
+    seeds.Write("guild_academy", "academy_stay.bin", run.Get());
+}
+
 // The server's default key lists: two entries (one beyond the table), an empty list, and
 // a list that claims more entries than it holds.
 void WriteKeyRemapListSeeds(SeedFolder& seeds) {
@@ -1327,6 +1353,7 @@ int main(int argc, char** argv) {
     WriteDataMessageSeeds(seeds);
     WriteGuildNameSeeds(seeds);
     WriteGuildMessageSeeds(seeds);
+    WriteGuildAcademySeeds(seeds);
     WriteKeyRemapListSeeds(seeds);
     WriteHlslCacheSeeds(seeds);
     WriteWorldSelectSeeds(seeds);
