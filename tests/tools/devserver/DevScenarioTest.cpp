@@ -731,7 +731,7 @@ TEST(DevScenarioTest, TheTournamentScriptPlaysAMatchInOrder) {
 }
 
 // The academy script: the guild and the academy at login, the members asked for by the
-// client, the war list; then an answer of the right size to each request of the academy
+// client, the war list, the guild NPC's function; then an answer of the right size to each request of the academy
 // menu and its windows.
 TEST(DevScenarioTest, TheAcademyScriptAnswersTheAcademyMenusRequests) {
     DevScenario kScenario;
@@ -746,7 +746,7 @@ TEST(DevScenarioTest, TheAcademyScriptAnswersTheAcademyMenusRequests) {
         }
     }
     // The login: number, flag and the 736-byte section; two 5-byte war entries.
-    EXPECT_EQ(kOrder, (std::vector<std::string>{"4/18:1071", "4/151:741", "38/124:12"}));
+    EXPECT_EQ(kOrder, (std::vector<std::string>{"4/18:1071", "4/151:741", "38/124:12", "15/12:0"}));
     const auto sized = [&](unsigned department, unsigned command) {
         std::vector<std::string> kSent;
         for (const DevScenario::Fired& kFired : kScenario.OnMessage(department, command, {}, 1, 0)) {
