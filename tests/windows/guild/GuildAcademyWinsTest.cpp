@@ -250,6 +250,10 @@ TEST_F(GuildAcademyWinsTest, TheHallOfFameShowsItsDatesAsSent) {
     // The first click on the figure sorts it descending, as numbers.
     hall->OnCommand(GuildAcademyHallOfFameWin::CMD_FIRST_HEADER + 2, 0);
     EXPECT_EQ(Names(*hall, 2), (std::vector<std::string>{"40", "12"}));
+    // A count beyond the body stops at its end.
+    PutU16(body.data() + 65, 900);
+    GuildTaskTree::Take(38, 74, body);
+    EXPECT_EQ(hall->GetRowCount(), 2);
 }
 
 TEST_F(GuildAcademyWinsTest, TheRankingSortsByRankAndRenamesMastersInAnyCase) {
@@ -262,6 +266,11 @@ TEST_F(GuildAcademyWinsTest, TheRankingSortsByRankAndRenamesMastersInAnyCase) {
     ASSERT_TRUE(GuildTaskTree::Take(38, 78, body));
     EXPECT_TRUE(m_kMgr.IsOpen(ranking));
     EXPECT_EQ(Names(*ranking), (std::vector<std::string>{"1", "2", "3"}));
+    // A count beyond the body stops at its end.
+    GuildBytes cut = body;
+    PutU32(cut.data() + 47, 70000);
+    GuildTaskTree::Take(38, 78, cut);
+    EXPECT_EQ(ranking->GetRowCount(), 3);
     EXPECT_NE(std::string(ranking->GetDate()), "");
     ranking->RenameMaster("GRIZZLY", "Kodiak");
     ranking->RenameMaster("Hoot", "");
