@@ -182,8 +182,9 @@ void RewardWin::ShowSelectableRewards(bool bShown) {
         m_pkSelectText->Show(bShown);
     }
     for (std::size_t i = 0; i < kIconCount; ++i) {
+        // An empty icon stays hidden: it has no picture and would draw as a white square.
         if (m_apSelectable[i]) {
-            m_apSelectable[i]->Show(bShown);
+            m_apSelectable[i]->Show(bShown && m_apSelectable[i]->GetReward().has_value());
         }
         if (m_apSelectBoxes[i]) {
             m_apSelectBoxes[i]->Show(bShown);

@@ -107,6 +107,8 @@ TEST_F(RewardWinTest, TheSelectablePartHidesWithItsCaptionAndBoxes) {
     EXPECT_FALSE(m_pkWin->GetSelectableIcon(0)->IsShown());
     m_pkWin->ShowSelectableRewards(true);
     EXPECT_TRUE(m_pkWin->GetSelectableIcon(0)->IsShown());
+    EXPECT_TRUE(m_pkWin->GetSelectableIcon(1)->IsShown());
+    EXPECT_FALSE(m_pkWin->GetSelectableIcon(2)->IsShown()) << "an empty icon would draw as a white square";
     EXPECT_TRUE(m_pkWin->GetFixedIcon(0)->IsShown()) << "the fixed rewards stay";
 }
 
