@@ -171,6 +171,9 @@ void GuildFoundWin::OnEditNotify(std::int32_t a, std::intptr_t) {
         FocusField(0);
     } else if (a == kFoundNotifyEnter) {
         Submit();
+        // The dialog stays open until the answer, and the field that submitted keeps the
+        // focus: with no box focused, the same Enter would also open the chat line.
+        FocusField(1);
     }
 }
 
