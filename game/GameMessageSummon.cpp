@@ -232,6 +232,9 @@ std::int32_t GameFrameWork::On_NC_SUMMON_FEED_CMD(std::int32_t iLength,
     }
     const std::uint16_t usFeed = GetU16(pucPayload);
     IFeedMoverView* pkFeed = GetView<IFeedMoverView>(GameWinSlot::FeedMoverWin);
+    // Only a mover fed again after going hungry runs again: any other value leaves the
+    // player's own choice of walking or running alone.
+    const bool bWasHungry = !pkFeed || pkFeed->IsMoverWalking();
     if (pkFeed) {
         pkFeed->SetMoverFeed(usFeed);
     }
@@ -239,7 +242,7 @@ std::int32_t GameFrameWork::On_NC_SUMMON_FEED_CMD(std::int32_t iLength,
         // A hungry mover only walks.
         SetWalkMode();
         ShowSystemMessage(TextData::GetText(kSummonHungryText));
-    } else if (!pkFeed || !pkFeed->IsMoverWalking()) {
+    } else if (bWasHungry && (!pkFeed || !pkFeed->IsMoverWalking())) {
         SetRunMode();
     }
     return iLength;

@@ -131,8 +131,10 @@ protected:
         const std::string name = NameOf(call.m_pkWin);
         if (call.m_kCall == "SetMoverFeed") {
             m_kSteps.push_back(name + " takes " + std::to_string(call.Value(0)));
+            m_iFeed = static_cast<std::int32_t>(call.Value(0));
         } else if (call.m_kCall == "IsMoverWalking") {
-            return m_bFeedWalking ? 1 : 0;
+            // As the mover's window: walking while its last hunger value is 0.
+            return m_iFeed == 0 ? 1 : 0;
         } else if (call.m_kCall == "SetPetValue") {
             m_kSteps.push_back(name + " value " + std::to_string(call.Value(0)));
         } else if (name == "own" || name == "viewed" || name == "card" || name == "dialog") {
@@ -200,7 +202,7 @@ protected:
     std::vector<std::string> m_kSteps;
     std::size_t m_uiTaken = 0;
     bool m_bCardBusy = false;
-    bool m_bFeedWalking = false;
+    std::int32_t m_iFeed = -1; // no value yet
 };
 
 using Steps = std::vector<std::string>;
@@ -321,17 +323,20 @@ TEST_F(GameMessageSummonTest, AnOpenedCardIsRevealedWithItsStarsAndSerial) {
 }
 
 TEST_F(GameMessageSummonTest, TheFeedSwitchesWalkAndRun) {
+    // The player walks by choice: a hunger value that follows no 0 leaves the choice.
+    g_pkMainChar->SetMoveMode(0);
+    Send(51, 10, SummonU16(40));
+    EXPECT_EQ(g_pkMainChar->GetMoveMode(), 0u) << "the player's walking stays";
     g_pkMainChar->SetMoveMode(1);
     Send(51, 10, SummonU16(0));
     EXPECT_EQ(g_pkMainChar->GetMoveMode(), 0u) << "a hungry mover walks";
     EXPECT_EQ(Shown(), "hungry");
-    m_bFeedWalking = true;
     Send(51, 10, SummonU16(30));
-    EXPECT_EQ(g_pkMainChar->GetMoveMode(), 0u) << "the window keeps walking";
-    m_bFeedWalking = false;
-    Send(51, 10, SummonU16(30));
-    EXPECT_EQ(g_pkMainChar->GetMoveMode(), 1u);
-    EXPECT_EQ(TakeSteps(), (Steps{"feed takes 0", "feed takes 30", "feed takes 30"}));
+    EXPECT_EQ(g_pkMainChar->GetMoveMode(), 1u) << "fed after going hungry, it runs again";
+    g_pkMainChar->SetMoveMode(0);
+    Send(51, 10, SummonU16(25));
+    EXPECT_EQ(g_pkMainChar->GetMoveMode(), 0u) << "the next value leaves the player's walking";
+    EXPECT_EQ(TakeSteps(), (Steps{"feed takes 40", "feed takes 0", "feed takes 30", "feed takes 25"}));
 }
 
 TEST_F(GameMessageSummonTest, AnUnknownMoverIsAskedForAndNothingIsBoarded) {

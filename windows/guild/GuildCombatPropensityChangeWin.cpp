@@ -1,5 +1,6 @@
 #include "windows/guild/GuildCombatPropensityChangeWin.h"
 
+#include "game/GameFrameWork.h"
 #include "ui/ColumnBut.h"
 #include "ui/RkWinAbbreviateText.h"
 #include "ui/RkWinMgr.h"
@@ -99,8 +100,12 @@ void GuildCombatPropensityChangeWin::OnCommand(std::int32_t iId, std::intptr_t) 
     case CMD_CHOICE2:
         Choose(2);
         break;
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->ShowPlayGuide("GuildChangeAttribute");
+        }
+        break;
     default:
-        // CMD_HELP: the play guide's "GuildChangeAttribute" page waits for PlayGuideWin.
         break;
     }
 }

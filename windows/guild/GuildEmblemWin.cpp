@@ -338,8 +338,12 @@ void GuildEmblemWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     case CMD_COLOUR:
         SelectColour(static_cast<int>(data));
         break;
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->ShowPlayGuide("GuildEmblemWin");
+        }
+        break;
     default:
-        // CMD_HELP: the play guide's "GuildEmblemWin" page waits for the play-guide window.
         break;
     }
 }

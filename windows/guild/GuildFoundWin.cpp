@@ -15,6 +15,7 @@
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "windows/guild/GuildListParts.h"
 #include "windows/guild/GuildTask.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 
 namespace {
 
-const NiColorA kFoundWhite(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr int kFoundCentred = 5;
 constexpr int kFoundLeft = 1;
 constexpr std::int32_t kFoundUpToOver = 3;
@@ -72,7 +72,7 @@ RkWinBut* FoundButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcNor
                       const char* pcOver, std::uint32_t uiCaption) {
     RkWinBut* pkBut = kBuilder.CreateBut(iCommand, pcNormal, pcPressed, pcOver, nullptr, nullptr);
     if (pkBut) {
-        kBuilder.CreateCaption(pkBut, TextData::GetText(uiCaption), kFoundWhite, kFoundCentred);
+        MakeGuildCaption(kBuilder, pkBut, TextData::GetText(uiCaption), kGuildCaptionFont, kFoundCentred);
     }
     return pkBut;
 }
@@ -112,7 +112,7 @@ bool GuildFoundWin::Create(IDirectMessenger* pkOwner) {
             pkPanel->Enable(false);
         }
     }
-    kBuilder.CreateTextAtNode("WinTitle", TextData::GetText(kTitleText), kFoundWhite, kFoundLeft);
+    MakeGuildText(kBuilder, "WinTitle", TextData::GetText(kTitleText), kGuildCaptionFont, kFoundLeft);
     kBuilder.CreateCloseBut("ClsNor", "ClsClick", "ClsOver");
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
@@ -122,7 +122,7 @@ bool GuildFoundWin::Create(IDirectMessenger* pkOwner) {
     m_pChoice1But = FoundOptionButton(kBuilder, spLayout, "MyNmChNor", "MyNmChClick", CMD_FIRST_OPTION);
     m_pChoice2But = FoundOptionButton(kBuilder, spLayout, "MyNmChNor01", "MyNmChClick01", CMD_SECOND_OPTION);
     for (const auto& [pcNode, uiText] : kFoundTexts) {
-        kBuilder.CreateTextAtNode(pcNode, TextData::GetText(uiText), kFoundWhite, kFoundLeft);
+        MakeGuildText(kBuilder, pcNode, TextData::GetText(uiText), kGuildTextFont, kFoundLeft);
     }
     m_pNameEdit = FoundField(kBuilder, spLayout, "Text02", EditWin::STYLE_PLAIN, kMaxNameLength);
     m_pPasswordEdit = FoundField(kBuilder, spLayout, "Text07", EditWin::STYLE_PASSWORD, kMaxPasswordLength);
@@ -171,6 +171,9 @@ void GuildFoundWin::OnEditNotify(std::int32_t a, std::intptr_t) {
         FocusField(0);
     } else if (a == kFoundNotifyEnter) {
         Submit();
+        // The dialog stays open until the answer, and the field that submitted keeps the
+        // focus: with no box focused, the same Enter would also open the chat line.
+        FocusField(1);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "windows/guild/GuildListParts.h"
 
 #include "ui/RkLayoutGeometry.h"
+#include "ui/FontSlots.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinMgr.h"
+#include "ui/RkWinText.h"
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
@@ -12,25 +14,28 @@ namespace {
 constexpr std::int32_t kGuildListRowGap = 2;
 constexpr std::int32_t kGuildButtonUpToOver = 3;
 constexpr int kGuildCaptionCentred = 5;
+const NiColorA kGuildTextWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 } // namespace
 
 SlideListWin* MakeGuildList(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy, const char* pcBox,
-                            std::vector<std::string> kRowFrames, std::initializer_list<const char*> kColumns,
+                            std::vector<std::string> kRowFrames, std::initializer_list<GuildListColumn> kColumns,
                             bool bMarkup) {
     SLWCreateInfo kInfo;
     SLWCreateInfo::Item* pkRow = kInfo.AddItem();
     pkRow->m_iKind = SLWCreateInfo::KIND_ROW;
     pkRow->m_pkLayout = pkLayout;
     pkRow->m_kNames = std::move(kRowFrames);
-    for (const char* pcColumn : kColumns) {
-        if (!pkLayout->GetObjectByName(pcColumn)) {
+    for (const GuildListColumn& kColumn : kColumns) {
+        if (!pkLayout->GetObjectByName(kColumn.m_pcNode)) {
             return nullptr;
         }
         SLWCreateInfo::Item* pkColumn = kInfo.AddItem();
         pkColumn->m_iKind = SLWCreateInfo::KIND_COLUMN;
         pkColumn->m_pkLayout = pkLayout;
-        pkColumn->m_kNames = {pcColumn};
+        pkColumn->m_kNames = {kColumn.m_pcNode};
+        pkColumn->m_bTooltip = kColumn.m_bAbbreviated;
+        pkColumn->m_iByteLimit = kColumn.m_iByteLimit;
     }
     kInfo.m_iOriginX = -fx;
     kInfo.m_iOriginY = -fy;
@@ -54,12 +59,40 @@ SlideBar* MakeGuildBar(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::
     return pkBar;
 }
 
-RkWinBut* MakeGuildButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcPrefix, const char* pcCaption) {
+RkWinBut* MakeGuildButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcPrefix, const char* pcCaption,
+                          int iFont) {
     RkWinBut* pkBut = kBuilder.CreateButByPrefix(iCommand, pcPrefix, nullptr, kGuildButtonUpToOver);
     if (pkBut && pcCaption) {
-        kBuilder.CreateCaption(pkBut, pcCaption, NiColorA(1.0f, 1.0f, 1.0f, 1.0f), kGuildCaptionCentred);
+        MakeGuildCaption(kBuilder, pkBut, pcCaption, iFont, kGuildCaptionCentred);
     }
     return pkBut;
+}
+
+RkWinText* MakeGuildCaption(UIUtil& kBuilder, RkWin* pkWin, const char* pcText, int iFont, int iAlign) {
+    RkWinText* pkText = kBuilder.CreateCaption(pkWin, pcText ? pcText : "", kGuildTextWhite, iAlign);
+    SetGuildTextFont(pkText, iFont);
+    return pkText;
+}
+
+RkWinText* MakeGuildText(UIUtil& kBuilder, const char* pcNode, const char* pcText, int iFont, int iAlign,
+                         std::int32_t dx, std::int32_t dy) {
+    RkWinText* pkText =
+        kBuilder.CreateTextAtNodeOffset(pcNode, pcText ? pcText : "", kGuildTextWhite, iAlign, dx, dy);
+    SetGuildTextFont(pkText, iFont);
+    return pkText;
+}
+
+void SetGuildTextFont(RkWinText* pkText, int iFont) {
+    if (!pkText || pkText->GetFont() == GetFontByIndex(iFont)) {
+        return;
+    }
+    // A new font starts white without a shadow and measures the text again only when the
+    // text changes: the guild texts are white, and the text is set anew.
+    const std::string text = pkText->GetText() ? pkText->GetText() : "";
+    pkText->SetFont(GetFontByIndex(iFont));
+    pkText->SetColor(kGuildTextWhite);
+    pkText->SetText("");
+    pkText->SetText(text.c_str());
 }
 
 bool TurnGuildListByWheel(SlideListWin* pkList, SlideBar* pkBar) {

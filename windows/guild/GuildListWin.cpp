@@ -111,22 +111,24 @@ bool GuildListWin::Create(IDirectMessenger* pkOwner) {
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     }
-    kBuilder.CreateTextAtNodeOffset("WinTitle", GuildListText(kTitleText2, true), kGuildListWhite, kGuildListCentred,
-                                    0, 2);
+    MakeGuildText(kBuilder, "WinTitle", GuildListText(kTitleText2, true), kGuildTitleFont, kGuildListCentred, 0, 2);
     m_pList = MakeGuildList(spLayout, this, fx, fy, "SubText01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"},
-                            {"Column01", "Column02", "Column03", "Column04", "Column05", "Column06"}, true);
+                            {{"Column01", true}, {"Column02", true}, {"Column03", true}, "Column04", "Column05",
+                             "Column06"},
+                            true);
     if (m_pList) {
         m_pList->SetAlignAll(kGuildListCentred);
     }
     m_pSlideBar = MakeGuildBar(spLayout, this, fx, fy, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", CMD_SCROLL);
     for (const GuildListHeader& kHeader : kGuildListHeaders) {
         MakeGuildButton(kBuilder, kHeader.m_iCommand, kHeader.m_pcPrefix,
-                        GuildListText(kHeader.m_uiText, kHeader.m_bSecondTable));
+                        GuildListText(kHeader.m_uiText, kHeader.m_bSecondTable), kGuildTitleFont);
     }
     m_pCountText = kBuilder.CreateSprWithText("Count_total", "", 0, kGuildListWhite, kGuildListCentred, nullptr, 0, 0);
+    SetGuildTextFont(m_pCountText, kGuildTitleFont);
     if (RkWinBut* pkKind = MakeGuildButton(kBuilder, CMD_SEARCH_KIND, "SearchChoice", nullptr)) {
-        m_pSearchKindText = kBuilder.CreateCaption(pkKind, GuildListText(kGuildNameText2, true), kGuildListWhite,
-                                                   kGuildListCentred);
+        m_pSearchKindText = MakeGuildCaption(kBuilder, pkKind, GuildListText(kGuildNameText2, true), kGuildCaptionFont,
+                                             kGuildListCentred);
     }
     std::int32_t sx = 0, sy = 0, sw = 0, sh = 0;
     if (GetLayoutNodeRect(spLayout, "Search_Input", sx, sy, sw, sh)) {
@@ -139,7 +141,7 @@ bool GuildListWin::Create(IDirectMessenger* pkOwner) {
                                      kGuildListSearchFont, true);
     }
     MakeGuildButton(kBuilder, CMD_SEARCH, "Search", nullptr);
-    MakeGuildButton(kBuilder, CMD_SHOW_ALL, "Btn01", GuildListText(kShowAllText2, true));
+    MakeGuildButton(kBuilder, CMD_SHOW_ALL, "Btn01", GuildListText(kShowAllText2, true), kGuildTitleFont);
     m_spSearchKindMenu = GuildListKindMenu(this);
     ShowCount(0);
     AlignInParentOffset(ms_uiScreenWidth, ms_uiScreenHeight, 0.5f, 0.5f);

@@ -8,12 +8,12 @@
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "windows/guild/GuildListParts.h"
 
 #include <cstdio>
 
 namespace {
 
-const NiColorA kGuildMenuWhite(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr int kGuildMenuCentred = 5;
 constexpr int kGuildMenuTitleAlign = 1;
 // Buttons whose "Disable" frame may be missing.
@@ -49,7 +49,7 @@ bool BuildGuildMenuFrame(RkWinFrame& kWin, IDirectMessenger* pkOwner, const char
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(iHelpCommand, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     }
-    kBuilder.CreateTextAtNode("WinTitle", TextData::GetText(uiTitleText), kGuildMenuWhite, kGuildMenuTitleAlign);
+    MakeGuildText(kBuilder, "WinTitle", TextData::GetText(uiTitleText), kGuildCaptionFont, kGuildMenuTitleAlign);
     return true;
 }
 
@@ -60,8 +60,7 @@ GuildMenuButton MakeGuildMenuButton(UIUtil& kBuilder, std::int32_t iNumber, std:
     GuildMenuButton kButton;
     kButton.m_pkBut = kBuilder.CreateButByPrefix(iCommand, acPrefix, nullptr, kGuildMenuUpToOver);
     if (kButton.m_pkBut) {
-        kButton.m_pkLabel =
-            kBuilder.CreateCaption(kButton.m_pkBut, pcLabel ? pcLabel : "", kGuildMenuWhite, kGuildMenuCentred);
+        kButton.m_pkLabel = MakeGuildCaption(kBuilder, kButton.m_pkBut, pcLabel, kGuildCaptionFont, kGuildMenuCentred);
     }
     return kButton;
 }

@@ -21,6 +21,8 @@ constexpr std::int32_t kGuildMenuBoxStyle = 1;
 constexpr std::size_t kOptionButton = 0;
 constexpr std::size_t kActionButton = 1;
 
+// The member notice switch lives for the run: no byte of the game option record (nor of
+// the option list sent to the server) is given to it.
 bool g_bGuildMemberNoticeOption = false;
 
 // The master menu's buttons from the top: the war window, then five commands that do

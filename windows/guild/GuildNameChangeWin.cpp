@@ -2,6 +2,7 @@
 
 #include "data/TextData.h"
 #include "data/TextFilterTable.h"
+#include "game/GameFrameWork.h"
 #include "ui/EditWin.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
@@ -85,8 +86,12 @@ void GuildNameChangeWin::OnCommand(std::int32_t iId, std::intptr_t) {
     case CMD_CANCEL:
         PostEvent(this, EVENT_DESTROY, 0, 0);
         break;
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->ShowPlayGuide("GuildChangeName");
+        }
+        break;
     default:
-        // CMD_HELP: the play guide's "GuildChangeName" page waits for PlayGuideWin.
         break;
     }
 }

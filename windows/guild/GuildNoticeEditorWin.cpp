@@ -47,14 +47,12 @@ bool GuildNoticeEditorWin::Create(IDirectMessenger* pkOwner) {
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     }
-    kBuilder.CreateTextAtNode("WinTitle", TextData::GetText(kEditorTitle), NiColorA(1.0f, 1.0f, 1.0f, 1.0f),
-                              kEditorTitleAlign);
+    MakeGuildText(kBuilder, "WinTitle", TextData::GetText(kEditorTitle), kGuildCaptionFont, kEditorTitleAlign);
     MakeGuildButton(kBuilder, CMD_CONFIRM, "AddFrnd", TextData::GetText(kEditorOk));
     RkWinBut* pkCancel =
         kBuilder.CreateBut(CMD_CANCEL, "AddFrndNor01", "AddFrndClick01", "AddFrndOver01", nullptr, nullptr);
     if (pkCancel) {
-        kBuilder.CreateCaption(pkCancel, TextData::GetText(kEditorCancel), NiColorA(1.0f, 1.0f, 1.0f, 1.0f),
-                               kGuildDialogCentred);
+        MakeGuildCaption(kBuilder, pkCancel, TextData::GetText(kEditorCancel), kGuildCaptionFont, kGuildDialogCentred);
     }
     std::int32_t fx = 0, fy = 0, fw = 0, fh = 0;
     std::int32_t tx = 0, ty = 0, tw = 0, th = 0;

@@ -10,13 +10,13 @@
 #include "ui/UIUtil.h"
 #include "windows/guild/GuildAcademyMenuWin.h"
 #include "windows/guild/GuildAcademyTask.h"
+#include "windows/guild/GuildListParts.h"
 #include "windows/guild/GuildMenuLayout.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTask.h"
 
 namespace {
 
-const NiColorA kGuildSelectWhite(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr int kGuildSelectCentred = 5;
 constexpr std::int32_t kGuildSelectUpToOver = 3;
 
@@ -57,15 +57,15 @@ bool GuildSelectWin::Create(IDirectMessenger* pkOwner) {
             pkPanel->Enable(false);
         }
     }
-    kBuilder.CreateTextAtNode("WinTitle", TextData::GetText(kTitleText), kGuildSelectWhite, 1);
+    MakeGuildText(kBuilder, "WinTitle", TextData::GetText(kTitleText), kGuildTitleFont, 1);
     kBuilder.CreateCloseBut("ClsNor", "ClsClick", "ClsOver");
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     }
     kBuilder.CreateButByPrefix(CMD_GUILD, "Btn01", nullptr, kGuildSelectUpToOver);
-    kBuilder.CreateTextAtNode("Text01", TextData::GetText(kTitleText), kGuildSelectWhite, kGuildSelectCentred);
+    MakeGuildText(kBuilder, "Text01", TextData::GetText(kTitleText), kGuildChoiceFont, kGuildSelectCentred);
     kBuilder.CreateButByPrefix(CMD_ACADEMY, "Btn02", nullptr, kGuildSelectUpToOver);
-    kBuilder.CreateTextAtNode("Text02", TextData::GetText(kAcademyText), kGuildSelectWhite, kGuildSelectCentred);
+    MakeGuildText(kBuilder, "Text02", TextData::GetText(kAcademyText), kGuildChoiceFont, kGuildSelectCentred);
     CentreGuildMenu(*this);
     return true;
 }

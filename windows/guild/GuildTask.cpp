@@ -1035,6 +1035,10 @@ bool GuildTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::i
         return true;
     case 48:
         if (Leave(body, length)) {
+            // The own name board shows the guild the main character carries.
+            if (MainChar* main = g_pkMainChar) {
+                main->SetGuild(0, main->GetGuildKind());
+            }
             if (CGuildMember* members = GuildMemberTask::GetMemberList()) {
                 members->ClearCount();
             }

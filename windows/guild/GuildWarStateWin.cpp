@@ -21,7 +21,6 @@
 
 namespace {
 
-const NiColorA kWarWinWhite(1.0f, 1.0f, 1.0f, 1.0f);
 // Text alignments: centred across at the top; centred both ways.
 constexpr int kWarWinAcross = 1;
 constexpr int kWarWinCentred = 5;
@@ -128,29 +127,32 @@ bool GuildWarStateWin::Create(IDirectMessenger* pkOwner) {
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     }
-    kBuilder.CreateTextAtNode("WinTitle", TextData::GetText(kTitleText), kWarWinWhite, kWarWinAcross);
+    MakeGuildText(kBuilder, "WinTitle", TextData::GetText(kTitleText), kGuildCaptionFont, kWarWinAcross);
 
     m_pWarList = MakeGuildList(spLayout, this, fx, fy, "Text01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"},
-                               {"Column01", "Column02", "Column03", "Column04", "Column05", "Column06"});
+                               {"Column01", {"Column02", true}, "Column03", "Column04", "Column05", "Column06"});
     m_pWarSlideBar = MakeGuildBar(spLayout, this, fx, fy, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", CMD_WAR_SCROLL);
     for (int i = 0; i < kWarColumns; ++i) {
         const std::string prefix = "Title0" + std::to_string(i + 1);
-        MakeGuildButton(kBuilder, CMD_WAR_SORT_FIRST + i, prefix.c_str(), TextData::GetText(kWarTitles[i]));
+        MakeGuildButton(kBuilder, CMD_WAR_SORT_FIRST + i, prefix.c_str(), TextData::GetText(kWarTitles[i]),
+                        kGuildTitleFont);
     }
-    kBuilder.CreateTextAtNode("GuildList", TextData::GetText(kTitleText), kWarWinWhite, kWarWinAcross);
+    MakeGuildText(kBuilder, "GuildList", TextData::GetText(kTitleText), kGuildTextFont, kWarWinAcross);
 
     m_pGuildList = MakeGuildList(spLayout, this, fx, fy, "Text02",
                                  {"ColumnBarNor01", "ColumnBarClick01", "ColumnBarOver01"},
-                                 {"Column07", "Column08", "Column09", "Column10", "Column11"});
+                                 {"Column07", {"Column08", true}, "Column09", "Column10", "Column11"});
     m_pGuildSlideBar =
         MakeGuildBar(spLayout, this, fx, fy, "SlideBar01", "SlideBar01_UpBtn", "SlideBar01_DnBtn", CMD_GUILD_SCROLL);
     for (int i = 0; i < kGuildColumns; ++i) {
         const std::string prefix = (i + 7 < 10 ? "Title0" : "Title") + std::to_string(i + 7);
-        MakeGuildButton(kBuilder, CMD_GUILD_SORT_FIRST + i, prefix.c_str(), TextData::GetText(kGuildTitles[i]));
+        // The guild list's headers look as the war list's.
+        MakeGuildButton(kBuilder, CMD_GUILD_SORT_FIRST + i, prefix.c_str(), TextData::GetText(kGuildTitles[i]),
+                        kGuildTitleFont);
     }
-    kBuilder.CreateTextAtNode("GuildWarList", TextData::GetText(kWarListText), kWarWinWhite, kWarWinAcross);
+    MakeGuildText(kBuilder, "GuildWarList", TextData::GetText(kWarListText), kGuildTextFont, kWarWinAcross);
     MakeGuildButton(kBuilder, CMD_DECLARE, "GuildWarApply", TextData::GetText(kDeclareText));
-    kBuilder.CreateTextAtNode("Text03", TextData3::GetText(kSearchLabelText), kWarWinWhite, kWarWinCentred);
+    MakeGuildText(kBuilder, "Text03", TextData3::GetText(kSearchLabelText), kGuildCaptionFont, kWarWinCentred);
     m_pSearchEdit = kBuilder.CreateEditBox("Search_Input", kSearchMaxLength, EditWin::STYLE_PLAIN, nullptr, false);
     if (m_pSearchEdit) {
         m_pSearchEdit->SetImeNative(kImeNative);

@@ -50,6 +50,9 @@ constexpr std::uint32_t kEmblemTooltip = 0x6E9EAD92;
 constexpr std::uint32_t kEmblemWaitingTooltip = 0xC0EE4A29;
 constexpr std::uint32_t kEmblemRefusedTooltip = 0x4FA1A77A;
 constexpr std::uint32_t kEmblemIconSide = 64;
+// The member list's class names are shortened past this many bytes (three double-byte
+// characters), the full name in the tooltip.
+constexpr std::int32_t kMemberClassBytes = 6;
 
 // The seven information lines' texts.
 constexpr std::uint32_t kInfoMaster = 0x171B0262;      // TextData3
@@ -126,16 +129,17 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
             Register(pkPanel, iTab);
         }
     }
-    kBuilder.CreateTextAtNode("WinTitle", TextData::GetText(0xE3504941), kGuildWinWhite, 1);
-    kBuilder.CreateTextAtNode("Text04", TextData::GetText(0x9BEAF4F4), kGuildWinWhite, kGuildWinCentred);
-    kBuilder.CreateTextAtNode("Category", TextData3::GetText(0x2E4A1B0B), kGuildWinWhite, kGuildWinCentred);
+    MakeGuildText(kBuilder, "WinTitle", TextData::GetText(0xE3504941), kGuildTitleFont, 1);
+    MakeGuildText(kBuilder, "Text04", TextData::GetText(0x9BEAF4F4), kGuildPageFont, kGuildWinCentred);
+    MakeGuildText(kBuilder, "Category", TextData3::GetText(0x2E4A1B0B), kGuildPageFont, kGuildWinCentred);
     kBuilder.CreateButByPrefix(CMD_CLOSE, "Cls", nullptr, kGuildWinUpToOver);
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     }
 
     m_pMemberList = MakeGuildList(spLayout, this, fx, fy, "SubText01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"},
-                                 {"Column01", "Column02", "Column03", "Column04", "Column05"});
+                                 {{"Column01", true}, {"Column02", true, kMemberClassBytes}, "Column03",
+                                  {"Column04", true}, "Column05"});
     if (m_pMemberList) {
         m_pMemberList->SetSelectCommand(CMD_MEMBER_CLICK);
         m_pMemberList->SetAltSelectCommand(CMD_MEMBER_MENU);
@@ -164,7 +168,7 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
             m_apTabBut[static_cast<std::size_t>(i)] = ColumnBut::New(x - fx, y - fy, spTab, this, CMD_INFO_TAB + i, 0);
         }
         if (RkWinBut* pkTab = m_apTabBut[static_cast<std::size_t>(i)]) {
-            kBuilder.CreateCaption(pkTab, TextData3::GetText(kTabTexts[i]), kGuildWinWhite, kGuildWinCentred);
+            MakeGuildCaption(kBuilder, pkTab, TextData3::GetText(kTabTexts[i]), kGuildTitleFont, kGuildWinCentred);
         }
     }
     const std::uint32_t kTitleTexts[] = {0x4EA49695, 0x4A5F8BA3, 0x8BF7ED01, 0xB8E4BFEC, 0x398A90A7};
@@ -188,15 +192,18 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
     const std::int32_t lineHeight = th / kInfoLines;
     for (int i = 0; i < kInfoLines; ++i) {
         RkWinText* pkLine = RkWinText::New(tx - fx, ty - fy + i * lineHeight, static_cast<std::uint32_t>(tw),
-                                           static_cast<std::uint32_t>(lineHeight), GetFontByIndex(7), this, "InfoLine", 0);
+                                           static_cast<std::uint32_t>(lineHeight), GetFontByIndex(kGuildTitleFont), this,
+                                           "InfoLine", 0);
         if (pkLine) {
             pkLine->Enable(false);
             Register(pkLine, 0);
         }
         m_apInfoLine[static_cast<std::size_t>(i)] = pkLine;
     }
-    m_pStatusLine1 = kBuilder.CreateTextAtNodeOffset("Text01", "", kGuildWinWhite, kGuildWinLeft, 190, 17);
-    m_pStatusLine2 = kBuilder.CreateTextAtNode("Text02", "", kGuildWinWhite, kGuildWinCentred);
+    // The builder subtracts its offset: the first status line lies 190 right of and 17 below
+    // the information lines.
+    m_pStatusLine1 = MakeGuildText(kBuilder, "Text01", "", kGuildTitleFont, kGuildWinLeft, -190, -17);
+    m_pStatusLine2 = MakeGuildText(kBuilder, "Text02", "", kGuildTitleFont, kGuildWinCentred);
     Register(m_pStatusLine2, 0);
 
     MakeGuildButton(kBuilder, CMD_WAR, "Btn01", TextData::GetText(0xC9253B46));
@@ -219,7 +226,7 @@ bool GuildWin::Create(IDirectMessenger* pkOwner) {
         if (RkWinBut* pkPage = kBuilder.CreateButByPrefix(page.m_iCommand, page.m_pcPrefix, nullptr, kGuildWinUpToOver)) {
             pkPage->SetTooltipText(TextData::GetText(page.m_uiText));
         }
-        kBuilder.CreateTextAtNode(page.m_pcLabel, TextData::GetText(page.m_uiText), kGuildWinWhite, 1);
+        MakeGuildText(kBuilder, page.m_pcLabel, TextData::GetText(page.m_uiText), kGuildPageFont, 1);
     }
 
     m_spNoticeEditor = GuildNoticeEditorWin::New(pkOwner);

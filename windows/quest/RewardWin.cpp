@@ -35,13 +35,19 @@ std::string NodeName(const char* pcFormat, std::size_t uiNumber) {
     return acNode;
 }
 
-// A reward icon inside its box (one pixel in); null without the box.
+// A reward icon inside its box (one pixel in); null without the box. The box's place is
+// read before its sprite is made: making a sprite from a node moves the node's quad to the
+// sprite's origin, so every icon read afterwards sat on the first box's corner.
 RewardInvWin* MakeRewardIcon(UIUtil& kBuilder, NiNode* pkLayout, RkWin* pkParent, const std::string& kBox,
                              std::size_t uiSlot, RkWinSpr*& pkBoxSpr) {
     std::int32_t x = 0, y = 0, w = 0, h = 0, fx = 0, fy = 0;
     kBuilder.GetOrigin(fx, fy);
+    pkBoxSpr = nullptr;
+    if (!GetLayoutNodeRect(pkLayout, kBox.c_str(), x, y, w, h)) {
+        return nullptr;
+    }
     pkBoxSpr = kBuilder.CreateSpr(kBox.c_str(), nullptr);
-    if (!pkBoxSpr || !GetLayoutNodeRect(pkLayout, kBox.c_str(), x, y, w, h)) {
+    if (!pkBoxSpr) {
         return nullptr;
     }
     RewardInvWin* pkIcon = RewardInvWin::New(x - fx + 1, y - fy + 1, static_cast<std::int32_t>(uiSlot), pkParent);
@@ -176,8 +182,9 @@ void RewardWin::ShowSelectableRewards(bool bShown) {
         m_pkSelectText->Show(bShown);
     }
     for (std::size_t i = 0; i < kIconCount; ++i) {
+        // An empty icon stays hidden: it has no picture and would draw as a white square.
         if (m_apSelectable[i]) {
-            m_apSelectable[i]->Show(bShown);
+            m_apSelectable[i]->Show(bShown && m_apSelectable[i]->GetReward().has_value());
         }
         if (m_apSelectBoxes[i]) {
             m_apSelectBoxes[i]->Show(bShown);

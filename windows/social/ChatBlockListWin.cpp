@@ -95,8 +95,12 @@ void ChatBlockListWin::OnCommand(std::int32_t iId, std::intptr_t) {
             pkManager->Close(this);
         }
         break;
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->ShowPlayGuide("ChatBlockList");
+        }
+        break;
     default:
-        // CMD_HELP: the play guide's "ChatBlockList" page waits for PlayGuideWin.
         break;
     }
 }

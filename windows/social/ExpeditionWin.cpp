@@ -416,7 +416,9 @@ void ExpeditionWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         return;
     }
     case CMD_HELP:
-        // The help page "RaidWin" waits for the play-guide window (PlayGuideWin).
+        if (pkGame) {
+            pkGame->ShowPlayGuide("RaidWin");
+        }
         return;
     case CMD_GAIN_MENU:
         ToggleMenu(m_spGainMethodMenu, m_pGainMethodBut);

@@ -59,9 +59,13 @@ void FriendCallWin::OnCommand(std::int32_t iId, std::intptr_t) {
     case CMD_CLOSE:
         PostEvent(this, EVENT_CLOSE, 0, 0);
         break;
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->ShowPlayGuide("CallFrnd");
+        }
+        break;
     default:
-        // CMD_OK: no request calls a friend; CMD_HELP: the play guide's "CallFrnd" page
-        // waits for PlayGuideWin.
+        // CMD_OK: no request calls a friend.
         break;
     }
 }

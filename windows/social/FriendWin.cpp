@@ -432,9 +432,13 @@ void FriendWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         m_iPopupSource = 1;
         OpenSocialPopup(m_pFinderPopup);
         break;
+    case CMD_HELP:
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->ShowPlayGuide("FriendList");
+        }
+        break;
     default:
-        // CMD_FRIEND_TAB: this window; CMD_HELP: the play guide's "FriendList" page waits
-        // for PlayGuideWin; CMD_ADD_INVITEE: the invite list stays empty.
+        // CMD_FRIEND_TAB: this window; CMD_ADD_INVITEE: the invite list stays empty.
         break;
     }
 }

@@ -197,6 +197,11 @@ void HolyPromiseWin::OnCommand(std::int32_t iId, std::intptr_t) {
     case CMD_END:
         EndSelected();
         break;
+    case CMD_HELP:
+        if (pkGame) {
+            pkGame->ShowPlayGuide("HolyPromis");
+        }
+        break;
     default:
         if (iId >= CMD_SORT_FIRST && iId <= CMD_SORT_LAST) {
             SortBy(iId - CMD_SORT_FIRST);
@@ -207,7 +212,6 @@ void HolyPromiseWin::OnCommand(std::int32_t iId, std::intptr_t) {
                 pkGame->OpenCommunityTab(kTab.m_iPage);
             }
         }
-        // CMD_HELP: the play guide's "HolyPromis" page waits for PlayGuideWin.
         break;
     }
 }

@@ -226,7 +226,9 @@ void PartyLootSetupWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         ToggleMenu(m_spLootMasterMenu, m_pLootMasterBut);
         return;
     case CMD_HELP:
-        // The help page "PartyRootOption" waits for the play-guide window (PlayGuideWin).
+        if (GameFrameWork* pkGame = GameFrameWork::Find()) {
+            pkGame->ShowPlayGuide("PartyRootOption");
+        }
         return;
     default:
         RkWinFrame::OnCommand(iId, data);

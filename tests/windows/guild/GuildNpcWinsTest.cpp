@@ -304,8 +304,14 @@ TEST_F(GuildNpcWinsTest, TheFoundingDialogsKeysMoveTheFocusAndSubmit) {
     found->GetNameEdit()->SetText("Lions");
     found->GetPasswordEdit()->SetText("pw");
     World();
-    found->OnEditNotify(1, 0); // Enter in the password field submits
+    // Enter in the password field submits: the box tells the dialog and lets go of the
+    // focus, and the dialog, still open, gives it back, so the game's Enter (which waits
+    // while a box has the focus) does not open the chat line as well.
+    found->GetPasswordEdit()->OnEditNotify(1, 0);
+    EXPECT_EQ(EditWin::GetFocusedBox(), nullptr);
+    m_kMgr.ProcessRequests();
     EXPECT_EQ(World().size(), 1u);
+    EXPECT_EQ(EditWin::GetFocusedBox(), found->GetPasswordEdit());
     // Opening again empties both fields and focuses the name.
     m_kMgr.Close(found);
     m_kMgr.Open(found);

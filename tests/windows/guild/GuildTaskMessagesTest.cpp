@@ -4,6 +4,7 @@
 
 #include "windows/guild/GuildTask.h"
 
+#include "actors/MainChar.h"
 #include "data/AccountCharData.h"
 #include "tests/windows/guild/GuildTestSupport.h"
 
@@ -60,6 +61,8 @@ protected:
 };
 
 TEST_F(GuildTaskMessagesTest, ZoneEntryJoinsAndLeavingEnds) {
+    MainChar main;
+    g_pkMainChar = &main;
     // A guild data message too short for its record changes nothing.
     GuildBytes shortData = GuildDataMessage(77, "Lions");
     shortData.resize(100);
@@ -81,8 +84,11 @@ TEST_F(GuildTaskMessagesTest, ZoneEntryJoinsAndLeavingEnds) {
     EXPECT_EQ(GuildTask::GetGuildName(77).value_or("?"), "Bears");
     EXPECT_EQ(m_kTarget.m_kTexts.size(), 1u) << "the rename is told";
 
+    EXPECT_EQ(main.GetGuildId(), 77u) << "the own name board shows the guild";
     EXPECT_TRUE(Take(29, 48, {}));
     EXPECT_FALSE(m_pkTask->IsGuildActive());
+    EXPECT_EQ(main.GetGuildId(), 0u) << "the own name board no longer shows the old guild";
+    g_pkMainChar = nullptr;
     // A zone entry outside a guild.
     EXPECT_TRUE(Take(4, 18, GuildDataMessage(77, "Lions")));
     EXPECT_TRUE(Take(4, 18, GuildDataMessage(0, "")));

@@ -1,11 +1,22 @@
 // The play guide on the demo data inside a game screen: its categories, a category's pages
 // one by one with "k/n", the rows sliding apart and back, the search (too short, no result,
 // the same text again), a step shown once through the game's hook, the small button, the
-// main menu's toggle, and the help links of the quest and class-change windows opening the
-// guide on their topic (or the help window for a topic the guide does not know).
+// main menu's toggle, and the help links of the quest, class-change, social and guild
+// windows opening the guide on their topic (or the help window for a topic the guide does
+// not know).
 
 #include "windows/quest/PlayGuideMinWin.h"
 #include "windows/quest/PlayGuideWin.h"
+
+#include "windows/guild/GuildCombatPropensityChangeWin.h"
+#include "windows/guild/GuildEmblemWin.h"
+#include "windows/guild/GuildNameChangeWin.h"
+#include "windows/social/ChatBlockListWin.h"
+#include "windows/social/ExpeditionWin.h"
+#include "windows/social/FriendCallWin.h"
+#include "windows/social/FriendWin.h"
+#include "windows/social/HolyPromiseWin.h"
+#include "windows/social/PartyLootSetupWin.h"
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharacterManager.h"
@@ -35,6 +46,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -88,6 +100,13 @@ protected:
             case GameWinClass::CQuestWin2:
             case GameWinClass::KingdomQuestWin:
             case GameWinClass::VoteWin:
+            case GameWinClass::FriendWin:
+            case GameWinClass::FriendCallWin:
+            case GameWinClass::HolyPromiseWin:
+            case GameWinClass::ChatBlockListWin:
+            case GameWinClass::PartyLootSetupWin:
+            case GameWinClass::ExpeditionWin:
+            case GameWinClass::GuildEmblemWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
@@ -309,23 +328,51 @@ TEST_F(PlayGuideWinTest, HelpLinksOpenTheGuideOnTheirWindowsTopic) {
         std::int32_t m_iHelp;
         const char* m_pcWord; // null: the guide has no such topic, the help window opens
     } kLinks[] = {
-        {GameWinSlot::CQuestWin2, 20, "퀘스트"},     {GameWinSlot::QuestStartItemWin, 3, "퀘스트"},
-        {GameWinSlot::NpcQuestWin, 3, "NPC"},        {GameWinSlot::KingdomQuestWin, 14, "퀘스트"},
-        {GameWinSlot::ClassChangeWin, 3, "전직"},    {GameWinSlot::VoteWin, 4, nullptr},
+        {GameWinSlot::CQuestWin2, 20, "퀘스트"},
+        {GameWinSlot::QuestStartItemWin, 3, "퀘스트"},
+        {GameWinSlot::NpcQuestWin, 3, "NPC"},
+        {GameWinSlot::KingdomQuestWin, 14, "퀘스트"},
+        {GameWinSlot::ClassChangeWin, 3, "전직"},
+        {GameWinSlot::VoteWin, 4, nullptr},
+        {GameWinSlot::FriendWin, FriendWin::CMD_HELP, "친구"},
+        {GameWinSlot::FriendCallWin, FriendCallWin::CMD_HELP, nullptr},
+        {GameWinSlot::HolyPromiseWin, HolyPromiseWin::CMD_HELP, nullptr},
+        {GameWinSlot::ChatBlockListWin, ChatBlockListWin::CMD_HELP, nullptr},
+        {GameWinSlot::PartyLootSetupWin, PartyLootSetupWin::CMD_HELP, nullptr},
+        {GameWinSlot::ExpeditionWin, ExpeditionWin::CMD_HELP, nullptr},
+        {GameWinSlot::GuildEmblemWin, GuildEmblemWin::CMD_HELP, nullptr},
     };
+    // The guild's rename and propensity dialogs are made when an item asks for them.
+    RkWin* pkRename = GuildNameChangeWin::New(nullptr);
+    RkWin* pkPropensity = GuildCombatPropensityChangeWin::New(nullptr);
+    ASSERT_NE(pkRename, nullptr);
+    ASSERT_NE(pkPropensity, nullptr);
+    const struct {
+        RkWin* m_pkWin;
+        std::int32_t m_iHelp;
+        std::string m_kName;
+    } kDialogs[] = {{pkRename, GuildNameChangeWin::CMD_HELP, "rename"},
+                    {pkPropensity, GuildCombatPropensityChangeWin::CMD_HELP, "propensity"}};
+    std::vector<std::tuple<RkWin*, std::int32_t, const char*, std::string>> kWins;
     for (const auto& kLink : kLinks) {
-        RkWin* pkWin = m_pkGame->GetWin(kLink.m_eSlot);
-        ASSERT_NE(pkWin, nullptr) << GameWinSlotName(kLink.m_eSlot);
+        kWins.emplace_back(m_pkGame->GetWin(kLink.m_eSlot), kLink.m_iHelp, kLink.m_pcWord,
+                           GameWinSlotName(kLink.m_eSlot));
+    }
+    for (const auto& kDialog : kDialogs) {
+        kWins.emplace_back(kDialog.m_pkWin, kDialog.m_iHelp, nullptr, kDialog.m_kName);
+    }
+    for (const auto& [pkWin, iHelp, pcWord, kName] : kWins) {
+        ASSERT_NE(pkWin, nullptr) << kName;
         m_pkGame->ClosePlayGuideWin();
         m_pkGame->CloseHelpWin();
         m_pkGuide->GetSearchBox()->SetText("");
         m_pkGuide->Search();
-        pkWin->OnCommand(kLink.m_iHelp, 0);
-        SCOPED_TRACE(GameWinSlotName(kLink.m_eSlot));
-        EXPECT_EQ(OnScreen(GameWinSlot::PlayGuideWin), kLink.m_pcWord != nullptr);
-        EXPECT_EQ(OnScreen(GameWinSlot::HelpWin), kLink.m_pcWord == nullptr);
-        if (kLink.m_pcWord) {
-            EXPECT_EQ(m_pkGuide->GetSearchBox()->GetText(), Demo(kLink.m_pcWord));
+        pkWin->OnCommand(iHelp, 0);
+        SCOPED_TRACE(kName);
+        EXPECT_EQ(OnScreen(GameWinSlot::PlayGuideWin), pcWord != nullptr);
+        EXPECT_EQ(OnScreen(GameWinSlot::HelpWin), pcWord == nullptr);
+        if (pcWord) {
+            EXPECT_EQ(m_pkGuide->GetSearchBox()->GetText(), Demo(pcWord));
             EXPECT_TRUE(m_pkGuide->IsResultMode());
         }
     }

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,7 +107,34 @@ TEST_F(RewardWinTest, TheSelectablePartHidesWithItsCaptionAndBoxes) {
     EXPECT_FALSE(m_pkWin->GetSelectableIcon(0)->IsShown());
     m_pkWin->ShowSelectableRewards(true);
     EXPECT_TRUE(m_pkWin->GetSelectableIcon(0)->IsShown());
+    EXPECT_TRUE(m_pkWin->GetSelectableIcon(1)->IsShown());
+    EXPECT_FALSE(m_pkWin->GetSelectableIcon(2)->IsShown()) << "an empty icon would draw as a white square";
     EXPECT_TRUE(m_pkWin->GetFixedIcon(0)->IsShown()) << "the fixed rewards stay";
+}
+
+// Every icon sits one pixel inside its own box, in the panel made first and in one made
+// later from the same layout (the bubble's and the quest window's panels): making the
+// boxes' sprites must not move the icons onto one corner, where the game showed a single
+// white icon.
+TEST_F(RewardWinTest, EachIconSitsInItsOwnBox) {
+    RewardWin* later = RewardWin::New(nullptr);
+    ASSERT_NE(later, nullptr);
+    for (RewardWin* win : {m_pkWin, later}) {
+        std::set<std::pair<std::int32_t, std::int32_t>> places;
+        for (std::size_t i = 0; i < RewardWin::kIconCount; ++i) {
+            for (const RewardInvWin* icon : {win->GetFixedIcon(i), win->GetSelectableIcon(i)}) {
+                ASSERT_NE(icon, nullptr);
+                places.emplace(icon->GetX(), icon->GetY());
+            }
+        }
+        EXPECT_EQ(places.size(), 2 * RewardWin::kIconCount);
+        EXPECT_EQ(later->GetFixedIcon(1)->GetX(), win->GetFixedIcon(1)->GetX());
+        EXPECT_EQ(later->GetSelectableIcon(1)->GetY(), win->GetSelectableIcon(1)->GetY());
+        // The second icon of a row lies right of the first, the selectable row under the fixed.
+        EXPECT_GT(win->GetFixedIcon(1)->GetX(), win->GetFixedIcon(0)->GetX());
+        EXPECT_GT(win->GetSelectableIcon(0)->GetY(), win->GetFixedIcon(0)->GetY());
+    }
+    m_kMgr.Destroy(later);
 }
 
 } // namespace
