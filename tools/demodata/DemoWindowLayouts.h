@@ -72,3 +72,5 @@ std::vector<DemoWindowLayout> DemoGuildLayouts();
 std::vector<DemoWindowLayout> DemoGuildNpcLayouts();
 // The guild war board and the guild notice editor.
 std::vector<DemoWindowLayout> DemoGuildWarLayouts();
+// The guild tournament's bracket, battle boards, dice and capture flag.
+std::vector<DemoWindowLayout> DemoGuildTournamentLayouts();
