@@ -117,7 +117,16 @@ std::string DemoTournamentDiceLayout() {
         const int x = i < 6 ? 41 : 175;
         d += DemoQuad(name, x, 72, 64, 64, "texture dice uv " + std::to_string(16 * (i % 6)) + " 0 16 16");
     }
-    d += DemoAtlasButton("Btn", 90, 160, 100, 26);
+    // The throw button: a die on each of its three looks (normal, pressed, hovered).
+    d += "texture throw color 90 90 130 255 size 48 8\n";
+    const char* shades[3] = {" 90 90 130 255\n", " 60 60 90 255\n", " 120 120 160 255\n"};
+    for (int look = 0; look < 3; ++look) {
+        const std::string u = std::to_string(16 * look);
+        d += "paint throw " + u + " 0 16 8" + shades[look];
+        d += "paint throw " + std::to_string(16 * look + 6) + " 1 4 6 245 245 245 255\n";
+        d += "paint throw " + std::to_string(16 * look + 7) + " 3 2 2 40 40 60 255\n";
+    }
+    d += DemoButton("BtnNor", "BtnClick", "BtnOver", 90, 160, 100, 26, "throw", 0);
     return d;
 }
 

@@ -137,13 +137,14 @@ bool GuildTournamentScheduleWin::Create(IDirectMessenger* pkOwner) {
     m_pLabelText = kBuilder.CreateTextAtNodeOffset("Text03", BracketText2(kBracketLabelText2), kBracketWhite, kBracketLeft, 0, 0);
     for (std::size_t i = 0; i < kSlotCount; ++i) {
         const std::string kPrefix = BracketSlotPrefix(i);
-        std::int32_t x = 0, y = 0, w = 0, h = 0;
-        if (!kBuilder.CreateButByPrefix(static_cast<std::int32_t>(i), kPrefix.c_str(), nullptr, kBracketUpToOver) ||
-            !GetLayoutNodeRect(spLayout, (kPrefix + "Nor").c_str(), x, y, w, h)) {
+        const RkWinBut* pkSlot =
+            kBuilder.CreateButByPrefix(static_cast<std::int32_t>(i), kPrefix.c_str(), nullptr, kBracketUpToOver);
+        if (!pkSlot) {
             continue;
         }
         m_pSlotTexts[i] = RkWinAbbreviateText::New(
-            x - fx, y - fy + 2, static_cast<std::uint32_t>(std::max(w, 1)), static_cast<std::uint32_t>(std::max(h, 1)),
+            pkSlot->GetX(), pkSlot->GetY() + 2, static_cast<std::uint32_t>(std::max(pkSlot->GetWidth(), 1)),
+            static_cast<std::uint32_t>(std::max(pkSlot->GetHeight(), 1)),
             GetFontByIndex(kBracketSlotFont), this, nullptr, 0, kBracketSlotByteLimit, true, GetSharedTooltipWin(),
             RkWinAbbreviateText::kDefaultWidthReserve);
         if (m_pSlotTexts[i]) {
