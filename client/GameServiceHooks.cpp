@@ -7,12 +7,14 @@
 #include "data/ActorTables.h"
 #include "data/CharName.h"
 #include "data/ItemContainer.h"
+#include "data/ItemLocation.h"
 #include "data/ItemPageRecordList.h"
 #include "effects/AttachEff.h"
 #include "effects/EffectMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/GameWindowSet.h"
+#include "game/GuildTournamentStorage.h"
 #include "game/ITask.h"
 #include "game/ItemServices.h"
 #include "game/MHDiceGameTask.h"
@@ -269,6 +271,18 @@ void InstallGameServiceHooks() {
         }
     };
     InstallQuestServiceHooks(game, items);
+    // A cell of the guild tournament storage (location kind 4) changed: the store takes the
+    // item and the storage window shows it. The academy storage's kind 0 is its own.
+    items.m_kStoreGuildItem = [](std::uint16_t location, Item* item) {
+        if (ItemLocation::GetKind(location) != ItemLocation::kGuildStorage) {
+            return;
+        }
+        GuildTournamentStorage::Instance().SetItem(item, ItemLocation::GetSlot(location));
+        const GuildTask* guild = GuildTask::GetInstance();
+        if (GuildTournamentStorageWin* storage = guild ? guild->GetTournamentStorageWin() : nullptr) {
+            storage->RefreshItems();
+        }
+    };
     items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {
         if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
             shortcuts->MoveInvPosShortcuts(uiTo, uiFrom, bOneWay);

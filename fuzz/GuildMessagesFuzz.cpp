@@ -5,7 +5,9 @@
 // within what its chunks held, a schedule name within 16 characters, and no message is
 // read past its end. The invitations, the tournament, the academy's member messages and
 // the NPC function and the emblem's answers come with them, and after each message a box answer (the body's first
-// byte) reaches the guild and member tasks. Every request task lives from the input's
+// byte) reaches the guild and member tasks. The tournament's windows are made too: its
+// storage contents fill the store, its request list, bracket, boards and dice follow the
+// messages. Every request task lives from the input's
 // start (without the window manager its questions show no box, so it waits for its
 // reply). The guild NPC's windows stand open on the demo layouts while the messages
 // come: the guild list (its rows never more than the entries the chunks held), the NPC
@@ -38,6 +40,8 @@
 #include "windows/guild/GuildRequestTasks.h"
 #include "windows/guild/GuildSelectWin.h"
 #include "windows/guild/GuildTask.h"
+#include "windows/guild/GuildTournamentWins.h"
+#include "game/GuildTournamentStorage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -75,8 +79,10 @@ constexpr GuildCommand kCommands[] = {
     {29, 213, true}, {29, 214, true}, {29, 216, true}, {29, 221, true}, {29, 222, true},
     {29, 223, true}, {29, 224, true}, {29, 225, true}, {29, 226, true}, {29, 234, true},
     {29, 237, true}, {29, 240, true}, {29, 241, true}, {29, 242, true}, {29, 243, true},
-    // From index 95: the emblem picker's answer and the emblem's result.
+    // From index 90: the emblem picker's answer and the emblem's result.
     {29, 258, true}, {29, 262, true},
+    // Index 92: the tournament storage's contents, which the game's store reads.
+    {29, 146, false},
 };
 
 // The window manager over the demo data, and the guild task's windows made as the
@@ -105,6 +111,18 @@ RkWinMgr& GuildWindows() {
                 return GuildMenuWin::New(request.m_pkOwner);
             case GameWinClass::GuildSelectWin:
                 return GuildSelectWin::New(request.m_pkOwner);
+            case GameWinClass::GuildTournamentBaseWin:
+                return GuildTournamentBaseWin::New(request.m_pkOwner);
+            case GameWinClass::GuildTournamentScheduleWin:
+                return GuildTournamentScheduleWin::New(request.m_pkOwner);
+            case GameWinClass::GTTDiceWin:
+                return GTTDiceWin::New(request.m_pkOwner);
+            case GameWinClass::GTStatusWin:
+                return GTStatusWin::New(request.m_pkOwner);
+            case GameWinClass::GTStatusMiniWin:
+                return GTStatusMiniWin::New(request.m_pkOwner);
+            case GameWinClass::GTIFlagWin:
+                return GTIFlagWin::New(request.m_pkOwner, request.m_iValue);
             default:
                 return nullptr;
             }
@@ -166,12 +184,55 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(listWin != nullptr && guild->GetNpcMenuWin() != nullptr);
     std::uint32_t listed = 0;
     std::size_t chunked = 0;
+    std::size_t requested = 0;
+    std::size_t fighters = 0;
+    float now = 0.0f;
     fuzzing::ForEachFramedMessage(data, size, [&](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
         const GuildCommand command = kCommands[selector % std::size(kCommands)];
         const bool taken = DispatchPacketToTasks(command.m_iDepartment, command.m_iCommand,
                                                  static_cast<std::int32_t>(body.size()),
                                                  body.empty() ? nullptr : body.data());
         Check(taken || !command.m_bTaken);
+        // The tournament: the store's slots, the request list's and the boards' rows never
+        // more than the messages held; the windows take input between messages.
+        if (command.m_iCommand == 146) {
+            GuildTournamentStorage& store = GuildTournamentStorage::Instance();
+            store.Load(body.data(), body.size());
+            const std::int32_t free = store.FindEmptySlot();
+            Check(free >= -1 && free < static_cast<std::int32_t>(GuildTournamentStorage::kSlotCount));
+            Check(free == -1 || store.IsSlotEmpty(static_cast<std::size_t>(free)));
+        }
+        if (command.m_iCommand == 234 && body.size() >= 9 && (body[0] | body[1] << 8) == 7240) {
+            requested += (body.size() - 9) / GuildTournamentBaseWin::kRequestEntrySize;
+        }
+        if (command.m_iCommand == 221 && body.size() >= 17) {
+            fighters += (body.size() - 17) / GTMemberStatus::kWireSize;
+        }
+        if (GuildTournamentBaseWin* base = GuildTask::GetTournamentBaseWin()) {
+            if (GTRequestListWin* requests = base->GetRequestListWin()) {
+                Check(requests->GetRequestEntries().GetCount() <= requested);
+                Check(static_cast<std::size_t>(requests->GetList()->GetRowCount()) <=
+                      requests->GetRequestEntries().GetCount());
+            }
+        }
+        if (GTStatusWin* status = guild->GetTournamentStatusWin()) {
+            Check(status->GetMembers().size() <= fighters);
+            Check(status->GetRowNames().size() <= status->GetMembers().size());
+            if (!body.empty()) {
+                status->OnCommand(body[0] % 11, 0);
+            }
+        }
+        if (GTTDiceWin* dice = guild->GetTournamentDiceWin()) {
+            now += 0.35f;
+            dice->Update(now);
+            Check(dice->GetShownFace(false) >= 0 && dice->GetShownFace(false) <= 6);
+        }
+        if (GuildTournamentScheduleWin* schedule = guild->GetTournamentScheduleWin()) {
+            for (std::size_t slot = 0; slot < GuildTournamentScheduleWin::kSlotCount; ++slot) {
+                const char* text = schedule->GetSlotText(slot);
+                Check(text != nullptr && std::strlen(text) <= 63);
+            }
+        }
         if (command.m_iCommand == 37 && body.size() >= 5) {
             listed += static_cast<std::uint32_t>((body.size() - 5) / CGuild::kListEntrySize);
         }
@@ -225,6 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         guild->IsCurrentWarOpponent(1);
     });
     mgr.CloseAll();
+    GuildTournamentStorage::Instance().Clear();
     GuildTask::Release();
     GuildListTask::Release();
     GuildIdMap::Destroy();

@@ -488,6 +488,51 @@ void WriteGuildMessageSeeds(SeedFolder& seeds) {
     message(emblem, 96, Body().U16(14084).Get());
     message(emblem, 96, Body().U8(1).Get());
     seeds.Write("guild_messages", "guild_emblem.bin", emblem.Get());
+
+    // The tournament's windows: the own guild Red, a full bracket (phase 4, the first
+    // half decided, the server's clock at 23:58 on the year's last day), the match, the
+    // battle boards (a full refresh, an update naming a known fighter), the entered guilds
+    // in a chunk and the end, and the storage contents (two potions, one of another kind,
+    // one past slot 35, then a record cut short).
+    Body windows;
+    message(windows, 0, Body().U32(1).U32(10).Text("Red", 16).Zeros(1067 - 20).Get());
+    Body bracket;
+    bracket.U16(3392).U32(77).Zeros(32);
+    bracket.U32(0).U32(30).U32(20).U32(18).U32(11).U32(126).U32(5).U32(351).U32(0);
+    bracket.Zeros(72);
+    for (std::uint32_t hour = 19; hour < 24; ++hour) {
+        bracket.U32(0).U32(0).U32(hour).U32(18).U32(11).U32(126).U32(5).U32(351).U32(0);
+    }
+    bracket.U32(0).U32(58).U32(23).U32(31).U32(11).U32(126).U32(4).U32(364).U32(0);
+    bracket.U8(4);
+    const char* names[8] = {"Red", "Blue", "Green", "Gold", "Lions", "Bears", "Wolves", "Owls"};
+    for (std::uint32_t i = 0; i < 31; ++i) {
+        bracket.U8(i < 8 ? static_cast<std::uint8_t>(i % 2 == 0 ? 1 : 2) : (i == 9 ? 7 : 0));
+        bracket.U32(i < 8 ? 10 * (i + 1) : 0).Text(i < 8 ? names[i] : "", 16);
+    }
+    message(windows, 62, bracket.Get());
+    message(windows, 64, Body().U32(10).U32(20).U16(7).U32(10).Get());
+    Body board;
+    board.U8(1).U32(10).U32(3).U32(1).U32(2);
+    board.Text("Me", 20).U32(3).U32(1).U32(30).U32(0).U32(0).U32(1);
+    board.Text("Ann", 20).U32(5).U32(2).U32(50).U32(1).U32(1).U32(0);
+    message(windows, 78, board.Get());
+    message(windows, 78, Body().U8(0).U32(20).U32(2).U32(0).U32(1).Text("Ann", 20).Zeros(24).Get());
+    Body entered;
+    entered.U16(7240).U8(1).Zeros(4).U16(2);
+    entered.U32(10).Text("Red", 16).Text("Me", 20).U8(1).U8(20).U16(12).U16(0);
+    entered.U32(20).Text("Blue", 16).Text("Bo", 20).U8(0).U8(21).U16(9).U16(0);
+    message(windows, 84, entered.Get());
+    message(windows, 84, Body().U16(7243).Get());
+    Body store;
+    store.U16(4672).U32(123456789).U32(0).U32(0x00010002).U32(0).U8(5);
+    store.U8(4).U16(0x1003).U16(124).U32(5);
+    store.U8(4).U16(0x2403).U16(124).U32(1);
+    store.U8(4).U16(0x1024).U16(124).U32(1);
+    store.U8(4).U16(0x1023).U16(124).U32(2);
+    store.U8(4).U16(0x1004).U16(124);
+    message(windows, 92, store.Get());
+    seeds.Write("guild_messages", "guild_tournament_windows.bin", windows.Get());
 }
 
 void WriteListSeeds(SeedFolder& seeds, const std::map<std::string, Bytes>& demo,

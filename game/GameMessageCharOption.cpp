@@ -17,8 +17,8 @@
 #include "game/GuildWinViews.h"
 #include "game/SystemWinViews.h"
 #include "game/GuildIdMap.h"
+#include "game/GuildTournamentStorage.h"
 #include "game/Party.h"
-#include "game/StorageItems.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -34,11 +34,7 @@ constexpr std::uint16_t kOptionsDone = 8480;
 constexpr std::size_t kGuildChatTextAt = 25;
 constexpr std::size_t kGuildChatMax = 128;
 constexpr std::size_t kGuildChatNameAt = 4;
-constexpr std::uint16_t kGuildStorageDone = 4672;
 constexpr std::uint16_t kGuildStorageRefused = 4674;
-constexpr std::uint16_t kGuildStorageKind = 4;
-constexpr std::uint16_t kGuildStorageSlots = 36;
-constexpr std::size_t kGuildStorageItemsAt = 19;
 constexpr std::uint16_t kReportExists = 3904;
 constexpr std::uint16_t kReportNone = 3936;
 constexpr std::uint16_t kReportRefused = 3928;
@@ -183,7 +179,7 @@ std::int32_t GameFrameWork::On_NC_GUILD_CHARGUILD_CMD(std::int32_t iLength,
 
 std::int32_t GameFrameWork::On_NC_GUILD_STORAGE_CMD(std::int32_t iLength,
                                                     const std::uint8_t* pucPayload) {
-    if (!MessageBodyHolds(__func__, iLength, pucPayload, kGuildStorageItemsAt)) {
+    if (!MessageBodyHolds(__func__, iLength, pucPayload, GuildTournamentStorage::kRecordsAt)) {
         return iLength;
     }
     const std::uint16_t usResult = BodyU16(pucPayload);
@@ -191,22 +187,19 @@ std::int32_t GameFrameWork::On_NC_GUILD_STORAGE_CMD(std::int32_t iLength,
         ShowSystemMessage(TextData::GetText(0x76816B99));
         return iLength;
     }
-    if (usResult != kGuildStorageDone) {
+    if (usResult != GuildTournamentStorage::kContentsResult) {
         return iLength;
     }
-    for (std::size_t i = 0; i < m_kGuildStorage.m_auiValues.size(); ++i) {
-        m_kGuildStorage.m_auiValues[i] = BodyU32(pucPayload + 2 + 4 * i);
+    // The store takes the contents whole; the window shows the second amount's halves
+    // (the own guild's two storage values) and opens.
+    GuildTournamentStorage& kStore = GuildTournamentStorage::Instance();
+    kStore.Load(pucPayload, static_cast<std::size_t>(iLength));
+    const auto ullSecond = static_cast<std::uint64_t>(kStore.GetSecondAmount());
+    if (auto* pkStorage = ViewOf<IGuildTournamentStorageView>(GetTaskWin(TaskWin::TournamentStorage))) {
+        pkStorage->TakeStorageValues(static_cast<std::int32_t>(ullSecond & 0xFFFFFFFFu),
+                                     static_cast<std::int32_t>(ullSecond >> 32));
     }
-    if (!ReadStorageItems(pucPayload + kGuildStorageItemsAt,
-                          static_cast<std::size_t>(iLength) - kGuildStorageItemsAt, pucPayload[18],
-                          kGuildStorageKind, kGuildStorageSlots, m_kGuildStorage.m_kItems)) {
-        return iLength;
-    }
-    // The own guild keeps the third and fourth values (its storage money).
-    m_kGuildStorage.m_bValid = true;
-    if (auto* pkGuild = GetView<IGuildStorageView>(GameWinSlot::GuildWin)) {
-        pkGuild->RedrawGuildStorage();
-    }
+    OpenGTStorageWin();
     return iLength;
 }
 

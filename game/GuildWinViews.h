@@ -12,12 +12,6 @@ public:
     virtual void ShowInform(const char* pcText) = 0;
 };
 
-// GuildWin: its storage page shows the guild storage the game keeps.
-class IGuildStorageView : public virtual IGameWinView {
-public:
-    virtual void RedrawGuildStorage() = 0;
-};
-
 // GuildWarStateWin: the first (0) or second (1) list drawn again.
 class IGuildWarStateView : public virtual IGameWinView {
 public:
@@ -30,10 +24,12 @@ public:
     virtual void Reset() = 0;
 };
 
-// GuildTournamentStorageWin: its items drawn again.
+// GuildTournamentStorageWin: its items drawn again; the own guild's two storage values
+// (the halves of the contents' second amount) kept by the guild and shown.
 class IGuildTournamentStorageView : public virtual IGameWinView {
 public:
     virtual void RefreshItems() = 0;
+    virtual void TakeStorageValues(std::int32_t iFirst, std::int32_t iSecond) = 0;
 };
 
 // GuildWin and GuildAcademyWin: the list drawn again from the game's model.

@@ -399,7 +399,6 @@ void RecordingGameWin::StartEventCountDown(std::int64_t iNowMs, std::uint32_t ui
     Record("StartEventCountDown", {iNowMs, uiSeconds});
 }
 void RecordingGameWin::ShowInform(const char* pcText) { Record("ShowInform", {}, nullptr, pcText); }
-void RecordingGameWin::RedrawGuildStorage() { Record("RedrawGuildStorage"); }
 
 // ---- quest, guild, system and mini-house windows (the names are the operations' names in
 // the tests' expectations) ----
@@ -428,6 +427,9 @@ void RecordingGameWin::MarkNextDefaultColour() { Record("MarkNextDefaultColour")
 void RecordingGameWin::SetWingStoneValue(std::int32_t iValue) { Record("SetWingStoneValue", {iValue}); }
 void RecordingGameWin::RefreshList(std::int32_t iList) { Record("Refresh", {iList}); }
 void RecordingGameWin::RefreshItems() { Record("Refresh"); }
+void RecordingGameWin::TakeStorageValues(std::int32_t iFirst, std::int32_t iSecond) {
+    Record("StorageValues", {iFirst, iSecond});
+}
 void RecordingGameWin::FillServerMenu(std::int32_t iAnswers, const std::uint8_t*, std::size_t) {
     Record("FillServerMenu", {iAnswers});
 }

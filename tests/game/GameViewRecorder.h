@@ -117,7 +117,6 @@ class RecordingGameWin : public RkWin,
                          public IEventRankView,
                          public IEventTimeView,
                          public IGuildWarInformView,
-                         public IGuildStorageView,
                          public IQuestBookView,
                          public IQuestNewsView,
                          public IQuestFinishView,
@@ -391,7 +390,6 @@ public:
     void StartEventTimer(std::int64_t iNowMs) override;
     void StartEventCountDown(std::int64_t iNowMs, std::uint32_t uiSeconds) override;
     void ShowInform(const char* pcText) override;
-    void RedrawGuildStorage() override;
     bool OpenQuestDialog(std::uint32_t uiNpcId, std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue,
                          bool bMenu) override;
     void OpenQuestDialogNoFace(std::uint32_t uiDialogId, std::int32_t iQuestId, std::uint8_t ucValue) override;
@@ -407,6 +405,7 @@ public:
     void SetWingStoneValue(std::int32_t iValue) override;
     void RefreshList(std::int32_t iList) override;
     void RefreshItems() override;
+    void TakeStorageValues(std::int32_t iFirst, std::int32_t iSecond) override;
     void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) override;
     void TakeColour(std::uint8_t ucColour) override;
     void EndWithError() override { Record("EndWithError", {}); }

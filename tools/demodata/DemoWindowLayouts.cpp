@@ -684,7 +684,7 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
                       DemoSystemLayouts, DemoNpcDialogLayouts, DemoQuestLayouts,
                       DemoPartyLayouts, DemoFriendsLayouts, DemoShopLayouts, DemoTradeLayouts,
                       DemoGuildLayouts, DemoGuildNpcLayouts, DemoGuildWarLayouts,
-                      DemoGuildAcademyLayouts}) {
+                      DemoGuildAcademyLayouts, DemoGuildTournamentLayouts}) {
         for (DemoWindowLayout& layout : area()) {
             layouts.push_back(std::move(layout));
         }

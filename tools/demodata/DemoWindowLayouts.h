@@ -74,3 +74,5 @@ std::vector<DemoWindowLayout> DemoGuildNpcLayouts();
 std::vector<DemoWindowLayout> DemoGuildAcademyLayouts();
 // The guild war board and the guild notice editor.
 std::vector<DemoWindowLayout> DemoGuildWarLayouts();
+// The guild tournament's bracket, battle boards, dice and capture flag.
+std::vector<DemoWindowLayout> DemoGuildTournamentLayouts();

@@ -128,9 +128,14 @@ public:
     };
     const TournamentMatch& GetMatch() const { return m_kMatch; }
 
-    // The guild storage values (29/191, 29/194) and the quit panel (29/216).
+    // The guild storage values (29/191, 29/194, and the halves of the tournament storage
+    // contents' second amount, 29/146) and the quit panel (29/216).
     std::int32_t GetStorageValueA() const { return m_iStorageValueA; }
     std::int32_t GetStorageValueB() const { return m_iStorageValueB; }
+    void SetStorageValues(std::int32_t iA, std::int32_t iB) {
+        m_iStorageValueA = iA;
+        m_iStorageValueB = iB;
+    }
     bool IsQuitPanelShown() const { return m_bQuitPanel; }
     std::int32_t GetQuitPanelValue() const { return m_iQuitPanelValue; }
     // The quit-panel state of the main character (a held state): the flag follows it.
@@ -390,8 +395,6 @@ public:
     static GTIFlagWin* GetFirstFlagWin();
     static GTIFlagWin* GetSecondFlagWin();
     const TournamentMatch* GetTournamentMatch() const { return &m_kMatch; }
-    // The tournament storage's money (12/39), kept here until the storage has a store.
-    std::uint64_t GetTournamentStorageMoney() const { return m_ulStorageMoney; }
     NiNode* GetBanner(Banner eBanner) const;
 
 private:
@@ -463,5 +466,4 @@ private:
     bool m_bAwaitFinishAnswer = false;
     bool m_bFoundPending = false;
     std::uint32_t m_uiGuildListTotal = 0;
-    std::uint64_t m_ulStorageMoney = 0;
 };

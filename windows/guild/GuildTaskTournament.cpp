@@ -17,6 +17,7 @@
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 #include "game/GameWindowSet.h"
+#include "game/GuildTournamentStorage.h"
 #include "game/Party.h"
 #include "ui/MsgBox.h"
 #include "windows/guild/GTTSkillWin.h"
@@ -368,6 +369,7 @@ void GuildTask::OnStorageNotice(const std::uint8_t* pucBody, std::size_t uiLengt
         }
         // A taken item leaves its slot; a slot past the storage's 36 names none.
         if (kind == 0 && slot < kStorageSlots) {
+            GuildTournamentStorage::Instance().ReleaseItem(slot);
             if (GuildTournamentStorageWin* storage = GetTournamentStorageWin()) {
                 storage->ClearSlot(slot);
             }
@@ -520,7 +522,7 @@ bool GuildTask::OnTournamentPacket(std::int32_t iDepartment, std::int32_t iComma
             return true;
         }
         if (result == kStorageMoneyStored) {
-            m_ulStorageMoney = static_cast<std::uint64_t>(amount);
+            GuildTournamentStorage::Instance().SetMoney(amount);
             return true;
         }
         std::uint32_t text = kStorageMoneyOtherText;

@@ -21,6 +21,8 @@ public:
     std::uint32_t GetRefreshCount() const { return m_uiRefreshCount; }
     // The two guild storage values the guild task keeps.
     void SetValues(std::int32_t iFirst, std::int32_t iSecond) { (void)iFirst, (void)iSecond; }
+    // The contents' values: the guild task keeps them and the window shows them.
+    void TakeStorageValues(std::int32_t iFirst, std::int32_t iSecond) override;
     // The slot's icon emptied.
     void ClearSlot(std::uint8_t ucSlot) { (void)ucSlot; }
 

@@ -719,15 +719,23 @@ TEST(DevScenarioTest, TheTournamentScriptPlaysAMatchInOrder) {
     ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "tournament.txt"));
     kScenario.Start(1, 0);
     std::vector<std::string> kOrder;
-    for (const long long iMs : {2000, 2500, 3000, 3500, 6000, 8000, 10000, 12000, 13000, 16000, 60000}) {
+    for (const long long iMs :
+         {2000, 2500, 3000, 3500, 6000, 6500, 7000, 7500, 8000, 8500, 10000, 10500, 11000, 12000, 13000, 16000, 60000}) {
         for (const auto& [iConnection, kFired] : kScenario.Tick(iMs)) {
             (void)iConnection;
             kOrder.push_back(std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command));
         }
     }
-    EXPECT_EQ(kOrder, (std::vector<std::string>{"4/18", "29/127", "29/131", "29/224", "29/205", "29/205", "29/242",
-                                                "29/242", "29/216", "29/226"}));
+    EXPECT_EQ(kOrder, (std::vector<std::string>{"4/18", "29/127", "29/131", "29/224", "29/205", "29/210", "29/214",
+                                                "29/221", "29/205", "29/221", "29/242", "29/221", "29/242", "29/242",
+                                                "29/216", "29/226"}));
     EXPECT_EQ(Answered(kScenario, 4, 185), (std::vector<std::string>{"29/132"}));
+    // The tournament windows' requests: the bracket, the entered guilds and their end (the
+    // end later), the entry's acceptance, a watched slot; the throw's two results come later.
+    EXPECT_EQ(Answered(kScenario, 29, 126), (std::vector<std::string>{"29/127"}));
+    EXPECT_EQ(Answered(kScenario, 29, 233), (std::vector<std::string>{"29/234"}));
+    EXPECT_EQ(Answered(kScenario, 29, 122), (std::vector<std::string>{"29/123"}));
+    EXPECT_EQ(Answered(kScenario, 29, 215, {3}), (std::vector<std::string>{"29/216"}));
 }
 
 // The academy script: the guild and the academy at login, the members asked for by the
