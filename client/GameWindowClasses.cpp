@@ -77,6 +77,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::HolyPromiseAddWin:
     case GameWinClass::ItemShopWin:
     case GameWinClass::StorageWin:
+    case GameWinClass::NPCItemWin:
     case GameWinClass::PartyWin:
     case GameWinClass::MiniPartyWin:
     case GameWinClass::PartyJoinProposeWin:

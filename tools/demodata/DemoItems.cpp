@@ -245,6 +245,22 @@ void AddShopPrice(ZrnRowBuilder& info, const ItemSpec& spec) {
     case 124:
         info.U32(211, 40);
         break;
+    // The special shops' prices: copper at 211, points at 220, guild money at 224, coins
+    // at 228.
+    case 290:
+    case 294:
+    case 296:
+        info.U32(211, 300);
+        break;
+    case 291:
+        info.U32(228, 5);
+        break;
+    case 292:
+        info.U32(224, 1000);
+        break;
+    case 293:
+        info.U32(220, 10);
+        break;
     default:
         break;
     }
@@ -402,6 +418,15 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {kDemoGoddessWingId, "GoddessWing", "여신의 날개", 13, 1, kNotWorn, 0, 0},
         {kDemoWingStoneId, "WingStone01_1", "날개석", 0, 99, kNotWorn, 0, 0},
         {kDemoChatColorId, "ChatColor01", "채팅 색상 변경권", 0, 99, kNotWorn, 0, 0},
+        // The special shops' goods (DemoSpecialShops.cpp): enchant items priced in copper,
+        // coins, guild money and points, a licence, and trade goods paid with ore lumps.
+        {290, "DemoEnchantDust", "인챈트 가루", 34, 99, kNotWorn, 0, 0},
+        {291, "DemoEnchantCoin", "인챈트 주화", 34, 99, kNotWorn, 0, 0},
+        {292, "DemoGuildBanner", "길드 깃발", 34, 10, kNotWorn, 0, 0},
+        {293, "DemoPointCharm", "포인트 부적", 34, 20, kNotWorn, 0, 0},
+        {294, "DemoTitlePass", "칭호 통행증", 16, 1, kNotWorn, 0, 0},
+        {295, "DemoTradeGoods", "교역품", 0, 5, kNotWorn, 0, 0},
+        {296, "DemoTravelBread", "여행자의 빵", 0, 2, kNotWorn, 0, 0},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec, icons);

@@ -68,6 +68,21 @@ std::string DemoNpcItemLayout() {
     return d;
 }
 
+// The NPC shop with special tabs: the title shop's tabs (licences, enchant items) and the
+// general shop's (goods, repurchase) share the tab row, only one pair showing at a time;
+// 42 slots (7 x 6) and the page row.
+std::string DemoNpcWTitleLayout() {
+    std::string d = DemoShopHead("NPCWTitle", 260, 300, 42, 7, 11, 54);
+    const char* tabs[4] = {"WTitle", "Enchant", "General", "Repurchase"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string prefix = tabs[i];
+        d += DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", 12 + 80 * (i % 2), 28, 76, 18, "iface",
+                        kDemoAtlasButtonV);
+    }
+    d += DemoShopPager(260, 264);
+    return d;
+}
+
 // The storage: four tabs over 36 slots (6 x 6), the money row (a coin and a field for gem,
 // gold, silver and copper) and the deposit and withdraw buttons.
 std::string DemoNpcBankLayout() {
@@ -102,5 +117,6 @@ std::vector<DemoWindowLayout> DemoShopLayouts() {
     return {
         {"ResMenu/Game/NPCItem.nif", DemoNpcItemLayout()},
         {"ResMenu/Game/NPCBank.nif", DemoNpcBankLayout()},
+        {"ResMenu/Game/NPCWTitle.nif", DemoNpcWTitleLayout()},
     };
 }
