@@ -78,6 +78,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::ItemShopWin:
     case GameWinClass::StorageWin:
     case GameWinClass::NPCItemWin:
+    case GameWinClass::NPCSoulWin:
     case GameWinClass::PartyWin:
     case GameWinClass::MiniPartyWin:
     case GameWinClass::PartyJoinProposeWin:

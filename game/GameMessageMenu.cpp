@@ -135,8 +135,7 @@ std::int32_t GameFrameWork::On_NC_MENU_OPENSOULSHOP_CMD(std::int32_t iLength,
     if (const auto& prices = GetItemServices().m_kSetSoulShopPrices) {
         prices(pucPayload);
     }
-    OpenSlot(GameWinSlot::InventoryWin);
-    OpenSlot(GameWinSlot::NPCSoulWin);
+    OpenNPCSoulWin();
     return iLength;
 }
 

@@ -83,6 +83,20 @@ std::string DemoNpcWTitleLayout() {
     return d;
 }
 
+// The soul-stone shop: the slot area whose first two slots carry the HP and SP stone
+// buttons (their pictures are the nodes "HPSoulNor" and "SPSoulNor"), the power-soul
+// button and the page row.
+std::string DemoNpcSoulLayout() {
+    std::string d = DemoShopHead("NPCSoul", 260, 300, 42, 7, 11, 54);
+    d += "texture hpsoul color 200 40 50 255 size 8 8\npaint hpsoul 2 2 4 4 255 150 150 255\n";
+    d += "texture spsoul color 40 80 210 255 size 8 8\npaint spsoul 2 2 4 4 150 190 255 255\n";
+    d += DemoQuad("HPSoulNor", 12, 55, 32, 32, "texture hpsoul");
+    d += DemoQuad("SPSoulNor", 46, 55, 32, 32, "texture spsoul");
+    d += DemoButton("PwrSoulNor", "PwrSoulClick", "PwrSoulOver", 12, 28, 76, 18, "iface", kDemoAtlasButtonV);
+    d += DemoShopPager(260, 264);
+    return d;
+}
+
 // The storage: four tabs over 36 slots (6 x 6), the money row (a coin and a field for gem,
 // gold, silver and copper) and the deposit and withdraw buttons.
 std::string DemoNpcBankLayout() {
@@ -118,5 +132,6 @@ std::vector<DemoWindowLayout> DemoShopLayouts() {
         {"ResMenu/Game/NPCItem.nif", DemoNpcItemLayout()},
         {"ResMenu/Game/NPCBank.nif", DemoNpcBankLayout()},
         {"ResMenu/Game/NPCWTitle.nif", DemoNpcWTitleLayout()},
+        {"ResMenu/Game/NPCSoul.nif", DemoNpcSoulLayout()},
     };
 }
