@@ -181,6 +181,9 @@ bool NPCItemWin::Create(IDirectMessenger* pkOwner) {
     for (std::size_t g = 0; g < 2; ++g) {
         for (std::size_t t = 0; t < 2; ++t) {
             m_apTabs[g][t] = make(akTabs[g][t]);
+            // The tab says what it holds; the tooltip says it again.
+            kBuilder.CreateCaption(m_apTabs[g][t], akTabs[g][t].m_pcTip, NiColorA(1.0f, 1.0f, 1.0f, 1.0f),
+                                   kNpcItemCentre);
         }
         ShowTabGroup(static_cast<std::int32_t>(g), false);
     }

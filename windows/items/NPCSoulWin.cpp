@@ -98,8 +98,8 @@ bool NPCSoulWin::Create(IDirectMessenger* pkOwner) {
     std::int32_t tx = 0, ty = 0, tw = 0, th = 0;
     std::int32_t ix = 0, iy = 0;
     NiSourceTexture* pkTexture = GetInterfaceTexture(kNpcSoulTexture);
-    RkSprDataPtr aspPictures[2] = {CreateSprDataFromLayout(spLayout, "HPSoulNor", ix, iy, pkTexture),
-                                   CreateSprDataFromLayout(spLayout, "SPSoulNor", ix, iy, pkTexture)};
+    RkSprDataPtr aspPictures[2] = {CreateSprDataFromLayout(spLayout, "HPSoulNor", ix, iy),
+                                   CreateSprDataFromLayout(spLayout, "SPSoulNor", ix, iy)};
     std::array<std::array<std::int32_t, 2>, 2> aiButtonAt{};
     if (!aspPictures[0] || !aspPictures[1] || !GetLayoutNodeRect(spLayout, "Frame", fx, fy, w, h) ||
         !GetLayoutNodeRect(spLayout, "WinTitle", tx, ty, tw, th) ||
@@ -144,6 +144,7 @@ bool NPCSoulWin::Create(IDirectMessenger* pkOwner) {
                                                nullptr)) {
         pkPower->SetTooltipWin(GetSharedTooltipWin());
         pkPower->SetTooltipText(NpcSoulText(kPowerTipText));
+        kBuilder.CreateCaption(pkPower, NpcSoulText(kPowerTipText), NiColorA(1.0f, 1.0f, 1.0f, 1.0f), 5);
     }
     kBuilder.CreateBut(CMD_PREV_PAGE, "PrePageNor", "PrePageClick", "PrePageOver", nullptr, nullptr);
     kBuilder.CreateBut(CMD_NEXT_PAGE, "NextPageNor", "NextPageClick", "NextPageOver", nullptr, nullptr);
