@@ -79,6 +79,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::StorageWin:
     case GameWinClass::NPCItemWin:
     case GameWinClass::NPCSoulWin:
+    case GameWinClass::NPCSkillWin:
     case GameWinClass::PartyWin:
     case GameWinClass::MiniPartyWin:
     case GameWinClass::PartyJoinProposeWin:

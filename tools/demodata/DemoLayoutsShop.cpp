@@ -97,6 +97,28 @@ std::string DemoNpcSoulLayout() {
     return d;
 }
 
+// The skill trainer: the kind tabs (active, passive, production) over 36 slots (6 x 6),
+// the six class-line tabs down the left side (each with its selected look) and the page
+// row.
+std::string DemoNpcSkillLayout() {
+    std::string d = DemoShopHead("NPCSkill", 300, 330, 36, 6, 84, 54);
+    const char* kinds[3] = {"ActSk", "PasSk", "ProSk"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string prefix = kinds[i];
+        d += DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", 84 + 68 * i, 28, 64, 18, "iface",
+                        kDemoAtlasButtonV);
+    }
+    for (int i = 0; i < 6; ++i) {
+        char off[32], on[32];
+        std::snprintf(off, sizeof(off), "JobTabOff%02d", i + 1);
+        std::snprintf(on, sizeof(on), "JobTabOn%02d", i + 1);
+        d += DemoQuad(off, 10, 54 + 34 * i, 70, 30, "texture tab");
+        d += DemoQuad(on, 10, 54 + 34 * i, 70, 30, "texture tabon");
+    }
+    d += DemoShopPager(300, 296);
+    return d;
+}
+
 // The storage: four tabs over 36 slots (6 x 6), the money row (a coin and a field for gem,
 // gold, silver and copper) and the deposit and withdraw buttons.
 std::string DemoNpcBankLayout() {
@@ -133,5 +155,6 @@ std::vector<DemoWindowLayout> DemoShopLayouts() {
         {"ResMenu/Game/NPCBank.nif", DemoNpcBankLayout()},
         {"ResMenu/Game/NPCWTitle.nif", DemoNpcWTitleLayout()},
         {"ResMenu/Game/NPCSoul.nif", DemoNpcSoulLayout()},
+        {"ResMenu/Game/NPCSkill.nif", DemoNpcSkillLayout()},
     };
 }

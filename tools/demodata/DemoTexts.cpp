@@ -842,6 +842,13 @@ void BuildFriendsTexts(DemoTables& tables) {
         {"TextData.zrn", 0x640400E3, "더 이상 가질 수 없습니다."},
         {"TextData.zrn", 0xEDCBFCE1, "HP 소울 스톤 개수"},
         {"TextData.zrn", 0xEDD6FCE1, "SP 소울 스톤 개수"},
+        {"TextData.zrn", 0xD2FCD5E1, "HP 소울 스톤을 살 수 없습니다."},
+        {"TextData.zrn", 0xE5FCC1DF, "SP 소울 스톤을 살 수 없습니다."},
+        // The skill trainer.
+        {"TextData.zrn", 0x484D3C43, "스킬 상점"},
+        {"TextData.zrn", 0xD6F6F1FB, "액티브"},
+        {"TextData.zrn", 0xE5F8FB3F, "패시브"},
+        {"TextData.zrn", 0xE7E5F043, "생산"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
