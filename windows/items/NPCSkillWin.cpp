@@ -161,6 +161,16 @@ bool NPCSkillWin::Create(IDirectMessenger* pkOwner) {
             return false;
         }
     }
+    // The class-line tabs' places (taken before the frame is made from the layout).
+    std::array<std::array<std::int32_t, 4>, kClassLines> aiLineAt{};
+    for (std::size_t i = 0; i < kClassLines; ++i) {
+        char acOff[32];
+        std::snprintf(acOff, sizeof(acOff), "JobTabOff%02zu", i + 1);
+        auto& r = aiLineAt[i];
+        if (!GetLayoutNodeRect(spLayout, acOff, r[0], r[1], r[2], r[3])) {
+            return false;
+        }
+    }
     if (!CreateFrameFromLayout(spLayout, "Frame", pkOwner, "NPCSkillWin", GetInterfaceTexture(kNpcSkillTexture))) {
         return false;
     }
@@ -229,9 +239,9 @@ bool NPCSkillWin::Create(IDirectMessenger* pkOwner) {
         char acOff[32], acOn[32];
         std::snprintf(acOff, sizeof(acOff), "JobTabOff%02zu", i + 1);
         std::snprintf(acOn, sizeof(acOn), "JobTabOn%02zu", i + 1);
-        std::int32_t bx = 0, by = 0, bw = 0, bh = 0;
+        const auto& [bx, by, bw, bh] = aiLineAt[i];
         RkWinBut* pkTab = kBuilder.CreateBut(CMD_CLASS_LINE, acOff, nullptr, nullptr, nullptr, nullptr);
-        if (!pkTab || !GetLayoutNodeRect(spLayout, acOff, bx, by, bw, bh)) {
+        if (!pkTab) {
             return false;
         }
         pkTab->SetCommandData(static_cast<std::intptr_t>(i));

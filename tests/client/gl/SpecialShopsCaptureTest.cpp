@@ -1,7 +1,8 @@
 // The special shops on the game screen: the game framework replaces the login screen on the
 // demo data and is handed the shop messages as the zone connection would: the title
 // merchant (mob 45, shop kind 14) comes into sight (7/8) and its table of a licence and
-// enchant items arrives (15/11); later the soul-stone shop's prices (15/5). Each window is
+// enchant items arrives (15/11); later the soul-stone shop's prices (15/5) and the skill
+// trainer's scrolls (15/10, NPCSkill.png). Each window is
 // read back once it has settled and compared with its reference (NPCItemTitle.png and
 // NPCSoul.png in SHOPS_REFERENCE_DIR, written instead when SHOPS_WRITE_REFERENCE is "1";
 // a changed reference is a reviewed change).
@@ -10,6 +11,7 @@
 #include "game/GameFrameWork.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "windows/items/NPCItemWin.h"
+#include "windows/items/NPCSkillWin.h"
 #include "windows/items/NPCSoulWin.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +59,7 @@ void ShopsHand(GameFrameWork& game, std::uint32_t department, std::uint32_t comm
     game.OnPacket(department, command, static_cast<std::int32_t>(body.size()), body.data());
 }
 
-TEST(SpecialShopsCaptureTest, TheTitleShopAndTheSoulStoneShop) {
+TEST(SpecialShopsCaptureTest, TheTitleShopTheSoulStoneShopAndTheSkillTrainer) {
     const char* pcDir = std::getenv("SHOPS_REFERENCE_DIR");
     ASSERT_NE(pcDir, nullptr) << "set SHOPS_REFERENCE_DIR to the reference folder";
     const std::vector<ShopsStep> steps = {
@@ -86,6 +88,17 @@ TEST(SpecialShopsCaptureTest, TheTitleShopAndTheSoulStoneShop) {
              return soul && soul->IsShown();
          },
          [](GameFrameWork& game) { game.CloseNPCSoulWin(); }},
+        {"NPCSkill.png",
+         [](GameFrameWork& game) {
+             // Four active scrolls of the first class line (one a gap), two passive ones.
+             ShopsHand(game, 15, 10,
+                       {6, 0, 0, 0, 0, 0x18, 1, 1, 0x19, 1, 3, 0x1b, 1, 4, 0x1a, 1, 0, 0x1d, 1, 1, 0x1e, 1});
+         },
+         [](GameFrameWork& game) {
+             auto* skills = dynamic_cast<NPCSkillWin*>(game.GetWin(GameWinSlot::NPCSkillWin));
+             return skills && skills->IsShown() && skills->GetSlot(0)->IsShown();
+         },
+         [](GameFrameWork& game) { game.CloseNPCSkillWin(); }},
     };
     ShopsSeen seen;
     CaptureRun run("special_shops_capture");
