@@ -77,6 +77,9 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::HolyPromiseAddWin:
     case GameWinClass::ItemShopWin:
     case GameWinClass::StorageWin:
+    case GameWinClass::NPCItemWin:
+    case GameWinClass::NPCSoulWin:
+    case GameWinClass::NPCSkillWin:
     case GameWinClass::PartyWin:
     case GameWinClass::MiniPartyWin:
     case GameWinClass::PartyJoinProposeWin:

@@ -122,8 +122,7 @@ std::int32_t GameFrameWork::On_NC_MENU_OPENSHOP_CMD(std::int32_t iLength, const 
 }
 
 std::int32_t GameFrameWork::On_NC_MENU_OPENSKILLSHOP_CMD(std::int32_t iLength, const std::uint8_t*) {
-    OpenSlot(GameWinSlot::InventoryWin);
-    OpenSlot(GameWinSlot::NPCSkillWin);
+    OpenNPCSkillWin();
     return iLength;
 }
 
@@ -135,8 +134,7 @@ std::int32_t GameFrameWork::On_NC_MENU_OPENSOULSHOP_CMD(std::int32_t iLength,
     if (const auto& prices = GetItemServices().m_kSetSoulShopPrices) {
         prices(pucPayload);
     }
-    OpenSlot(GameWinSlot::InventoryWin);
-    OpenSlot(GameWinSlot::NPCSoulWin);
+    OpenNPCSoulWin();
     return iLength;
 }
 
@@ -165,8 +163,7 @@ std::int32_t GameFrameWork::On_NC_MENU_SHOPOPENSKILL_CMD(std::int32_t iLength,
                                                          const std::uint8_t* pucPayload) {
     if (MessageBodyHolds(__func__, iLength, pucPayload, 4)) {
         FillShop(SHOP_SKILLS, iLength, pucPayload);
-        OpenSlot(GameWinSlot::InventoryWin);
-        OpenSlot(GameWinSlot::NPCSkillWin);
+        OpenNPCSkillWin();
     }
     return iLength;
 }

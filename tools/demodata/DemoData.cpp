@@ -96,6 +96,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoGuildAcademyTexts(tables);
     BuildDemoGuildWar(tables);
     BuildDemoTravel(tables);
+    BuildDemoSpecialShops(tables);
     BuildDemoPlayGuide(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();

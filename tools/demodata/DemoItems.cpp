@@ -43,6 +43,9 @@ const char* WeaponModelOf(std::uint16_t id) {
 constexpr std::uint16_t kDemoPickId = 214;
 constexpr char kDemoPickName[] = "MiningPick";
 constexpr char kDemoOreLumpName[] = "DemoOreLump";
+// The skill scroll usable by the class lines 6 and 11 only, and its use class.
+constexpr std::uint16_t kDemoLineScrollId = 284;
+constexpr std::uint32_t kDemoLineScrollUseClass = 5;
 constexpr std::uint16_t kDemoGatherSkill = 20; // "Herbing", a gathering skill
 constexpr std::uint32_t kDemoGatherMs = 5000;
 // Every demo item may be used by every class (class mask row 1).
@@ -245,6 +248,31 @@ void AddShopPrice(ZrnRowBuilder& info, const ItemSpec& spec) {
     case 124:
         info.U32(211, 40);
         break;
+    // The special shops' prices: copper at 211, points at 220, guild money at 224, coins
+    // at 228.
+    case 290:
+    case 294:
+    case 296:
+        info.U32(211, 300);
+        break;
+    case 280:
+    case 281:
+    case 282:
+    case 283:
+    case 284:
+    case 285:
+    case 286:
+        info.U32(211, 200);
+        break;
+    case 291:
+        info.U32(228, 5);
+        break;
+    case 292:
+        info.U32(224, 1000);
+        break;
+    case 293:
+        info.U32(220, 10);
+        break;
     default:
         break;
     }
@@ -310,6 +338,9 @@ void AddItem(DemoTables& tables, const ItemSpec& spec, ItemIconCells& icons) {
         .U32(127, 1)
         .U32(207, kEveryClass)
         .U32(232, spec.m_uiWeaponKind);
+    if (spec.m_usId == kDemoLineScrollId) {
+        info.U32(207, kDemoLineScrollUseClass);
+    }
     if (spec.m_pcSkill) {
         info.Text(310, 32, spec.m_pcSkill);
     }
@@ -402,6 +433,24 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {kDemoGoddessWingId, "GoddessWing", "여신의 날개", 13, 1, kNotWorn, 0, 0},
         {kDemoWingStoneId, "WingStone01_1", "날개석", 0, 99, kNotWorn, 0, 0},
         {kDemoChatColorId, "ChatColor01", "채팅 색상 변경권", 0, 99, kNotWorn, 0, 0},
+        // The special shops' goods (DemoSpecialShops.cpp): enchant items priced in copper,
+        // coins, guild money and points, a licence, and trade goods paid with ore lumps.
+        {290, "DemoEnchantDust", "인챈트 가루", 34, 99, kNotWorn, 0, 0},
+        {291, "DemoEnchantCoin", "인챈트 주화", 34, 99, kNotWorn, 0, 0},
+        {292, "DemoGuildBanner", "길드 깃발", 34, 10, kNotWorn, 0, 0},
+        {293, "DemoPointCharm", "포인트 부적", 34, 20, kNotWorn, 0, 0},
+        {294, "DemoTitlePass", "칭호 통행증", 16, 1, kNotWorn, 0, 0},
+        {295, "DemoTradeGoods", "교역품", 0, 5, kNotWorn, 0, 0},
+        {296, "DemoTravelBread", "여행자의 빵", 0, 2, kNotWorn, 0, 0},
+        // The skill trainer's scrolls, named after the skills they teach; the group guard's
+        // may be used by the class lines 6 and 11 alone (use class 5).
+        {280, "Slash01", "베기 1 교본", 11, 1, kNotWorn, 0, 0},
+        {281, "Slash02", "베기 2 교본", 11, 1, kNotWorn, 0, 0},
+        {282, "Slash03", "베기 3 교본", 11, 1, kNotWorn, 0, 0},
+        {283, "GroupStrike01", "단체 타격 교본", 11, 1, kNotWorn, 0, 0},
+        {284, "GroupGuard01", "단체 방어 교본", 11, 1, kNotWorn, 0, 0},
+        {285, "SwordMastery01", "검술 1 교본", 11, 1, kNotWorn, 0, 0},
+        {286, "SwordMastery02", "검술 2 교본", 11, 1, kNotWorn, 0, 0},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec, icons);
@@ -474,13 +523,15 @@ void BuildItemActions(DemoTables& tables) {
 }
 
 void BuildRights(DemoTables& tables) {
-    // Class masks: 1 every class, 2 the fighter line, 3 class 3 only, 4 classes 4 and 5.
-    for (std::uint32_t id = 1; id <= 4; ++id) {
+    // Class masks: 1 every class, 2 the fighter line, 3 class 3 only, 4 classes 4 and 5,
+    // 5 the class lines 6 and 11 (the skill trainer's group guard scroll).
+    for (std::uint32_t id = 1; id <= kDemoLineScrollUseClass; ++id) {
         ZrnRowBuilder row = tables.NewRow("UseClassTypeInfo.zrn");
         row.U32(0, id);
         for (int n = 1; n <= 27; ++n) {
             const bool allowed = id == 1 || (id == 2 && n <= 5) || (id == 3 && n == 3) ||
-                                 (id == 4 && (n == 4 || n == 5));
+                                 (id == 4 && (n == 4 || n == 5)) ||
+                                 (id == kDemoLineScrollUseClass && n >= 6 && n <= 15);
             row.U8(3 + static_cast<std::size_t>(n), allowed ? 1 : 0);
         }
         tables.Add("UseClassTypeInfo.zrn", row);

@@ -68,6 +68,57 @@ std::string DemoNpcItemLayout() {
     return d;
 }
 
+// The NPC shop with special tabs: the title shop's tabs (licences, enchant items) and the
+// general shop's (goods, repurchase) share the tab row, only one pair showing at a time;
+// 42 slots (7 x 6) and the page row.
+std::string DemoNpcWTitleLayout() {
+    std::string d = DemoShopHead("NPCWTitle", 260, 300, 42, 7, 11, 54);
+    const char* tabs[4] = {"WTitle", "Enchant", "General", "Repurchase"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string prefix = tabs[i];
+        d += DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", 12 + 80 * (i % 2), 28, 76, 18, "iface",
+                        kDemoAtlasButtonV);
+    }
+    d += DemoShopPager(260, 264);
+    return d;
+}
+
+// The soul-stone shop: the slot area whose first two slots carry the HP and SP stone
+// buttons (their pictures are the nodes "HPSoulNor" and "SPSoulNor"), the power-soul
+// button and the page row.
+std::string DemoNpcSoulLayout() {
+    std::string d = DemoShopHead("NPCSoul", 260, 300, 42, 7, 11, 54);
+    d += "texture hpsoul color 200 40 50 255 size 8 8\npaint hpsoul 2 2 4 4 255 150 150 255\n";
+    d += "texture spsoul color 40 80 210 255 size 8 8\npaint spsoul 2 2 4 4 150 190 255 255\n";
+    d += DemoQuad("HPSoulNor", 12, 55, 32, 32, "texture hpsoul");
+    d += DemoQuad("SPSoulNor", 46, 55, 32, 32, "texture spsoul");
+    d += DemoButton("PwrSoulNor", "PwrSoulClick", "PwrSoulOver", 12, 28, 76, 18, "iface", kDemoAtlasButtonV);
+    d += DemoShopPager(260, 264);
+    return d;
+}
+
+// The skill trainer: the kind tabs (active, passive, production) over 36 slots (6 x 6),
+// the six class-line tabs down the left side (each with its selected look) and the page
+// row.
+std::string DemoNpcSkillLayout() {
+    std::string d = DemoShopHead("NPCSkill", 300, 330, 36, 6, 84, 54);
+    const char* kinds[3] = {"ActSk", "PasSk", "ProSk"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string prefix = kinds[i];
+        d += DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", 84 + 68 * i, 28, 64, 18, "iface",
+                        kDemoAtlasButtonV);
+    }
+    for (int i = 0; i < 6; ++i) {
+        char off[32], on[32];
+        std::snprintf(off, sizeof(off), "JobTabOff%02d", i + 1);
+        std::snprintf(on, sizeof(on), "JobTabOn%02d", i + 1);
+        d += DemoQuad(off, 10, 54 + 34 * i, 70, 30, "texture tab");
+        d += DemoQuad(on, 10, 54 + 34 * i, 70, 30, "texture tabon");
+    }
+    d += DemoShopPager(300, 296);
+    return d;
+}
+
 // The storage: four tabs over 36 slots (6 x 6), the money row (a coin and a field for gem,
 // gold, silver and copper) and the deposit and withdraw buttons.
 std::string DemoNpcBankLayout() {
@@ -102,5 +153,8 @@ std::vector<DemoWindowLayout> DemoShopLayouts() {
     return {
         {"ResMenu/Game/NPCItem.nif", DemoNpcItemLayout()},
         {"ResMenu/Game/NPCBank.nif", DemoNpcBankLayout()},
+        {"ResMenu/Game/NPCWTitle.nif", DemoNpcWTitleLayout()},
+        {"ResMenu/Game/NPCSoul.nif", DemoNpcSoulLayout()},
+        {"ResMenu/Game/NPCSkill.nif", DemoNpcSkillLayout()},
     };
 }

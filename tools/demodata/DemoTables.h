@@ -141,6 +141,12 @@ std::vector<std::uint8_t> SaveDemoModel(NiNode* root, const char* file);
 void BuildDemoActionObjects(DemoTables& tables);
 // The travel dialogs: town portal rows and pictures, their texts.
 void BuildDemoTravel(DemoTables& tables);
+// The special shops' NPCs (their MobViewInfo shop kinds) and the exchange-item price.
+void BuildDemoSpecialShops(DemoTables& tables);
+inline constexpr std::uint16_t kDemoTitleMerchantNpc = 45;
+inline constexpr std::uint16_t kDemoGeneralMerchantNpc = 46;
+inline constexpr std::uint16_t kDemoSoulMerchantNpc = 47;
+inline constexpr std::uint16_t kDemoSkillTrainerNpc = 48;
 // The play guide's categories, pages, pictures, search words, topics and texts
 // (DemoPlayGuide.cpp).
 void BuildDemoPlayGuide(DemoTables& tables);

@@ -825,6 +825,30 @@ void BuildFriendsTexts(DemoTables& tables) {
         {"TextData.zrn", 0xE0E9FA1E, "확장 창고 보기"},
         {"TextData.zrn", 0xE3F5403A, "창고 확장이 필요합니다."},
         {"TextData2.zrn", 0x91F6E0D8, "이 아이템은 창고에 넣을 수 없습니다."},
+        // The NPC shop with special tabs and the soul-stone shop.
+        {"TextData.zrn", 0xF557442A, "특수 상점"},
+        {"TextData2.zrn", 0xF602040C, "칭호 허가서"},
+        {"TextData2.zrn", 0x82B1C1C9, "인챈트 아이템"},
+        {"TextData3.zrn", 0xAFF6D637, "일반 상품"},
+        {"TextData3.zrn", 0x5083C8E4, "교환 아이템이 부족합니다."},
+        {"TextData.zrn", 0xC1F9E727, "소지금이 부족하여 살 수 없습니다."},
+        {"TextData2.zrn", 0xE1FC4A4C, "길드 자금이 부족합니다."},
+        {"TextData.zrn", 0x354F412F, "소지금이 모자랍니다."},
+        {"TextData2.zrn", 0x4B341F27, "코인이 부족합니다."},
+        {"TextData.zrn", 0x4A344943, "구입할 개수를 입력하세요."},
+        {"TextData.zrn", 0xA5998A9A, "소울 스톤 상점"},
+        {"TextData.zrn", 0xA7F7F6F2, "파워 소울"},
+        {"TextData.zrn", 0x3A4F4135, "소울 스톤을 살 돈이 없습니다."},
+        {"TextData.zrn", 0x640400E3, "더 이상 가질 수 없습니다."},
+        {"TextData.zrn", 0xEDCBFCE1, "HP 소울 스톤 개수"},
+        {"TextData.zrn", 0xEDD6FCE1, "SP 소울 스톤 개수"},
+        {"TextData.zrn", 0xD2FCD5E1, "HP 소울 스톤을 살 수 없습니다."},
+        {"TextData.zrn", 0xE5FCC1DF, "SP 소울 스톤을 살 수 없습니다."},
+        // The skill trainer.
+        {"TextData.zrn", 0x484D3C43, "스킬 상점"},
+        {"TextData.zrn", 0xD6F6F1FB, "액티브"},
+        {"TextData.zrn", 0xE5F8FB3F, "패시브"},
+        {"TextData.zrn", 0xE7E5F043, "생산"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

@@ -269,14 +269,7 @@ void ItemShopWin::Buy(std::size_t uiSlot) {
         return;
     }
     if (const ShopItemObject* pkEntry = pkSlot->GetRepurchaseEntry(); pkEntry && pkEntry->m_spItem) {
-        if (ulMoney < NpcShopLists::GetSellPrice(pkEntry->m_spItem->GetInfo())) {
-            Tell(ItemShopText(kNoMoneyText));
-            return;
-        }
-        // 12/89: the sold item the server names by the key.
-        const std::uint8_t aucBody[2] = {static_cast<std::uint8_t>(pkEntry->m_usKey),
-                                         static_cast<std::uint8_t>(pkEntry->m_usKey >> 8)};
-        pkGame->SendZoneMessage(12, 89, aucBody, sizeof(aucBody));
+        NpcShopLists::BuyBack(*pkGame, *pkEntry, ItemShopText(kNoMoneyText));
     }
 }
 
@@ -340,13 +333,8 @@ void ItemShopWin::AddRepurchaseEntry(const std::uint8_t* pucRecord, std::size_t 
 }
 
 void ItemShopWin::RemoveRepurchaseEntry(std::uint16_t usKey) {
-    const std::int32_t iIndex = NpcShopLists::FindShopItemObject(usKey);
-    if (iIndex < 0) {
-        return;
-    }
-    NpcShopLists::RemoveShopItemObject(iIndex);
     // The slots show the list again, so every entry after the removed one moves up.
-    if (m_iTab == TAB_REPURCHASE) {
+    if (NpcShopLists::RemoveShopItemObjectByKey(usKey) && m_iTab == TAB_REPURCHASE) {
         Refresh();
     }
 }

@@ -1,9 +1,11 @@
 #include "windows/items/NpcShopLists.h"
 
+#include "data/AccountCharData.h"
 #include "data/ItemFactory.h"
 #include "data/ItemInfoTab.h"
 #include "data/SkillTables.h"
 #include "data/UseClassType.h"
+#include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 #include "platform/Log.h"
 
@@ -339,6 +341,29 @@ void RemoveShopItemObject(std::int32_t iIndex) {
     std::move(akEntries.begin() + iIndex + 1, akEntries.end(), akEntries.begin() + iIndex);
     akEntries.back() = ShopItemObject();
     --kLists.m_uiRepurchaseCount;
+}
+
+bool RemoveShopItemObjectByKey(std::uint16_t usKey) {
+    const std::int32_t iIndex = FindShopItemObject(usKey);
+    if (iIndex < 0) {
+        return false;
+    }
+    RemoveShopItemObject(iIndex);
+    return true;
+}
+
+void BuyBack(GameFrameWork& kGame, const ShopItemObject& kEntry, const char* pcNoMoney) {
+    if (!kEntry.m_spItem) {
+        return;
+    }
+    if (AccountCharData::Instance().GetMoney() < GetSellPrice(kEntry.m_spItem->GetInfo())) {
+        kGame.ShowSystemMessage(pcNoMoney);
+        return;
+    }
+    // 12/89: the sold item the server names by the key.
+    const std::uint8_t aucBody[2] = {static_cast<std::uint8_t>(kEntry.m_usKey),
+                                     static_cast<std::uint8_t>(kEntry.m_usKey >> 8)};
+    kGame.SendZoneMessage(12, 89, aucBody, sizeof(aucBody));
 }
 
 std::size_t GetShopItemObjectCount() { return Lists().m_uiRepurchaseCount; }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <list>
 
+class GameFrameWork;
 class ItemInfo;
 
 struct ShopMenuItem {
@@ -134,6 +135,11 @@ const ShopItemObject* AddShopItemObject(const std::uint8_t* pucRecord, std::size
 std::int32_t FindShopItemObject(std::uint16_t usKey);
 // Entry [index] removed (the later ones move down); nothing for an empty or wrong index.
 void RemoveShopItemObject(std::int32_t iIndex);
+// 12/93: the first entry of the key removed; false when no entry has it.
+bool RemoveShopItemObjectByKey(std::uint16_t usKey);
+// A right click on a repurchase entry: `pcNoMoney` as a system message when the money is
+// below the item's sell price, else 12/89 with the entry's key.
+void BuyBack(GameFrameWork& kGame, const ShopItemObject& kEntry, const char* pcNoMoney);
 std::size_t GetShopItemObjectCount();
 // Entry i; null past the count.
 const ShopItemObject* GetShopItemObject(std::size_t i);

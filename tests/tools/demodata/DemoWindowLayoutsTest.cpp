@@ -870,6 +870,36 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     button(npcBank, "PayNor", "PayClick", "PayOver");
     button(npcBank, "DrawNor", "DrawClick", "DrawOver");
     expected["ResMenu/Game/NPCBank.nif"] = npcBank;
+    // The special shops: the title and general shop's tab pairs, the soul-stone buttons.
+    std::vector<std::string> npcWTitle = shopHead("NPCWTitle", 42);
+    for (const std::string tab : {"WTitle", "Enchant", "General", "Repurchase"}) {
+        button(npcWTitle, tab + "Nor", tab + "Click", tab + "Over");
+    }
+    button(npcWTitle, "PrePageNor", "PrePageClick", "PrePageOver");
+    npcWTitle.insert(npcWTitle.end(), {"Number", "Number01"});
+    button(npcWTitle, "NextPageNor", "NextPageClick", "NextPageOver");
+    expected["ResMenu/Game/NPCWTitle.nif"] = npcWTitle;
+    std::vector<std::string> npcSoul = shopHead("NPCSoul", 42);
+    npcSoul.insert(npcSoul.end(), {"HPSoulNor", "SPSoulNor"});
+    button(npcSoul, "PwrSoulNor", "PwrSoulClick", "PwrSoulOver");
+    button(npcSoul, "PrePageNor", "PrePageClick", "PrePageOver");
+    npcSoul.insert(npcSoul.end(), {"Number", "Number01"});
+    button(npcSoul, "NextPageNor", "NextPageClick", "NextPageOver");
+    expected["ResMenu/Game/NPCSoul.nif"] = npcSoul;
+    std::vector<std::string> npcSkill = shopHead("NPCSkill", 36);
+    for (const std::string kind : {"ActSk", "PasSk", "ProSk"}) {
+        button(npcSkill, kind + "Nor", kind + "Click", kind + "Over");
+    }
+    for (int i = 1; i <= 6; ++i) {
+        char off[32], on[32];
+        std::snprintf(off, sizeof(off), "JobTabOff%02d", i);
+        std::snprintf(on, sizeof(on), "JobTabOn%02d", i);
+        npcSkill.insert(npcSkill.end(), {off, on});
+    }
+    button(npcSkill, "PrePageNor", "PrePageClick", "PrePageOver");
+    npcSkill.insert(npcSkill.end(), {"Number", "Number01"});
+    button(npcSkill, "NextPageNor", "NextPageClick", "NextPageOver");
+    expected["ResMenu/Game/NPCSkill.nif"] = npcSkill;
     expected["ResMenu/Game/TargetOppositeWin.nif"] = {"TargetOppositeWin", "Frame", "Face_Mask", "FaceCut_Mask", "FaceCut_Mon", "Panel01", "Fill_HP_02", "Fill_HP_01", "Fill_HP_03", "Level", "CharName", "Level_over"};
     expected["ResMenu/Game/TargetWin.nif"] = {"TargetWin", "Frame", "Face_Mask", "FaceCut_Mask", "MonLevelRed", "MonLevelOrange", "MonLevelYellow", "MonLevelGreen", "MonLevelGray", "FaceCut_Mon", "Panel01", "SPground", "LPground", "Fill_HP_02", "Fill_HP_03", "Fill_HP_01", "Fill_SP_02", "Fill_SP_01", "Fill_SP_03", "Fill_LP_02", "Fill_LP_01", "Fill_LP_03", "CharBuffBox00", "CharBuffBox01", "CharBuffBox02", "CharBuffBox03", "CharBuffBox04", "CharBuffBox05", "CharBuffBox06", "CharBuffBox07", "CharBuffBox08", "CharBuffBox09", "CharBuffBox10", "CharBuffBox11", "CharBuffBox12", "CharBuffBox13", "CharBuffBox14", "CharDBuffBox00", "CharDBuffBox01", "CharDBuffBox02", "CharDBuffBox03", "CharDBuffBox04", "CharDBuffBox05", "CharDBuffBox06", "CharDBuffBox07", "CharDBuffBox08", "CharDBuffBox09", "CharDBuffBox10", "CharDBuffBox11", "CharDBuffBox12", "CharDBuffBox13", "CharDBuffBox14", "CharName", "MonLev_Mask", "MonClass_Mask", "Level", "Level_over", "SoulOff01", "SoulOff02", "SoulOff03", "SoulOff04", "SoulOff05", "SoulOff06", "SoulOff07", "SoulOn01", "SoulOn02", "SoulOn03", "SoulOn04", "SoulOn05", "SoulOn06", "SoulOn07", "MinBtnNor", "MinBtnClick", "MinBtnOver", "MaxBtnNor", "MaxBtnClick", "MaxBtnOver"};
     // The quest window and the epic quest window.

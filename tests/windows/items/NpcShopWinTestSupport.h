@@ -43,7 +43,10 @@ protected:
         services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
             if (request.m_eClass == GameWinClass::ItemShopWin || request.m_eClass == GameWinClass::StorageWin ||
                 request.m_eClass == GameWinClass::DivideWin || request.m_eClass == GameWinClass::MoneyWin ||
-                request.m_eClass == GameWinClass::InventoryWin) {
+                request.m_eClass == GameWinClass::InventoryWin ||
+                // The special shops.
+                request.m_eClass == GameWinClass::NPCItemWin || request.m_eClass == GameWinClass::NPCSoulWin ||
+                request.m_eClass == GameWinClass::NPCSkillWin) {
                 return MakeGameWindow(request);
             }
             return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);

@@ -1,0 +1,35 @@
+// The NPCs and goods of the special shops: a title merchant (shop kind 14) selling weapon
+// title licences and enchant items priced in money, coins, guild money and points; a
+// general merchant (shop kind 3) whose goods include one paid with ore lumps (an
+// ItemMoney row); a soul-stone seller and a skill trainer.
+
+#include "tools/demodata/DemoTables.h"
+
+namespace {
+
+constexpr std::uint32_t kDemoShopKindOffset = 170;
+
+} // namespace
+
+void BuildDemoSpecialShops(DemoTables& tables) {
+    const struct {
+        std::uint16_t m_usId;
+        const char* m_pcName;
+        const char* m_pcDisplay; // UTF-8
+        std::uint32_t m_uiShopKind;
+    } merchants[] = {
+        {kDemoTitleMerchantNpc, "NpcTitleMerchant", "칭호 상인", 14},
+        {kDemoGeneralMerchantNpc, "NpcGeneralMerchant", "잡화 상인", 3},
+        {kDemoSoulMerchantNpc, "NpcSoulMerchant", "소울 상인", 0},
+        {kDemoSkillTrainerNpc, "NpcSkillTrainer", "스킬 교관", 0},
+    };
+    for (const auto& merchant : merchants) {
+        ZrnRowBuilder view = AddDemoMob(tables, merchant.m_usId, merchant.m_pcName, merchant.m_pcDisplay, 30, 10000, 1);
+        view.U32(kDemoShopKindOffset, merchant.m_uiShopKind);
+        tables.Add("MobViewInfo.zrn", view);
+    }
+    // Trade goods cost three ore lumps, whatever the money.
+    ZrnRowBuilder money = tables.NewRow("ItemMoney.zrn");
+    money.Text(0, 32, "DemoTradeGoods").Text(32, 32, "DemoOreLump").U16(64, 3);
+    tables.Add("ItemMoney.zrn", money);
+}
