@@ -34,8 +34,12 @@ constexpr unsigned kBoardsWalkerFrame = 4;
 constexpr unsigned kBoardsFrameLimit = 3000;
 // Frames from the line to the picture: the boards have been placed and drawn again.
 constexpr unsigned kBoardsShotFrames = 30;
-// The welcome line over the player's head is gone after ten seconds (frame clock).
+// The welcome line over the player's head is gone after ten seconds (frame clock): the
+// line is spoken twelve seconds after the walker was sent, a frame standing for a third of
+// a second meanwhile (the boards drawn in that wait are not in the picture).
 constexpr unsigned kBoardsWelcomeFrames = 12 * 30;
+constexpr unsigned kBoardsWelcomeStep = 10;
+constexpr double kBoardsFrameSeconds = 1.0 / 30.0;
 constexpr int kBoardsTolerance = 24;
 constexpr double kBoardsOutlierShare = 0.01;
 constexpr const char* kBoardsLine =
@@ -65,7 +69,7 @@ TEST(BoardsCaptureTest, NamesASpeechBubbleAndAHighlightedStoreSign) {
     ASSERT_NE(pcReference, nullptr) << "set BOARDS_REFERENCE to the reference picture";
     CaptureRun run("boards_capture");
     ASSERT_TRUE(run.IsReady()) << run.GetError();
-    run.SetFrameClock(1.0 / 30.0);
+    run.SetFrameClock(kBoardsFrameSeconds);
 
     BoardsSeen seen;
     const ProcessEntryResult result =
@@ -97,12 +101,15 @@ TEST(BoardsCaptureTest, NamesASpeechBubbleAndAHighlightedStoreSign) {
                 seen.m_bWalkerSent = true;
                 seen.m_uiWalkerFrame = frame;
                 seen.m_pkInput = CaptureFocusedInput(app);
+                CaptureRun::SetRunningFrameStep(kBoardsWelcomeStep * kBoardsFrameSeconds);
                 return;
             }
             if (!seen.m_bSpoken) {
-                if (!BoardsWalkerIn() || frame < seen.m_uiWalkerFrame + kBoardsWelcomeFrames) {
+                if (!BoardsWalkerIn() ||
+                    frame < seen.m_uiWalkerFrame + kBoardsWelcomeFrames / kBoardsWelcomeStep) {
                     return;
                 }
+                CaptureRun::SetRunningFrameStep(kBoardsFrameSeconds);
                 g_pkMainChar->ChangeState(true, ScreenBoardManager::kStoreMode);
                 g_pkMainChar->SetStoreSign("Fine swords", 0, true);
                 Char* walker =

@@ -118,6 +118,12 @@ CaptureRun::CaptureRun(const std::string& name) : m_kData(name) {
     platform::SetDirect3DBackEnd(platform::MakeGlDirect3DCreate9());
 }
 
+void CaptureRun::SetRunningFrameStep(double seconds) {
+    if (g_pkCaptureRunObservers && g_pkCaptureRunObservers->m_dFrameClock > 0.0 && seconds > 0.0) {
+        g_pkCaptureRunObservers->m_dFrameClock = seconds;
+    }
+}
+
 void CaptureRun::SetDisplayModes(std::shared_ptr<const platform::DisplayModeSource> modes) {
     platform::D3D9GlSetup setup;
     setup.m_spModes = std::move(modes);

@@ -73,6 +73,12 @@ public:
     // one. Every run has it (a thirtieth of a second); 0 keeps the real clock.
     void SetFrameClock(double seconds) { m_dFrameClock = seconds; }
 
+    // The step of the frame clock of the run in progress, from the next frame on: a wait
+    // for something the game times (a line's ten seconds) taken in a few long frames
+    // instead of many short ones, where the frames between draw nothing the picture keeps.
+    // No effect outside a run, nor in a run on the real clock.
+    static void SetRunningFrameStep(double seconds);
+
     // Runs after this one see these display modes (the offscreen driver lists only its
     // 1024 x 768 desktop).
     void SetDisplayModes(std::shared_ptr<const platform::DisplayModeSource> modes);

@@ -13,7 +13,8 @@
 // player once all are loaded and faded in, a click on the ground behind the map's yard
 // wall that walks the player around the wall to it, the server's walkers coming round the player and each walking to the next corner
 // of its square, the walk key held that walks the player forward, and the window closed, which in
-// the game asks to quit: the logout request (4/113), then the server sees the connections close. At
+// the game asks to quit: the logout request (4/113), its wait's count skipped, then the server sees
+// the connections close. At
 // each step the window is read back and compared with its reference picture
 // (reference/LoginRoad<step>.png, beside this file) with a per-channel tolerance; a few pixels may
 // differ more (the edit box's blinking caret). The game's screenshot file is read back too and
@@ -636,6 +637,17 @@ void RoadFrame(RoadRun& run, MainApp& app) {
         }
         next();
         break;
+    case 25: { // the quit's logout wait has begun (the request is out): its count skipped,
+               // as the road's way back to character select does, and the game quits
+        // (ten seconds of frames with the sight scenario's crowd would cost more than the
+        // rest of the road)
+        GameFrameWork* pkGame = CaptureScreen<GameFrameWork>();
+        if (pkGame && pkGame->IsLogoutWaitRunning() && run.m_uiStepFrames >= 3) {
+            pkGame->UpdateLogoutWait(g_fAppTime + GameFrameWork::kLogoutWaitSeconds);
+            next();
+        }
+        break;
+    }
     default:
         break;
     }
