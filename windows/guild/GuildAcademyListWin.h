@@ -6,6 +6,7 @@
 // first click sorts descending.
 
 #include "ui/RkWinFrame.h"
+#include "windows/guild/GuildListParts.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -44,7 +45,7 @@ protected:
         std::int32_t m_iCloseCommand;
         std::int32_t m_iHelpCommand;
         const char* m_pcListBox;
-        std::initializer_list<const char*> m_kColumns;
+        std::initializer_list<GuildListColumn> m_kColumns;
         std::int32_t m_iScrollCommand;
         std::int32_t m_iFirstHeaderCommand;
         std::initializer_list<std::uint32_t> m_kHeaderTexts;

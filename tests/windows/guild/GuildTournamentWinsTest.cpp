@@ -13,6 +13,7 @@
 #include "data/TextData.h"
 #include "game/GameServices.h"
 #include "game/GameWindowSet.h"
+#include "ui/EditWin.h"
 #include "tests/windows/guild/GuildDemoWinTest.h"
 #include "tests/windows/guild/GuildNetTest.h"
 #include "ui/MsgBox.h"
