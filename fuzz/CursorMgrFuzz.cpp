@@ -16,6 +16,7 @@
 #include "fuzz/NullRenderer.h"
 #include "platform/ColorCursor.h"
 #include "platform/SdlInputInjection.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/CursorMgr.h"
 
@@ -58,8 +59,8 @@ CursorFuzzState& State() {
         fuzzing::PrivateDataRoot();
         InitResourcePaths();
         std::map<std::string, std::vector<std::uint8_t>> demo;
-        for (DemoFile& file : BuildDemoData()) {
-            demo[file.m_kPath] = std::move(file.m_kBytes);
+        for (const DemoFile& file : DemoDataFiles()) {
+            demo[file.m_kPath] = file.m_kBytes;
         }
         for (std::int32_t i = 0; i < CursorMgr::kShapeCount; ++i) {
             const std::string path = CursorPath(i);

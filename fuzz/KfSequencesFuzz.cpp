@@ -22,6 +22,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoData.h"
 
 #include <cstdint>
@@ -58,7 +59,7 @@ KfSet g_akKfSets[] = {
 // The demo files of both sets (models and sets; the KF files are the inputs), and each
 // set's model and KFM bytes.
 void PrepareKfSets() {
-    for (const DemoFile& file : BuildDemoData()) {
+    for (const DemoFile& file : DemoDataFiles()) {
         for (KfSet& set : g_akKfSets) {
             if (file.m_kPath == set.m_pcNif) {
                 fuzzing::WriteFile(fuzzing::PrivateDataRoot() / file.m_kPath, file.m_kBytes.data(),
