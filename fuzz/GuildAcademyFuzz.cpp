@@ -8,18 +8,12 @@
 // a run of framed messages, each a command byte (an index into the commands below), a
 // 16-bit length and that many bytes.
 
-#include "app/ResourcePaths.h"
 #include "data/AccountCharData.h"
-#include "data/TextData.h"
-#include "engine/core/NiMainLibrary.h"
-#include "engine/devices/NiDevImageConverter.h"
-#include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzDemoData.h"
+#include "fuzz/FuzzDemoWindows.h"
 #include "fuzz/FuzzTarget.h"
 #include "game/ITask.h"
 #include "ui/EditWin.h"
-#include "ui/FontSlots.h"
 #include "ui/RkWinMgr.h"
 #include "windows/guild/GuildAcademyHallOfFameWin.h"
 #include "windows/guild/GuildAcademyRankingWin.h"
@@ -57,23 +51,7 @@ std::size_t Held(std::size_t size, std::size_t head, std::size_t entry) {
 
 // The window manager over the demo data; once for the process.
 RkWinMgr& AcademyWindows() {
-    static RkWinMgr* mgr = [] {
-        NiRegisterMainLibrary();
-        NiMainInit();
-        NiGeometryInit();
-        fuzzing::PrivateDataRoot();
-        bool loaded = false;
-        fuzzing::UseDemoData(false, loaded);
-        InitResourcePaths();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        SetGameFace("verdana");
-        TextData::Load("ResSystem\\TextData.zrn");
-        TextData2::Load("ResSystem\\TextData2.zrn");
-        TextData3::Load("ResSystem\\TextData3.zrn");
-        auto* made = new RkWinMgr; // lives for the process
-        made->Init();
-        return made;
-    }();
+    static RkWinMgr* mgr = fuzzing::MakeDemoWindowManager(); // lives for the process
     return *mgr;
 }
 

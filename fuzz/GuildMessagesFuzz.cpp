@@ -23,6 +23,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzDemoData.h"
+#include "fuzz/FuzzDemoWindows.h"
 #include "fuzz/FuzzTarget.h"
 #include "game/GameServices.h"
 #include "game/GameWindowSet.h"
@@ -89,20 +90,7 @@ constexpr GuildCommand kCommands[] = {
 // client's window factory makes them; once for the process.
 RkWinMgr& GuildWindows() {
     static RkWinMgr* mgr = [] {
-        NiRegisterMainLibrary();
-        NiMainInit();
-        NiGeometryInit();
-        fuzzing::PrivateDataRoot();
-        bool loaded = false;
-        fuzzing::UseDemoData(false, loaded);
-        InitResourcePaths();
-        NiImageConverter::SetImageConverter(new NiDevImageConverter);
-        SetGameFace("verdana");
-        TextData::Load("ResSystem\\TextData.zrn");
-        TextData2::Load("ResSystem\\TextData2.zrn");
-        TextData3::Load("ResSystem\\TextData3.zrn");
-        auto* made = new RkWinMgr; // lives for the process
-        made->Init();
+        RkWinMgr* made = fuzzing::MakeDemoWindowManager(); // lives for the process
         GetGameServices().m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
             switch (request.m_eClass) {
             case GameWinClass::GuildNpcMenuWin:

@@ -5,6 +5,7 @@
 #include "data/CheckedFormat.h"
 #include "data/SingleDataTable.h"
 #include "data/TextData.h"
+#include "game/GameFrameWork.h"
 #include "ui/EditWin.h"
 #include "ui/InputBox.h"
 #include "ui/MsgBox.h"
@@ -261,9 +262,10 @@ void GuildAcademyMasterAppointTask::Confirm() {
     GuildRequestSend(kAcademyDepartment, kAcademyMasterRequest, m_aucName.data(), kNameSize);
 }
 
-// Both master tasks send 38/89 and hear 38/90: one reply ends each of them that waits.
-static bool AcademyMasterReply(ITask* pkTask, std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
-                        const void* pvPayload) {
+// Both master tasks send 38/89 and hear 38/90: one reply ends each of them that waits. The
+// guild window makes them without a target: their texts then go to the game framework.
+static bool AcademyMasterReply(ITask* pkTask, std::int32_t iDepartment, std::int32_t iCommand,
+                               std::int32_t iLength, const void* pvPayload) {
     const std::optional<std::uint16_t> result =
         GuildReplyResult(iDepartment, iCommand, iLength, pvPayload, kAcademyDepartment, kAcademyMasterReply, 0);
     if (!result) {
@@ -272,7 +274,12 @@ static bool AcademyMasterReply(ITask* pkTask, std::int32_t iDepartment, std::int
     for (const AcademyMasterResult& row : kAcademyMasterResults) {
         if (row.m_usResult == *result) {
             const char* text = row.m_bThird ? TextData3::GetText(row.m_uiText) : TextData::GetText(row.m_uiText);
-            GuildRequestPost(pkTask, text ? text : "");
+            GameFrameWork* game = pkTask->GetParentTarget() ? nullptr : GameFrameWork::Find();
+            if (game) {
+                game->ShowSystemMessage(text ? text : "");
+            } else {
+                GuildRequestPost(pkTask, text ? text : "");
+            }
         }
     }
     pkTask->SetState(ITask::STATE_DONE);
