@@ -75,6 +75,10 @@ std::uint64_t GetGlClippedPixelCount(IDirect3DDevice9* device);
 // Draw calls a device of this back end was given (drawn, held, left out or repeated), for
 // benchmarks; 0 for another device.
 std::uint64_t GetGlDrawCallCount(IDirect3DDevice9* device);
+// The primitives (triangles, lines or points) those draw calls asked for, for benchmarks:
+// on the software rasterizer a triangle costs set-up and binning whatever its size, so the
+// count tells where a frame's time goes as much as the draw calls do; 0 for another device.
+std::uint64_t GetGlPrimitiveCount(IDirect3DDevice9* device);
 // Whether such frames are drawn clipped (the default) or whole, for comparing the two.
 void SetGlClippedRedraw(IDirect3DDevice9* device, bool allowed);
 

@@ -83,6 +83,7 @@ public:
     // pixels summed over them (for tests and benchmarks).
     std::uint64_t GetClippedFrameCount() const { return m_uiClippedFrames; }
     std::uint64_t GetDrawCallCount() const { return m_uiGivenDrawCalls; }
+    std::uint64_t GetPrimitiveCount() const { return m_uiGivenPrimitives; }
     // Whether frames may be drawn clipped (else always whole; for comparing the two).
     void SetClippedRedraw(bool allowed) { m_bClippedRedraw = allowed; }
     std::uint64_t GetClippedPixelCount() const { return m_uiClippedPixels; }
@@ -429,12 +430,13 @@ private:
     // a frame neither repeats nor is compared with the next one, so nothing more of it
     // counts. A held frame notes each command to the end (a catch-up replays them in order).
     bool Noting() const { return !m_bCatchingUp && (m_bHolding || m_bFrameSelfMade); }
-    // Counts a draw call as it comes in; one carried out again from the held ones is a
-    // call given once.
-    void CountDrawCall() {
+    // Counts a draw call of that many primitives as it comes in; one carried out again
+    // from the held ones is a call given once.
+    void CountDrawCall(std::uint32_t primitives) {
         ++m_uiDrawCalls;
         if (!m_bCatchingUp) {
             ++m_uiGivenDrawCalls;
+            m_uiGivenPrimitives += primitives;
         }
     }
     // Folds bytes into the frame's fingerprint.
@@ -579,6 +581,7 @@ private:
     std::uint64_t m_uiDrawCalls = 0; // draw calls made (counted as they come in)
     // Draw calls given by the caller: a held draw carried out later is not counted again.
     std::uint64_t m_uiGivenDrawCalls = 0;
+    std::uint64_t m_uiGivenPrimitives = 0; // the primitives those calls asked for
     bool m_bClippedRedraw = true;
     bool m_bClipping = false;
     // The rectangles a clipped frame is carried out in (they do not overlap), and the box

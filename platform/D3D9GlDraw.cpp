@@ -732,7 +732,7 @@ bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std
 
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex,
                                 std::uint32_t primitiveCount) {
-    CountDrawCall();
+    CountDrawCall(primitiveCount);
     const std::uint64_t count = VertexCount(type, primitiveCount);
     DrawArrays drawArrays(*this);
     std::vector<VertexArray>& arrays = drawArrays.Get();
@@ -782,7 +782,7 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
 HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseVertexIndex,
                                        std::uint32_t minVertexIndex, std::uint32_t numVertices,
                                        std::uint32_t startIndex, std::uint32_t primitiveCount) {
-    CountDrawCall();
+    CountDrawCall(primitiveCount);
     const std::uint64_t count = VertexCount(type, primitiveCount);
     auto* indices = static_cast<GlIndexBuffer*>(m_pkIndices);
     if (count == 0 || !indices) {
@@ -848,7 +848,7 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
 
 HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount,
                                   const void* vertices, std::uint32_t stride) {
-    CountDrawCall();
+    CountDrawCall(primitiveCount);
     const std::uint64_t count = VertexCount(type, primitiveCount);
     if (count == 0 || !vertices || stride == 0) {
         return D3DERR_INVALIDCALL;
@@ -896,7 +896,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
                                          std::uint32_t numVertices, std::uint32_t primitiveCount,
                                          const void* indexData, D3DFORMAT indexFormat,
                                          const void* vertices, std::uint32_t stride) {
-    CountDrawCall();
+    CountDrawCall(primitiveCount);
     const std::uint64_t count = VertexCount(type, primitiveCount);
     if (count == 0 || !vertices || !indexData || stride == 0 ||
         (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {

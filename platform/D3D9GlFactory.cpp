@@ -465,6 +465,11 @@ std::uint64_t GetGlDrawCallCount(IDirect3DDevice9* device) {
     return gl ? gl->GetDrawCallCount() : 0;
 }
 
+std::uint64_t GetGlPrimitiveCount(IDirect3DDevice9* device) {
+    const auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device);
+    return gl ? gl->GetPrimitiveCount() : 0;
+}
+
 void SetGlClippedRedraw(IDirect3DDevice9* device, bool allowed) {
     if (auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device)) {
         gl->SetClippedRedraw(allowed);

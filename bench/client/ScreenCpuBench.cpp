@@ -14,7 +14,7 @@
 // medians of its two parts: the frameworks' update and the drawing up to the picture; then
 // the processor time a frame takes (the whole process's and the main thread's: steadier
 // than the frame time on a loaded machine, where the rasterizer's threads wait for cores)
-// and the draw calls a frame. The measured program runs in a copy of this benchmark
+// and the draw calls and primitives a frame. The measured program runs in a copy of this benchmark
 // program (its video part keeps the X connection until it ends). Without Xvfb the
 // benchmark says so and measures nothing.
 //
@@ -135,8 +135,11 @@ struct ScreenCpuResult {
     // and the drawing up to the picture shown; medians in ms.
     double m_dMedianUpdateMs = 0.0;
     double m_dMedianDrawMs = 0.0;
-    // The draw calls the renderer makes a frame (drawn, clipped or repeated alike).
+    // The draw calls the renderer makes a frame (drawn, clipped or repeated alike), and the
+    // primitives they ask for (on the software rasterizer each triangle costs set-up and
+    // binning, a small one as much as a large one).
     double m_dDrawCallsPerFrame = 0.0;
+    double m_dPrimitivesPerFrame = 0.0;
     bool m_bShown = false;
 };
 
@@ -197,6 +200,7 @@ public:
             m_uiFramesStart = app.GetGameFrameCount();
             m_uiRepeatedStart = RepeatedFrames();
             m_uiDrawCallsStart = DrawCalls();
+            m_uiPrimitivesStart = Primitives();
             m_kFrameMs.clear();
             m_kUpdateMs.clear();
             m_kDrawMs.clear();
@@ -235,6 +239,8 @@ public:
         result.m_dMedianDrawMs = ScreenCpuQuantile(m_kDrawMs, 0.5);
         result.m_dDrawCallsPerFrame =
             frames ? static_cast<double>(DrawCalls() - m_uiDrawCallsStart) / frames : 0.0;
+        result.m_dPrimitivesPerFrame =
+            frames ? static_cast<double>(Primitives() - m_uiPrimitivesStart) / frames : 0.0;
         Show(app, m_iScreen + 1, now);
     }
 
@@ -299,6 +305,12 @@ private:
     static std::uint64_t DrawCalls() {
         IDirect3DDevice9* device = NiD3DShaderProgramCreator::GetD3DDevice();
         return device ? platform::GetGlDrawCallCount(device) : 0;
+    }
+
+    // Primitives those draw calls asked for.
+    static std::uint64_t Primitives() {
+        IDirect3DDevice9* device = NiD3DShaderProgramCreator::GetD3DDevice();
+        return device ? platform::GetGlPrimitiveCount(device) : 0;
     }
 
     static bool IsRunning(RkFrameWorkId pkId) {
@@ -392,6 +404,7 @@ private:
     std::uint32_t m_uiFramesStart = 0;
     std::uint64_t m_uiRepeatedStart = 0;
     std::uint64_t m_uiDrawCallsStart = 0;
+    std::uint64_t m_uiPrimitivesStart = 0;
     ScreenCpuClock::time_point m_kFrameBegin;
     ScreenCpuClock::time_point m_kUpdateBegin;
     ScreenCpuClock::time_point m_kUpdateEnd;
@@ -412,7 +425,7 @@ constexpr const char* kScreenCpuChild = "SCREEN_CPU_CHILD";
 // server): the program's whole life with the tour, each screen's figures printed as
 // "screen <name>|<shown>|<share>|<main share>|<frames per second>|<drawn per second>|
 // <median frame ms>|<90th percentile ms>|<median update ms>|<median draw ms>|<draw calls a
-// frame>".
+// frame>|<primitives a frame>".
 void RunScreenTour() {
     std::string pattern = (fs::temp_directory_path() / "screen_cpu_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -466,12 +479,12 @@ void RunScreenTour() {
         ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
         for (const ScreenCpuResult& screen : tour.m_kResults) {
-            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f\n", screen.m_pcScreen,
+            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f\n", screen.m_pcScreen,
                         result.m_bInitialized && screen.m_bShown ? 1 : 0, screen.m_dShare,
                         screen.m_dMainShare, screen.m_dFramesPerSecond,
                         screen.m_dDrawnPerSecond, screen.m_dMedianFrameMs, screen.m_dSlowFrameMs,
                         screen.m_dMedianUpdateMs, screen.m_dMedianDrawMs,
-                        screen.m_dDrawCallsPerFrame);
+                        screen.m_dDrawCallsPerFrame, screen.m_dPrimitivesPerFrame);
         }
         std::fflush(stdout);
     }
@@ -494,11 +507,12 @@ std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
         names.push_back(line.substr(0, bar));
         ScreenCpuResult result;
         int shown = 0;
-        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf", &shown,
+        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf", &shown,
                         &result.m_dShare, &result.m_dMainShare, &result.m_dFramesPerSecond,
                         &result.m_dDrawnPerSecond, &result.m_dMedianFrameMs,
                         &result.m_dSlowFrameMs, &result.m_dMedianUpdateMs,
-                        &result.m_dMedianDrawMs, &result.m_dDrawCallsPerFrame) != 10) {
+                        &result.m_dMedianDrawMs, &result.m_dDrawCallsPerFrame,
+                        &result.m_dPrimitivesPerFrame) != 11) {
             names.pop_back();
             continue;
         }
@@ -562,12 +576,12 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
         std::printf("  %-10s  %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
                     "(%5.1f drawn), frame %5.2f ms median, %5.2f ms at 90 %% (update %5.2f ms, "
                     "draw %5.2f ms), processor %5.2f ms a frame (main thread %5.2f ms), "
-                    "%4.0f draw calls a frame\n",
+                    "%4.0f draw calls and %6.0f primitives a frame\n",
                     names[i].c_str(), 100.0 * result.m_dShare, 100.0 * result.m_dMainShare,
                     result.m_dFramesPerSecond, result.m_dDrawnPerSecond, result.m_dMedianFrameMs,
                     result.m_dSlowFrameMs, result.m_dMedianUpdateMs, result.m_dMedianDrawMs,
                     result.m_dShare * perFrame, result.m_dMainShare * perFrame,
-                    result.m_dDrawCallsPerFrame);
+                    result.m_dDrawCallsPerFrame, result.m_dPrimitivesPerFrame);
         state.counters["cpu_" + names[i]] = 100.0 * result.m_dShare;
         state.counters["fps_" + names[i]] = result.m_dFramesPerSecond;
         state.counters["drawn_" + names[i]] = result.m_dDrawnPerSecond;
@@ -576,6 +590,7 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
         state.counters["draw_ms_" + names[i]] = result.m_dMedianDrawMs;
         state.counters["cpu_ms_" + names[i]] = result.m_dShare * perFrame;
         state.counters["draws_" + names[i]] = result.m_dDrawCallsPerFrame;
+        state.counters["primitives_" + names[i]] = result.m_dPrimitivesPerFrame;
         overGoal = overGoal || result.m_dShare > kScreenCpuGoal;
         slowGame = slowGame || (names[i] == "game" && result.m_dMedianFrameMs > kGameFrameGoalMs);
     }

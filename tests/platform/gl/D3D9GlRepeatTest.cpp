@@ -86,6 +86,7 @@ TEST_F(GlRepeatTest, AlikeFramesAreShownAgainAndAChangeIsDrawn) {
         DrawQuad(quads, index);
     };
     const std::uint64_t drawsBefore = platform::GetGlDrawCallCount(m_pkDevice);
+    const std::uint64_t primitivesBefore = platform::GetGlPrimitiveCount(m_pkDevice);
     for (int i = 0; i < 5; ++i) {
         frame(0);
         Present();
@@ -106,9 +107,10 @@ TEST_F(GlRepeatTest, AlikeFramesAreShownAgainAndAChangeIsDrawn) {
     pixels = ReadBackBuffer();
     EXPECT_TRUE(Near(At(pixels, 4), kRed));
     EXPECT_TRUE(Near(At(pixels, 12), kBackground));
-    // The draw calls given are counted whether drawn or left out (the benchmark's draw
-    // calls a frame).
+    // The draw calls given and their triangles are counted whether drawn or left out (the
+    // benchmark's draw calls and triangles a frame), a held draw carried out once.
     EXPECT_EQ(platform::GetGlDrawCallCount(m_pkDevice) - drawsBefore, 7u);
+    EXPECT_EQ(platform::GetGlPrimitiveCount(m_pkDevice) - primitivesBefore, 14u);
     quads->Release();
 }
 
