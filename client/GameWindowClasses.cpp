@@ -80,6 +80,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::NPCItemWin:
     case GameWinClass::NPCSoulWin:
     case GameWinClass::NPCSkillWin:
+    case GameWinClass::MysteryVaultWin:
     case GameWinClass::PartyWin:
     case GameWinClass::MiniPartyWin:
     case GameWinClass::PartyJoinProposeWin:

@@ -80,7 +80,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "GuildAcademyWin: GuildAcademyWin",
         "OptionSoundWin: OptionSoundWin",
         "CalculatorWin: CalculatorWin",
-        "NPCSkillWin: NPCSkillWin",
         "NPCSoulWin: NPCSoulWin",
         "ServerMenuWin: ServerMenuWin",
         "RewardWin: RewardWin",

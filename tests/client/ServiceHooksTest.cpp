@@ -326,7 +326,7 @@ std::vector<HookSlot> HookSlots() {
         {"SightServices", "AttendReset", Waiting, bool(sight.m_kAttendReset), "AttendCheckWin"},
         {"SightServices", "AttendReward", Waiting, bool(sight.m_kAttendReward),
          "AttendRewardWin and AttendCheckWin"},
-        {"SightServices", "MysteryVault", Waiting, bool(sight.m_kMysteryVault), "MysteryVaultWin"},
+        {"SightServices", "MysteryVault", Installed, bool(sight.m_kMysteryVault)},
         {"SightServices", "CharInfo", Installed, bool(sight.m_kCharInfo)},
         {"SightServices", "CollectList", Waiting, bool(sight.m_kCollectList), "CollectWin"},
         {"SightServices", "CollectValues", Waiting, bool(sight.m_kCollectValues), "CollectWin"},
@@ -743,7 +743,7 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         RkWin* inform = GetGameServices().m_kMakeWindow(request);
         EXPECT_NE(inform, nullptr);
         RkWinMgr::GetInstance()->Destroy(inform);
-        request.m_eClass = GameWinClass::NPCSkillWin;
+        request.m_eClass = GameWinClass::mhRepairObjWin;
         EXPECT_EQ(GetGameServices().m_kMakeWindow(request), nullptr);
         EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GTInformWin));
         EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::mhRepairObjWin));

@@ -119,6 +119,48 @@ std::string DemoNpcSkillLayout() {
     return d;
 }
 
+// The mystery vault badge: its plane, the button, the two digit strips (units "Num00" to
+// "Num09", tens "Num10" to "Num90", each digit drawn in dots) and the backing plane of
+// the digits.
+std::string DemoMysteryVaultLayout() {
+    std::string d = "root MysteryVault\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    d += "texture vault color 60 40 90 230 size 8 8\npaint vault 1 1 6 6 110 80 160 255\n";
+    d += "texture back color 20 16 30 255 size 8 8\n";
+    d += DemoQuad("Plane01", 0, 0, 64, 84, "texture vault");
+    d += DemoButton("Btn01_Nor", "Btn01_Click", "Btn01_Over", 8, 58, 48, 20, "iface", kDemoAtlasButtonV);
+    d += DemoQuad("Plane02", 12, 8, 40, 44, "texture back");
+    // Seven-segment digits, 3 x 5 cells of 4 pixels.
+    const char* glyphs[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                              "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+                              "111101111101111", "111101111001111"};
+    for (int digit = 0; digit < 10; ++digit) {
+        for (int place = 0; place < 2; ++place) {
+            if (place == 1 && digit == 0) {
+                continue;
+            }
+            char name[16];
+            std::snprintf(name, sizeof(name), "Num%d%d", place == 1 ? digit : 0, place == 1 ? 0 : digit);
+            const std::string texture = std::string("t") + name;
+            d += "texture " + texture + " color 0 0 0 0 size 12 20\n";
+            for (int cell = 0; cell < 15; ++cell) {
+                if (glyphs[digit][cell] == '1') {
+                    d += "paint " + texture + " " + std::to_string(4 * (cell % 3)) + " " + std::to_string(4 * (cell / 3)) +
+                         " 4 4 250 220 120 255\n";
+                }
+            }
+            d += DemoQuad(name, place == 1 ? 18 : 32, 20, 12, 20, "texture " + texture + " alpha");
+        }
+    }
+    return d;
+}
+
+// The vault's glow when the level is reached.
+std::string DemoMysteryVaultEffectLayout() {
+    std::string d = "root MysteryVaultEffect\ntexture glow color 255 230 140 120 size 8 8\n";
+    d += DemoQuad("Glow", 0, 0, 64, 84, "texture glow alpha");
+    return d;
+}
+
 // The storage: four tabs over 36 slots (6 x 6), the money row (a coin and a field for gem,
 // gold, silver and copper) and the deposit and withdraw buttons.
 std::string DemoNpcBankLayout() {
@@ -156,5 +198,7 @@ std::vector<DemoWindowLayout> DemoShopLayouts() {
         {"ResMenu/Game/NPCWTitle.nif", DemoNpcWTitleLayout()},
         {"ResMenu/Game/NPCSoul.nif", DemoNpcSoulLayout()},
         {"ResMenu/Game/NPCSkill.nif", DemoNpcSkillLayout()},
+        {"ResMenu/Game/MysteryVault.nif", DemoMysteryVaultLayout()},
+        {"ResMenu/Game/MysteryVaultEffect.nif", DemoMysteryVaultEffectLayout()},
     };
 }
