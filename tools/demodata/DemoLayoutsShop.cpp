@@ -124,15 +124,25 @@ std::string DemoNpcSkillLayout() {
 // the digits.
 std::string DemoMysteryVaultLayout() {
     std::string d = "root MysteryVault\ntexture iface file \"MainInterface.tga\" size 256 256\n";
-    d += "texture vault color 60 40 90 230 size 8 8\npaint vault 1 1 6 6 110 80 160 255\n";
-    d += "texture back color 20 16 30 255 size 8 8\n";
-    d += DemoQuad("Plane01", 0, 0, 64, 84, "texture vault");
+    // The backing of the digits lies over them: it only tints.
+    d += "texture back color 120 90 200 70 size 8 8\n";
+    d += DemoQuad("Plane01", 0, 0, 64, 84, "texture iface uv 64 0 64 64");
     d += DemoButton("Btn01_Nor", "Btn01_Click", "Btn01_Over", 8, 58, 48, 20, "iface", kDemoAtlasButtonV);
-    d += DemoQuad("Plane02", 12, 8, 40, 44, "texture back");
-    // Seven-segment digits, 3 x 5 cells of 4 pixels.
+    d += DemoQuad("Plane02", 12, 8, 40, 44, "texture back alpha");
+    // The ten digits side by side on one strip (a sprite's frames share their picture),
+    // each 3 x 5 cells of 4 pixels.
     const char* glyphs[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
                               "101101111001001", "111100111001111", "111100111101111", "111001001001001",
                               "111101111101111", "111101111001111"};
+    d += "texture digits color 0 0 0 0 size 128 32\n";
+    for (int digit = 0; digit < 10; ++digit) {
+        for (int cell = 0; cell < 15; ++cell) {
+            if (glyphs[digit][cell] == '1') {
+                d += "paint digits " + std::to_string(12 * digit + 4 * (cell % 3)) + " " +
+                     std::to_string(4 * (cell / 3)) + " 4 4 250 220 120 255\n";
+            }
+        }
+    }
     for (int digit = 0; digit < 10; ++digit) {
         for (int place = 0; place < 2; ++place) {
             if (place == 1 && digit == 0) {
@@ -140,15 +150,8 @@ std::string DemoMysteryVaultLayout() {
             }
             char name[16];
             std::snprintf(name, sizeof(name), "Num%d%d", place == 1 ? digit : 0, place == 1 ? 0 : digit);
-            const std::string texture = std::string("t") + name;
-            d += "texture " + texture + " color 0 0 0 0 size 12 20\n";
-            for (int cell = 0; cell < 15; ++cell) {
-                if (glyphs[digit][cell] == '1') {
-                    d += "paint " + texture + " " + std::to_string(4 * (cell % 3)) + " " + std::to_string(4 * (cell / 3)) +
-                         " 4 4 250 220 120 255\n";
-                }
-            }
-            d += DemoQuad(name, place == 1 ? 18 : 32, 20, 12, 20, "texture " + texture + " alpha");
+            d += DemoQuad(name, place == 1 ? 18 : 32, 20, 12, 20,
+                          "texture digits uv " + std::to_string(12 * digit) + " 0 12 20 alpha");
         }
     }
     return d;
