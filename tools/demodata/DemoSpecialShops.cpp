@@ -28,6 +28,22 @@ void BuildDemoSpecialShops(DemoTables& tables) {
         view.U32(kDemoShopKindOffset, merchant.m_uiShopKind);
         tables.Add("MobViewInfo.zrn", view);
     }
+    // Each merchant's greeting and the button that asks the development server for its
+    // shop (tools/devserver/scenarios/shops.txt answers 11 to 14).
+    const struct {
+        const char* m_pcName;
+        const char* m_pcGreeting; // UTF-8
+    } dialogs[] = {
+        {"NpcTitleMerchant", "무기 칭호 허가서와 인챈트 아이템을 팝니다.\n[BUTTON_NPC] = [상점] [server_ack 11]\n[END]\n"},
+        {"NpcGeneralMerchant", "필요한 물건이 있나요?\n[BUTTON_NPC] = [상점] [server_ack 12]\n[END]\n"},
+        {"NpcSoulMerchant", "소울 스톤이 필요한가?\n[BUTTON_NPC] = [소울 스톤] [server_ack 13]\n[END]\n"},
+        {"NpcSkillTrainer", "배우고 싶은 스킬이 있나?\n[BUTTON_NPC] = [스킬] [server_ack 14]\n[END]\n"},
+    };
+    for (const auto& dialog : dialogs) {
+        ZrnRowBuilder row = tables.NewRow("NpcDialogData.zrn");
+        row.Text(0, 32, dialog.m_pcName).Text(32, 32, dialog.m_pcName).Text(64, 996, DemoText(dialog.m_pcGreeting));
+        tables.Add("NpcDialogData.zrn", row);
+    }
     // Trade goods cost three ore lumps, whatever the money.
     ZrnRowBuilder money = tables.NewRow("ItemMoney.zrn");
     money.Text(0, 32, "DemoTradeGoods").Text(32, 32, "DemoOreLump").U16(64, 3);
