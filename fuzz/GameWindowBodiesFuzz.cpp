@@ -14,7 +14,9 @@
 // pet mounted (8/63) and its hunger (8/70), a mover boarded (51/2) and its hunger (51/10),
 // a feed's or riding item's use answered (12/22), and the title windows': a weapon title's
 // result (23/2), a character title's result (24/2) and the title removal's opening
-// (36/11). Whatever the
+// (36/11), and the special shops' and the vault badge's: the skill trainer reopened (15/4)
+// and filled (15/10), the soul-stone prices (15/5), the special shop's table (15/11) and
+// the vault key's countdown (4/212), each window open. Whatever the
 // bytes, every message is taken whole (the result is its length) and no window reads
 // outside the body.
 //
@@ -64,6 +66,7 @@ constexpr WindowMessage kWindowMessages[] = {
     {18, 40}, {18, 44}, {18, 45}, {8, 59},
     {6, 31}, {6, 21}, {6, 23}, {12, 86}, {12, 96}, {53, 5},
     {8, 63}, {8, 70}, {51, 2}, {51, 10}, {12, 22}, {23, 2}, {24, 2}, {36, 11},
+    {15, 4}, {15, 5}, {15, 10}, {15, 11}, {4, 212},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {
