@@ -81,6 +81,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::NPCSoulWin:
     case GameWinClass::NPCSkillWin:
     case GameWinClass::MysteryVaultWin:
+    case GameWinClass::ItemMallMenuWin:
+    case GameWinClass::ShopWin:
     case GameWinClass::PartyWin:
     case GameWinClass::MiniPartyWin:
     case GameWinClass::PartyJoinProposeWin:

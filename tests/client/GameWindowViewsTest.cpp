@@ -88,7 +88,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "DesktopWin: DesktopWin",
         "WaitingForLogoutWin: WaitingForLogoutWin",
         "HelpWin: HelpWin",
-        "ShopWin: ShopWin",
         "WingStoneMapWin: WingStoneMapWin",
         "PlayGuideMinWin: PlayGuideMinWin",
         "BasicInfoTipWin: BasicInfoTipWin",

@@ -164,6 +164,38 @@ std::string DemoMysteryVaultEffectLayout() {
     return d;
 }
 
+// The item mall's menu: three buttons under each other (open the mall, the charged items,
+// close).
+std::string DemoMallMenuLayout() {
+    std::string d = std::string("root MallMenu\n") + kDemoShopTextures;
+    d += DemoQuad("Frame", 0, 0, 200, 150, "texture iface uv 64 0 64 64");
+    d += DemoQuad("Theme", 4, 4, 192, 18, "texture theme alpha");
+    d += DemoQuad("WinTitle", 12, 5, 140, 16);
+    d += DemoButton("HelpLinkNor", "HelpLinkClick", "HelpLinkOver", 160, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 178, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoQuad("Panel01", 8, 26, 184, 116, "texture panel alpha");
+    d += DemoQuad("Panel02", 12, 30, 176, 108, "texture panel alpha");
+    for (int i = 1; i <= 3; ++i) {
+        const std::string prefix = "Btn0" + std::to_string(i);
+        d += DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", 24, 34 + 34 * (i - 1), 152, 26, "iface",
+                        kDemoAtlasButtonV);
+    }
+    return d;
+}
+
+// The item mall's frame: the title and the close button over the panel the page window
+// covers (1020 x 768 from the panel's top).
+std::string DemoItemMallLayout() {
+    std::string d = std::string("root ItemMall\n") + kDemoShopTextures;
+    d += DemoQuad("Frame", 0, 0, 1024, 28, "texture iface uv 64 0 64 64");
+    d += DemoQuad("WinTitle", 12, 5, 400, 16);
+    d += DemoButton("HelpLinkNor", "HelpLinkClick", "HelpLinkOver", 984, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 1004, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoQuad("Panel01", 2, 26, 1020, 2, "texture panel alpha");
+    d += DemoQuad("Panel02", 2, 24, 1020, 2, "texture panel alpha");
+    return d;
+}
+
 // The storage: four tabs over 36 slots (6 x 6), the money row (a coin and a field for gem,
 // gold, silver and copper) and the deposit and withdraw buttons.
 std::string DemoNpcBankLayout() {
@@ -203,5 +235,7 @@ std::vector<DemoWindowLayout> DemoShopLayouts() {
         {"ResMenu/Game/NPCSkill.nif", DemoNpcSkillLayout()},
         {"ResMenu/Game/MysteryVault.nif", DemoMysteryVaultLayout()},
         {"ResMenu/Game/MysteryVaultEffect.nif", DemoMysteryVaultEffectLayout()},
+        {"ResMenu/Game/MallMenu.nif", DemoMallMenuLayout()},
+        {"ResMenu/Game/ItemMall.nif", DemoItemMallLayout()},
     };
 }
