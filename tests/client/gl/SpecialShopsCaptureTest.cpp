@@ -3,7 +3,8 @@
 // merchant (mob 45, shop kind 14) comes into sight (7/8) and its table of a licence and
 // enchant items arrives (15/11); later the soul-stone shop's prices (15/5) and the skill
 // trainer's scrolls (15/10, NPCSkill.png) and the mystery vault badge for a key 25 levels
-// away (12/1, 4/212, MysteryVault.png). Each window is
+// away (12/1, 4/212, MysteryVault.png), and the item mall's menu (MallMenu.png). Each
+// window is
 // read back once it has settled and compared with its reference (NPCItemTitle.png and
 // NPCSoul.png in SHOPS_REFERENCE_DIR, written instead when SHOPS_WRITE_REFERENCE is "1";
 // a changed reference is a reviewed change).
@@ -115,6 +116,14 @@ TEST(SpecialShopsCaptureTest, TheSpecialShopsAndTheVaultBadge) {
              return vault && vault->IsShown() && vault->GetTarget() == 30;
          },
          [](GameFrameWork& game) { game.CloseMysteryVaultWin(); }},
+        {"MallMenu.png",
+         // Framework message 20 (the main menu's item-mall button) opens the mall's menu.
+         [](GameFrameWork& game) { game.HandleMessage(20, 0, 0); },
+         [](GameFrameWork& game) {
+             RkWin* menu = game.GetWin(GameWinSlot::ItemMallMenuWin);
+             return menu && menu->IsShown();
+         },
+         [](GameFrameWork& game) { game.HandleMessage(20, 0, 0); }},
     };
     ShopsSeen seen;
     CaptureRun run("special_shops_capture");
