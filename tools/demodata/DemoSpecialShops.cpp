@@ -23,14 +23,16 @@ void BuildDemoSpecialShops(DemoTables& tables) {
         {kDemoSoulMerchantNpc, "NpcSoulMerchant", "소울 상인", 0},
         {kDemoSkillTrainerNpc, "NpcSkillTrainer", "스킬 교관", 0},
     };
-    std::uint8_t hair = 0;
+    std::uint8_t look = 0;
     for (const auto& merchant : merchants) {
         ZrnRowBuilder view = AddDemoMob(tables, merchant.m_usId, merchant.m_pcName, merchant.m_pcDisplay, 30, 10000, 1);
         // Drawn as people (their NPC view rows), each with its shop kind.
         view.U16(174, merchant.m_usId).U32(kDemoShopKindOffset, merchant.m_uiShopKind);
         tables.Add("MobViewInfo.zrn", view);
         ZrnRowBuilder person = tables.NewRow("NPCViewInfo.zrn");
-        person.U16(0, merchant.m_usId).U32(2, 0).U8(6, hair % 2).U8(8, 1).U8(9, hair++).U8(10, 0);
+        const std::uint8_t gender = look % 2;
+        person.U16(0, merchant.m_usId).U32(2, 0).U8(6, gender).U8(8, 1).U8(9, look).U8(10, 0);
+        ++look;
         tables.Add("NPCViewInfo.zrn", person);
     }
     // Each merchant's greeting and the button that asks the development server for its
