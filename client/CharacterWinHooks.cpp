@@ -8,6 +8,9 @@
 #include "ui/RkWinMgr.h"
 #include "game/ItemWinViews.h"
 #include "game/SightServices.h"
+#include "windows/quest/MysteryVaultWin.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +86,21 @@ void InstallCharacterWinHooks() {
         if (pkGuide) {
             pkGuide->OpenAtPage(iEntry);
             pkGame->ShowPlayGuideWin();
+        }
+    };
+    // The vault badge: shut, counted down again, and shown unless the tutorial runs.
+    sight.m_kMysteryVault = [](std::uint8_t ucLevel, std::uint32_t uiKeyLevel, bool bOpen) {
+        GameFrameWork* pkGame = GameFrameWork::Find();
+        auto* pkVault = pkGame ? dynamic_cast<MysteryVaultWin*>(pkGame->GetWin(GameWinSlot::MysteryVaultWin)) : nullptr;
+        if (!pkVault) {
+            return;
+        }
+        if (pkVault->IsShown()) {
+            pkGame->CloseMysteryVaultWin();
+        }
+        pkVault->SetLevelCountdown(ucLevel, static_cast<std::int32_t>(std::min<std::uint32_t>(uiKeyLevel, 0x7FFFFFFF)));
+        if (bOpen) {
+            pkGame->ShowMysteryVaultWin();
         }
     };
     sight.m_kCharInfo = [](std::uint16_t usSkill, std::uint16_t usStepWidth, const std::uint8_t* pucEntries,

@@ -40,6 +40,7 @@
 #include "windows/items/DivideWin.h"
 #include "windows/items/InvWin.h"
 #include "windows/items/InventoryWin.h"
+#include "windows/items/ShopWin.h"
 #include "windows/items/NpcShopLists.h"
 #include "windows/items/ProductionWin.h"
 #include "windows/social/RollingDiceMsgWin.h"
@@ -219,6 +220,22 @@ void InstallGameServiceHooks() {
         }
     };
     game.m_kApplyChatSettings = &HookApplyChatSettings;
+    // The item mall: the page address arrives and the frame opens with its page; the page
+    // window goes when the connection does.
+    game.m_kOpenItemMall = [](const char* pcText, std::size_t uiLength) {
+        GameFrameWork* pkGame = GameFrameWork::Find();
+        if (auto* pkMall = pkGame ? dynamic_cast<ShopWin*>(pkGame->GetWin(GameWinSlot::ShopWin)) : nullptr) {
+            pkMall->SetPageAddress(pcText, uiLength);
+            pkGame->ShowShopWin();
+        }
+    };
+    game.m_kCloseShopBrowser = [] {
+        GameFrameWork* pkGame = GameFrameWork::Find();
+        RkWin* pkWin = pkGame ? pkGame->GetWin(GameWinSlot::ShopWin) : nullptr;
+        if (auto* pkMall = dynamic_cast<ShopWin*>(pkWin); pkMall && pkMall->IsShown()) {
+            pkMall->DestroyBrowser();
+        }
+    };
     // The chat commands' view of the expedition.
     game.m_kRaidState = []() -> std::uint32_t {
         const RaidInfo* pkRaid = RaidInfo::GetInstance();

@@ -80,6 +80,9 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::NPCItemWin:
     case GameWinClass::NPCSoulWin:
     case GameWinClass::NPCSkillWin:
+    case GameWinClass::MysteryVaultWin:
+    case GameWinClass::ItemMallMenuWin:
+    case GameWinClass::ShopWin:
     case GameWinClass::PartyWin:
     case GameWinClass::MiniPartyWin:
     case GameWinClass::PartyJoinProposeWin:

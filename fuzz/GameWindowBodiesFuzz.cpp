@@ -14,7 +14,10 @@
 // pet mounted (8/63) and its hunger (8/70), a mover boarded (51/2) and its hunger (51/10),
 // a feed's or riding item's use answered (12/22), and the title windows': a weapon title's
 // result (23/2), a character title's result (24/2) and the title removal's opening
-// (36/11). Whatever the
+// (36/11), and the special shops' and the vault badge's: the skill trainer reopened (15/4)
+// and filled (15/10), the soul-stone prices (15/5), the special shop's table (15/11) and
+// the vault key's countdown (4/212), each window open, and the item mall's answer (2/111,
+// its page window recorded, not opened). Whatever the
 // bytes, every message is taken whole (the result is its length) and no window reads
 // outside the body.
 //
@@ -36,6 +39,7 @@
 #include "game/ProductTask.h"
 #include "game/SightServices.h"
 #include "ui/RkWin.h"
+#include "ui/WebCtrlWindow.h"
 #include "windows/character/SkillWin.h"
 #include "windows/items/ProductionWin.h"
 #include "windows/system/ChatColorSpinWin.h"
@@ -64,6 +68,7 @@ constexpr WindowMessage kWindowMessages[] = {
     {18, 40}, {18, 44}, {18, 45}, {8, 59},
     {6, 31}, {6, 21}, {6, 23}, {12, 86}, {12, 96}, {53, 5},
     {8, 63}, {8, 70}, {51, 2}, {51, 10}, {12, 22}, {23, 2}, {24, 2}, {36, 11},
+    {15, 4}, {15, 5}, {15, 10}, {15, 11}, {4, 212}, {2, 111},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {
@@ -73,6 +78,8 @@ struct WindowFuzzState : fuzzing::ScreenFixtures {
 WindowFuzzState& State() {
     static WindowFuzzState* state = [] {
         auto* made = new WindowFuzzState; // lives for the process, as the client's screens do
+        // The item mall's page window never reaches a browser.
+        SetWebCtrlOpener([](const WebCtrlRequest&) { return true; });
         made->m_pkGame = fuzzing::MakeGameWithWindowSet(*made);
         if (RkWin* shop = made->m_pkGame->GetWin(GameWinSlot::ItemShopWin)) {
             made->m_pkWindows->Open(shop);

@@ -32,7 +32,8 @@ constexpr std::size_t kCharWinPairSize = 4;
 constexpr std::size_t kCharWinKeySize = 2;
 constexpr std::size_t kCharWinAutoUseBlockSize = 52;
 constexpr std::uint16_t kCharWinBagSlots = 144;
-constexpr std::size_t kCharWinVaultValueOffset = 125;
+// The key's required level (the 32-bit word after the weapon delay at 123).
+constexpr std::size_t kCharWinVaultValueOffset = 127;
 constexpr std::uint16_t kAutoUseHpOn = 13864;
 constexpr std::uint16_t kAutoUseHpRefused = 13867;
 constexpr std::uint16_t kAutoUseSpOn = 13880;

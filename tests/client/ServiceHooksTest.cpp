@@ -180,8 +180,8 @@ std::vector<HookSlot> HookSlots() {
         {"GameServices", "CloseLogoutWait", Installed, bool(game.m_kCloseLogoutWait)},
         {"GameServices", "OpenPlayGuideEntry", Installed, bool(game.m_kOpenPlayGuideEntry)},
         {"GameServices", "ApplyChatSettings", Installed, bool(game.m_kApplyChatSettings)},
-        {"GameServices", "OpenItemMall", Waiting, bool(game.m_kOpenItemMall), "ShopWin"},
-        {"GameServices", "CloseShopBrowser", Waiting, bool(game.m_kCloseShopBrowser), "ShopWin"},
+        {"GameServices", "OpenItemMall", Installed, bool(game.m_kOpenItemMall)},
+        {"GameServices", "CloseShopBrowser", Installed, bool(game.m_kCloseShopBrowser)},
         {"GameServices", "RestartKingdomQuestTimer", Waiting,
          bool(game.m_kRestartKingdomQuestTimer), "KQuestTimeWin"},
         {"GameServices", "ShowServerTime", Installed, bool(game.m_kShowServerTime)},
@@ -323,7 +323,7 @@ std::vector<HookSlot> HookSlots() {
         {"SightServices", "AttendReset", Waiting, bool(sight.m_kAttendReset), "AttendCheckWin"},
         {"SightServices", "AttendReward", Waiting, bool(sight.m_kAttendReward),
          "AttendRewardWin and AttendCheckWin"},
-        {"SightServices", "MysteryVault", Waiting, bool(sight.m_kMysteryVault), "MysteryVaultWin"},
+        {"SightServices", "MysteryVault", Installed, bool(sight.m_kMysteryVault)},
         {"SightServices", "CharInfo", Installed, bool(sight.m_kCharInfo)},
         {"SightServices", "CollectList", Waiting, bool(sight.m_kCollectList), "CollectWin"},
         {"SightServices", "CollectValues", Waiting, bool(sight.m_kCollectValues), "CollectWin"},
@@ -739,7 +739,7 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         RkWin* inform = GetGameServices().m_kMakeWindow(request);
         EXPECT_NE(inform, nullptr);
         RkWinMgr::GetInstance()->Destroy(inform);
-        request.m_eClass = GameWinClass::NPCSkillWin;
+        request.m_eClass = GameWinClass::mhRepairObjWin;
         EXPECT_EQ(GetGameServices().m_kMakeWindow(request), nullptr);
         EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GTInformWin));
         EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::mhRepairObjWin));

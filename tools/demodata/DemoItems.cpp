@@ -46,6 +46,8 @@ constexpr char kDemoOreLumpName[] = "DemoOreLump";
 // The skill scroll usable by the class lines 6 and 11 only, and its use class.
 constexpr std::uint16_t kDemoLineScrollId = 284;
 constexpr std::uint32_t kDemoLineScrollUseClass = 5;
+constexpr std::uint16_t kDemoVaultKeyId = 203;
+constexpr std::uint32_t kDemoVaultKeyLevel = 30;
 constexpr std::uint16_t kDemoGatherSkill = 20; // "Herbing", a gathering skill
 constexpr std::uint32_t kDemoGatherMs = 5000;
 // Every demo item may be used by every class (class mask row 1).
@@ -338,6 +340,10 @@ void AddItem(DemoTables& tables, const ItemSpec& spec, ItemIconCells& icons) {
         .U32(127, 1)
         .U32(207, kEveryClass)
         .U32(232, spec.m_uiWeaponKind);
+    if (spec.m_usId == kDemoVaultKeyId) {
+        // The mystery vault key opens at level 30.
+        info.U32(127, kDemoVaultKeyLevel);
+    }
     if (spec.m_usId == kDemoLineScrollId) {
         info.U32(207, kDemoLineScrollUseClass);
     }

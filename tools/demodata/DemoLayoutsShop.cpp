@@ -119,6 +119,83 @@ std::string DemoNpcSkillLayout() {
     return d;
 }
 
+// The mystery vault badge: its plane, the button, the two digit strips (units "Num00" to
+// "Num09", tens "Num10" to "Num90", each digit drawn in dots) and the backing plane of
+// the digits.
+std::string DemoMysteryVaultLayout() {
+    std::string d = "root MysteryVault\ntexture iface file \"MainInterface.tga\" size 256 256\n";
+    // The backing of the digits lies over them: it only tints.
+    d += "texture back color 120 90 200 70 size 8 8\n";
+    d += DemoQuad("Plane01", 0, 0, 64, 84, "texture iface uv 64 0 64 64");
+    d += DemoButton("Btn01_Nor", "Btn01_Click", "Btn01_Over", 8, 58, 48, 20, "iface", kDemoAtlasButtonV);
+    d += DemoQuad("Plane02", 12, 8, 40, 44, "texture back alpha");
+    // The ten digits side by side on one strip (a sprite's frames share their picture),
+    // each 3 x 5 cells of 4 pixels.
+    const char* glyphs[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                              "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+                              "111101111101111", "111101111001111"};
+    d += "texture digits color 0 0 0 0 size 128 32\n";
+    for (int digit = 0; digit < 10; ++digit) {
+        for (int cell = 0; cell < 15; ++cell) {
+            if (glyphs[digit][cell] == '1') {
+                d += "paint digits " + std::to_string(12 * digit + 4 * (cell % 3)) + " " +
+                     std::to_string(4 * (cell / 3)) + " 4 4 250 220 120 255\n";
+            }
+        }
+    }
+    for (int digit = 0; digit < 10; ++digit) {
+        for (int place = 0; place < 2; ++place) {
+            if (place == 1 && digit == 0) {
+                continue;
+            }
+            char name[16];
+            std::snprintf(name, sizeof(name), "Num%d%d", place == 1 ? digit : 0, place == 1 ? 0 : digit);
+            d += DemoQuad(name, place == 1 ? 18 : 32, 20, 12, 20,
+                          "texture digits uv " + std::to_string(12 * digit) + " 0 12 20 alpha");
+        }
+    }
+    return d;
+}
+
+// The vault's glow when the level is reached.
+std::string DemoMysteryVaultEffectLayout() {
+    std::string d = "root MysteryVaultEffect\ntexture glow color 255 230 140 120 size 8 8\n";
+    d += DemoQuad("Glow", 0, 0, 64, 84, "texture glow alpha");
+    return d;
+}
+
+// The item mall's menu: three buttons under each other (open the mall, the charged items,
+// close).
+std::string DemoMallMenuLayout() {
+    std::string d = std::string("root MallMenu\n") + kDemoShopTextures;
+    d += DemoQuad("Frame", 0, 0, 200, 150, "texture iface uv 64 0 64 64");
+    d += DemoQuad("Theme", 4, 4, 192, 18, "texture theme alpha");
+    d += DemoQuad("WinTitle", 12, 5, 140, 16);
+    d += DemoButton("HelpLinkNor", "HelpLinkClick", "HelpLinkOver", 160, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 178, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoQuad("Panel01", 8, 26, 184, 116, "texture panel alpha");
+    d += DemoQuad("Panel02", 12, 30, 176, 108, "texture panel alpha");
+    for (int i = 1; i <= 3; ++i) {
+        const std::string prefix = "Btn0" + std::to_string(i);
+        d += DemoButton(prefix + "Nor", prefix + "Click", prefix + "Over", 24, 34 + 34 * (i - 1), 152, 26, "iface",
+                        kDemoAtlasButtonV);
+    }
+    return d;
+}
+
+// The item mall's frame: the title and the close button over the panel the page window
+// covers (1020 x 768 from the panel's top).
+std::string DemoItemMallLayout() {
+    std::string d = std::string("root ItemMall\n") + kDemoShopTextures;
+    d += DemoQuad("Frame", 0, 0, 1024, 28, "texture iface uv 64 0 64 64");
+    d += DemoQuad("WinTitle", 12, 5, 400, 16);
+    d += DemoButton("HelpLinkNor", "HelpLinkClick", "HelpLinkOver", 984, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 1004, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoQuad("Panel01", 2, 26, 1020, 2, "texture panel alpha");
+    d += DemoQuad("Panel02", 2, 24, 1020, 2, "texture panel alpha");
+    return d;
+}
+
 // The storage: four tabs over 36 slots (6 x 6), the money row (a coin and a field for gem,
 // gold, silver and copper) and the deposit and withdraw buttons.
 std::string DemoNpcBankLayout() {
@@ -156,5 +233,9 @@ std::vector<DemoWindowLayout> DemoShopLayouts() {
         {"ResMenu/Game/NPCWTitle.nif", DemoNpcWTitleLayout()},
         {"ResMenu/Game/NPCSoul.nif", DemoNpcSoulLayout()},
         {"ResMenu/Game/NPCSkill.nif", DemoNpcSkillLayout()},
+        {"ResMenu/Game/MysteryVault.nif", DemoMysteryVaultLayout()},
+        {"ResMenu/Game/MysteryVaultEffect.nif", DemoMysteryVaultEffectLayout()},
+        {"ResMenu/Game/MallMenu.nif", DemoMallMenuLayout()},
+        {"ResMenu/Game/ItemMall.nif", DemoItemMallLayout()},
     };
 }

@@ -844,6 +844,11 @@ void BuildFriendsTexts(DemoTables& tables) {
         {"TextData.zrn", 0xEDD6FCE1, "SP 소울 스톤 개수"},
         {"TextData.zrn", 0xD2FCD5E1, "HP 소울 스톤을 살 수 없습니다."},
         {"TextData.zrn", 0xE5FCC1DF, "SP 소울 스톤을 살 수 없습니다."},
+        {"TextData2.zrn", 0x314B3839, "미스터리 볼트를 열 수 있습니다!"},
+        // The item mall.
+        {"TextData.zrn", 0xF40ADF3A, "아이템 몰"},
+        {"TextData.zrn", 0x09286CA0, "구입한 유료 아이템"},
+        {"TextData2.zrn", 0x265A978F, "지금은 아이템 몰을 열 수 없습니다."},
         // The skill trainer.
         {"TextData.zrn", 0x484D3C43, "스킬 상점"},
         {"TextData.zrn", 0xD6F6F1FB, "액티브"},

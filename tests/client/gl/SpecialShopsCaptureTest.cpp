@@ -2,7 +2,9 @@
 // demo data and is handed the shop messages as the zone connection would: the title
 // merchant (mob 45, shop kind 14) comes into sight (7/8) and its table of a licence and
 // enchant items arrives (15/11); later the soul-stone shop's prices (15/5) and the skill
-// trainer's scrolls (15/10, NPCSkill.png). Each window is
+// trainer's scrolls (15/10, NPCSkill.png) and the mystery vault badge for a key 25 levels
+// away (12/1, 4/212, MysteryVault.png), and the item mall's menu (MallMenu.png). Each
+// window is
 // read back once it has settled and compared with its reference (NPCItemTitle.png and
 // NPCSoul.png in SHOPS_REFERENCE_DIR, written instead when SHOPS_WRITE_REFERENCE is "1";
 // a changed reference is a reviewed change).
@@ -10,9 +12,11 @@
 #include "app/RkFrameMgr.h"
 #include "game/GameFrameWork.h"
 #include "tests/client/gl/CaptureRun.h"
+#include "data/AccountCharData.h"
 #include "windows/items/NPCItemWin.h"
 #include "windows/items/NPCSkillWin.h"
 #include "windows/items/NPCSoulWin.h"
+#include "windows/quest/MysteryVaultWin.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +63,7 @@ void ShopsHand(GameFrameWork& game, std::uint32_t department, std::uint32_t comm
     game.OnPacket(department, command, static_cast<std::int32_t>(body.size()), body.data());
 }
 
-TEST(SpecialShopsCaptureTest, TheTitleShopTheSoulStoneShopAndTheSkillTrainer) {
+TEST(SpecialShopsCaptureTest, TheSpecialShopsAndTheVaultBadge) {
     const char* pcDir = std::getenv("SHOPS_REFERENCE_DIR");
     ASSERT_NE(pcDir, nullptr) << "set SHOPS_REFERENCE_DIR to the reference folder";
     const std::vector<ShopsStep> steps = {
@@ -99,6 +103,27 @@ TEST(SpecialShopsCaptureTest, TheTitleShopTheSoulStoneShopAndTheSkillTrainer) {
              return skills && skills->IsShown() && skills->GetSlot(0)->IsShown();
          },
          [](GameFrameWork& game) { game.CloseNPCSkillWin(); }},
+        {"MysteryVault.png",
+         [](GameFrameWork& game) {
+             // The vault key (203, level 30) comes into bag cell 5; at level 5 the badge
+             // counts 25.
+             AccountCharData::Instance().SetLevel(5);
+             ShopsHand(game, 12, 1, {5, 0x24, 5, 0x24, 203, 0, 1});
+             ShopsHand(game, 4, 212, {1});
+         },
+         [](GameFrameWork& game) {
+             auto* vault = dynamic_cast<MysteryVaultWin*>(game.GetWin(GameWinSlot::MysteryVaultWin));
+             return vault && vault->IsShown() && vault->GetTarget() == 30;
+         },
+         [](GameFrameWork& game) { game.CloseMysteryVaultWin(); }},
+        {"MallMenu.png",
+         // Framework message 20 (the main menu's item-mall button) opens the mall's menu.
+         [](GameFrameWork& game) { game.HandleMessage(20, 0, 0); },
+         [](GameFrameWork& game) {
+             RkWin* menu = game.GetWin(GameWinSlot::ItemMallMenuWin);
+             return menu && menu->IsShown();
+         },
+         [](GameFrameWork& game) { game.HandleMessage(20, 0, 0); }},
     };
     ShopsSeen seen;
     CaptureRun run("special_shops_capture");

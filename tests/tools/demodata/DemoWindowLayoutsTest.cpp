@@ -900,6 +900,23 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     npcSkill.insert(npcSkill.end(), {"Number", "Number01"});
     button(npcSkill, "NextPageNor", "NextPageClick", "NextPageOver");
     expected["ResMenu/Game/NPCSkill.nif"] = npcSkill;
+    std::vector<std::string> vault = {"MysteryVault", "Plane01", "Btn01_Nor", "Btn01_Click", "Btn01_Over",
+                                      "Plane02"};
+    for (int digit = 0; digit < 10; ++digit) {
+        vault.push_back("Num0" + std::to_string(digit));
+        if (digit > 0) {
+            vault.push_back("Num" + std::to_string(digit) + "0");
+        }
+    }
+    expected["ResMenu/Game/MysteryVault.nif"] = vault;
+    expected["ResMenu/Game/MysteryVaultEffect.nif"] = {"MysteryVaultEffect", "Glow"};
+    expected["ResMenu/Game/MallMenu.nif"] = {
+        "MallMenu",  "Frame",     "Theme",       "WinTitle",   "HelpLinkNor", "HelpLinkClick", "HelpLinkOver",
+        "ClsNor",    "ClsClick",  "ClsOver",     "Panel01",    "Panel02",     "Btn01Nor",      "Btn01Click",
+        "Btn01Over", "Btn02Nor",  "Btn02Click",  "Btn02Over",  "Btn03Nor",    "Btn03Click",    "Btn03Over"};
+    expected["ResMenu/Game/ItemMall.nif"] = {"ItemMall",  "Frame",    "WinTitle", "HelpLinkNor", "HelpLinkClick",
+                                             "HelpLinkOver", "ClsNor", "ClsClick", "ClsOver",     "Panel01",
+                                             "Panel02"};
     expected["ResMenu/Game/TargetOppositeWin.nif"] = {"TargetOppositeWin", "Frame", "Face_Mask", "FaceCut_Mask", "FaceCut_Mon", "Panel01", "Fill_HP_02", "Fill_HP_01", "Fill_HP_03", "Level", "CharName", "Level_over"};
     expected["ResMenu/Game/TargetWin.nif"] = {"TargetWin", "Frame", "Face_Mask", "FaceCut_Mask", "MonLevelRed", "MonLevelOrange", "MonLevelYellow", "MonLevelGreen", "MonLevelGray", "FaceCut_Mon", "Panel01", "SPground", "LPground", "Fill_HP_02", "Fill_HP_03", "Fill_HP_01", "Fill_SP_02", "Fill_SP_01", "Fill_SP_03", "Fill_LP_02", "Fill_LP_01", "Fill_LP_03", "CharBuffBox00", "CharBuffBox01", "CharBuffBox02", "CharBuffBox03", "CharBuffBox04", "CharBuffBox05", "CharBuffBox06", "CharBuffBox07", "CharBuffBox08", "CharBuffBox09", "CharBuffBox10", "CharBuffBox11", "CharBuffBox12", "CharBuffBox13", "CharBuffBox14", "CharDBuffBox00", "CharDBuffBox01", "CharDBuffBox02", "CharDBuffBox03", "CharDBuffBox04", "CharDBuffBox05", "CharDBuffBox06", "CharDBuffBox07", "CharDBuffBox08", "CharDBuffBox09", "CharDBuffBox10", "CharDBuffBox11", "CharDBuffBox12", "CharDBuffBox13", "CharDBuffBox14", "CharName", "MonLev_Mask", "MonClass_Mask", "Level", "Level_over", "SoulOff01", "SoulOff02", "SoulOff03", "SoulOff04", "SoulOff05", "SoulOff06", "SoulOff07", "SoulOn01", "SoulOn02", "SoulOn03", "SoulOn04", "SoulOn05", "SoulOn06", "SoulOn07", "MinBtnNor", "MinBtnClick", "MinBtnOver", "MaxBtnNor", "MaxBtnClick", "MaxBtnOver"};
     // The quest window and the epic quest window.

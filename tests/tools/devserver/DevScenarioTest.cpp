@@ -807,3 +807,26 @@ TEST(DevScenarioTest, TheTitlesScriptAnswersTheTitleAndWeaponTitleRequests) {
     EXPECT_EQ(kTitles.OnMessage(23, 1, kRemove).at(1).reply.payload,
               (std::vector<std::uint8_t>{0x07, 0x24, 0x05, 0x24, 0, 0xE1, 0x09}));
 }
+
+// The shops script: each merchant's menu button asks for its own shop (8/29 11 to 14 give
+// 15/11, 15/11, 15/5 and 15/10), and a talk to the title merchant opens its menu (8/28 of
+// mob 45).
+TEST(DevScenarioTest, TheShopsScriptOpensEachMerchantsShop) {
+    DevScenario kScenario;
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "shops.txt"));
+    kScenario.Start(1, 0);
+    const struct {
+        std::uint8_t m_ucButton;
+        std::uint8_t m_ucDepartment;
+        std::uint16_t m_usCommand;
+    } kButtons[] = {{11, 15, 11}, {12, 15, 11}, {13, 15, 5}, {14, 15, 10}};
+    for (const auto& kButton : kButtons) {
+        const auto kReplies = kScenario.OnMessage(8, 29, {kButton.m_ucButton});
+        ASSERT_EQ(kReplies.size(), 1u) << int(kButton.m_ucButton);
+        EXPECT_EQ(kReplies[0].reply.department, kButton.m_ucDepartment);
+        EXPECT_EQ(kReplies[0].reply.command, kButton.m_usCommand);
+    }
+    const auto kMenu = kScenario.OnMessage(8, 10, {0x60, 0x0d});
+    ASSERT_EQ(kMenu.size(), 1u);
+    EXPECT_EQ(kMenu[0].reply.payload, (std::vector<std::uint8_t>{45, 0}));
+}

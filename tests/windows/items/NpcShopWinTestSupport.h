@@ -46,7 +46,8 @@ protected:
                 request.m_eClass == GameWinClass::InventoryWin ||
                 // The special shops.
                 request.m_eClass == GameWinClass::NPCItemWin || request.m_eClass == GameWinClass::NPCSoulWin ||
-                request.m_eClass == GameWinClass::NPCSkillWin) {
+                request.m_eClass == GameWinClass::NPCSkillWin || request.m_eClass == GameWinClass::MysteryVaultWin ||
+                request.m_eClass == GameWinClass::ItemMallMenuWin || request.m_eClass == GameWinClass::ShopWin) {
                 return MakeGameWindow(request);
             }
             return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
