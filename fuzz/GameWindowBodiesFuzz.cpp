@@ -14,7 +14,8 @@
 // pet mounted (8/63) and its hunger (8/70), a mover boarded (51/2) and its hunger (51/10),
 // a feed's or riding item's use answered (12/22), and the title windows': a weapon title's
 // result (23/2), a character title's result (24/2) and the title removal's opening
-// (36/11). Whatever the
+// (36/11), and the item upgrade's results (12/24, 12/110, 12/112) with its roulette
+// running. Whatever the
 // bytes, every message is taken whole (the result is its length) and no window reads
 // outside the body.
 //
@@ -38,6 +39,7 @@
 #include "ui/RkWin.h"
 #include "windows/character/SkillWin.h"
 #include "windows/items/ProductionWin.h"
+#include "windows/items/ItemUpgradeWin.h"
 #include "windows/system/ChatColorSpinWin.h"
 
 #include <algorithm>
@@ -64,6 +66,7 @@ constexpr WindowMessage kWindowMessages[] = {
     {18, 40}, {18, 44}, {18, 45}, {8, 59},
     {6, 31}, {6, 21}, {6, 23}, {12, 86}, {12, 96}, {53, 5},
     {8, 63}, {8, 70}, {51, 2}, {51, 10}, {12, 22}, {23, 2}, {24, 2}, {36, 11},
+    {12, 24}, {12, 110}, {12, 112},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {
@@ -126,6 +129,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WindowFuzzState& state = State();
+    // The upgrade's roulette runs, so that its results are heard.
+    auto* upgrade = dynamic_cast<ItemUpgradeWin*>(state.m_pkGame->GetWin(GameWinSlot::ItemUpgradeWin));
+    if (upgrade) {
+        upgrade->SendRequest();
+    }
     fuzzing::ForEachFramedMessage(data, size, [&state](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
         const WindowMessage& message = kWindowMessages[selector % std::size(kWindowMessages)];
         const auto bodyLength = static_cast<std::int32_t>(body.size());
@@ -141,6 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         clear();
     }
     state.m_pkCharacters->RemoveAll();
+    if (upgrade) {
+        upgrade->Update(1.0f);
+        upgrade->Reset();
+    }
     state.m_pkWindows->ProcessRequests();
     // The frame's end, as the program's drawing step has it (without a renderer): the
     // window root drops the empty slots the input's windows left behind.

@@ -96,6 +96,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoGuildWar(tables);
     BuildDemoTravel(tables);
     BuildDemoPlayGuide(tables);
+    BuildDemoItemWork(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -142,3 +142,19 @@ void BuildDemoTravel(DemoTables& tables);
 // The play guide's categories, pages, pictures, search words, topics and texts
 // (DemoPlayGuide.cpp).
 void BuildDemoPlayGuide(DemoTables& tables);
+// The item working windows' scenes, texts and constants (DemoItemWork.cpp); their items
+// are rows of DemoItems.cpp: an upgrade stone, the red, blue and gold materials, a
+// bracelet and its stone, a sword of grade 1 that takes 12 upgrade levels.
+inline constexpr std::uint16_t kDemoUpgradeStoneId = 280;
+inline constexpr std::uint16_t kDemoUpgradeRedId = 281;
+inline constexpr std::uint16_t kDemoUpgradeBlueId = 282;
+inline constexpr std::uint16_t kDemoUpgradeGoldId = 283;
+inline constexpr std::uint16_t kDemoBraceletId = 284;
+inline constexpr std::uint16_t kDemoBraceletStoneId = 285;
+inline constexpr std::uint16_t kDemoUpgradeSwordId = 286;
+inline constexpr std::uint16_t kDemoGrade6SwordId = 287;
+inline constexpr std::uint16_t kDemoGrade6StoneId = 288;
+inline constexpr std::uint16_t kDemoUpgradeStoneMidId = 289; // upgrade levels 5-8
+inline constexpr std::uint16_t kDemoUpgradeStoneG2Id = 290;  // grade 2
+inline constexpr std::uint16_t kDemoRandomOptionId = 291;    // "RandomOption"
+void BuildDemoItemWork(DemoTables& tables);

@@ -683,7 +683,8 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
                       DemoHudLayouts, DemoCharInfoLayouts, DemoSkillLayouts, DemoMapLayouts,
                       DemoSystemLayouts, DemoNpcDialogLayouts, DemoQuestLayouts,
                       DemoPartyLayouts, DemoFriendsLayouts, DemoShopLayouts, DemoTradeLayouts,
-                      DemoGuildLayouts, DemoGuildNpcLayouts, DemoGuildWarLayouts}) {
+                      DemoGuildLayouts, DemoGuildNpcLayouts, DemoGuildWarLayouts,
+                      DemoItemWorkLayouts}) {
         for (DemoWindowLayout& layout : area()) {
             layouts.push_back(std::move(layout));
         }

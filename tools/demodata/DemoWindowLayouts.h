@@ -72,3 +72,5 @@ std::vector<DemoWindowLayout> DemoGuildLayouts();
 std::vector<DemoWindowLayout> DemoGuildNpcLayouts();
 // The guild war board and the guild notice editor.
 std::vector<DemoWindowLayout> DemoGuildWarLayouts();
+// The item working windows (DemoItemWork.cpp): the item upgrade and its confirmation.
+std::vector<DemoWindowLayout> DemoItemWorkLayouts();
