@@ -18,14 +18,16 @@ constexpr const char* kWorkPanelUv = "64 0 64 64";
 constexpr const char* kWorkDarkUv = "128 0 64 32";
 constexpr const char* kWorkFieldUv = "0 64 64 16";
 constexpr const char* kWorkSlotUv = "128 32 64 32";
+// The light button look, the red and the yellow marks of the interface atlas.
+constexpr const char* kWorkHighlightUv = "32 96 16 8";
+constexpr const char* kWorkMarkUv = "40 160 8 8";
+constexpr const char* kWorkGoldUv = "6 164 4 12";
 
 // The upgrade window: a ring of eight stone slots round the item slot (index 0 at the
 // top, clockwise, so the ring position opposite a stone is four steps on), the three
 // material slots below, the caption under them and Ok / Cancel.
 std::string DemoItemUpgradeLayout() {
-    std::string d = ProdHead("ItemUpgrade", "Frame", 300, 380);
-    d += "texture glow color 255 230 120 150 size 8 8\n";
-    d += "texture mark color 255 90 60 200 size 8 8\n";
+    std::string d = ProdHead("ItemUpgrade", "Frame", 300, 392);
     d += DemoAtlasQuad("Panel01", 8, 28, 284, 212, kWorkPanelUv);
     d += DemoAtlasQuad("Object01", 96, 80, 108, 108, kWorkDarkUv);
     constexpr int kCentreX = 150 - 19;
@@ -43,15 +45,16 @@ std::string DemoItemUpgradeLayout() {
     for (int i = 0; i < 3; ++i) {
         d += DemoAtlasQuad("ForgeSlot1" + std::to_string(i), materialX[i], 250, 38, 38, kWorkSlotUv);
     }
-    d += DemoAtlasQuad("Panel03", 8, 298, 284, 44, kWorkDarkUv);
-    d += DemoAtlasQuad("ForgeText", 12, 300, 276, 18, kWorkFieldUv);
+    d += DemoAtlasQuad("Panel03", 8, 298, 284, 56, kWorkDarkUv);
+    // Its two captions stand 1 and 20 pixels lower.
+    d += DemoAtlasQuad("ForgeText", 12, 310, 276, 18, kWorkDarkUv);
     d += DemoQuad("IconSlot", kCentreX, kCentreY, 38, 38);
-    d += DemoQuad("SlotOn", kCentreX, kCentreY - 84, 38, 38, "texture glow alpha");
+    d += DemoAtlasQuad("SlotOn", kCentreX, kCentreY - 84, 38, 38, kWorkHighlightUv);
     // The success marks stand 45, 85 and 125 pixels right of this node until they are
     // moved onto their slots.
-    d += DemoQuad("SlotBomb", 4, 30, 38, 38, "texture mark alpha");
-    d += DemoAtlasButton("Ok", 56, 348, 88, 24);
-    d += DemoAtlasButton("Cancel", 156, 348, 88, 24);
+    d += DemoAtlasQuad("SlotBomb", 4, 30, 38, 38, kWorkMarkUv);
+    d += DemoAtlasButton("Ok", 56, 360, 88, 24);
+    d += DemoAtlasButton("Cancel", 156, 360, 88, 24);
     return d;
 }
 
@@ -60,16 +63,13 @@ std::string DemoItemUpgradeLayout() {
 std::string DemoItemUpgradeMsgLayout() {
     std::string d = "root ItemUpgradeMsg\ntexture iface file \"MainInterface.tga\" size 256 256\n";
     d += "texture theme color 120 140 220 40 size 8 8\n";
-    d += "texture red color 220 60 60 255 size 8 8\n";
-    d += "texture blue color 70 110 230 255 size 8 8\n";
-    d += "texture gold color 230 190 60 255 size 8 8\n";
     d += DemoAtlasQuad("Panel01", 0, 0, 280, 190, "0 0 64 64");
     d += DemoQuad("Theme", 4, 4, 272, 18, "texture theme alpha");
     d += DemoQuad("Text01", 14, 28, 252, 48);
     d += DemoAtlasQuad("Panel02", 10, 80, 260, 70, kWorkDarkUv);
-    d += DemoQuad("RedEye", 22, 88, 24, 24, "texture red");
-    d += DemoQuad("BlueMile", 54, 88, 24, 24, "texture blue");
-    d += DemoQuad("GoldNine", 86, 88, 24, 24, "texture gold");
+    d += DemoAtlasQuad("RedEye", 22, 88, 24, 24, kWorkMarkUv);
+    d += DemoAtlasQuad("BlueMile", 54, 88, 24, 24, "48 160 8 8");
+    d += DemoAtlasQuad("GoldNine", 86, 88, 24, 24, kWorkGoldUv);
     d += DemoQuad("Text02", 14, 116, 252, 32);
     d += DemoAtlasButton("Btn01", 40, 156, 90, 24);
     d += DemoAtlasButton("Btn02", 150, 156, 90, 24);
@@ -112,13 +112,12 @@ std::string DemoRandomOptionLayout() {
 // Cancel.
 std::string DemoMakeKarisLayout() {
     std::string d = ProdHead("makekaris", "Frame", 260, 250);
-    d += "texture glow color 255 220 120 255 size 8 8\n";
     d += DemoAtlasQuad("Panel01", 8, 28, 244, 110, kWorkPanelUv);
     d += DemoAtlasQuad("ImageBack01", 80, 36, 100, 94, kWorkDarkUv);
     d += DemoAtlasQuad("Panel02", 8, 142, 244, 64, kWorkPanelUv);
     d += DemoQuad("IconSlot", 111, 64, 38, 38);
     d += DemoAtlasQuad("ForgeSlot01", 111, 64, 38, 38, kWorkSlotUv);
-    d += DemoQuad("ForgeSlot02", 107, 60, 46, 46, "texture glow alpha");
+    d += DemoAtlasQuad("ForgeSlot02", 107, 60, 46, 46, kWorkGoldUv);
     d += DemoAtlasQuad("ForgeText01", 14, 148, 232, 28, kWorkFieldUv);
     d += DemoAtlasQuad("ForgeText", 14, 180, 232, 20, kWorkFieldUv);
     d += DemoAtlasButton("Ok", 30, 216, 90, 24);

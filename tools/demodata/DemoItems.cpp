@@ -212,6 +212,17 @@ const ItemLook kNamedItemLooks[] = {
     // ore lump's stone and the chat colour item as the hair shop's ticket.
     {kDemoGoddessWingId, {IconPicture::Star, kWhite}, 4},
     {kDemoWingStoneId, {IconPicture::Ore, kGold}, 215 % 64},
+    // The upgrade's swords share the sword's picture, its stones the ore's, the bracelet the
+    // ring's and the option roll the warp scroll's.
+    {kDemoUpgradeSwordId, {IconPicture::Sword, kSteel}, kDemoSwordId % 64},
+    {kDemoGrade6SwordId, {IconPicture::Sword, kSteel}, kDemoSwordId % 64},
+    {kDemoUpgradeStoneId, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoBraceletStoneId, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoGrade6StoneId, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoUpgradeStoneMidId, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoUpgradeStoneG2Id, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoBraceletId, {IconPicture::Ring, kRed}, 216 % 64},
+    {kDemoRandomOptionId, {IconPicture::Scroll, kPurple}, 213 % 64},
     {kDemoChatColorId, {IconPicture::Ticket, IconFillerTint(220)}, 220 % 64},
 };
 
