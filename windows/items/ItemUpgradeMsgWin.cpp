@@ -67,10 +67,10 @@ bool ItemUpgradeMsgWin::Create(IDirectMessenger* pkOwner, ItemUpgradeWin* pkUpgr
             pkSprite->SetTooltipText(UpMsgText(TextData3::GetText(uiTip)));
         }
     }
-    if (RkWinBut* pkYes = kBuilder.CreateButByPrefix(CMD_YES, "Btn01", pkTexture, 1)) {
+    if (RkWinBut* pkYes = kBuilder.CreateButByPrefix(CMD_YES, "Btn01", pkTexture, 3)) {
         kBuilder.CreateCaption(pkYes, UpMsgText(TextData::GetText(kMsgYes)), kMsgWhite, 5);
     }
-    if (RkWinBut* pkNo = kBuilder.CreateButByPrefix(CMD_NO, "Btn02", pkTexture, 1)) {
+    if (RkWinBut* pkNo = kBuilder.CreateButByPrefix(CMD_NO, "Btn02", pkTexture, 3)) {
         kBuilder.CreateCaption(pkNo, UpMsgText(TextData::GetText(kMsgNo)), kMsgWhite, 5);
     }
     if (RkWinText* pkAsk = kBuilder.CreateTextAtNode("Text01", "", kMsgWhite, 0)) {

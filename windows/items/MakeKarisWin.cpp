@@ -142,10 +142,8 @@ bool MakeKarisWin::Create(IDirectMessenger* pkOwner) {
         m_pkGlow->Show(false);
         m_pkGlow->Enable(false);
     }
-    kBuilder.CreateSpr("ForgeText01", pkTexture);
-    kBuilder.CreateTextAtNode("ForgeText01", KarisText(kKarisExplain), kKarisWhite, 5);
-    kBuilder.CreateSpr("ForgeText", pkTexture);
-    m_pkAmount = kBuilder.CreateTextAtNode("ForgeText", "", kKarisWhite, 5);
+    kBuilder.CreateSprWithText("ForgeText01", KarisText(kKarisExplain), 0, kKarisWhite, 5, pkTexture, 0, 0);
+    m_pkAmount = kBuilder.CreateSprWithText("ForgeText", "", 0, kKarisWhite, 5, pkTexture, 0, 0);
     kBuilder.CreateBut(CMD_CLOSE, "ClsNor", "ClsClick", "ClsOver", nullptr, pkTexture);
     kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, pkTexture);
     if (RkWinBut* pkOk = kBuilder.CreateBut(CMD_OK, "OkNor", "OkClick", "OkOver", nullptr, pkTexture)) {

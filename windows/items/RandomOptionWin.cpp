@@ -191,7 +191,7 @@ bool RandomOptionWin::Create(IDirectMessenger* pkOwner) {
         m_pkSlot->SetMarked(true);
         m_pkSlot->Clear();
     }
-    if (RkWinBut* pkOk = kBuilder.CreateButByPrefix(CMD_OK, "Ok", pkTexture, 1)) {
+    if (RkWinBut* pkOk = kBuilder.CreateButByPrefix(CMD_OK, "Ok", pkTexture, 3)) {
         kBuilder.CreateCaption(pkOk, OptT3(kOptOkCaption3), kOptWhite, 5);
     }
     // The progress scene plays on a 1 x 1 sprite over the slot.
