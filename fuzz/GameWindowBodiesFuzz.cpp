@@ -15,7 +15,8 @@
 // a feed's or riding item's use answered (12/22), and the title windows': a weapon title's
 // result (23/2), a character title's result (24/2) and the title removal's opening
 // (36/11), and the item upgrade's results (12/24, 12/110, 12/112) with its roulette
-// running. Whatever the
+// running, a random option roll and its application (12/84, 12/98) and a Karis answer
+// (12/43). Whatever the
 // bytes, every message is taken whole (the result is its length) and no window reads
 // outside the body.
 //
@@ -32,6 +33,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/GameWindowSetFuzzSupport.h"
 #include "data/LearnedSkills.h"
+#include "effects/EffectMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/ITask.h"
 #include "game/ProductTask.h"
@@ -66,7 +68,7 @@ constexpr WindowMessage kWindowMessages[] = {
     {18, 40}, {18, 44}, {18, 45}, {8, 59},
     {6, 31}, {6, 21}, {6, 23}, {12, 86}, {12, 96}, {53, 5},
     {8, 63}, {8, 70}, {51, 2}, {51, 10}, {12, 22}, {23, 2}, {24, 2}, {36, 11},
-    {12, 24}, {12, 110}, {12, 112},
+    {12, 24}, {12, 110}, {12, 112}, {12, 84}, {12, 98}, {12, 43},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {
@@ -76,7 +78,11 @@ struct WindowFuzzState : fuzzing::ScreenFixtures {
 WindowFuzzState& State() {
     static WindowFuzzState* state = [] {
         auto* made = new WindowFuzzState; // lives for the process, as the client's screens do
-        made->m_pkGame = fuzzing::MakeGameWithWindowSet(*made);
+        // The random option window needs its progress scene from the effect manager.
+        made->m_pkGame = fuzzing::MakeGameWithWindowSet(*made, [] {
+            static EffectMgr effects; // lives for the process, as the client's does
+            effects.Initialize();
+        });
         if (RkWin* shop = made->m_pkGame->GetWin(GameWinSlot::ItemShopWin)) {
             made->m_pkWindows->Open(shop);
             shop->Show(true);

@@ -325,7 +325,7 @@ void ItemUpgradeWin::MoveOnto(RkWinSpr* pkSprite, int iSlot) const {
     }
 }
 
-void ItemUpgradeWin::Reset() {
+void ItemUpgradeWin::HideMarks() {
     if (m_pkSlotOn) {
         m_pkSlotOn->Show(false);
     }
@@ -334,6 +334,10 @@ void ItemUpgradeWin::Reset() {
             pkMark->Show(false);
         }
     }
+}
+
+void ItemUpgradeWin::Reset() {
+    HideMarks();
     for (int i = 0; i < kSlotCount; ++i) {
         if (ForgeSlotInvWin* pkSlot = GetSlot(i)) {
             pkSlot->Clear();
@@ -840,14 +844,7 @@ void ItemUpgradeWin::ShowResult() {
 }
 
 void ItemUpgradeWin::ClearAfterResult() {
-    if (m_pkSlotOn) {
-        m_pkSlotOn->Show(false);
-    }
-    for (RkWinSpr* pkMark : m_apkMarks) {
-        if (pkMark) {
-            pkMark->Show(false);
-        }
-    }
+    HideMarks();
     for (int i = 0; i < kSlotCount; ++i) {
         ForgeSlotInvWin* pkSlot = GetSlot(i);
         if (!pkSlot) {

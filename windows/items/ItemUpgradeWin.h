@@ -128,6 +128,8 @@ protected:
     int LastStoneSlot() const;
     void RefreshFrame(int i);
     void MoveOnto(RkWinSpr* pkSprite, int iSlot) const;
+    // The highlight and the success marks hidden.
+    void HideMarks();
     void PlayResultScene(std::int32_t iScene);
     bool DropAllowed(ForgeSlotInvWin& kSlot, const RkWinDrop& kDrag);
 

@@ -53,15 +53,10 @@ private:
 
 } // namespace
 
-class ItemUpgradeWinTest : public CharacterWinTest {
+class ItemUpgradeWinTest : public ItemWorkTest {
 protected:
-    // The windows read the game constants as they are made.
-    void BeforeWindows() override {
-        DataFileCheckList::Instance().Reset();
-        ASSERT_TRUE(LoadDataTables([](int) {}));
-    }
     void SetUp() override {
-        CharacterWinTest::SetUp();
+        ItemWorkTest::SetUp();
         m_pkWin = Win<ItemUpgradeWin>(GameWinSlot::ItemUpgradeWin);
         ASSERT_NE(m_pkWin, nullptr);
         ASSERT_NE(m_pkWin->GetMsgWin(), nullptr);
@@ -71,10 +66,6 @@ protected:
         m_pkWin->Update(m_fNow);
         Zone();
         m_kLines.Take();
-    }
-    void TearDown() override {
-        ItemContainer::Instance().ClearAll();
-        CharacterWinTest::TearDown();
     }
     // A drag from bag slot `slot` (or another source kind) onto forge slot `index`.
     bool Drop(int index, std::uint32_t slot, std::int32_t iFrom = 0) {

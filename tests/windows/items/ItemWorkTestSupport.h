@@ -1,12 +1,16 @@
 #pragma once
-// What the item working windows' tests share: bag items made from a record, a drag of a
-// bag slot onto a window's slot, and the demo texts by id.
+// What the item working windows' tests share: the game screen with the data tables loaded
+// before its windows are made (they read the game constants then), bag items made from a
+// record, a drag of a bag slot onto a window's slot, and the demo texts by id.
 
+#include "data/DataFileCheckList.h"
+#include "data/DataTableCatalogue.h"
 #include "data/Item.h"
 #include "data/ItemContainer.h"
 #include "data/ItemFactory.h"
 #include "data/ItemLocation.h"
 #include "data/TextData.h"
+#include "tests/windows/character/CharacterWinTestSupport.h"
 #include "ui/DropContents.h"
 #include "ui/RkWin.h"
 
@@ -43,3 +47,15 @@ inline std::string WorkText1(std::uint32_t id) {
 inline std::string WorkText3(std::uint32_t id) {
     return TextData3::GetText(id) ? TextData3::GetText(id) : "?";
 }
+
+class ItemWorkTest : public CharacterWinTest {
+protected:
+    void BeforeWindows() override {
+        DataFileCheckList::Instance().Reset();
+        ASSERT_TRUE(LoadDataTables([](int) {}));
+    }
+    void TearDown() override {
+        ItemContainer::Instance().ClearAll();
+        CharacterWinTest::TearDown();
+    }
+};

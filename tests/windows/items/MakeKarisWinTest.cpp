@@ -22,23 +22,14 @@
 #include <string>
 #include <vector>
 
-class MakeKarisWinTest : public CharacterWinTest {
+class MakeKarisWinTest : public ItemWorkTest {
 protected:
-    // The windows read the game constants as they are made.
-    void BeforeWindows() override {
-        DataFileCheckList::Instance().Reset();
-        ASSERT_TRUE(LoadDataTables([](int) {}));
-    }
     void SetUp() override {
-        CharacterWinTest::SetUp();
+        ItemWorkTest::SetUp();
         m_pkWin = Win<MakeKarisWin>(GameWinSlot::MakeKarisWin);
         ASSERT_NE(m_pkWin, nullptr);
         m_kMgr.Open(m_pkWin);
         Zone();
-    }
-    void TearDown() override {
-        ItemContainer::Instance().ClearAll();
-        CharacterWinTest::TearDown();
     }
     bool Drop(std::uint32_t slot) { return WorkDrop(m_pkWin->GetSlot(), slot); }
     void Frames(int iCount) {

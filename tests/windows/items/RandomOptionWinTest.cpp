@@ -85,19 +85,18 @@ TEST(RandomOptionRowsTest, ARolledListIsReadWithinItsBodyAndItsFifteenIds) {
     EXPECT_EQ(aiShown, (std::array<int, RandomOptionWin::kOptionCount>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
 }
 
-class RandomOptionWinTest : public CharacterWinTest {
+class RandomOptionWinTest : public ItemWorkTest {
 protected:
     // The window needs its progress scene from the effect manager.
     void BeforeWindows() override {
-        DataFileCheckList::Instance().Reset();
-        ASSERT_TRUE(LoadDataTables([](int) {}));
+        ItemWorkTest::BeforeWindows();
         m_upEffects = std::make_unique<EffectMgr>();
         m_upEffects->Initialize();
         // The scenes run on the test's frame clock.
         GetDataServices().m_kApplicationTime = [this] { return m_fNow; };
     }
     void SetUp() override {
-        CharacterWinTest::SetUp();
+        ItemWorkTest::SetUp();
         m_pkWin = Win<RandomOptionWin>(GameWinSlot::RandomOptionWin);
         ASSERT_NE(m_pkWin, nullptr);
         m_kMgr.Open(m_pkWin);
@@ -105,8 +104,7 @@ protected:
         Zone();
     }
     void TearDown() override {
-        ItemContainer::Instance().ClearAll();
-        CharacterWinTest::TearDown();
+        ItemWorkTest::TearDown();
         m_upEffects.reset();
         GetDataServices().m_kApplicationTime = nullptr;
     }
