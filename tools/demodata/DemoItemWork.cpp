@@ -4,7 +4,6 @@
 
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/DemoWindowLayouts.h"
-#include "tools/demodata/TgaWriter.h"
 
 #include <cmath>
 #include <cstdint>
@@ -239,9 +238,6 @@ void BuildDemoItemWork(DemoTables& tables) {
     AddDemoLayout(tables, "ResEffect/FAIL_1.nif", DemoUpgradeScene("FAIL_1", 110, 90, 160));
     AddDemoLayout(tables, "ResEffect/DESTROY.nif", DemoUpgradeScene("DESTROY", 220, 40, 30));
     AddDemoLayout(tables, "ResEffect/RandomOptionProgress.nif", DemoUpgradeScene("RandomOptionProgress", 150, 200, 255));
-    // The random option window needs this interface picture (a plain one stands in).
-    std::vector<std::uint8_t> plain(std::size_t{16} * 16 * 4, 200);
-    tables.AddFile("ResMenu/Game/MainInterface_8.tga", WriteTga32(16, 16, plain));
     AddDemoLayout(tables, "ResEffect/Karis_Effect01.nif", DemoUpgradeScene("Karis_Effect01", 255, 210, 90));
     // The Karis of dismantling, by upgrade level: classes 6, 8, 7, 5, 4, grades 1-5 each; a
     // sword (class 5) of grade 1 at level 0 yields nothing.

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr std::uint32_t kOptTexture = 4;        // "Game\MainInterface"
-constexpr std::uint32_t kOptNeededTexture = 24; // "Game\MainInterface_8"
 // TextData3.
 constexpr std::uint32_t kOptTitle3 = 0x858292DE;
 constexpr std::uint32_t kOptText01 = 0xD024FA45;
@@ -145,10 +144,6 @@ bool RandomOptionWin::Create(IDirectMessenger* pkOwner) {
         if (NiMessageBoxHook) {
             NiMessageBoxHook("Game\\RandomOptionWin.nif load fila", "LoadFail", 0);
         }
-        return false;
-    }
-    if (!GetInterfaceTexture(kOptNeededTexture)) {
-        platform::Log(platform::LogLevel::Warning, "RandomOptionWin: no interface picture %u", kOptNeededTexture);
         return false;
     }
     UIUtil kBuilder;

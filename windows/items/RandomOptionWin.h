@@ -57,8 +57,8 @@ public:
     RandomOptionWin();
     ~RandomOptionWin() override;
 
-    // Registered and built; null without the layout, "Game\MainInterface_8" or the
-    // progress scene.
+    // Registered and built; null without the layout or the progress scene (the window
+    // draws nothing from "Game\MainInterface_8", so it is not asked for).
     static RandomOptionWin* New(IDirectMessenger* pkOwner);
     virtual bool Create(IDirectMessenger* pkOwner);
 
