@@ -95,6 +95,10 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::PrisonTimeWin:
     case GameWinClass::WeaponTitleWin:
     case GameWinClass::WeaponTitleDeleteWin:
+    case GameWinClass::ItemUpgradeWin:
+    case GameWinClass::ItemUpgradeMsgWin:
+    case GameWinClass::RandomOptionWin:
+    case GameWinClass::MakeKarisWin:
     case GameWinClass::RidePetWin:
     case GameWinClass::FeedMoverWin:
     case GameWinClass::PlayGuideMinWin:

@@ -377,7 +377,10 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
 }
 
 RkWin* GameWindowChild(GameWinChild eChild, RkWin* pkWin) {
-    // The item upgrade window makes no children yet.
+    if (eChild == GameWinChild::ItemUpgradeMsg) {
+        auto* pkUpgrade = dynamic_cast<ItemUpgradeWin*>(pkWin);
+        return pkUpgrade ? pkUpgrade->GetMsgWin() : nullptr;
+    }
     auto* pkKingdom = dynamic_cast<KingdomQuestWin*>(pkWin);
     switch (eChild) {
     case GameWinChild::KingdomQuestPlayerList:

@@ -48,6 +48,12 @@ public:
     std::uint32_t GetUseKind() const { return U32(199); }
     std::uint32_t GetConfirmFlag() const { return U32(243); }
     std::uint32_t GetLpRequirement() const { return U32(254); }
+    // The upgrade fields: the upgrade grade of an item, or of a stone or material the grade
+    // it serves (0: any); on equipment the highest upgrade level, on a stone or material
+    // the lowest upgrade level of the items it serves; on a stone or material the highest.
+    std::uint32_t GetUpgradeGrade() const { return U32(131); }
+    std::uint8_t GetUpgradeLimit() const { return U8(240); }
+    std::uint8_t GetUpgradeLevelTo() const { return U8(247); }
     // The job classes that may use or wear the item: a UseClassTypeInfo id
     // (GetUseClassMask turns it into one bit per class).
     static constexpr std::size_t kUseClassTypeIdOffset = 207;

@@ -33,6 +33,8 @@ public:
     void Detach(NiNode* pkWindow);
 
     bool IsPlaying() const { return m_bPlaying; }
+    // The length of the last play (its controllers' end), in seconds.
+    float GetDuration() const { return m_kCountdown.m_fDuration; }
     NiNode* GetRoot() const { return m_spRoot; }
 
     bool m_bHold = false;

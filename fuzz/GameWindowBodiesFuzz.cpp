@@ -18,6 +18,9 @@
 // and filled (15/10), the soul-stone prices (15/5), the special shop's table (15/11) and
 // the vault key's countdown (4/212), each window open, and the item mall's answer (2/111,
 // its page window recorded, not opened). Whatever the
+// (36/11), and the item upgrade's results (12/24, 12/110, 12/112) with its roulette
+// running, a random option roll and its application (12/84, 12/98) and a Karis answer
+// (12/43). Whatever the
 // bytes, every message is taken whole (the result is its length) and no window reads
 // outside the body.
 //
@@ -34,6 +37,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/GameWindowSetFuzzSupport.h"
 #include "data/LearnedSkills.h"
+#include "effects/EffectMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/ITask.h"
 #include "game/ProductTask.h"
@@ -42,6 +46,7 @@
 #include "ui/WebCtrlWindow.h"
 #include "windows/character/SkillWin.h"
 #include "windows/items/ProductionWin.h"
+#include "windows/items/ItemUpgradeWin.h"
 #include "windows/system/ChatColorSpinWin.h"
 
 #include <algorithm>
@@ -69,6 +74,7 @@ constexpr WindowMessage kWindowMessages[] = {
     {6, 31}, {6, 21}, {6, 23}, {12, 86}, {12, 96}, {53, 5},
     {8, 63}, {8, 70}, {51, 2}, {51, 10}, {12, 22}, {23, 2}, {24, 2}, {36, 11},
     {15, 4}, {15, 5}, {15, 10}, {15, 11}, {4, 212}, {2, 111},
+    {12, 24}, {12, 110}, {12, 112}, {12, 84}, {12, 98}, {12, 43},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {
@@ -81,6 +87,11 @@ WindowFuzzState& State() {
         // The item mall's page window never reaches a browser.
         SetWebCtrlOpener([](const WebCtrlRequest&) { return true; });
         made->m_pkGame = fuzzing::MakeGameWithWindowSet(*made);
+        // The random option window needs its progress scene from the effect manager.
+        made->m_pkGame = fuzzing::MakeGameWithWindowSet(*made, [] {
+            static EffectMgr effects; // lives for the process, as the client's does
+            effects.Initialize();
+        });
         if (RkWin* shop = made->m_pkGame->GetWin(GameWinSlot::ItemShopWin)) {
             made->m_pkWindows->Open(shop);
             shop->Show(true);
@@ -133,6 +144,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WindowFuzzState& state = State();
+    // The upgrade's roulette runs, so that its results are heard.
+    auto* upgrade = dynamic_cast<ItemUpgradeWin*>(state.m_pkGame->GetWin(GameWinSlot::ItemUpgradeWin));
+    if (upgrade) {
+        upgrade->SendRequest();
+    }
     fuzzing::ForEachFramedMessage(data, size, [&state](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
         const WindowMessage& message = kWindowMessages[selector % std::size(kWindowMessages)];
         const auto bodyLength = static_cast<std::int32_t>(body.size());
@@ -148,6 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         clear();
     }
     state.m_pkCharacters->RemoveAll();
+    if (upgrade) {
+        upgrade->Update(1.0f);
+        upgrade->Reset();
+    }
     state.m_pkWindows->ProcessRequests();
     // The frame's end, as the program's drawing step has it (without a renderer): the
     // window root drops the empty slots the input's windows left behind.

@@ -16,10 +16,12 @@
 #include "ui/RkWin.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace fuzzing {
 
-inline GameFrameWork* MakeGameWithWindowSet(ScreenFixtures& kFixtures) {
+// `kBeforeWindows` runs once the data is in place, before the window set is made.
+inline GameFrameWork* MakeGameWithWindowSet(ScreenFixtures& kFixtures, const std::function<void()>& kBeforeWindows = {}) {
     setenv("XDG_DATA_HOME", PrivateFolder().c_str(), 1);
     MakeScreenFixtures(kFixtures);
     RkWin::ms_uiScreenWidth = 1024;
@@ -31,6 +33,9 @@ inline GameFrameWork* MakeGameWithWindowSet(ScreenFixtures& kFixtures) {
     AccountCharData::Instance().SetCharName("Me");
     InstallServiceHooks();
     InstallGameWindowFactory();
+    if (kBeforeWindows) {
+        kBeforeWindows();
+    }
     auto* pkGame = new GameFrameWork;
     RkFrameMgr::Instance().Register(pkGame);
     Check(pkGame->CreateWindows());

@@ -903,6 +903,21 @@ void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     message(mounts, 45, Body().U32(0).U16(2999).Get());
     message(mounts, 46, Body().U16(1).Get());
     seeds.Write("game_window_bodies", "mounts_and_titles.bin", mounts.Get());
+    // The item working windows: upgrade results (a success, a destruction, an unknown code,
+    // a body cut short), a random option roll (three options, then a count past the body
+    // and an id past the options), its application, and Karis answers.
+    Body work;
+    message(work, 47, Body().U16(2243).Get());
+    message(work, 47, Body().U16(2247).Get());
+    message(work, 48, Body().U16(9999).Get());
+    message(work, 49, Body().U8(1).Get());
+    message(work, 50, Body().U16(12872).U8(3 << 1 | 1).U8(0).U16(3).U8(7).U16(20).U8(12).U16(15).Get());
+    message(work, 50, Body().U16(12872).U8(9 << 1 | 1).U8(40).U16(1).Get());
+    message(work, 50, Body().U16(12875).Get());
+    message(work, 51, Body().U16(12872).Get());
+    message(work, 52, Body().U16(5760).Get());
+    message(work, 52, Body().U16(5633).Get());
+    seeds.Write("game_window_bodies", "item_work.bin", work.Get());
 }
 
 // ScriptMsg rows as the script-message plan target reads them (a switch byte, the handle,

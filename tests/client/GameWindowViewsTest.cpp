@@ -105,7 +105,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "MHEditRoomWin: mhEditRoomWin",
         "MHSettingWin: mhSettingWin",
         "MHJoinWin: mhJoinWin",
-        "MakeKarisWin: MakeKarisWin",
         "MoveModeWin: MoveModeWin",
         "ReportWin: ReportWin",
         "RollingDiceMsgWin: RollingDiceMsgWin",

@@ -98,6 +98,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoTravel(tables);
     BuildDemoSpecialShops(tables);
     BuildDemoPlayGuide(tables);
+    BuildDemoItemWork(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

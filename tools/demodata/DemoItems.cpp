@@ -217,6 +217,17 @@ const ItemLook kNamedItemLooks[] = {
     // ore lump's stone and the chat colour item as the hair shop's ticket.
     {kDemoGoddessWingId, {IconPicture::Star, kWhite}, 4},
     {kDemoWingStoneId, {IconPicture::Ore, kGold}, 215 % 64},
+    // The upgrade's swords share the sword's picture, its stones the ore's, the bracelet the
+    // ring's and the option roll the warp scroll's.
+    {kDemoUpgradeSwordId, {IconPicture::Sword, kSteel}, kDemoSwordId % 64},
+    {kDemoGrade6SwordId, {IconPicture::Sword, kSteel}, kDemoSwordId % 64},
+    {kDemoUpgradeStoneId, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoBraceletStoneId, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoGrade6StoneId, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoUpgradeStoneMidId, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoUpgradeStoneG2Id, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoBraceletId, {IconPicture::Ring, kRed}, 216 % 64},
+    {kDemoRandomOptionId, {IconPicture::Scroll, kPurple}, 213 % 64},
     {kDemoChatColorId, {IconPicture::Ticket, IconFillerTint(220)}, 220 % 64},
 };
 
@@ -305,6 +316,28 @@ void AddItemTooltipColumns(ZrnRowBuilder& info, ZrnRowBuilder& view, const ItemS
     }
 }
 
+// What the item upgrade reads: the grade (+131), on equipment the highest upgrade level and
+// on stones and materials the lowest (+240), on stones and materials the highest (+247).
+void AddUpgradeColumns(ZrnRowBuilder& info, const ItemSpec& spec) {
+    struct Upgrade {
+        std::uint16_t m_usId;
+        std::uint32_t m_uiGrade;
+        std::uint8_t m_ucLimit;
+        std::uint8_t m_ucTo;
+    };
+    const Upgrade upgrades[] = {
+        {kDemoUpgradeSwordId, 1, 12, 0}, {kDemoUpgradeStoneId, 0, 0, 12}, {kDemoUpgradeRedId, 1, 0, 12},
+        {kDemoUpgradeBlueId, 1, 0, 12}, {kDemoUpgradeGoldId, 1, 0, 12}, {kDemoBraceletId, 2, 9, 0},
+        {kDemoBraceletStoneId, 2, 0, 9},   {kDemoGrade6SwordId, 6, 12, 0},  {kDemoGrade6StoneId, 6, 0, 12},
+        {kDemoUpgradeStoneMidId, 1, 5, 8}, {kDemoUpgradeStoneG2Id, 2, 0, 12},
+    };
+    for (const Upgrade& u : upgrades) {
+        if (u.m_usId == spec.m_usId) {
+            info.U32(131, u.m_uiGrade).U8(240, u.m_ucLimit).U8(247, u.m_ucTo);
+        }
+    }
+}
+
 // The item's cell in the item atlas; its picture goes there (a class item's, a named
 // item's; the test items of the options keep the picture found there).
 std::uint32_t ItemIconCell(const ItemSpec& spec, ItemIconCells& icons) {
@@ -370,6 +403,7 @@ void AddItem(DemoTables& tables, const ItemSpec& spec, ItemIconCells& icons) {
         .U32(138, 0xFFFFFFFF);
     AddItemIconLook(view, spec);
     AddItemTooltipColumns(info, view, spec);
+    AddUpgradeColumns(info, spec);
     AddShopPrice(info, spec);
     if (const char* model = WeaponModelOf(spec.m_usId)) {
         // Attached to the weapon link, with its own picture.
@@ -457,6 +491,22 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {284, "GroupGuard01", "단체 방어 교본", 11, 1, kNotWorn, 0, 0},
         {285, "SwordMastery01", "검술 1 교본", 11, 1, kNotWorn, 0, 0},
         {286, "SwordMastery02", "검술 2 교본", 11, 1, kNotWorn, 0, 0},
+        // The item upgrade's stone and protections (grade 1, upgrade levels 0-12), a
+        // bracelet and the stone that only bracelets take, and a sword to upgrade.
+        {kDemoUpgradeStoneId, "UpgradeStone01", "강화석", 14, 99, kNotWorn, 0, 0},
+        {kDemoUpgradeRedId, "UpgradeRed01", "붉은 보호석", 19, 99, kNotWorn, 0, 0},
+        {kDemoUpgradeBlueId, "UpgradeBlue01", "푸른 보호석", 20, 99, kNotWorn, 0, 0},
+        {kDemoUpgradeGoldId, "UpgradeGold01", "황금 보호석", 25, 99, kNotWorn, 0, 0},
+        {kDemoBraceletId, "DemoBracelet", "은 팔찌", 38, 1, kNotWorn, 0, 0},
+        {kDemoBraceletStoneId, "BraceletStone01", "팔찌 강화석", 14, 99, kNotWorn, 0, 0},
+        {kDemoUpgradeSwordId, "DemoLongSword", "장검", 5, 1, 12, 1, 1},
+        // A sword of grade 6 with its stone; a stone for upgrade levels 5-8 and one of grade 2.
+        {kDemoGrade6SwordId, "DemoGrade6Sword", "6등급 검", 5, 1, 12, 1, 1},
+        {kDemoGrade6StoneId, "UpgradeStone06", "6등급 강화석", 14, 99, kNotWorn, 0, 0},
+        {kDemoUpgradeStoneMidId, "UpgradeStone02", "중급 강화석", 14, 99, kNotWorn, 0, 0},
+        {kDemoUpgradeStoneG2Id, "UpgradeStone03", "2등급 강화석", 14, 99, kNotWorn, 0, 0},
+        // The random option window's roll item.
+        {kDemoRandomOptionId, "RandomOption", "옵션 변경서", 0, 99, kNotWorn, 0, 0},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec, icons);

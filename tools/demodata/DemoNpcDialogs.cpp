@@ -53,6 +53,16 @@ const DemoNpcDialogSpec kDemoNpcDialogs[] = {
      "[BUTTON_NPC] = [보석 세공] [opendlg enchant]\n"
      "[BUTTON_NPC] = [무기 칭호] [opendlg weapontitle]\n"
      "[END]\n"},
+    // The smith of the upgrade scenario (mob 47, opened by the zone with 8/28): the item
+    // upgrade window, and its option button asks the server (8/29 with 9) for the random
+    // option window; the Karis button opens the Karis making window.
+    {"NpcSmith",
+     {150, 90, 60},
+     "쇠는 달궈졌을 때 두드려야지, [NAME].\n장비를 더 단단하게 만들어 주겠네.\n"
+     "[BUTTON_NPC] = [아이템 강화] [opendlg itemupgrade]\n"
+     "[BUTTON_NPC] = [옵션 변경] [server_ack 9]\n"
+     "[BUTTON_NPC] = [카리스 만들기] [opendlg make_karis]\n"
+     "[END]\n"},
 };
 
 // A quest page: the reward question with two replies; the guard's menu under it.

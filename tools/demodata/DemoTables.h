@@ -150,3 +150,19 @@ inline constexpr std::uint16_t kDemoSkillTrainerNpc = 48;
 // The play guide's categories, pages, pictures, search words, topics and texts
 // (DemoPlayGuide.cpp).
 void BuildDemoPlayGuide(DemoTables& tables);
+// The item working windows' scenes, texts and constants (DemoItemWork.cpp); their items
+// are rows of DemoItems.cpp: an upgrade stone, the red, blue and gold materials, a
+// bracelet and its stone, a sword of grade 1 that takes 12 upgrade levels.
+inline constexpr std::uint16_t kDemoUpgradeStoneId = 300;
+inline constexpr std::uint16_t kDemoUpgradeRedId = 301;
+inline constexpr std::uint16_t kDemoUpgradeBlueId = 302;
+inline constexpr std::uint16_t kDemoUpgradeGoldId = 303;
+inline constexpr std::uint16_t kDemoBraceletId = 304;
+inline constexpr std::uint16_t kDemoBraceletStoneId = 305;
+inline constexpr std::uint16_t kDemoUpgradeSwordId = 306;
+inline constexpr std::uint16_t kDemoGrade6SwordId = 307;
+inline constexpr std::uint16_t kDemoGrade6StoneId = 308;
+inline constexpr std::uint16_t kDemoUpgradeStoneMidId = 309; // upgrade levels 5-8
+inline constexpr std::uint16_t kDemoUpgradeStoneG2Id = 310;  // grade 2
+inline constexpr std::uint16_t kDemoRandomOptionId = 311;    // "RandomOption"
+void BuildDemoItemWork(DemoTables& tables);

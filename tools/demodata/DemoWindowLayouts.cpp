@@ -685,6 +685,7 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
                       DemoPartyLayouts, DemoFriendsLayouts, DemoShopLayouts, DemoTradeLayouts,
                       DemoGuildLayouts, DemoGuildNpcLayouts, DemoGuildWarLayouts,
                       DemoGuildAcademyLayouts, DemoGuildTournamentLayouts}) {
+                      DemoItemWorkLayouts}) {
         for (DemoWindowLayout& layout : area()) {
             layouts.push_back(std::move(layout));
         }

@@ -76,3 +76,5 @@ std::vector<DemoWindowLayout> DemoGuildAcademyLayouts();
 std::vector<DemoWindowLayout> DemoGuildWarLayouts();
 // The guild tournament's bracket, battle boards, dice and capture flag.
 std::vector<DemoWindowLayout> DemoGuildTournamentLayouts();
+// The item working windows (DemoItemWork.cpp): the item upgrade and its confirmation.
+std::vector<DemoWindowLayout> DemoItemWorkLayouts();

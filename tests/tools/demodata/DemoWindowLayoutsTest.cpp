@@ -1126,6 +1126,32 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     }
     expected["ResMenu/Game/WTitleWin.nif"] = withTail(
         weaponTitles, {"MakerNameText", "MakerName", "QuitBtnNor", "QuitBtnClick", "QuitBtnOver"});
+    // The item working windows (DemoItemWork.cpp): the upgrade ring, its confirmation, the
+    // random option rows and the Karis slot.
+    std::vector<std::string> upgrade = withTail(prodHead("ItemUpgrade", "Frame"), {"Panel01", "Object01"});
+    for (int i = 1; i <= 9; ++i) {
+        upgrade.push_back("ForgeSlot0" + std::to_string(i));
+    }
+    expected["ResMenu/Game/ItemUpgrade.nif"] =
+        withTail(withTail(upgrade, {"Panel02", "ForgeSlot10", "ForgeSlot11", "ForgeSlot12"}),
+                 {"Panel03", "ForgeText", "IconSlot", "SlotOn", "SlotBomb", "OkNor", "OkClick", "OkOver", "CancelNor",
+                  "CancelClick", "CancelOver"});
+    expected["ResMenu/Game/ItemUpgradeMsg.nif"] = {"ItemUpgradeMsg", "Panel01", "Theme", "Text01", "Panel02",
+                                                   "RedEye", "BlueMile", "GoldNine", "Text02", "Btn01Nor",
+                                                   "Btn01Click", "Btn01Over", "Btn02Nor", "Btn02Click", "Btn02Over"};
+    std::vector<std::string> options = withTail(prodHead("RandomOptionWin", "Frame"),
+                                                {"Panel01", "ForgeSlot", "IconSlot", "Text01", "Text02", "Text04",
+                                                 "Panel02"});
+    for (int i = 1; i <= 15; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        options = withTail(options, {"ItemText" + n, "BeforeCount" + n, "AfterCount" + n});
+    }
+    expected["ResMenu/Game/RandomOptionWin.nif"] =
+        withTail(options, {"Panel03", "Text03", "OkNor", "OkClick", "OkOver"});
+    expected["ResMenu/Game/makekaris.nif"] =
+        withTail(prodHead("makekaris", "Frame"),
+                 {"Panel01", "ImageBack01", "Panel02", "IconSlot", "ForgeSlot01", "ForgeSlot02", "ForgeText01",
+                  "ForgeText", "OkNor", "OkClick", "OkOver", "CancelNor", "CancelClick", "CancelOver"});
     // The guild emblem picker: the colour slots, the 8 x 8 symbol slots, the preview, the
     // page, help and OK buttons; its icons' highlights.
     std::vector<std::string> emblem = {"GuildEmblemWin", "Frame", "Theme", "Panel01", "Panel02",

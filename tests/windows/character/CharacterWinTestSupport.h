@@ -2,8 +2,8 @@
 // The character windows on the demo data inside a game screen: the framework with its
 // three connections kept in memory, the main character, and the window set with the real
 // skill book, action windows, main menu bar, walk/run button, character sheet, weapon title
-// windows, mount status windows and desktop (every other
-// window a plain stand-in).
+// windows, mount status windows, item upgrade, random option and Karis windows and desktop
+// (every other window a plain stand-in).
 
 #include "actors/ActorModelCache.h"
 #include "app/NiCursor.h"
@@ -119,12 +119,17 @@ protected:
             case GameWinClass::WeaponTitleDeleteWin:
             case GameWinClass::RidePetWin:
             case GameWinClass::FeedMoverWin:
+            case GameWinClass::ItemUpgradeWin:
+            case GameWinClass::RandomOptionWin:
+            case GameWinClass::MakeKarisWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
             }
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
+        services.m_kWindowChild = GameWindowChild;
+        BeforeWindows();
         ASSERT_TRUE(m_kGame.CreateWindows());
         ItemContainer::Instance().ClearAll();
         Zone();
@@ -144,6 +149,9 @@ protected:
         TextData3::ReleaseInstance();
         IconTest::TearDown();
     }
+    // What a fixture sets up before the window set is made (the effect scenes its windows
+    // load, say).
+    virtual void BeforeWindows() {}
     // The zone messages sent since the last look.
     std::vector<Bytes> Zone() { return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken); }
     // A zone message: the opcode (department << 10 | command), then the body.
