@@ -34,6 +34,10 @@ public:
     std::uint32_t GetWeaponKind() const { return U32(232); }
     // The title a weapon's licences are compared with (the weapon title word).
     std::uint16_t GetWeaponTitleId() const { return U16(278); }
+    // The prices other than copper: points, guild money, coins (0: not sold for them).
+    std::uint32_t GetPointPrice() const { return U32(220); }
+    std::uint32_t GetGuildPrice() const { return U32(224); }
+    std::uint32_t GetCoinPrice() const { return U32(228); }
     // The item rights' kind (ItemAuthority).
     std::uint32_t GetAuthorityKind() const { return U32(274); }
     // The item-use fields: the linked skill's index name ("-" none), the tool kind (3

@@ -42,9 +42,6 @@ constexpr float kCurrencyIconScale = 0.7f;
 constexpr std::size_t kSaleCountAt = 106;
 constexpr std::size_t kShopPriceAt = 211;
 constexpr std::size_t kSellViewPriceAt = 215;
-constexpr std::size_t kPointPriceAt = 220;
-constexpr std::size_t kGuildPriceAt = 224;
-constexpr std::size_t kCoinPriceAt = 228;
 constexpr std::size_t kUseClassOfSkillAt = 267;
 
 std::int32_t InfoWidgetWidth(RkWin* pkWin) {
@@ -363,14 +360,14 @@ void ItemInfoWin::AddShopEntryPrices(const ItemInfo& kRow, const ItemViewInfo& k
         m_kPage.Add(ItemInfoFormat(ItemInfoText1(0x9FF5FBEC), {acClasses}), bMine ? ItemInfoColours::kWhite : ItemInfoColours::kRed);
         m_kPage.AddBlank();
     }
-    const std::int64_t llPoints = kRow.U32(kPointPriceAt);
-    if (llPoints != 0 && kRow.U32(kGuildPriceAt) == 0 && !bCurrency) {
+    const std::int64_t llPoints = kRow.GetPointPrice();
+    if (llPoints != 0 && kRow.GetGuildPrice() == 0 && !bCurrency) {
         const std::int64_t llNeeded = llPoints * llSaleCount;
         m_kPage.Add(ItemInfoFormat("%s: %d", {ItemInfoText1(0xD4E9322A), llNeeded}),
                     llNeeded < kMe.GetHonourPoints() ? ItemInfoColours::kWhite : ItemInfoColours::kRed);
         m_kPage.AddBlank();
     }
-    const std::int64_t llCoins = kRow.U32(kCoinPriceAt);
+    const std::int64_t llCoins = kRow.GetCoinPrice();
     if (llCoins != 0 && !bCurrency) {
         const auto llHeld = static_cast<std::int64_t>(std::min<std::uint64_t>(kMe.GetCoin(), INT64_MAX));
         const std::string kUnit(ItemInfoText2(0xD75E3C3E));

@@ -14,6 +14,7 @@
 
 #include "app/IntervalTimer.h"
 #include "game/ItemWinViews.h"
+#include "ui/DropContents.h"
 #include "ui/RkWinFrame.h"
 #include "windows/items/ForgeSlotInvWin.h"
 

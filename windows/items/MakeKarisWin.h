@@ -6,6 +6,7 @@
 // has ended the request goes out (12/42); the answer (12/43) empties the slot.
 
 #include "game/ItemWinViews.h"
+#include "ui/DropContents.h"
 #include "ui/RkWinFrame.h"
 #include "windows/items/ForgeSlotInvWin.h"
 

@@ -33,11 +33,6 @@ constexpr std::uint32_t kNpcItemThemeTexture = 19;
 constexpr std::uint32_t kNpcItemPageTexture = 28;
 constexpr std::uint32_t kNpcItemTabTexture = 29;
 constexpr int kNpcItemCentre = 5;
-// The other prices of an ItemInfo row: guild money, points, coins (copper is the buy
-// price of the shop lists).
-constexpr std::size_t kPointPriceAt = 220;
-constexpr std::size_t kGuildPriceAt = 224;
-constexpr std::size_t kCoinPriceAt = 228;
 
 const char* NpcItemText(std::int32_t iTable, std::uint32_t uiId) {
     const char* pcText = iTable == 2   ? TextData2::GetText(uiId)
@@ -336,7 +331,7 @@ NPCItemWin::Affordable NPCItemWin::WorkOutAmount(const ItemInfo& kInfo) {
     if (kExchange.m_kRow && kExchange.m_kRow.U16(64) > 0) {
         // Paid in exchange items: one stack, whatever the money.
         ulAmount = uiStack;
-    } else if (const std::uint32_t uiGuild = kInfo.U32(kGuildPriceAt); uiGuild != 0) {
+    } else if (const std::uint32_t uiGuild = kInfo.GetGuildPrice(); uiGuild != 0) {
         ulAmount = OwnGuildMoney() / uiGuild;
         if (ulAmount == 0) {
             kResult.m_uiRefusal = kNoGuildMoneyText2;
@@ -350,9 +345,9 @@ NPCItemWin::Affordable NPCItemWin::WorkOutAmount(const ItemInfo& kInfo) {
             kResult.m_iRefusalTable = 1;
             return kResult;
         }
-    } else if (kInfo.U32(kPointPriceAt) != 0) {
+    } else if (kInfo.GetPointPrice() != 0) {
         ulAmount = uiStack;
-    } else if (const std::uint32_t uiCoins = kInfo.U32(kCoinPriceAt); uiCoins != 0) {
+    } else if (const std::uint32_t uiCoins = kInfo.GetCoinPrice(); uiCoins != 0) {
         ulAmount = kChar.GetCoin() / uiCoins;
         if (ulAmount == 0) {
             kResult.m_uiRefusal = kNoCoinsText2;

@@ -8,6 +8,7 @@
 // (12/97, answered 12/98). Each item may be rolled only "LimitRandomOption" times.
 
 #include "game/ItemWinViews.h"
+#include "ui/DropContents.h"
 #include "ui/RkWinFrame.h"
 #include "windows/items/ForgeSlotInvWin.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+class GameFrameWork;
 class MsgBox;
 class RkWinSpr;
 class RkWinText;
