@@ -15,6 +15,7 @@
 #include "windows/guild/GuildListTask.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTask.h"
+#include "windows/guild/GTIFlagWin.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/items/InvWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
@@ -38,6 +39,10 @@ RkWin* FindTaskWin(TaskWin win) {
         const GuildAcademyTask* academy = GuildAcademyTask::GetInstance();
         return academy ? academy->GetStorageWin() : nullptr;
     }
+    case TaskWin::TournamentBlueFlag:
+        return GuildTask::GetFirstFlagWin();
+    case TaskWin::TournamentRedFlag:
+        return GuildTask::GetSecondFlagWin();
     }
     return nullptr;
 }

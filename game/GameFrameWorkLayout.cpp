@@ -318,6 +318,9 @@ void GameFrameWork::RelayoutWindows() {
     Align(GetWin(AnnounceWin2), 0.5f, 0.13f);
     Align(GetWin(MHAnnounceWin), 0.5f, 0.8f);
     Align(GetWin(WelcomeMsgWin), 0.5f, 0.3f);
+    // The tournament's capture flags stand side by side at the top, as when they were made.
+    Align(GetTaskWin(TaskWin::TournamentBlueFlag), 0.58f, 0.15f);
+    Align(GetTaskWin(TaskWin::TournamentRedFlag), 0.7f, 0.15f);
 }
 
 void GameFrameWork::SaveWindowPositions() {

@@ -13,4 +13,8 @@ enum class TaskWin : std::uint8_t {
     TournamentStorage,
     // GuildAcademyTask: the academy storage.
     AcademyStorage,
+    // GuildTask: the tournament's capture flags, blue (index 0, the match's second guild)
+    // and red (index 1, its first).
+    TournamentBlueFlag,
+    TournamentRedFlag,
 };

@@ -203,6 +203,29 @@ TEST_F(GameFrameWorkNpcWinsTest, AnNpcWindowOpensBesideAShownOneInTheMiddle) {
     RkWin::ms_uiScreenHeight = uiHeight;
 }
 
+// A new screen size: the tournament's two capture flags stand side by side at the top,
+// blue at 0.58 of the width, red at 0.7, both at 0.15 of the height.
+TEST_F(GameFrameWorkNpcWinsTest, TheTournamentFlagsKeepTheirPlacesOnANewScreen) {
+    const std::uint32_t uiWidth = RkWin::ms_uiScreenWidth;
+    const std::uint32_t uiHeight = RkWin::ms_uiScreenHeight;
+    for (TaskWin win : {TaskWin::TournamentBlueFlag, TaskWin::TournamentRedFlag}) {
+        m_kTaskWins[win] = RecordingGameWin::New("GTIFlagWin", [this](const RecordedViewCall& call) { return OnViewCall(call); });
+        m_kTaskWins[win]->SetWidth(40);
+        m_kTaskWins[win]->SetHeight(40);
+    }
+    RkWin::ms_uiScreenWidth = 1000;
+    RkWin::ms_uiScreenHeight = 600;
+    m_kGame.RelayoutWindows();
+    const RkWin* blue = m_kTaskWins[TaskWin::TournamentBlueFlag];
+    const RkWin* red = m_kTaskWins[TaskWin::TournamentRedFlag];
+    EXPECT_NEAR(blue->GetX() + 20, 580, 21);
+    EXPECT_NEAR(red->GetX() + 20, 700, 21);
+    EXPECT_EQ(blue->GetY(), red->GetY());
+    EXPECT_NEAR(red->GetY() + 20, 90, 21);
+    RkWin::ms_uiScreenWidth = uiWidth;
+    RkWin::ms_uiScreenHeight = uiHeight;
+}
+
 TEST_F(GameFrameWorkNpcWinsTest, TheNpcsRoleAndViewDecideWhatOpensBesideItsGoods) {
     ASSERT_NO_FATAL_FAILURE(PlaceNpcs());
     struct Case {

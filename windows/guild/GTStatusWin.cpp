@@ -323,20 +323,32 @@ bool GTStatusWin::AddMember(const std::uint8_t* pucRecord, std::uint32_t uiGuild
     if (!pucRecord) {
         return false;
     }
-    GTMemberStatus kMember = GTMemberStatus::FromWire(pucRecord, uiGuild);
-    const auto it = std::find_if(m_vecMembers.begin(), m_vecMembers.end(),
-                                 [&kMember](const GTMemberStatus& kOld) { return kOld.m_strName == kMember.m_strName; });
-    if (it != m_vecMembers.end()) {
-        *it = std::move(kMember);
-    } else {
-        m_vecMembers.push_back(std::move(kMember));
+    AddMembers(pucRecord, 1, uiGuild);
+    return true;
+}
+
+void GTStatusWin::AddMembers(const std::uint8_t* pucRecords, std::size_t uiCount, std::uint32_t uiGuild) {
+    if (!pucRecords || uiCount == 0) {
+        return;
     }
-    if (!m_bSorted) {
-        std::stable_sort(m_vecMembers.begin(), m_vecMembers.end(), StatusColumnOrder(2, true));
-        m_bSorted = true;
+    for (std::size_t i = 0; i < uiCount; ++i) {
+        GTMemberStatus kMember = GTMemberStatus::FromWire(pucRecords + i * GTMemberStatus::kWireSize, uiGuild);
+        const auto it =
+            std::find_if(m_vecMembers.begin(), m_vecMembers.end(),
+                         [&kMember](const GTMemberStatus& kOld) { return kOld.m_strName == kMember.m_strName; });
+        if (it != m_vecMembers.end()) {
+            *it = std::move(kMember);
+        } else {
+            m_vecMembers.push_back(std::move(kMember));
+        }
+        // After a reset the first fighter puts the list in the default order once; the
+        // current column order is not applied to new data.
+        if (!m_bSorted) {
+            std::stable_sort(m_vecMembers.begin(), m_vecMembers.end(), StatusColumnOrder(2, true));
+            m_bSorted = true;
+        }
     }
     ShowRows();
-    return true;
 }
 
 void GTStatusWin::SetGuildScore(std::uint32_t uiGuild, std::uint32_t uiScore) {

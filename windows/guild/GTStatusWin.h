@@ -90,6 +90,9 @@ public:
     // A fighter of the guild: a known name is replaced in place, a new one appended; after
     // a reset the first one sorts the list by the first value, descending.
     bool AddMember(const std::uint8_t* pucRecord, std::uint32_t uiGuild);
+    // The fighters of one message (44-byte records, one after another) as AddMember takes
+    // them one by one, the rows shown once at the end.
+    void AddMembers(const std::uint8_t* pucRecords, std::size_t uiCount, std::uint32_t uiGuild);
     void SetGuildScore(std::uint32_t uiGuild, std::uint32_t uiScore);
     void ResetDefaultOrder() { m_bSorted = false; }
     void ShowRows();

@@ -405,25 +405,18 @@ void GuildTask::OnBattleStatus(const std::uint8_t* pucBody, std::size_t uiLength
             status->ClearMembers();
         }
     }
-    // The rows the body holds: a count past its end stops there.
+    // The rows the body holds: a count past its end stops there. The header is the same
+    // for every row, so it is set once; the fighters are taken together and shown once.
     const std::size_t held = uiLength > kStatusRowsAt ? (uiLength - kStatusRowsAt) / kStatusRowSize : 0;
     const std::size_t rows = count < held ? count : held;
-    const auto update = [&](const std::uint8_t* row) {
+    if (rows > 0 || (kind == 0 && count == 0)) {
         if (mini) {
             mini->UpdateGuild(pucBody, uiLength);
         }
         if (status) {
-            if (row) {
-                status->AddMember(row, first);
-            }
+            status->AddMembers(pucBody + kStatusRowsAt, rows, first);
             status->SetGuildScore(first, second);
         }
-    };
-    if (rows == 0 && kind == 0 && count == 0) {
-        update(nullptr);
-    }
-    for (std::size_t i = 0; i < rows; ++i) {
-        update(pucBody + kStatusRowsAt + i * kStatusRowSize);
     }
     if (mini && !(status && status->IsShown())) {
         OpenWin(mini);
