@@ -43,6 +43,7 @@ void InstallServiceHooks() {
     InstallActServiceHooks();
     InstallMapNavigatorHooks();
     InstallSkillServiceHooks();
+    InstallMiniHouseServiceHooks();
     ScreenAspect::SetSource(&HookScreenAspectKind);
 }
 

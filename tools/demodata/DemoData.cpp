@@ -95,6 +95,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoGuildNpcTexts(tables);
     BuildDemoGuildWar(tables);
     BuildDemoTravel(tables);
+    BuildDemoMiniHouse(tables);
     BuildDemoPlayGuide(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();

@@ -139,6 +139,7 @@ std::vector<std::uint8_t> SaveDemoModel(NiNode* root, const char* file);
 void BuildDemoActionObjects(DemoTables& tables);
 // The travel dialogs: town portal rows and pictures, their texts.
 void BuildDemoTravel(DemoTables& tables);
+void BuildDemoMiniHouse(DemoTables& tables);
 // The play guide's categories, pages, pictures, search words, topics and texts
 // (DemoPlayGuide.cpp).
 void BuildDemoPlayGuide(DemoTables& tables);
