@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr std::string_view kRoomRootName = "MiniHouseRoom";
+
 // The room whose contact state the collision callback raises (one at a time: the field
 // scene's).
 MiniHouseRoom* g_pkContactRoom = nullptr;
@@ -170,6 +172,17 @@ void MiniHouseRoom::Release() {
         }
     }
     m_kLights.clear();
+    // The pieces' effect states forget the lights, and the room leaves the scene.
+    for (NiNode* node : {m_spRoomNode.Get(), m_spHighlightRoot.Get()}) {
+        if (node) {
+            node->UpdateEffects();
+            // The root the field scene made for the house holds both (FieldScene::EnterMiniHouse).
+            NiNodePtr room = node->GetParent();
+            if (room && room->GetName() && std::string_view(room->GetName()) == kRoomRootName && room->GetParent()) {
+                room->GetParent()->DetachChild(room);
+            }
+        }
+    }
     m_spHighlightRoot = nullptr;
     m_iContact = 0;
     m_spSceneRoot = nullptr;

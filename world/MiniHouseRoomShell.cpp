@@ -46,7 +46,6 @@ void MiniHouseRoomShell::Apply(NiNode* pkMapObject, NiNode* pkCollisionRoot, int
     m_iFloor = iFloor;
     m_iWall = iWall;
     m_iRoof = iRoof;
-    m_spMapObject = pkMapObject;
     if (!pkMapObject || !pkCollisionRoot) {
         return;
     }

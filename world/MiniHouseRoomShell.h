@@ -26,5 +26,4 @@ private:
     int m_iFloor = 0;
     int m_iWall = 0;
     int m_iRoof = 0;
-    NiNodePtr m_spMapObject;
 };
