@@ -31,8 +31,10 @@ struct FurnitureSpec {
     bool m_bModel = true;
 };
 
-// A bare node as the furniture model file of the name.
-inline void WriteFurnitureModel(const TestDataRoot& root, const std::string& name, NiNode* model = nullptr) {
+// The model (a bare node when none) as the furniture model file of the name, or as the
+// file `file` (a variant, "<name>_02") in the name's folder.
+inline void WriteFurnitureModel(const TestDataRoot& root, const std::string& name, NiNode* model = nullptr,
+                                const std::string& file = std::string()) {
     // The scene classes are registered for the file's save and the room's load.
     NiMainInit();
     NiNodePtr node = model ? model : new NiNode;
@@ -41,7 +43,8 @@ inline void WriteFurnitureModel(const TestDataRoot& root, const std::string& nam
     std::unique_ptr<unsigned char[]> block;
     unsigned int size = 0;
     ASSERT_TRUE(stream.SaveToMemory(block, size));
-    root.WriteBytes("ResItem/MHItem/" + name + "/" + name + ".nif", std::vector<std::uint8_t>(block.get(), block.get() + size));
+    root.WriteBytes("ResItem/MHItem/" + name + "/" + (file.empty() ? name : file) + ".nif",
+                    std::vector<std::uint8_t>(block.get(), block.get() + size));
 }
 
 struct ObjAniSpec {

@@ -132,12 +132,7 @@ TEST_F(FieldSceneMiniHouse, ModelsLoadOncePerItemAndVariantsFollowTheState) {
     // The chair has a "_03" variant beside its model; the lamp none.
     NiNodePtr variant = new NiNode;
     variant->AttachChild(new NiNode);
-    NiStream stream;
-    stream.InsertObject(variant);
-    std::unique_ptr<unsigned char[]> block;
-    unsigned int size = 0;
-    ASSERT_TRUE(stream.SaveToMemory(block, size));
-    m_kData.WriteBytes("ResItem/MHItem/Chair/Chair_03.nif", std::vector<std::uint8_t>(block.get(), block.get() + size));
+    ASSERT_NO_FATAL_FAILURE(WriteFurnitureModel(m_kData, "Chair", variant, "Chair_03"));
     ASSERT_EQ(m_kScene.AddMiniHouseFurniture(7, kChairItem, NiPoint3(1.0f, 2.0f, 3.0f), 0.5f, 0, true), 1);
     ASSERT_EQ(m_kScene.AddMiniHouseFurniture(8, kChairItem, NiPoint3(), 0.0f, 0, true), 1);
     ASSERT_EQ(m_kScene.AddMiniHouseFurniture(9, kLampItem, NiPoint3(), 0.0f, 0, true), 1);
