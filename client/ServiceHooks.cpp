@@ -13,6 +13,7 @@
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
 #include "game/MapNavigator.h"
+#include "game/RequestFrame.h"
 #include "game/SightServices.h"
 #include "game/SkillServices.h"
 #include "login/LoginServices.h"
@@ -43,6 +44,7 @@ void InstallServiceHooks() {
     InstallActServiceHooks();
     InstallMapNavigatorHooks();
     InstallSkillServiceHooks();
+    InstallMiniHouseServiceHooks();
     ScreenAspect::SetSource(&HookScreenAspectKind);
 }
 
@@ -73,4 +75,5 @@ void RemoveServiceHooks() {
     AttackSequenceManager::GetHooks().m_kCombatText = nullptr;
     TextEffMgr::SetChestEffectStarter(nullptr);
     ScreenAspect::SetSource(nullptr);
+    RequestFrame::SetMiniHouseQuery(nullptr);
 }

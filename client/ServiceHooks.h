@@ -12,6 +12,9 @@ void InstallServiceHooks();
 void InstallUiServiceHooks();
 void InstallLoginServiceHooks();
 void InstallGameServiceHooks();
+// The mini house's sight services, main-character hooks, request-frame query and the
+// room's request sender.
+void InstallMiniHouseServiceHooks();
 void InstallScriptServiceHooks();
 // Empties every hook, installed or not.
 void RemoveServiceHooks();

@@ -26,6 +26,11 @@ struct MiniHouseFurnitureRow {
     static constexpr std::size_t kKindOffset = 66;
     static constexpr std::size_t kKindSize = 32;
     static constexpr std::size_t kValueOffset = 98;
+    // The model's name (its folder and file in the furniture model folder) and whether
+    // it is an animated (KFM) model (1).
+    static constexpr std::size_t kModelOffset = 103;
+    static constexpr std::size_t kModelSize = 32;
+    static constexpr std::size_t kAnimatedOffset = 138;
     static constexpr std::size_t kRowWordOffset = 135;
     static constexpr std::size_t kRowByteOffset = 137;
     static constexpr std::size_t kFlagOffset = 145;

@@ -5,6 +5,7 @@
 #include "app/RkFrameMgr.h"
 #include "data/ScenarioAreaTriggers.h"
 #include "engine/collision/NiCollisionGroup.h"
+#include "game/MiniHouseEntrances.h"
 #include "login/AccountFrameWork.h"
 #include "platform/Log.h"
 #include "ui/KeyMap.h"
@@ -78,6 +79,8 @@ GameFrameWork::GameFrameWork() {
 }
 
 GameFrameWork::~GameFrameWork() {
+    // The field's houses go with the game screen, before the engine shuts down.
+    MiniHouseEntrances::Instance().Clear(true);
     delete m_pkCollisionGroup;
     m_pkCollisionGroup = nullptr;
 }

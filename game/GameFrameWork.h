@@ -31,6 +31,7 @@
 #include "game/GameWindowSet.h"
 #include "game/MainCharCollision.h"
 #include "game/MarketSearchList.h"
+#include "game/MiniHouseRecord.h"
 #include "game/MiniHouseWinViews.h"
 #include "game/NameMenu.h"
 #include "game/PrivateStore.h"
@@ -51,6 +52,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -359,6 +361,31 @@ public:
     std::uint32_t GetScreenHeightOption() const { return m_uiScreenHeight; }
     // A mini-house creation request is on its way.
     bool IsMiniHouseCreationPending() const { return m_bMiniHouseCreationPending; }
+
+    // ---- The mini house's messages and requests (game/GameMessageMiniHouse.cpp) ----
+    MiniHouseRecord& GetMiniHouseRecord() { return m_kMiniHouseRecord; }
+    // 35/1 for the bag slot; dropped within 2000 ms of the last one.
+    void SendMiniHouseItemUse(std::uint8_t ucSlot);
+    // 35/14: a visit of the house of the key (a click on a house in the field); the key
+    // is kept for the password request that may follow.
+    void SendMiniHouseVisit(std::uint16_t usKey);
+    // 35/16 with the house number and the password (at most 8 bytes).
+    void SendMiniHousePassword(std::uint16_t usHouse, std::string_view password);
+    // 35/77 and 35/80 with the portal key (not for 0xFFFF; 35/80 neither while the room
+    // holds object 60000), 35/83 and 35/86.
+    void SendPortalChoose(std::uint16_t usKey);
+    void SendPortalSet(std::uint16_t usKey);
+    void SendPortalClear();
+    void SendMiniHouse86();
+    // 35/26 while a piece is moved or repaired (the room's edit mode 2 or more).
+    void CancelMiniHouseEdit();
+    // 35/61: the furniture animation of an object, at most once per object in 1500 ms.
+    void SendObjectAnimation(std::uint16_t usAnimationId, std::uint16_t usObjectId);
+    // 35/64 for the object and its furniture effect row.
+    void SendFurnitureEffect(std::uint16_t usObjectId, std::uint16_t usEffectKey);
+    // The failure text of a furniture effect (35/65): 5831 the price, 5832 the item it
+    // needs, 5839 the level range; false when nothing was shown.
+    bool ShowFurnitureEffectFailure(std::uint16_t usEffectKey, std::uint16_t usCode);
 
     // ---- Target keys, emotes, the store question (game/GameFrameWorkTargets.cpp) ----
     // The actor becomes the main character's target (9/1): a vehicle is targeted through
@@ -1471,6 +1498,12 @@ private:
     bool m_bDebugPermission = false;
     std::uint32_t m_uiScreenWidth = 0;
     bool m_bMiniHouseCreationPending = false;
+    MiniHouseRecord m_kMiniHouseRecord;
+    std::uint16_t m_usMiniHouseVisitKey = 0xFFFF;
+    std::string m_kMiniHouseVisitPassword;
+    std::uint32_t m_uiMiniHouseItemUseMs = 0;
+    bool m_bMiniHouseItemUsed = false;
+    std::map<std::uint16_t, std::uint32_t> m_kObjectAnimationMs;
     std::uint32_t m_uiScreenHeight = 0;
 
     // Game-screen input and the movement modes.

@@ -56,9 +56,7 @@ struct PendingFrameMessage {
 };
 
 constexpr PendingFrameMessage kPendingFrameMessages[] = {
-    {190, 190, "mini-house object operation"},
     {194, 194, "mini-house visitor menu"},
-    {199, 199, "SendMiniHousePassword"},
     {215, 215, "mini-house furniture pick"},
     {226, 226, "mini-house object operation"},
     {236, 236, "house name"},
@@ -93,6 +91,10 @@ constexpr std::array<std::array<std::uint32_t, 2>, 15> kResolutionMenu = {{{800,
                                                                             {1920, 1080}}};
 
 constexpr std::int32_t kCycleTargetMessage = 43;
+// The mini house: the move or repair given up (35/26), the password of the house asked to
+// visit (35/16).
+constexpr std::int32_t kMiniHouseCancelEditMessage = 190;
+constexpr std::int32_t kMiniHousePasswordMessage = 199;
 constexpr std::int32_t kRepeatEmoteMessage = 111;
 constexpr std::int32_t kSlashKeyMessage = 238;
 constexpr std::int32_t kAutoRunSwitchMessage = 246;
@@ -296,6 +298,12 @@ void GameFrameWork::HandleMessage(std::int32_t iKind, std::intptr_t a, std::intp
         return;
     case kMiniHouseSettingsMessage:
         SendMiniHouseSettings();
+        return;
+    case kMiniHouseCancelEditMessage:
+        CancelMiniHouseEdit();
+        return;
+    case kMiniHousePasswordMessage:
+        SendMiniHousePassword(m_usMiniHouseVisitKey, m_kMiniHouseVisitPassword);
         return;
     case kLeaveZoneMessage:
         RequestLeaveZone();

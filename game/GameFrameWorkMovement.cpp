@@ -1092,6 +1092,10 @@ void GameFrameWork::ProcessFieldInput() {
         } else if (pick == FieldScene::PICK_DROP_ITEM) {
             WalkToDropItem(item);
             press.Consume();
+        } else if (pick == FieldScene::PICK_HOUSE_OBJECT && houseObject != 0xFFFF) {
+            // A house standing in the field: ask to visit it.
+            SendMiniHouseVisit(houseObject);
+            press.Consume();
         } else if (pick == FieldScene::PICK_GROUND) {
             m_pkFollowTarget = nullptr;
             if (main->GetMoveLockCount() <= 0) {

@@ -25,6 +25,7 @@
 #include "game/MapChangeWinView.h"
 #include "game/RequestFrame.h"
 #include "game/SightServices.h"
+#include "game/MiniHouseEntrances.h"
 #include "game/SystemWinViews.h"
 #include "game/StatPointReqTask.h"
 #include "platform/Log.h"
@@ -255,6 +256,8 @@ void GameFrameWork::CleanUpForMapChange(bool bOtherServer) {
     if (kServices.m_kClearMiniMap) {
         kServices.m_kClearMiniMap();
     }
+    // The houses standing in the field belong to the map left.
+    MiniHouseEntrances::Instance().Clear(true);
     if (ICastingBarView* pkBar = GetView<ICastingBarView>(CastingProgressWin)) {
         pkBar->ClearTimer();
     }

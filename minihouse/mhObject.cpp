@@ -4,10 +4,7 @@
 
 mhObject::~mhObject() = default;
 
-int mhObject::Init(std::uint16_t usObjectId, std::uint16_t usItemId, NiNode* pkModel) {
-    if (!pkModel) {
-        return 4;
-    }
+void mhObject::TakeRows(std::uint16_t usObjectId, std::uint16_t usItemId) {
     m_usObjectId = usObjectId;
     m_usItemId = usItemId;
     m_kRootName = std::string(kRootPrefix) + "@" + std::to_string(usObjectId);
@@ -17,29 +14,90 @@ int mhObject::Init(std::uint16_t usObjectId, std::uint16_t usItemId, NiNode* pkM
     m_usFurnitureKey = row ? row.U16(0) : kNone;
     m_usRowWord = row ? row.U16(Row::kRowWordOffset) : kNone;
     m_ucRowByte = row ? row.U8(Row::kRowByteOffset) : 255;
-    m_spModel = pkModel;
-    m_spModel->SetName(m_kRootName.c_str());
+}
+
+int mhObject::TakeNormalModel(std::unique_ptr<ResElement> pkElement) {
+    m_kStateModels.clear();
+    m_pkCurrent = nullptr;
+    if (!m_kStateModels.emplace(1, std::move(pkElement)).second) {
+        return 5;
+    }
+    SetState(1);
     return 1;
+}
+
+int mhObject::Init(std::uint16_t usObjectId, std::uint16_t usItemId, NiNode* pkModel) {
+    if (!pkModel) {
+        return 4;
+    }
+    TakeRows(usObjectId, usItemId);
+    auto element = std::make_unique<ResElement>();
+    element->Adopt(pkModel);
+    pkModel->SetName(m_kRootName.c_str());
+    return TakeNormalModel(std::move(element));
+}
+
+int mhObject::Init(std::uint16_t usObjectId, std::uint16_t usItemId, const ResElement* pkElement) {
+    if (!pkElement) {
+        return 4;
+    }
+    TakeRows(usObjectId, usItemId);
+    auto element = std::make_unique<ResElement>();
+    if (!element->MakeClone(pkElement, m_kRootName)) {
+        return 3;
+    }
+    return TakeNormalModel(std::move(element));
+}
+
+bool mhObject::AddStateModel(int iKey, std::unique_ptr<ResElement> pkElement) {
+    return pkElement && m_kStateModels.emplace(iKey, std::move(pkElement)).second;
+}
+
+NiNode* mhObject::GetModel() const {
+    return m_pkCurrent ? NiDynamicCast<NiNode>(m_pkCurrent->GetRoot()) : nullptr;
+}
+
+bool mhObject::SetState(std::int32_t iState) {
+    const auto it = m_kStateModels.find(StateKey(iState));
+    if (it == m_kStateModels.end()) {
+        return false;
+    }
+    NiAVObject* next = it->second->GetRoot();
+    if (m_pkCurrent && next && m_pkCurrent != it->second.get()) {
+        if (const NiAVObject* shown = m_pkCurrent->GetRoot()) {
+            next->SetTranslate(shown->GetTranslate());
+            next->SetRotate(shown->GetRotate());
+        }
+    }
+    m_iState = iState;
+    m_pkCurrent = it->second.get();
+    return true;
 }
 
 int mhObject::Update(float) {
     return 0;
 }
 
+bool mhObject::PlayAnimation(std::uint16_t, std::uint16_t) {
+    // The room's models are plain scenes: none carries an actor to play on.
+    return false;
+}
+
 void mhObject::SetPosition(const NiPoint3& kPosition) {
-    if (m_spModel) {
-        m_spModel->SetTranslate(kPosition);
+    if (NiNode* model = GetModel()) {
+        model->SetTranslate(kPosition);
     }
 }
 
 void mhObject::SetRotation(float fAngle) {
-    if (!m_spModel) {
+    NiNode* model = GetModel();
+    if (!model) {
         return;
     }
     NiMatrix3 turn;
     turn.MakeZRotation(fAngle);
-    m_spModel->SetRotate(turn);
-    m_spModel->Update(0.0f);
+    model->SetRotate(turn);
+    model->Update(0.0f);
 }
 
 std::uint16_t mhObject::SeatOccupant(std::uint8_t ucPosition) const {

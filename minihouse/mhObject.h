@@ -5,9 +5,11 @@
 // seated on it. The room (MiniHouseRoom) owns the pieces by object id.
 
 #include "engine/core/NiNode.h"
+#include "minihouse/ResElement.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,11 +25,20 @@ public:
     mhObject(const mhObject&) = delete;
     mhObject& operator=(const mhObject&) = delete;
 
-    // Takes the model of the piece (named after the object) and looks up the furniture row
-    // of the item's index name: 1 done, 4 without a model.
+    // Takes the model of the piece (named after the object) as its normal model (key 1)
+    // and looks up the furniture row of the item's index name: 1 done, 4 without a model.
     int Init(std::uint16_t usObjectId, std::uint16_t usItemId, NiNode* pkModel);
+    // As above with a clone of the cached model element: 3 when the clone fails (the
+    // piece then has no model).
+    int Init(std::uint16_t usObjectId, std::uint16_t usItemId, const ResElement* pkElement);
+    // A variant model for a state key (2 or 3); a key already held keeps its model.
+    bool AddStateModel(int iKey, std::unique_ptr<ResElement> pkElement);
+    bool HasStateModel(int iKey) const { return m_kStateModels.contains(iKey); }
     // The piece's animation step: 0 (its models carry no animation).
     virtual int Update(float fTime);
+    // Plays an animation row of the piece, then the next one: only an animated (KFM)
+    // model plays; false otherwise.
+    bool PlayAnimation(std::uint16_t usAnimationId, std::uint16_t usNextId);
 
     std::uint16_t GetObjectId() const { return m_usObjectId; }
     std::uint16_t GetItemId() const { return m_usItemId; }
@@ -36,9 +47,15 @@ public:
     std::uint16_t GetRowWord() const { return m_usRowWord; }
     std::uint8_t GetRowByte() const { return m_ucRowByte; }
     const std::string& GetRootName() const { return m_kRootName; }
-    NiNode* GetModel() const { return m_spModel; }
+    // The model shown (null without one).
+    NiNode* GetModel() const;
+    const ResElement* GetCurrentElement() const { return m_pkCurrent; }
     std::int32_t GetState() const { return m_iState; }
-    void SetState(std::int32_t iState) { m_iState = iState; }
+    // Shows the model of the state (key 1 for state 0, 3 for state 4, else the state
+    // itself), keeping the place and turn of the one shown; false (nothing changes) when
+    // the piece has no model for it.
+    bool SetState(std::int32_t iState);
+    static int StateKey(std::int32_t iState) { return iState == 0 ? 1 : iState == 4 ? 3 : iState; }
 
     void SetPosition(const NiPoint3& kPosition);
     // Turns the piece by the angle (radians) about the upright axis.
@@ -53,6 +70,9 @@ public:
     void LeaveSeat(std::uint16_t usHandle);
 
 private:
+    void TakeRows(std::uint16_t usObjectId, std::uint16_t usItemId);
+    int TakeNormalModel(std::unique_ptr<ResElement> pkElement);
+
     std::uint16_t m_usObjectId = kNone;
     std::uint16_t m_usItemId = kNone;
     std::uint16_t m_usFurnitureKey = kNone;
@@ -60,6 +80,7 @@ private:
     std::uint8_t m_ucRowByte = 255;
     std::int32_t m_iState = 0;
     std::string m_kRootName{kRootPrefix};
-    NiNodePtr m_spModel;
+    std::map<int, std::unique_ptr<ResElement>> m_kStateModels;
+    ResElement* m_pkCurrent = nullptr;
     std::map<std::uint8_t, std::uint16_t> m_kSeats;
 };

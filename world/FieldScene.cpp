@@ -240,6 +240,7 @@ void FieldScene::FollowPlayer(float fTime) {
 }
 
 void FieldScene::UpdateMiniHouse(float fTime) {
+    m_kMiniHouse.TestPlacement(fTime);
     m_kMiniHouse.Update(fTime);
 }
 

@@ -19,6 +19,7 @@
 #include "world/InstantBlock.h"
 #include "world/LightFogCtrl.h"
 #include "world/MiniHouseRoom.h"
+#include "world/MiniHouseRoomShell.h"
 #include "world/Oscillation.h"
 #include "world/RoomGroupBuilder.h"
 #include "world/SkyCtrl.h"
@@ -422,12 +423,18 @@ public:
     int InitMiniHouse(NiNode* pkSceneRoot) { return m_kMiniHouse.Init(pkSceneRoot); }
     MiniHouseRoom& GetMiniHouse() { return m_kMiniHouse; }
     // A piece of furniture into the room (world/FieldSceneMiniHouse.cpp): 1 done (a piece
-    // of the id already there is moved and kept), 0 without the item's or furniture row.
-    // The piece stands at the position, turned by the angle, under the room node.
+    // of the id already there is moved and kept), 0 without the item's or furniture row,
+    // 9 when the furniture's model does not load, 2 when a variant model does not. The
+    // model is loaded once per item and cloned per piece; the piece stands at the
+    // position, turned by the angle, under the room node, showing the model of its state.
     int AddMiniHouseFurniture(std::uint16_t usObjectId, std::uint16_t usItemId,
                               const NiPoint3& kPosition, float fAngle, std::uint8_t ucState,
                               bool bFlag);
     mhObject* FindMiniHouseObject(std::uint16_t usObjectId) const;
+    // A new piece from the cached model of its item (with the "_02"/"_03" variants beside
+    // the model file): 1 done or the id already there, 2 a variant does not load, 5 not
+    // inserted.
+    int CreateMiniHouseObject(std::uint16_t usObjectId, std::uint16_t usItemId, const mhResTableElement& kElement);
     // Starts moving the piece a node belongs to (mode 3): 1 started, 0 refused (no
     // furniture row, or a row that fixes the piece), 4 no node (any move is cancelled),
     // 8 the node is no piece's.
@@ -436,6 +443,49 @@ public:
     int ClearMiniHouseSelection();
     // The nearest piece of furniture along the ray, or null.
     mhObject* PickMiniHouseFurniture(const NiPoint3& kOrigin, const NiPoint3& kDirection) const;
+    // A placed piece moved by the server: its position, and its rotation unless the angle
+    // is exactly 0.0 (which keeps the one it has); any move in progress ends. 0 when the
+    // id is not in the room, else 1.
+    int MoveMiniHouseObject(std::uint16_t usObjectId, const NiPoint3& kPosition, float fAngle);
+    // The piece leaves the room (deselected, any move ended): 8 when the id is not in the
+    // room, else whether it was removed.
+    int RemoveMiniHouseObject(std::uint16_t usObjectId, bool bCancel);
+    // The piece shows the model of the state; for the piece being moved the state waits
+    // until the move ends (true). False when the id is not in the room.
+    bool SetMiniHouseObjectState(std::int32_t iState, std::uint16_t usObjectId);
+    // Ends the move of the piece in hand: 1 when nothing moves, when the drop was sent
+    // (the piece stays in hand until the server answers) or when the move was cancelled;
+    // 0 when the spot is blocked (unless forced) or no piece is being moved. The drop
+    // sends 35/34 for a piece from the furniture store and 35/31 for a placed piece.
+    int EndMiniHouseMove(bool bForce, bool bCancel);
+    // The room's edit mode (1 normal, 2 repair, 3 moving); a visitor's mode 1 changes
+    // nothing else, the owner's mode 1 drops the selection and any move. 1.
+    int SetMiniHouseEditMode(int iMode);
+    // Characters present in the house and their seats.
+    bool AddMiniHouseVisitor(std::uint16_t usHandle, std::uint8_t ucValue) {
+        return m_kMiniHouse.AddVisitor(usHandle, ucValue);
+    }
+    void RemoveMiniHouseVisitor(std::uint16_t usHandle) { m_kMiniHouse.RemoveVisitor(usHandle); }
+    void OccupySeat(std::uint8_t ucSeat, std::uint16_t usHandle, std::uint16_t usObjectId) {
+        m_kMiniHouse.ReserveSeat(usObjectId, ucSeat, usHandle);
+    }
+    void ReleaseSeat(std::uint16_t usHandle) { m_kMiniHouse.ReleaseSeat(usHandle); }
+    // The world position and the furniture's turn of the piece's action position
+    // "ActPos" + two digits (on the ground below when the furniture row asks for it);
+    // false without the piece, its row or the node.
+    bool FindSeatPlace(std::uint16_t usObjectId, std::uint8_t ucSeat, NiPoint3& kPosition,
+                       NiMatrix3& kTurn) const;
+    // 35/63: the piece plays the animation (then the next one); false without the piece
+    // or an animated model.
+    bool PlayMiniHouseAnimation(std::uint16_t usObjectId, std::uint16_t usAnimationId, std::uint16_t usNextId) {
+        mhObject* object = m_kMiniHouse.FindObject(usObjectId);
+        return object && object->PlayAnimation(usAnimationId, usNextId);
+    }
+    // A mini-house map was loaded: the room starts empty (edit mode 1) with a fresh room
+    // root among the house objects, for its owner (role 2) or a visitor (role 1).
+    void EnterMiniHouse(bool bOwner);
+    // Another map follows: the room's pieces, visitors and selection go (edit mode 0).
+    void LeaveMiniHouse();
     void SetHouseOwner(bool bOwner) { m_bHouseOwner = bOwner; }
     bool IsHouseOwner() const { return m_bHouseOwner; }
 
@@ -525,6 +575,7 @@ private:
                       std::size_t& uiNext);
 
     MiniHouseRoom m_kMiniHouse;
+    MiniHouseRoomShell m_kRoomShell;
     bool m_bViewDistanceLocked = false;
     LightFogCtrl m_kLightFogCtrl;
     bool m_bHouseOwner = false;

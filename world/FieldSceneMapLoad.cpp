@@ -127,6 +127,10 @@ public:
             std::snprintf(number, sizeof(number), "%u", g_uiGroundObjectCounter++);
             ground->SetName(number);
             ground->Update(0.0f);
+            if (m_kScene.m_ucMapKind == 2) {
+                // A mini house keeps one variant of its floor, walls and roof.
+                m_kScene.m_kRoomShell.Apply(ground, m_kScene.m_spCollisionRoot, 0, 0, 0);
+            }
             ExtractCDNodes(ground, m_kScene.m_spCollisionRoot);
             ExtractMNodes(ground, m_kScene.m_spPickMeshRoot);
             // A mini house's own objects are registered by the mini-house code
@@ -260,9 +264,7 @@ void FieldScene::KeepZoneAlive() {
 bool FieldScene::LoadMapObjects(bool bReload) {
     ClearViewDistanceLock();
     if (!bReload && m_kMiniHouse.IsInMiniHouse()) {
-        platform::Log(platform::LogLevel::Debug, "MiniHouse Out\n");
-        m_kMiniHouse.SetInMiniHouse(false);
-        m_kMiniHouse.SetRole(0);
+        LeaveMiniHouse();
     }
     DrawLoadingProgress(40);
     std::string path;
@@ -295,9 +297,7 @@ bool FieldScene::LoadMapObjects(bool bReload) {
         return false;
     }
     if (m_ucMapKind == 2) {
-        platform::Log(platform::LogLevel::Debug, "Welcome To MiniHouse\n");
-        m_kMiniHouse.SetInMiniHouse(true);
-        m_kMiniHouse.SetRole(m_bHouseOwner ? MiniHouseRoom::kRoleOwner : MiniHouseRoom::kRoleVisitor);
+        EnterMiniHouse(m_bHouseOwner);
     }
     MapObjectFile file;
     const MapObjectFile::Result read = file.Read(text);

@@ -476,7 +476,7 @@ int FieldScene::PickMiniHouse(int iMode, const NiPoint3& kOrigin, const NiPoint3
 int FieldScene::PickMiniHouseClick(const NiPoint3& kOrigin, const NiPoint3& kDirection, int& iCode,
                                    NiPoint3& kPoint) {
     if (m_kMiniHouse.GetMouseMode() == 3 && m_kMiniHouse.GetPlacing()) {
-        iCode = m_kMiniHouse.ConfirmPlacement() == 1 ? PICK_HOUSE_CONFIRMED : PICK_HOUSE_HANDLED;
+        iCode = EndMiniHouseMove(false, false) == 1 ? PICK_HOUSE_CONFIRMED : PICK_HOUSE_HANDLED;
         return iCode;
     }
     PickRay(kOrigin, kDirection, kPoint);

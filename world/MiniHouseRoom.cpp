@@ -1,21 +1,196 @@
 #include "world/MiniHouseRoom.h"
 
 #include "data/MiniHouseTables.h"
+#include "engine/collision/NiCollisionData.h"
+#include "platform/Log.h"
+#include "world/MiniHouseRoomShell.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kRoomRootName = "MiniHouseRoom";
+
+// The room whose contact state the collision callback raises (one at a time: the field
+// scene's).
+MiniHouseRoom* g_pkContactRoom = nullptr;
+
+int RoomContact(NiCollisionGroup::Intersect& kContact) {
+    if (g_pkContactRoom && kContact.pkObject0 && kContact.pkObject1) {
+        g_pkContactRoom->NoteContact(kContact.pkObject0->GetName(), kContact.pkObject1->GetName());
+    }
+    return NiCollisionGroup::COLLIDE_CONTINUE;
+}
+
+std::string VolumeName(int iIndex) {
+    char acName[16];
+    std::snprintf(acName, sizeof(acName), "CollNode%03d", iIndex);
+    return acName;
+}
+
+struct RoomLightSpec {
+    const char* m_pcName;
+    NiColor m_kColour;
+    const char* m_pcLine;
+};
+
+// In the order they are made.
+const RoomLightSpec kRoomLights[] = {
+    {MiniHouseRoom::kLightMoveOk, NiColor(0.5f, 1.0f, 0.5f), "----------MiniHouse LightGREEN OK---------- \n"},
+    {MiniHouseRoom::kLightMoveNo, NiColor(1.0f, 0.5f, 0.5f), "----------MiniHouse LightRED OK---------- \n"},
+    {MiniHouseRoom::kLightNormal, NiColor(1.0f, 1.0f, 1.0f), "----------MiniHouse LightNORMAL OK---------- \n"},
+    {MiniHouseRoom::kLightRepair, NiColor(1.0f, 1.0f, 0.2f), "----------MiniHouse LightYELLOW OK---------- \n"},
+};
+
+} // namespace
 
 int MiniHouseRoom::Init(NiNode* pkSceneRoot) {
     if (!pkSceneRoot) {
         return 2;
     }
     m_spSceneRoot = pkSceneRoot;
+    MakeLights();
+    g_pkContactRoom = this;
     return 1;
 }
 
+void MiniHouseRoom::MakeLights() {
+    m_kLights.clear();
+    for (const RoomLightSpec& spec : kRoomLights) {
+        NiAmbientLightPtr light = new NiAmbientLight;
+        light->SetName(spec.m_pcName);
+        light->SetAmbientColor(spec.m_kColour);
+        light->SetDiffuseColor(spec.m_kColour);
+        light->SetSpecularColor(spec.m_kColour);
+        light->SetDimmer(1.0f);
+        platform::Log(platform::LogLevel::Debug, "%s", spec.m_pcLine);
+        m_kLights.emplace(spec.m_pcName, light);
+    }
+}
+
+NiAmbientLight* MiniHouseRoom::FindLight(std::string_view name) const {
+    const auto it = m_kLights.find(name);
+    return it == m_kLights.end() ? nullptr : it->second.Get();
+}
+
+bool MiniHouseRoom::ApplyLight(NiNode* pkNode, std::string_view name) {
+    NiAmbientLight* chosen = FindLight(name);
+    if (!chosen || !pkNode) {
+        return false;
+    }
+    for (const auto& [lightName, light] : m_kLights) {
+        if (light != chosen) {
+            light->RemoveAffectedNode(pkNode);
+        }
+    }
+    bool affected = false;
+    for (auto it = chosen->GetAffectedNodeList().GetHeadPos(); it && !affected;) {
+        affected = chosen->GetAffectedNodeList().GetNext(it) == pkNode;
+    }
+    if (!affected) {
+        chosen->AddAffectedNode(pkNode);
+    }
+    pkNode->UpdateEffects();
+    pkNode->UpdateProperties();
+    return true;
+}
+
+int MiniHouseRoom::AddObjectCollision(NiAVObject* pkModel) {
+    const int count = MiniHouseRoomShell::CountNumbered(pkModel, "CollNode");
+    for (int i = 0; i < count; ++i) {
+        NiAVObject* volume = pkModel->GetObjectByName(VolumeName(i).c_str());
+        if (!volume) {
+            return 10;
+        }
+        auto* data = NiDynamicCast<NiCollisionData>(volume->GetCollisionObject());
+        if (!data) {
+            return 11;
+        }
+        data->SetCollideCallback(&RoomContact);
+        m_kCollision.AddCollidee(pkModel, false, -1, 1);
+    }
+    return 1;
+}
+
+void MiniHouseRoom::RemoveObjectCollision(NiAVObject* pkModel) {
+    const int count = MiniHouseRoomShell::CountNumbered(pkModel, "CollNode");
+    for (int i = 0; i < count; ++i) {
+        m_kCollision.Remove(pkModel);
+    }
+}
+
+void MiniHouseRoom::AddMovingCollision(NiAVObject* pkClone) {
+    int renamed = 0;
+    for (int i = 0; i < 100; ++i) {
+        NiAVObject* volume = pkClone->GetObjectByName(VolumeName(i).c_str());
+        if (!volume) {
+            break;
+        }
+        volume->SetName(("Pick" + VolumeName(i)).c_str());
+        if (auto* data = NiDynamicCast<NiCollisionData>(volume->GetCollisionObject())) {
+            data->SetCollideCallback(&RoomContact);
+        }
+        m_kCollision.AddCollider(pkClone, false, -1, 1);
+        ++renamed;
+    }
+    m_kMovingVolumes[pkClone] = renamed;
+}
+
+void MiniHouseRoom::RemoveMovingCollision(NiAVObject* pkClone) {
+    const auto it = m_kMovingVolumes.find(pkClone);
+    if (it == m_kMovingVolumes.end()) {
+        return;
+    }
+    for (int i = 0; i < it->second; ++i) {
+        m_kCollision.RemoveCollider(pkClone);
+    }
+    m_kMovingVolumes.erase(it);
+}
+
+void MiniHouseRoom::TestPlacement(float fTime) {
+    ResetContact();
+    if (m_spPlacing) {
+        m_spPlacing->Update(fTime);
+        m_kCollision.FindCollisions(0.0f);
+    }
+    if (const char* light = ChoosePlacementLight(); light && m_spHighlightRoot) {
+        ApplyLight(m_spHighlightRoot, light);
+    }
+}
+
 void MiniHouseRoom::Release() {
+    if (g_pkContactRoom == this) {
+        g_pkContactRoom = nullptr;
+    }
+    m_kCollision.RemoveAll();
+    m_kMovingVolumes.clear();
+    for (const auto& [name, light] : m_kLights) {
+        for (NiNode* node : {m_spRoomNode.Get(), m_spHighlightRoot.Get()}) {
+            if (node) {
+                light->RemoveAffectedNode(node);
+            }
+        }
+    }
+    m_kLights.clear();
+    // The pieces' effect states forget the lights, and the room leaves the scene.
+    for (NiNode* node : {m_spRoomNode.Get(), m_spHighlightRoot.Get()}) {
+        if (node) {
+            node->UpdateEffects();
+            // The root the field scene made for the house holds both (FieldScene::EnterMiniHouse).
+            NiNodePtr room = node->GetParent();
+            if (room && room->GetName() && std::string_view(room->GetName()) == kRoomRootName && room->GetParent()) {
+                room->GetParent()->DetachChild(room);
+            }
+        }
+    }
+    m_spHighlightRoot = nullptr;
+    m_iContact = 0;
     m_spSceneRoot = nullptr;
     m_spPlacing = nullptr;
     m_spRoomNode = nullptr;
     m_kObjects.clear();
     m_kFurniture.clear();
+    m_kModels.clear();
     m_kController.Reset();
     m_bNewPlacement = false;
     m_bInMiniHouse = false;
@@ -27,6 +202,36 @@ void MiniHouseRoom::Release() {
     SetPlacingRoomPart(nullptr);
     m_kUseTarget = {};
     m_kPreviousUse = {};
+    m_kVisitors.clear();
+    m_iPendingState = 1;
+    m_usPendingStateId = 0xFFFF;
+}
+
+bool MiniHouseRoom::EraseObject(std::uint16_t usId) {
+    const auto it = m_kFurniture.find(usId);
+    if (it == m_kFurniture.end()) {
+        return false;
+    }
+    if (NiNode* model = it->second->GetModel()) {
+        m_kObjects.erase(model);
+        if (NiNode* parent = model->GetParent()) {
+            parent->DetachChild(model);
+        }
+    }
+    if (m_usSelected == usId) {
+        m_usSelected = 0xFFFF;
+    }
+    m_kFurniture.erase(it);
+    return true;
+}
+
+void MiniHouseRoom::ReleaseSeat(std::uint16_t usHandle) {
+    for (auto& [id, object] : m_kFurniture) {
+        if (object->FindSeatOf(usHandle) != mhObject::kNoSeat) {
+            object->LeaveSeat(usHandle);
+            return;
+        }
+    }
 }
 
 void MiniHouseRoom::SetUseTarget(std::uint16_t usObjectId, std::uint8_t ucPosition, std::uint8_t ucKind) {
@@ -70,13 +275,16 @@ void MiniHouseRoom::TurnPlacing(std::int32_t iDeltaX) {
         return;
     }
     NiMatrix3 turn;
-    turn.MakeZRotation(static_cast<float>(iDeltaX) * kTurnPerPixel);
+    // A move to the left turns the piece positively.
+    turn.MakeZRotation(-static_cast<float>(iDeltaX) * kTurnPerPixel);
     m_spPlacing->SetRotate(turn * m_spPlacing->GetRotate());
 }
 
 void MiniHouseRoom::Update(float fTime) {
-    if (m_spRoomNode) {
-        m_spRoomNode->Update(fTime);
+    for (NiNode* node : {m_spRoomNode.Get(), m_spHighlightRoot.Get()}) {
+        if (node) {
+            node->Update(fTime);
+        }
     }
 }
 
@@ -92,6 +300,18 @@ std::uint16_t MiniHouseRoom::FindObjectByNode(NiAVObject* pkNode) const {
         if (it != m_kObjects.end()) {
             return it->second;
         }
+        // A piece's model root carries its root name ("Rooot@<id>"); the piece is the one
+        // whose shown model carries that very name.
+        const char* name = object->GetName();
+        if (name && std::string_view(name).substr(0, mhObject::kRootPrefix.size()) == mhObject::kRootPrefix) {
+            for (const auto& [id, piece] : m_kFurniture) {
+                const NiNode* model = piece->GetModel();
+                if (model && model->GetName() && std::string_view(model->GetName()) == name) {
+                    return id;
+                }
+            }
+            return 0xFFFF;
+        }
     }
     return 0xFFFF;
 }
@@ -104,7 +324,6 @@ mhObject* MiniHouseRoom::AddObject(std::unique_ptr<mhObject> pkObject) {
     if (mhObject* kept = FindObject(id)) {
         return kept;
     }
-    RegisterObject(pkObject->GetModel(), id);
     mhObject* added = pkObject.get();
     m_kFurniture.emplace(id, std::move(pkObject));
     return added;
@@ -118,4 +337,41 @@ mhObject* MiniHouseRoom::FindObject(std::uint16_t usId) const {
 mhObject* MiniHouseRoom::FindObjectOfNode(NiAVObject* pkNode) const {
     const std::uint16_t id = FindObjectByNode(pkNode);
     return id == 0xFFFF ? nullptr : FindObject(id);
+}
+
+void MiniHouseRoom::NoteContact(const char* pcFirst, const char* pcSecond) {
+    if (!pcFirst || !pcSecond) {
+        return;
+    }
+    const std::string_view first = pcFirst;
+    const std::string_view second = pcSecond;
+    if (first == second) {
+        return;
+    }
+    constexpr std::string_view kMain = "_CharZarun_";
+    constexpr std::string_view kOther = "_CharZarun_Other_";
+    bool bCharacter = false;
+    if (first == kMain || first == kOther) {
+        if (second == kMain || second == kOther) {
+            return;
+        }
+        bCharacter = true;
+    } else {
+        bCharacter = second == kMain || second == kOther;
+    }
+    if (bCharacter) {
+        m_iContact = (m_iContact == 0 || m_iContact == 2) ? 2 : 3;
+    } else {
+        m_iContact = (m_iContact == 0 || m_iContact == 1) ? 1 : 3;
+    }
+}
+
+const char* MiniHouseRoom::ChoosePlacementLight() const {
+    if (m_iContact == 0) {
+        return m_iMouseMode == kRepairMouseMode ? kLightRepair : kLightMoveOk;
+    }
+    if (m_iContact == 1 && m_spPlacing) {
+        return kLightMoveNo;
+    }
+    return nullptr;
 }

@@ -4,6 +4,8 @@
 // the mini-house issue; until then the room is empty, its modes are 0 and every request
 // is answered as by an empty room.
 
+#include "engine/collision/NiCollisionGroup.h"
+#include "engine/core/NiLight.h"
 #include "engine/core/NiNode.h"
 #include "minihouse/mhObject.h"
 #include "minihouse/mhObjectController.h"
@@ -51,11 +53,10 @@ public:
     // A room object: a node below the room node (the owner's "_MiniHouse_Node_") and its
     // 16-bit id.
     void RegisterObject(NiAVObject* pkNode, std::uint16_t usId);
+    void UnregisterObject(const NiAVObject* pkNode) { m_kObjects.erase(pkNode); }
     // The room object of a picked node or of its first registered ancestor: its id,
     // 0xFFFF for none.
     std::uint16_t FindObjectByNode(NiAVObject* pkNode) const;
-    // 1 when the placement in hand is confirmed.
-    int ConfirmPlacement() { return 0; }
     void SelectObject(std::uint16_t usId) { m_usSelected = usId; }
     std::uint16_t GetSelected() const { return m_usSelected; }
     void HighlightObject(std::uint16_t usId) { m_usHighlighted = usId; }
@@ -91,8 +92,9 @@ public:
         return m_bPlacingRoomPart ? &m_kPlacingRoomPart : nullptr;
     }
     // Turning the held object with the cursor: the turn begins at a cursor position (and
-    // picked point); each horizontal cursor pixel then turns it about the upright axis.
-    static constexpr float kTurnPerPixel = 0.01f;
+    // picked point); each horizontal cursor pixel then turns it by 1/40 radian about the
+    // upright axis (a move to the left turning positively).
+    static constexpr float kTurnPerPixel = 1.0f / 40.0f;
     void BeginTurn(std::int32_t iX, std::int32_t iY, const NiPoint3& kPoint);
     void TurnPlacing(std::int32_t iDeltaX);
     std::int32_t GetTurnStartX() const { return m_iTurnX; }
@@ -129,7 +131,97 @@ public:
     // The position is held for the character (a position already held keeps its holder).
     void ReserveSeat(std::uint16_t usObjectId, std::uint8_t ucPosition, std::uint16_t usHandle);
 
+    // The piece out of the room: its model leaves its parent and the piece is deleted;
+    // false when the id is not in the room.
+    bool EraseObject(std::uint16_t usId);
+    // A state change that came for the piece being moved waits until the move ends.
+    void SetPendingState(std::int32_t iState, std::uint16_t usId) {
+        m_iPendingState = iState;
+        m_usPendingStateId = usId;
+    }
+    std::int32_t GetPendingState() const { return m_iPendingState; }
+    std::uint16_t GetPendingStateId() const { return m_usPendingStateId; }
+
+    // The room's model cache: one loaded model element per furniture item id (a second
+    // one for the same item is dropped).
+    const mhResTableElement* FindModelElement(std::uint16_t usItemId) const {
+        const auto it = m_kModels.find(usItemId);
+        return it == m_kModels.end() ? nullptr : it->second.get();
+    }
+    bool AddModelElement(std::unique_ptr<mhResTableElement> pkElement) {
+        if (!pkElement) {
+            return false;
+        }
+        const std::uint16_t id = pkElement->GetItemId();
+        return m_kModels.emplace(id, std::move(pkElement)).second;
+    }
+    std::size_t GetModelCount() const { return m_kModels.size(); }
+
+    // The characters present in the house: handle -> the value the server gave with it
+    // (an existing handle keeps its value). 0 for a handle not present.
+    bool AddVisitor(std::uint16_t usHandle, std::uint8_t ucValue) {
+        return m_kVisitors.emplace(usHandle, ucValue).second;
+    }
+    bool RemoveVisitor(std::uint16_t usHandle) { return m_kVisitors.erase(usHandle) != 0; }
+    std::uint8_t GetVisitorValue(std::uint16_t usHandle) const {
+        const auto it = m_kVisitors.find(usHandle);
+        return it == m_kVisitors.end() ? 0 : it->second;
+    }
+    const std::map<std::uint16_t, std::uint8_t>& GetVisitors() const { return m_kVisitors; }
+    // The first piece (ascending id) holding a seat of the handle lets it go.
+    void ReleaseSeat(std::uint16_t usHandle);
+
+    // What the piece in hand touches, raised by the contact test and reset each frame:
+    // 0 nothing, 1 furniture or the room, 2 a character only, 3 both.
+    int GetContactState() const { return m_iContact; }
+    void ResetContact() { m_iContact = 0; }
+    // The contact test's pair of touching volumes by their names: a character's volume
+    // ("_CharZarun_" the main character, "_CharZarun_Other_" the others) against another
+    // volume is a character contact, anything else an object contact; the main
+    // character against another character, equal names or a missing name count nothing.
+    void NoteContact(const char* pcFirst, const char* pcSecond);
+    // The room light that shows the piece in hand this frame (the four lights below), by
+    // the contact state and the edit mode; null keeps the one shown.
+    static constexpr const char* kLightNormal = "LightAmbNormal";
+    static constexpr const char* kLightMoveOk = "LightAmbMoveOK";
+    static constexpr const char* kLightMoveNo = "LightAmbMoveNO";
+    static constexpr const char* kLightRepair = "LightAmbMoveRepair";
+    const char* ChoosePlacementLight() const;
+    // The four room lights (made by Init): the node is lit by the named one only; false
+    // for an unknown name or a null node.
+    bool ApplyLight(NiNode* pkNode, std::string_view name);
+    NiAmbientLight* FindLight(std::string_view name) const;
+    // The root the piece in hand (and its light) hangs from; null outside a house.
+    NiNode* GetHighlightRoot() const { return m_spHighlightRoot; }
+    void SetHighlightRoot(NiNode* pkNode) { m_spHighlightRoot = pkNode; }
+
+    // The placement test: the placed pieces' numbered "CollNode" volumes are collidees,
+    // the volumes of the clone in hand colliders; a contact raises the contact state.
+    // Adding a piece: 1, 10 when a counted volume is missing, 11 when one carries no
+    // collision data.
+    int AddObjectCollision(NiAVObject* pkModel);
+    void RemoveObjectCollision(NiAVObject* pkModel);
+    // The clone's volumes are renamed "Pick" + name and the clone becomes a collider once
+    // per volume; ending the move removes it as often.
+    void AddMovingCollision(NiAVObject* pkClone);
+    void RemoveMovingCollision(NiAVObject* pkClone);
+    // One frame of the test: the contact state is found again and the placement light
+    // applied to the highlight root.
+    void TestPlacement(float fTime);
+    NiCollisionGroup& GetCollisionGroup() { return m_kCollision; }
+
 private:
+    void MakeLights();
+
+    NiCollisionGroup m_kCollision;
+    std::map<std::string, NiAmbientLightPtr, std::less<>> m_kLights;
+    NiNodePtr m_spHighlightRoot;
+    std::map<const NiAVObject*, int> m_kMovingVolumes;
+    std::map<std::uint16_t, std::unique_ptr<mhResTableElement>> m_kModels;
+    int m_iContact = 0;
+    std::map<std::uint16_t, std::uint8_t> m_kVisitors;
+    std::int32_t m_iPendingState = 1;
+    std::uint16_t m_usPendingStateId = 0xFFFF;
     std::map<std::uint16_t, std::unique_ptr<mhObject>> m_kFurniture;
     FurnitureUse m_kUseTarget;
     FurnitureUse m_kPreviousUse;

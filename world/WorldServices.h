@@ -103,6 +103,11 @@ struct WorldServices {
     std::function<void(std::vector<FieldShadowCaster>& houses)> m_kShadowHouses;
     // The effects of the frame (EffectMgr::Update).
     std::function<void(float time)> m_kUpdateEffects;
+
+    // ---- the mini-house room ----
+    // A request of department 35 on the zone connection (the command and its body).
+    std::function<void(std::uint32_t command, const std::uint8_t* body, std::size_t size)>
+        m_kSendMiniHouse;
 };
 
 WorldServices& GetWorldServices();

@@ -6,6 +6,9 @@
 #include "data/DataTableRegistry.h"
 #include "data/ItemInfoTab.h"
 #include "data/MiniHouseTables.h"
+#include "engine/core/NiMainLibrary.h"
+#include "engine/core/NiNode.h"
+#include "engine/core/NiStream.h"
 #include "tests/data/DataTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +26,26 @@ struct FurnitureSpec {
     bool m_bFurnitureRow = true;
     std::uint8_t m_ucGroundFlag = 0; // a user stands on the ground under the position
     std::uint8_t m_ucSeats = 0;      // action positions
+    // The model file written for the piece ("ResItem/MHItem/<name>/<name>.nif", a bare
+    // node); false: the row names a model that does not exist.
+    bool m_bModel = true;
 };
+
+// The model (a bare node when none) as the furniture model file of the name, or as the
+// file `file` (a variant, "<name>_02") in the name's folder.
+inline void WriteFurnitureModel(const TestDataRoot& root, const std::string& name, NiNode* model = nullptr,
+                                const std::string& file = std::string()) {
+    // The scene classes are registered for the file's save and the room's load.
+    NiMainInit();
+    NiNodePtr node = model ? model : new NiNode;
+    NiStream stream;
+    stream.InsertObject(node);
+    std::unique_ptr<unsigned char[]> block;
+    unsigned int size = 0;
+    ASSERT_TRUE(stream.SaveToMemory(block, size));
+    root.WriteBytes("ResItem/MHItem/" + name + "/" + (file.empty() ? name : file) + ".nif",
+                    std::vector<std::uint8_t>(block.get(), block.get() + size));
+}
 
 struct ObjAniSpec {
     std::uint16_t m_usId;
@@ -48,11 +70,15 @@ inline void LoadMiniHouseTables(const TestDataRoot& root, const std::vector<Furn
                 .Text(Row::kKindOffset, Row::kKindSize, spec.m_kKind)
                 .U32(Row::kValueOffset, spec.m_uiValue)
                 .U8(Row::kFlagOffset, spec.m_ucFlag)
-                .U8(Row::kSeatCountOffset, spec.m_ucSeats);
+                .U8(Row::kSeatCountOffset, spec.m_ucSeats)
+                .Text(Row::kModelOffset, Row::kModelSize, spec.m_kName);
             if (spec.m_ucGroundFlag != 0) {
                 row.U8(Row::kGroundFlagOffset, spec.m_ucGroundFlag);
             }
             rows.AddRow(row);
+            if (spec.m_bModel) {
+                ASSERT_NO_FATAL_FAILURE(WriteFurnitureModel(root, spec.m_kName));
+            }
         }
     }
     ZrnWriter anis(MiniHouseObjAniInfoTab::kTableId);

@@ -255,7 +255,9 @@ TEST_F(GameFrameWorkMiniHouseEditTest, PlacingTheEditItemTakesANewPieceInHand) {
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(piece->GetItemId(), kChair);
     EXPECT_EQ(Room().GetMouseMode(), 3);
-    EXPECT_EQ(Room().GetPlacing(), piece->GetModel());
+    // A clone of the piece is in hand, named like it.
+    ASSERT_NE(Room().GetPlacing(), nullptr);
+    EXPECT_STREQ(Room().GetPlacing()->GetName(), piece->GetModel()->GetName());
     EXPECT_TRUE(Room().IsNewPlacement());
     EXPECT_TRUE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::MHMouseControlWin)));
     // The pages fold away with their restore flag (message 218 with 1).
@@ -280,7 +282,8 @@ TEST_F(GameFrameWorkMiniHouseEditTest, APieceUnderTheMenuIsTakenInHandAndLetGo) 
     GameFrameWork::SetMiniHouseState(1);
     mhObject* chair = AddPiece(5, kChair);
     m_kGame.HandleMessage(216, 5, 0);
-    EXPECT_EQ(Room().GetPlacing(), chair->GetModel());
+    ASSERT_NE(Room().GetPlacing(), nullptr);
+    EXPECT_STREQ(Room().GetPlacing()->GetName(), chair->GetModel()->GetName());
     EXPECT_FALSE(Room().IsNewPlacement());
     m_kGame.HandleMessage(220, 0, 0);
     EXPECT_EQ(Room().GetPlacing(), nullptr);

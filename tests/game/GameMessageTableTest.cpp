@@ -175,16 +175,9 @@ const std::set<std::string> kDispatchPendingOperations = {
 #undef GAME_PENDING
 };
 
-// Only the mini-house department (35) waits for its handlers, and the departments of the
-// trade, soul stone, kingdom quest and title messages (19, 20, 22-25) being built beside it.
-TEST(GameMessagePendingTest, OnlyTheMiniHouseDepartmentWaits) {
-    std::size_t uiMiniHouse = 0;
-    for (const std::string& kOperation : kDispatchPendingOperations) {
-        const bool bMiniHouse = kOperation.rfind("On_NC_MINIHOUSE_", 0) == 0;
-        EXPECT_TRUE(bMiniHouse) << kOperation << " still waits";
-        uiMiniHouse += bMiniHouse ? 1 : 0;
-    }
-    EXPECT_EQ(uiMiniHouse, 46u) << "every mini-house row of department 35";
+// Every department's handlers are built: no operation of the table only logs.
+TEST(GameMessagePendingTest, NoOperationWaits) {
+    EXPECT_TRUE(kDispatchPendingOperations.empty()) << *kDispatchPendingOperations.begin() << " still waits";
 }
 
 TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
@@ -215,7 +208,7 @@ TEST_F(GameMessageTableTest, EveryRowReachesItsOwnOperationOrInlineCase) {
     // An empty message still reaches its handler.
     EXPECT_EQ(m_kGame.OnPacket(35, 4, 0, nullptr), 0);
     EXPECT_EQ(TakeLog(),
-              (std::vector<std::string>{"On_NC_MINIHOUSE_CREATE_ACK: 0 bytes, not handled yet"}));
+              (std::vector<std::string>{"On_NC_MINIHOUSE_CREATE_ACK: 0 bytes do not hold its layout, dropped"}));
     AccountCharData::Instance().GetMyCharInfo() = kBaseBefore;
 }
 
@@ -313,11 +306,12 @@ TEST_F(GameMessageTableTest, UnroutedPairsGiveTheTaskTreesResult) {
 
 TEST_F(GameMessageTableTest, MessageTakenByATaskStillReachesItsRow) {
     new DispatchTakingTask(35);
+    // A body too short for the row's layout: the row's own log shows it was reached.
     const std::uint8_t aucPayload[2] = {1, 0};
-    EXPECT_EQ(m_kGame.OnPacket(35, 4, 2, aucPayload), 2);
+    EXPECT_EQ(m_kGame.OnPacket(35, 4, 1, aucPayload), 1);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"task saw 35/4",
-                                                   "On_NC_MINIHOUSE_CREATE_ACK: 2 bytes, "
-                                                   "not handled yet"}));
+                                                   "On_NC_MINIHOUSE_CREATE_ACK: 1 bytes do not hold "
+                                                   "its layout, dropped"}));
     // A row of kind none takes it too.
     new DispatchTakingTask(27);
     EXPECT_EQ(m_kGame.OnPacket(27, 2, 2, aucPayload), 2);

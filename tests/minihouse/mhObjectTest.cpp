@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
 TEST_F(mhObjectTest, InitTakesTheModelAndTheRowOfTheItem) {
     ASSERT_NO_FATAL_FAILURE(LoadMiniHouseTables(m_kRoot, {{500, "Chair", 11}, {501, "Bare", 12, "Floor", 0, 1, false}}));
     mhObject noModel;
-    EXPECT_EQ(noModel.Init(3, 500, nullptr), 4);
+    EXPECT_EQ(noModel.Init(3, 500, static_cast<NiNode*>(nullptr)), 4);
     EXPECT_EQ(noModel.GetObjectId(), mhObject::kNone);
 
     struct Case {
@@ -63,4 +64,50 @@ TEST_F(mhObjectTest, PlaceTurnAndSeats) {
     piece.LeaveSeat(100);
     EXPECT_TRUE(piece.IsSeatFree(0));
     EXPECT_EQ(piece.FindSeatOf(100), mhObject::kNoSeat);
+}
+
+TEST_F(mhObjectTest, StatesShowTheirModelsAndKeepThePlace) {
+    mhObject piece;
+    NiNodePtr normal = new NiNode;
+    ASSERT_EQ(piece.Init(1, 500, normal), 1);
+    piece.SetPosition(NiPoint3(1.0f, 2.0f, 3.0f));
+    piece.SetRotation(0.5f);
+    auto lying = std::make_unique<ResElement>();
+    NiNodePtr lyingModel = new NiNode;
+    lying->Adopt(lyingModel);
+    ASSERT_TRUE(piece.AddStateModel(3, std::move(lying)));
+    struct Case {
+        std::int32_t m_iState;
+        bool m_bSwitched;
+        NiNode* m_pkShown;
+        std::int32_t m_iKept;
+    };
+    // State 4 shows key 3, state 0 key 1; a state without a model changes nothing.
+    for (const Case& c : {Case{4, true, lyingModel, 4}, Case{2, false, lyingModel, 4}, Case{0, true, normal, 0},
+                          Case{1, true, normal, 1}}) {
+        EXPECT_EQ(piece.SetState(c.m_iState), c.m_bSwitched) << c.m_iState;
+        EXPECT_EQ(piece.GetModel(), c.m_pkShown) << c.m_iState;
+        EXPECT_EQ(piece.GetState(), c.m_iKept) << c.m_iState;
+        EXPECT_EQ(piece.GetModel()->GetTranslate(), NiPoint3(1.0f, 2.0f, 3.0f)) << "the place goes with the state";
+    }
+    EXPECT_EQ(lyingModel->GetRotate(), normal->GetRotate());
+}
+
+TEST(ResElementTest, LoadsByTheLastCharacterAndClones) {
+    ResElement element;
+    EXPECT_FALSE(element.Load("ResItem\\MHItem\\Chair\\Chair.dds", "X")) << "neither f nor m";
+    EXPECT_FALSE(element.Load("", "X"));
+    EXPECT_EQ(element.GetRoot(), nullptr);
+    EXPECT_FALSE(element.MakeClone(nullptr, "X"));
+    EXPECT_FALSE(element.MakeClone(&element, "X")) << "a source without its model";
+    ResElement source;
+    NiNodePtr model = new NiNode;
+    model->AttachChild(new NiNode);
+    source.Adopt(model);
+    ASSERT_TRUE(element.MakeClone(&source, "Rooot@4"));
+    ASSERT_NE(element.GetRoot(), nullptr);
+    EXPECT_NE(element.GetRoot(), model.Get());
+    EXPECT_STREQ(element.GetRoot()->GetName(), "Rooot@4");
+    EXPECT_EQ(InsertBeforeDot("ResItem\\MHItem\\Chair\\Chair.nif", "_02"), "ResItem\\MHItem\\Chair\\Chair_02.nif");
+    EXPECT_EQ(InsertBeforeDot("Chair", "_03"), "Chair_03");
 }

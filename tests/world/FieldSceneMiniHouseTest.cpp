@@ -112,7 +112,11 @@ TEST_F(FieldSceneMiniHouse, APieceIsTakenInHandUnlessItsRowFixesIt) {
         }
     }
     EXPECT_EQ(room.GetMouseMode(), 3);
-    EXPECT_EQ(room.GetPlacing(), chair->GetModel());
+    // A clone of the piece is in hand, above the piece which shows through it.
+    ASSERT_NE(room.GetPlacing(), nullptr);
+    EXPECT_NE(room.GetPlacing(), chair->GetModel());
+    EXPECT_STREQ(room.GetPlacing()->GetName(), "Rooot@7");
+    EXPECT_NE(chair->GetModel()->GetProperty(NiProperty::ALPHA), nullptr);
     EXPECT_EQ(room.GetPlacingKindText(), "FloorChair");
     EXPECT_EQ(room.GetPicked(), 7);
     EXPECT_TRUE(room.IsNewPlacement());
@@ -121,4 +125,81 @@ TEST_F(FieldSceneMiniHouse, APieceIsTakenInHandUnlessItsRowFixesIt) {
     EXPECT_EQ(room.GetPlacing(), nullptr);
     EXPECT_EQ(room.GetPicked(), mhObject::kNone);
     EXPECT_FALSE(room.IsNewPlacement());
+    EXPECT_EQ(chair->GetModel()->GetProperty(NiProperty::ALPHA), nullptr) << "the ghost look goes";
+}
+
+TEST_F(FieldSceneMiniHouse, ModelsLoadOncePerItemAndVariantsFollowTheState) {
+    // The chair has a "_03" variant beside its model; the lamp none.
+    NiNodePtr variant = new NiNode;
+    variant->AttachChild(new NiNode);
+    ASSERT_NO_FATAL_FAILURE(WriteFurnitureModel(m_kData, "Chair", variant, "Chair_03"));
+    ASSERT_EQ(m_kScene.AddMiniHouseFurniture(7, kChairItem, NiPoint3(1.0f, 2.0f, 3.0f), 0.5f, 0, true), 1);
+    ASSERT_EQ(m_kScene.AddMiniHouseFurniture(8, kChairItem, NiPoint3(), 0.0f, 0, true), 1);
+    ASSERT_EQ(m_kScene.AddMiniHouseFurniture(9, kLampItem, NiPoint3(), 0.0f, 0, true), 1);
+    EXPECT_EQ(m_kScene.GetMiniHouse().GetModelCount(), 2u) << "one model per item";
+    mhObject* seven = m_kScene.FindMiniHouseObject(7);
+    mhObject* eight = m_kScene.FindMiniHouseObject(8);
+    EXPECT_NE(seven->GetModel(), eight->GetModel()) << "each piece its own clone";
+    EXPECT_TRUE(seven->HasStateModel(3));
+    EXPECT_FALSE(m_kScene.FindMiniHouseObject(9)->HasStateModel(3));
+    NiNode* normal = seven->GetModel();
+    // State 4 shows the model of key 3 at the same place and turn; state 0 the normal one.
+    ASSERT_TRUE(m_kScene.SetMiniHouseObjectState(4, 7));
+    NiNode* shown = seven->GetModel();
+    EXPECT_NE(shown, normal);
+    EXPECT_EQ(shown->GetChildCount(), 1u);
+    EXPECT_EQ(shown->GetTranslate(), NiPoint3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(shown->GetRotate(), normal->GetRotate());
+    EXPECT_EQ(shown->GetParent(), m_spRoom);
+    EXPECT_EQ(normal->GetParent(), nullptr);
+    EXPECT_EQ(m_kScene.GetMiniHouse().FindObjectByNode(shown), 7) << "the shown model names its piece";
+    // A state without a model leaves the one shown.
+    EXPECT_FALSE(m_kScene.SetMiniHouseObjectState(2, 7));
+    EXPECT_EQ(seven->GetModel(), shown);
+    EXPECT_EQ(seven->GetState(), 4);
+    ASSERT_TRUE(m_kScene.SetMiniHouseObjectState(0, 7));
+    EXPECT_EQ(seven->GetModel(), normal);
+    // A model file that does not load adds nothing.
+    m_kScene.GetMiniHouse().Release();
+    m_kScene.GetMiniHouse().SetRoomNode(m_spRoom);
+    m_kData.WriteBytes("ResItem/MHItem/Chair/Chair.nif", {1, 2, 3});
+    EXPECT_EQ(m_kScene.AddMiniHouseFurniture(7, kChairItem, NiPoint3(), 0.0f, 0, true), 9);
+    EXPECT_EQ(m_kScene.FindMiniHouseObject(7), nullptr);
+}
+
+TEST_F(FieldSceneMiniHouse, ContactsChooseThePlacementLight) {
+    MiniHouseRoom& room = m_kScene.GetMiniHouse();
+    struct Case {
+        const char* m_pcWhat;
+        std::vector<std::pair<const char*, const char*>> m_kPairs;
+        int m_iState;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0},
+        {"furniture", {{"Pick CollNode000", "Rooot@3"}}, 1},
+        {"a character", {{"Rooot@3", "_CharZarun_"}}, 2},
+        {"both", {{"_CharZarun_Other_", "Rooot@3"}, {"Rooot@3", "Wall"}}, 3},
+        {"main and other character", {{"_CharZarun_", "_CharZarun_Other_"}}, 0},
+        {"equal names", {{"Rooot@3", "Rooot@3"}}, 0},
+        {"a missing name", {{nullptr, "Rooot@3"}}, 0},
+    };
+    for (const Case& c : cases) {
+        room.ResetContact();
+        for (const auto& [first, second] : c.m_kPairs) {
+            room.NoteContact(first, second);
+        }
+        EXPECT_EQ(room.GetContactState(), c.m_iState) << c.m_pcWhat;
+    }
+    mhObject* chair = AddPiece(7, kChairItem, 0.0f);
+    room.ResetContact();
+    EXPECT_STREQ(room.ChoosePlacementLight(), MiniHouseRoom::kLightMoveOk);
+    room.NoteContact("Rooot@7", "Wall");
+    EXPECT_EQ(room.ChoosePlacementLight(), nullptr) << "nothing in hand keeps the light";
+    ASSERT_EQ(m_kScene.PickMiniHouseObject(chair->GetModel(), 3, false), 1);
+    EXPECT_STREQ(room.ChoosePlacementLight(), MiniHouseRoom::kLightMoveNo);
+    room.NoteContact("Rooot@7", "_CharZarun_");
+    EXPECT_EQ(room.ChoosePlacementLight(), nullptr) << "a character keeps the light";
+    room.ResetContact();
+    room.SetMouseMode(2);
+    EXPECT_STREQ(room.ChoosePlacementLight(), MiniHouseRoom::kLightRepair);
 }

@@ -97,6 +97,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoGuildWar(tables);
     BuildDemoTravel(tables);
     BuildDemoSpecialShops(tables);
+    BuildDemoMiniHouse(tables);
     BuildDemoPlayGuide(tables);
     BuildDemoItemWork(tables);
     FillCatalogueTables(tables, options);

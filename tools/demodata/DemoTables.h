@@ -147,6 +147,7 @@ inline constexpr std::uint16_t kDemoTitleMerchantNpc = 45;
 inline constexpr std::uint16_t kDemoGeneralMerchantNpc = 46;
 inline constexpr std::uint16_t kDemoSoulMerchantNpc = 47;
 inline constexpr std::uint16_t kDemoSkillTrainerNpc = 48;
+void BuildDemoMiniHouse(DemoTables& tables);
 // The play guide's categories, pages, pictures, search words, topics and texts
 // (DemoPlayGuide.cpp).
 void BuildDemoPlayGuide(DemoTables& tables);

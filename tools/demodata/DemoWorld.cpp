@@ -76,6 +76,8 @@ const MapSpec kMaps[] = {
     {2, "Eld", "엘드", 8000, 8000, 0, 65, 250.0f},
     {3, "RouN", "로우 북쪽", 4200, 5100, 0, 33, 250.0f},
     {4, "EldPri", "엘드 감옥", 500, 500, 2, 17, 100.0f},
+    // The demo's mini house (its room map and shell: tools/mapgen/MiniHouseWriter).
+    {5, "MHRoom", "미니 하우스", 500, 500, 2, 17, 100.0f},
 };
 
 // The folder of a map's files below the data root by the map's kind (kind 0 is a

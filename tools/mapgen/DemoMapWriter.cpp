@@ -18,6 +18,7 @@
 #include "tools/mapfiles/DoorBlockWriter.h"
 #include "tools/mapgen/GroundItemWriter.h"
 #include "tools/mapgen/MapObjectWriter.h"
+#include "tools/mapgen/MiniHouseWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +175,11 @@ mapgen::MapObjectPlacement Place(const DemoMapSpec& map, float x, float y, float
 }
 
 } // namespace
+
+NiNodePtr BuildBlockModel(const char* name, const char* part, const NiPoint3& lo, const NiPoint3& hi,
+                          const NiColor& colour, bool standsInTheWay) {
+    return BlockModel(name, part, lo, hi, colour, standsInTheWay);
+}
 
 std::vector<DemoMapSpec> DemoMaps() {
     return {{"Rou", 3550.0f, 3634.0f, 33, 250.0f},
@@ -454,11 +460,13 @@ std::vector<MapFile> AllDemoMapFiles() {
     }
     std::vector<MapFile> models = DemoMapModelFiles();
     std::vector<MapFile> items = GroundItemFiles();
-    if (models.empty() || items.empty()) {
+    std::vector<MapFile> house = DemoMiniHouseFiles();
+    if (models.empty() || items.empty() || house.empty()) {
         return {};
     }
     files.insert(files.end(), models.begin(), models.end());
     files.insert(files.end(), items.begin(), items.end());
+    files.insert(files.end(), house.begin(), house.end());
     return files;
 }
 

@@ -8,6 +8,7 @@
 
 #include "tools/mapgen/TerrainWriter.h"
 
+#include "engine/core/NiColor.h"
 #include "engine/core/NiNode.h"
 
 #include <cstdint>
@@ -52,6 +53,11 @@ NiNodePtr BuildLightFogModel();
 // One global-light zone "GlobalLight01" around the point, its ambient colour in the
 // "AmbLight r g b" text.
 NiNodePtr BuildGlobalLightModel(float x, float y);
+
+// A model of one coloured box from `lo` to `hi` (its shape named `part`) with its hidden
+// "#CD" collision copy, which carries the box as its volume when it stands in the way.
+NiNodePtr BuildBlockModel(const char* name, const char* part, const NiPoint3& lo, const NiPoint3& hi,
+                          const NiColor& colour, bool standsInTheWay);
 
 // The map's own files (not the terrain's, not the shared models).
 std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec);

@@ -116,12 +116,13 @@ DemoLayoutNames ReadDemoLayoutNames() {
     DemoLayoutNames names;
     for (const DemoFile& file : DemoDataFiles()) {
         // The class models (also the select screen's copies), the damage shake, the
-        // effects, the maps' models and the dropped items' models have their own tests.
+        // effects, the maps' models, the dropped items' and the mini house's furniture
+        // models have their own tests.
         if (file.m_kPath.size() < 4 ||
             file.m_kPath.compare(file.m_kPath.size() - 4, 4, ".nif") != 0 ||
             file.m_kPath.rfind("ResChar/", 0) == 0 || file.m_kPath.rfind("ResCtrl/", 0) == 0 ||
             file.m_kPath.rfind("ResEffect/", 0) == 0 || file.m_kPath.rfind("ResMap/", 0) == 0 ||
-            file.m_kPath.rfind("ResItem/GroundItem/", 0) == 0 ||
+            file.m_kPath.rfind("ResItem/GroundItem/", 0) == 0 || file.m_kPath.rfind("ResItem/MHItem/", 0) == 0 ||
             file.m_kPath.rfind("ResMenu/CharSelect/CharSelectAni/", 0) == 0 ||
             file.m_kPath.rfind("ResMenu/CharCreate/CharCreateAni/", 0) == 0) {
             continue;

@@ -1,0 +1,71 @@
+// The mini house's answers to the sight messages, the main character and the request
+// frame: the houses standing in the field, whether the player is in a house, a character
+// leaving the room's sight, the main character leaving its seat, and the room's requests
+// on the zone connection.
+
+#include "client/ServiceHooks.h"
+
+#include "actors/MainChar.h"
+#include "game/GameFrameWork.h"
+#include "game/MiniHouseEntrances.h"
+#include "game/RequestFrame.h"
+#include "game/SightServices.h"
+#include "world/FieldScene.h"
+#include "world/WorldServices.h"
+
+namespace {
+
+constexpr std::uint32_t kMiniHouseDepartment = 35;
+// The brief information's mini-house record.
+constexpr std::size_t kBriefHouseRecord = 64;
+
+MiniHouseRoom& Room() {
+    return FieldScene::Instance().GetMiniHouse();
+}
+
+bool InMiniHouse() {
+    return Room().IsInMiniHouse() || Room().GetMouseMode() != 0;
+}
+
+} // namespace
+
+void InstallMiniHouseServiceHooks() {
+    SightServices& sight = GetSightServices();
+    sight.m_kAddMiniHouseObject = [](const std::uint8_t* record) {
+        MiniHouseEntrances::Instance().Add(record, kBriefHouseRecord);
+    };
+    sight.m_kRemoveMiniHouseObject = [](std::uint16_t id) { MiniHouseEntrances::Instance().Remove(id); };
+    sight.m_kInMiniHouse = &InMiniHouse;
+    sight.m_kLeaveMiniHouse = [](Char& actor) {
+        FieldScene& scene = FieldScene::Instance();
+        scene.RemoveMiniHouseVisitor(actor.GetHandle());
+        scene.ReleaseSeat(actor.GetHandle());
+    };
+    RequestFrame::SetMiniHouseQuery(&InMiniHouse);
+    GetWorldServices().m_kSendMiniHouse = [](std::uint32_t command, const std::uint8_t* body, std::size_t size) {
+        if (GameFrameWork* game = GameFrameWork::Find()) {
+            game->SendZoneMessage(kMiniHouseDepartment, command, body, static_cast<std::uint32_t>(size));
+        }
+    };
+    MainChar::Hooks& hooks = MainChar::GetHooks();
+    // Leaving the seat: the use target is let go and the seat freed; true when the
+    // character was using a piece.
+    hooks.m_kLeaveSeat = [] {
+        MiniHouseRoom& room = Room();
+        const std::uint16_t used = room.GetUseTarget().m_usObjectId;
+        if (used == mhObject::kNone) {
+            return false;
+        }
+        if (g_pkMainChar) {
+            room.ReleaseSeat(g_pkMainChar->GetHandle());
+        }
+        room.SetUseTarget(mhObject::kNone, room.GetUseTarget().m_ucPosition, 0);
+        return true;
+    };
+    // An emote while seated stays on the piece when the character holds one of its seats.
+    hooks.m_kFurnitureEmote = [](std::uint16_t) {
+        const MiniHouseRoom& room = Room();
+        const mhObject* used = room.FindObject(room.GetUseTarget().m_usObjectId);
+        return used && g_pkMainChar && used->FindSeatOf(g_pkMainChar->GetHandle()) != mhObject::kNoSeat;
+    };
+}

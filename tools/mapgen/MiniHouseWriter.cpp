@@ -1,0 +1,127 @@
+#include "tools/mapgen/MiniHouseWriter.h"
+
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
+#include "tools/mapgen/DemoMapWriter.h"
+#include "tools/mapgen/GroundItemWriter.h"
+#include "tools/mapgen/MapObjectWriter.h"
+
+#include <memory>
+#include <string>
+
+namespace mapgen {
+
+namespace {
+
+const std::string kFurnitureFolder = "ResItem\\MHItem\\";
+const std::string kShellFolder = "ResMap\\Object\\";
+
+// A collision volume node: the node carries the box as its collision volume (tested by
+// its own bound, not its children) above a hidden copy of the box.
+NiNodePtr VolumeNode(const char* name, const NiPoint3& lo, const NiPoint3& hi) {
+    NiNodePtr block = BuildBlockModel(name, "Volume", lo, hi, NiColor(1.0f, 1.0f, 1.0f), false);
+    if (NiAVObject* shape = block->GetObjectByName("Volume")) {
+        shape->SetAppCulled(true);
+    }
+    // The room's volumes are its own: no "#CD" copy for the map's ground picks.
+    if (NiAVObject* copy = block->GetObjectByName("#CD")) {
+        block->DetachChild(copy);
+    }
+    auto* collision = new NiCollisionData(block);
+    collision->SetCollisionMode(NiCollisionData::USE_ABV);
+    collision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    collision->SetLocalBoundingVolume(std::make_unique<NiBoxBV>(
+        (lo + hi) * 0.5f, NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
+        (hi - lo) * 0.5f));
+    return block;
+}
+
+// One variant group of a shell part: "Root<part><variant>000" holding a box, its volume
+// "CollNode000" and (the floor) the "#CD" copy the characters stand on.
+NiNodePtr ShellGroup(const std::string& name, const NiPoint3& lo, const NiPoint3& hi, const NiColor& colour,
+                     bool walkedOn) {
+    NiNodePtr group = BuildBlockModel(name.c_str(), (name + "Box").c_str(), lo, hi, colour, false);
+    if (NiAVObject* copy = group->GetObjectByName("#CD"); copy && !walkedOn) {
+        group->DetachChild(copy);
+    }
+    group->AttachChild(VolumeNode("CollNode000", lo, hi));
+    return group;
+}
+
+// The room: a floor of 400 x 400 around the entry, above the hill of the map's terrain,
+// and a back wall, each in a "T" (warm) and an "R" (cold) variant.
+NiNodePtr BuildRoomShell() {
+    NiNodePtr root = new NiNode;
+    root->SetName("MHRoomShell");
+    const float x = kDemoRoomEntryX;
+    const float y = kDemoRoomEntryY;
+    const float z = kDemoRoomFloorZ;
+    root->AttachChild(ShellGroup("RootFloorT000", NiPoint3(x - 200, y - 200, z - 4), NiPoint3(x + 200, y + 200, z),
+                                 NiColor(0.62f, 0.45f, 0.3f), true));
+    root->AttachChild(ShellGroup("RootFloorR000", NiPoint3(x - 200, y - 200, z - 4), NiPoint3(x + 200, y + 200, z),
+                                 NiColor(0.4f, 0.45f, 0.6f), true));
+    root->AttachChild(ShellGroup("RootWallT000", NiPoint3(x - 200, y + 190, z), NiPoint3(x + 200, y + 200, z + 150),
+                                 NiColor(0.85f, 0.8f, 0.65f), false));
+    root->AttachChild(ShellGroup("RootWallR000", NiPoint3(x - 200, y + 190, z), NiPoint3(x + 200, y + 200, z + 150),
+                                 NiColor(0.5f, 0.55f, 0.7f), false));
+    root->Update(0.0f);
+    return root;
+}
+
+std::vector<std::uint8_t> RoomFileText(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
+NiNodePtr BuildFurnitureModel(const NiPoint3& lo, const NiPoint3& hi, const NiColor& colour) {
+    NiNodePtr root = BuildBlockModel("Furniture", "Body", lo, hi, colour, false);
+    if (NiAVObject* copy = root->GetObjectByName("#CD")) {
+        root->DetachChild(copy);
+    }
+    root->AttachChild(VolumeNode("CollNode000", lo, hi));
+    NiNodePtr seat = new NiNode;
+    seat->SetName("ActPos00");
+    seat->SetTranslate(NiPoint3((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, hi.z));
+    root->AttachChild(seat);
+    root->Update(0.0f);
+    return root;
+}
+
+std::vector<MapFile> DemoMiniHouseFiles() {
+    std::vector<MapFile> files;
+    const auto add = [&files](const std::string& folder, const std::string& name, NiNodePtr model) {
+        std::vector<MapFile> written = WriteModelFiles(folder, {{name, std::move(model)}});
+        files.insert(files.end(), written.begin(), written.end());
+        return !written.empty();
+    };
+    // The chair (brown, "_02" green) and the table.
+    const NiPoint3 chairLo(-15, -15, 0), chairHi(15, 15, 25);
+    const NiPoint3 tableLo(-35, -25, 0), tableHi(35, 25, 35);
+    // The house in the field: a red cap on a light stem.
+    NiNodePtr house = BuildBlockModel("MiniHouse", "Stem", NiPoint3(-30, -30, 0), NiPoint3(30, 30, 80),
+                                      NiColor(0.9f, 0.85f, 0.7f), true);
+    house->AttachChild(BuildBlockModel("Cap", "CapBox", NiPoint3(-70, -70, 80), NiPoint3(70, 70, 130),
+                                       NiColor(0.8f, 0.15f, 0.1f), false));
+    house->Update(0.0f);
+    if (!add(kFurnitureFolder + "DemoChair\\", "DemoChair", BuildFurnitureModel(chairLo, chairHi, NiColor(0.55f, 0.35f, 0.2f))) ||
+        !add(kFurnitureFolder + "DemoChair\\", "DemoChair_02", BuildFurnitureModel(chairLo, chairHi, NiColor(0.3f, 0.6f, 0.3f))) ||
+        !add(kFurnitureFolder + "DemoTable\\", "DemoTable", BuildFurnitureModel(tableLo, tableHi, NiColor(0.7f, 0.55f, 0.35f))) ||
+        !add("ResChar\\MiniHouse\\", "mushroom", house) || !add(kShellFolder, "MHRoomShell", BuildRoomShell())) {
+        return {};
+    }
+    MapObjectSpec objects;
+    objects.m_kSky = kShellFolder + "Sky.nif";
+    objects.m_kGroundObjects = {kShellFolder + "MHRoomShell.nif"};
+    objects.m_kGlobalLight = {0.8f, 0.8f, 0.8f};
+    objects.m_fFogDepth = 0.9f;
+    objects.m_kFogColor = {0.2f, 0.18f, 0.16f};
+    objects.m_kBackgroundColor = {0.2f, 0.18f, 0.16f};
+    objects.m_kAmbient = Rgb{0.5f, 0.5f, 0.5f};
+    objects.m_kDiffuse = Rgb{0.9f, 0.88f, 0.8f};
+    const std::string base = std::string("ResMap\\MHfield\\") + kDemoRoomMap + "\\" + kDemoRoomMap;
+    files.push_back({base + ".zrmd", RoomFileText(WriteMapObjectFile(objects))});
+    return files;
+}
+
+} // namespace mapgen
