@@ -17,12 +17,10 @@
 // (36/11), and the special shops' and the vault badge's: the skill trainer reopened (15/4)
 // and filled (15/10), the soul-stone prices (15/5), the special shop's table (15/11) and
 // the vault key's countdown (4/212), each window open, and the item mall's answer (2/111,
-// its page window recorded, not opened). Whatever the
-// (36/11), and the item upgrade's results (12/24, 12/110, 12/112) with its roulette
-// running, a random option roll and its application (12/84, 12/98) and a Karis answer
-// (12/43). Whatever the
-// bytes, every message is taken whole (the result is its length) and no window reads
-// outside the body.
+// its page window recorded, not opened), and the item upgrade's results (12/24, 12/110,
+// 12/112) with its roulette running, a random option roll and its application (12/84,
+// 12/98) and a Karis answer (12/43). Whatever the bytes, every message is taken whole
+// (the result is its length) and no window reads outside the body.
 //
 // Input: a run of messages, each a byte choosing the message (mod the count of the listed
 // ones), a 16-bit body length (little-endian) and the body.
@@ -86,7 +84,6 @@ WindowFuzzState& State() {
         auto* made = new WindowFuzzState; // lives for the process, as the client's screens do
         // The item mall's page window never reaches a browser.
         SetWebCtrlOpener([](const WebCtrlRequest&) { return true; });
-        made->m_pkGame = fuzzing::MakeGameWithWindowSet(*made);
         // The random option window needs its progress scene from the effect manager.
         made->m_pkGame = fuzzing::MakeGameWithWindowSet(*made, [] {
             static EffectMgr effects; // lives for the process, as the client's does

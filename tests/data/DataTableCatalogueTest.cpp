@@ -143,6 +143,25 @@ TEST_F(CatalogueTest, EveryDemoItemSkillAndActionHasAPictureOfItsOwn) {
     EXPECT_GE(actionCells.size(), 18u);
 }
 
+// Each demo item and monster has its id to itself: a second row with the same id (two
+// data writers taking one number) hides one of them from every look-up.
+TEST_F(CatalogueTest, EveryDemoItemAndMobIdIsTakenOnce) {
+    ASSERT_TRUE(Load());
+    const auto expectUnique = [](const char* pcTable, const auto* pkTab) {
+        ASSERT_NE(pkTab, nullptr) << pcTable;
+        std::map<std::uint16_t, std::uint32_t> seen;
+        for (std::uint32_t i = 0; i < pkTab->GetRowCount(); ++i) {
+            const std::uint16_t id = pkTab->GetRow(i).U16(0);
+            const auto [at, fresh] = seen.emplace(id, i);
+            EXPECT_TRUE(fresh) << pcTable << ": rows " << at->second << " and " << i << " share id " << id;
+        }
+    };
+    expectUnique("ItemInfo", ItemInfoTab::GetInstance());
+    expectUnique("ItemViewInfo", ItemViewInfoTab::GetInstance());
+    expectUnique("MobInfo", MobInfoTab::GetInstance());
+    expectUnique("MobViewInfo", MobViewInfoTab::GetInstance());
+}
+
 TEST_F(CatalogueTest, DemoDataIsDeterministicAndSmall) {
     const std::vector<DemoFile> first = BuildDemoData();
     const std::vector<DemoFile> second = BuildDemoData();

@@ -443,8 +443,8 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {206, "RandomOption_Recover", "옵션 복구", 0, 99, kNotWorn, 0, 0},
         {210, "DemoHouse", "미니 하우스", 10, 1, kNotWorn, 0, 0},
         // The mini house's furniture (its rows and models: DemoMiniHouse.cpp).
-        {290, "DemoChair", "의자", 9, 1, kNotWorn, 0, 0},
-        {291, "DemoTable", "탁자", 9, 1, kNotWorn, 0, 0},
+        {320, "DemoChair", "의자", 9, 1, kNotWorn, 0, 0},
+        {321, "DemoTable", "탁자", 9, 1, kNotWorn, 0, 0},
         // The potions restore at once and cool down; the warp scroll casts for three
         // seconds first (the skills are the demo skills').
         {211, "DemoHPPotion", "체력 물약", 0, 99, kNotWorn, 0, 0, "DemoPotionHeal"},

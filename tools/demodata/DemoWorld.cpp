@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -248,8 +249,10 @@ void BuildMaps(DemoTables& tables) {
         view.Text(14, 32, kDemoMapTrack).Text(46, 32, "-").Text(78, 32, "-");
         view.U16(110, 3000).U32(164, 80);
         // Each map shows its own minimap and full map, reaches the world map and is
-        // listed in id order; the picture's 512 texels span the whole terrain.
-        view.U8(130, 1).U8(131, 1).U8(211, static_cast<std::uint8_t>(map.m_usId));
+        // listed in id order (the fields); the picture's 512 texels span the whole terrain.
+        // The mini-house room is no field: the full map does not list it.
+        const bool bRoom = std::string_view(map.m_pcName) == "MHRoom";
+        view.U8(130, 1).U8(131, 1).U8(211, bRoom ? 0 : static_cast<std::uint8_t>(map.m_usId));
         view.F32(112, DemoMapPictureScale(map)).U16(169, 0).U16(171, 0).U16(173, 511).U16(175, 511);
         tables.Add("MapViewInfo.zrn", view);
         tables.AddFile(std::string("ResMenu/minimap/") + map.m_pcName + ".dds", DemoMapPicture(map));
