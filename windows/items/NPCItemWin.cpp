@@ -19,6 +19,7 @@
 #include "windows/items/DivideWin.h"
 #include "windows/items/NpcShopLists.h"
 #include "windows/items/ShopInvWin.h"
+#include "windows/items/ShopLayoutRects.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,22 +84,14 @@ bool NPCItemWin::Create(IDirectMessenger* pkOwner) {
     if (!LoadLayout("Game\\NPCWTitle.nif", spLayout)) {
         return false;
     }
-    std::int32_t fx = 0, fy = 0, w = 0, h = 0;
-    std::int32_t tx = 0, ty = 0, tw = 0, th = 0;
-    std::int32_t nx = 0, ny = 0, nw = 0, nh = 0;
-    if (!GetLayoutNodeRect(spLayout, "Frame", fx, fy, w, h) ||
-        !GetLayoutNodeRect(spLayout, "WinTitle", tx, ty, tw, th) ||
-        !GetLayoutNodeRect(spLayout, "Number01", nx, ny, nw, nh)) {
+    ShopLayoutRects kRects;
+    if (!ReadShopLayoutRects(spLayout, kSlotCount, kRects)) {
         return false;
     }
-    std::array<std::array<std::int32_t, 2>, kSlotCount> aiSlotAt{};
-    for (std::size_t i = 0; i < kSlotCount; ++i) {
-        char acNode[32];
-        std::snprintf(acNode, sizeof(acNode), "IconSlot%03zu", i + 1);
-        if (!GetLayoutNodeRect(spLayout, acNode, aiSlotAt[i][0], aiSlotAt[i][1], w, h)) {
-            return false;
-        }
-    }
+    const auto [fx, fy, w, h] = kRects.m_aiFrame;
+    const auto [tx, ty, tw, th] = kRects.m_aiTitle;
+    const auto [nx, ny, nw, nh] = kRects.m_aiNumber;
+    const auto& aiSlotAt = kRects.m_kSlots;
     if (!CreateFrameFromLayout(spLayout, "Frame", pkOwner, "NPCItemWin", GetInterfaceTexture(kNpcItemTexture))) {
         return false;
     }
