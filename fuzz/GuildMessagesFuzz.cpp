@@ -7,7 +7,8 @@
 // the NPC function and the emblem's answers come with them, and after each message a box answer (the body's first
 // byte) reaches the guild and member tasks. The tournament's windows are made too: its
 // storage contents fill the store, its request list, bracket, boards and dice follow the
-// messages. Every request task lives from the input's
+// messages; the storage window shows the store and the team skills take clicks. Every
+// request task lives from the input's
 // start (without the window manager its questions show no box, so it waits for its
 // reply). The guild NPC's windows stand open on the demo layouts while the messages
 // come: the guild list (its rows never more than the entries the chunks held), the NPC
@@ -41,6 +42,8 @@
 #include "windows/guild/GuildRequestTasks.h"
 #include "windows/guild/GuildSelectWin.h"
 #include "windows/guild/GuildTask.h"
+#include "windows/guild/GTTSkillWin.h"
+#include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/guild/GuildTournamentWins.h"
 #include "game/GuildTournamentStorage.h"
 
@@ -111,6 +114,12 @@ RkWinMgr& GuildWindows() {
                 return GTStatusMiniWin::New(request.m_pkOwner);
             case GameWinClass::GTIFlagWin:
                 return GTIFlagWin::New(request.m_pkOwner, request.m_iValue);
+            case GameWinClass::GuildTournamentStorageWin:
+                return GuildTournamentStorageWin::New(request.m_pkOwner);
+            case GameWinClass::GTTSkillWin:
+                return GTTSkillWin::New(request.m_pkOwner);
+            case GameWinClass::GTTMiniSkillWin:
+                return GTTMiniSkillWin::New(request.m_pkOwner);
             default:
                 return nullptr;
             }
@@ -189,6 +198,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             const std::int32_t free = store.FindEmptySlot();
             Check(free >= -1 && free < static_cast<std::int32_t>(GuildTournamentStorage::kSlotCount));
             Check(free == -1 || store.IsSlotEmpty(static_cast<std::size_t>(free)));
+            if (GuildTournamentStorageWin* storage = guild->GetTournamentStorageWin()) {
+                storage->RefreshItems();
+                storage->Update(now);
+                for (std::size_t slot = 0; slot < GuildTournamentStorageWin::kSlotCount; ++slot) {
+                    Check(storage->GetSlot(slot)->GetItem() == store.GetItem(slot));
+                }
+            }
+        }
+        // The team skills: a click on a slot of either tab never reads past the tables.
+        if (GTTSkillWin* skills = guild->GetTournamentSkillWin(); skills && !body.empty()) {
+            skills->OnCommand(body[0] & 1 ? GTTSkillWin::CMD_FIRST_TAB : GTTSkillWin::CMD_SECOND_TAB, 0);
+            skills->OnCommand(GTTSkillWin::CMD_USE, body[0] % 10);
         }
         if (command.m_iCommand == 234 && body.size() >= 9 && (body[0] | body[1] << 8) == 7240) {
             requested += (body.size() - 9) / GuildTournamentBaseWin::kRequestEntrySize;

@@ -483,17 +483,18 @@ void WriteGuildMessageSeeds(SeedFolder& seeds) {
         message(emblem, 31, Body().U8(2).U8(9).U8(state).Get());
     }
     message(emblem, 32, Body().U32(88).U16(0x0305).Get());
-    message(emblem, 95, Body().U16(14080).Get());
-    message(emblem, 95, Body().U16(14082).Get());
-    message(emblem, 96, Body().U16(14084).Get());
-    message(emblem, 96, Body().U8(1).Get());
+    message(emblem, 90, Body().U16(14080).Get());
+    message(emblem, 90, Body().U16(14082).Get());
+    message(emblem, 91, Body().U16(14084).Get());
+    message(emblem, 91, Body().U8(1).Get());
     seeds.Write("guild_messages", "guild_emblem.bin", emblem.Get());
 
     // The tournament's windows: the own guild Red, a full bracket (phase 4, the first
     // half decided, the server's clock at 23:58 on the year's last day), the match, the
     // battle boards (a full refresh, an update naming a known fighter), the entered guilds
-    // in a chunk and the end, and the storage contents (two potions, one of another kind,
-    // one past slot 35, then a record cut short).
+    // in a chunk and the end, the team skills' points, a use confirmed and one refused,
+    // and the storage contents (two potions, one of another kind, one past slot 35, then a
+    // record cut short).
     Body windows;
     message(windows, 0, Body().U32(1).U32(10).Text("Red", 16).Zeros(1067 - 20).Get());
     Body bracket;
@@ -524,6 +525,9 @@ void WriteGuildMessageSeeds(SeedFolder& seeds) {
     entered.U32(20).Text("Blue", 16).Text("Bo", 20).U8(0).U8(21).U16(9).U16(0);
     message(windows, 84, entered.Get());
     message(windows, 84, Body().U16(7243).Get());
+    message(windows, 71, Body().U16(9).Get());
+    message(windows, 72, Body().U16(6976).U16(3).Get());
+    message(windows, 72, Body().U16(6977).U16(1).Get());
     Body store;
     store.U16(4672).U32(123456789).U32(0).U32(0x00010002).U32(0).U8(5);
     store.U8(4).U16(0x1003).U16(124).U32(5);

@@ -1,5 +1,5 @@
 // The guild tournament's table rows: the entry requirements (row 0 of the require table:
-// a level, a member count and the entry fee), two team skills' descriptions and the
+// a level, a member count and the entry fee), the team skills and their descriptions and the
 // capture points' views that the tournament's notices name; the captions and texts of the
 // tournament's windows and the two capture flags' pictures.
 
@@ -68,6 +68,34 @@ const struct {
     {"TextData2.zrn", 0x7C9FE4F5, "점령"},
     // The dice.
     {"TextData2.zrn", 0xAFF00929, "선공을 정할 주사위를 던집니다."},
+    // The storage's tab and the team skills' title, tabs, points label and use notice.
+    {"TextData.zrn", 0x89C2B5DB, "토너먼트 보관함"},
+    {"TextData2.zrn", 0xBDF42A3A, "팀 스킬"},
+    {"TextData2.zrn", 0xBAFECD34, "공격"},
+    {"TextData2.zrn", 0xB6341543, "방어"},
+    {"TextData2.zrn", 0xC40ADCD2, "포인트"},
+    {"TextData2.zrn", 0x9A889ED5, "%s 길드가 %s을(를) 사용했습니다."},
+};
+
+// The team skills: four on the attack tab (kind 10), two on the defence tab (kind 9); the
+// description rows follow the skill rows in the same order.
+struct DemoTeamSkill {
+    std::uint16_t m_usKey;
+    std::uint16_t m_usId;
+    std::uint32_t m_uiCost;
+    std::uint32_t m_uiKind;
+    std::uint32_t m_uiCoolMs;
+    std::int32_t m_iIconCell;
+    const char* m_pcName;
+    const char* m_pcText;
+};
+const DemoTeamSkill kDemoTeamSkills[] = {
+    {1, 1, 3, 10, 30000, 1, "돌격의 함성", "아군 전원의 공격력이 잠시 오릅니다."},
+    {2, 2, 5, 9, 45000, 4, "철벽 방어", "아군 전원의 방어력이 잠시 오릅니다."},
+    {3, 3, 8, 10, 60000, 2, "불화살 비", "상대 진영에 불화살을 퍼붓습니다."},
+    {4, 4, 12, 10, 90000, 3, "전장의 북소리", "아군의 이동 속도가 오릅니다."},
+    {5, 5, 4, 9, 30000, 5, "치유의 바람", "아군 전원의 생명력을 회복합니다."},
+    {6, 6, 20, 10, 120000, 6, "최후의 일격", "상대 깃발 수호자에게 큰 피해를 줍니다."},
 };
 
 // A capture flag: a pole at the left and the cloth in the colour.
@@ -98,16 +126,23 @@ void BuildDemoGuildTournament(DemoTables& tables) {
                                                  .U8(0, kDemoRequiredLevel)
                                                  .U16(1, kDemoRequiredMembers)
                                                  .U32(3, kDemoEntryFee));
-    // Skill descriptions: u16 key (2), name (40, 36 bytes).
-    const struct {
-        std::uint16_t m_usKey;
-        const char* m_pcName;
-    } skills[] = {{1, "돌격의 함성"}, {2, "철벽 방어"}};
-    for (const auto& skill : skills) {
+    // Skills: u16 key (0), u16 skill id (2), u32 cost (4), u32 kind (38), u32 cool time in
+    // milliseconds (42). Descriptions: the two keys, u32 icon cell (4), icon file (8), name
+    // (40, 32 bytes), description (72).
+    for (const DemoTeamSkill& skill : kDemoTeamSkills) {
+        tables.Add("GuildTournamentSkill.zrn", tables.NewRow("GuildTournamentSkill.zrn")
+                                                   .U16(0, skill.m_usKey)
+                                                   .U16(2, skill.m_usId)
+                                                   .U32(4, skill.m_uiCost)
+                                                   .U32(38, skill.m_uiKind)
+                                                   .U32(42, skill.m_uiCoolMs));
         tables.Add("GuildTournamentSkillDesc.zrn", tables.NewRow("GuildTournamentSkillDesc.zrn")
-                                                       .U8(0, static_cast<std::uint8_t>(skill.m_usKey))
-                                                       .U16(2, skill.m_usKey)
-                                                       .Text(40, 36, DemoText(skill.m_pcName)));
+                                                       .U16(0, skill.m_usKey)
+                                                       .U16(2, skill.m_usId)
+                                                       .U32(4, static_cast<std::uint32_t>(skill.m_iIconCell))
+                                                       .Text(8, 32, "SkillIcon01")
+                                                       .Text(40, 32, DemoText(skill.m_pcName))
+                                                       .Text(72, 128, DemoText(skill.m_pcText)));
     }
     // Views: code (0), name (34, 32 bytes), kind (66: 1 a gate, 2 a flag).
     const struct {

@@ -82,7 +82,7 @@ const FileLayout kLayouts[] = {
     {"MiniHouseFurnitureObjEffect.zrn", 180},
     {"TownPortal.zrn", 40},
     {"EffectViewInfo.zrn", 152},
-    {"GuildTournamentSkillDesc.zrn", 76},
+    {"GuildTournamentSkillDesc.zrn", 200},
     {"GuildTournamentSkill.zrn", 80},
     {"GuildTournamentRequire.zrn", 40},
     {"ActionEffectInfo.zrn", 92},

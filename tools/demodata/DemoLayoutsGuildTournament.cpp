@@ -1,6 +1,6 @@
 // The layouts of the guild tournament's windows: the bracket, the two battle boards, the
-// dice and the capture flag (the base window and the request list use the guild menu's and
-// the guild list's layouts).
+// dice, the capture flag, the storage and the team skills with their small form (the base
+// window and the request list use the guild menu's and the guild list's layouts).
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -136,6 +136,84 @@ std::string DemoTournamentFlagLayout() {
            DemoQuad("Plane01", 0, 0, 48, 48, "texture flag alpha");
 }
 
+// The pictures of the storage's and the team skills' slots, tab and fields.
+const char* const kTournamentSlotTextures = R"(texture slot color 20 20 28 255 size 8 8
+paint slot 1 1 6 6 60 60 80 255
+texture tab color 52 54 74 255 size 8 8
+texture tabon color 120 126 164 255 size 8 8
+texture tabdis color 10 10 14 160 size 8 8
+texture num color 200 200 210 255 size 8 8
+texture coin color 210 170 60 255 size 8 8
+texture field color 12 12 18 255 size 8 8
+)";
+
+// The storage: its tab over 36 slots (6 x 6), the money row (a coin and a field for gem,
+// gold, silver and copper), the line of the guild's two storage values and the withdraw
+// button (the window moves it 60 pixels right of its node).
+std::string DemoTournamentStorageLayout() {
+    std::string d = ProdHead("GuildTStore", "Frame", 228, 344) + kTournamentSlotTextures;
+    d += DemoAtlasQuad("Panel01", 6, 26, 216, 312, kTournamentPanelUv);
+    d += DemoAtlasQuad("Panel02", 10, 50, 208, 208, kTournamentDarkUv);
+    d += DemoQuad("IconSlot", 10, 52, 208, 208, "texture field alpha");
+    for (int i = 0; i < 36; ++i) {
+        char node[32];
+        std::snprintf(node, sizeof(node), "IconSlot%03d", i + 1);
+        d += DemoQuad(node, 12 + 34 * (i % 6), 54 + 34 * (i / 6), 34, 34, "texture slot");
+    }
+    d += DemoQuad("Tab01_Off", 12, 28, 60, 18, "texture tab");
+    d += DemoQuad("Tab01_Dis", 12, 28, 60, 18, "texture tabdis alpha");
+    d += DemoQuad("Tab01_On", 12, 28, 60, 18, "texture tabon");
+    d += DemoQuad("Num01", 38, 32, 8, 10, "texture num");
+    const char* coins[4] = {"Gem", "Gold", "Silver", "Copper"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string coin = coins[i];
+        const int x = 12 + 52 * i;
+        d += DemoQuad(coin + "Btn", x, 268, 10, 10, "texture coin");
+        d += DemoQuad(coin + "Input", x + 12, 264, 38, 16, "texture field");
+    }
+    d += DemoAtlasQuad("Text01", 12, 286, 204, 18, kTournamentFieldUv);
+    d += DemoButton("DrawNor", "DrawClick", "DrawOver", 14, 310, 80, 24, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
+// The team skills: the two tabs, the points with their label, nine slots (3 x 3) each with
+// its cost under it, and the page buttons.
+std::string DemoTournamentSkillLayout() {
+    std::string d = ProdHead("GuildSkill", "Frame", 220, 300) + kTournamentSlotTextures;
+    d += DemoAtlasQuad("Panel01", 6, 26, 208, 268, kTournamentPanelUv);
+    d += DemoAtlasQuad("Panel02", 10, 74, 200, 178, kTournamentDarkUv);
+    d += DemoQuad("IconSlot", 12, 76, 196, 174, "texture field alpha");
+    for (int i = 0; i < 2; ++i) {
+        const std::string tab = "Tab0" + std::to_string(i + 1);
+        d += DemoQuad(tab + "_Off", 12 + 70 * i, 28, 66, 18, "texture tab");
+        d += DemoQuad(tab + "_On", 12 + 70 * i, 28, 66, 18, "texture tabon alpha");
+    }
+    d += DemoAtlasQuad("Text01", 12, 50, 96, 20, kTournamentFieldUv);
+    d += DemoAtlasQuad("DeathCount10", 112, 50, 96, 20, kTournamentFieldUv);
+    for (int i = 0; i < 9; ++i) {
+        const int x = 32 + 60 * (i % 3);
+        const int y = 80 + 56 * (i / 3);
+        d += DemoQuad("IconSlot00" + std::to_string(i + 1), x, y, 34, 34, "texture slot");
+        d += DemoQuad("DeathCount0" + std::to_string(i + 1), x - 8, y + 36, 50, 16, "texture field");
+    }
+    d += DemoAtlasButton("PrePage", 70, 262, 30, 20);
+    d += DemoAtlasButton("NextPage", 120, 262, 30, 20);
+    return d;
+}
+
+// The small form: one skill picture that opens the full window and the points under it.
+std::string DemoTournamentMiniSkillLayout() {
+    std::string d = std::string("root GuildSkill_Min\ntexture iface file \"MainInterface.tga\" size 256 256\n") +
+                    kTournamentSlotTextures;
+    d += DemoAtlasQuad("Frame", 0, 0, 64, 70, kTournamentPanelUv);
+    d += "texture badge color 170 60 50 255 size 16 16\n"
+         "paint badge 3 2 10 2 250 220 120 255\npaint badge 7 4 2 10 250 220 120 255\n"
+         "paint badge 4 12 8 2 250 220 120 255\n";
+    d += DemoQuad("IconSlot", 14, 6, 36, 36, "texture badge");
+    d += DemoQuad("DeathCount01", 6, 46, 52, 18, "texture field");
+    return d;
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoGuildTournamentLayouts() {
@@ -145,5 +223,8 @@ std::vector<DemoWindowLayout> DemoGuildTournamentLayouts() {
         {"ResMenu/Game/GuildTBattleStatus.nif", DemoTournamentStatusLayout()},
         {"ResMenu/Game/GuildTDiceWin.nif", DemoTournamentDiceLayout()},
         {"ResMenu/Game/GuildTFlag.nif", DemoTournamentFlagLayout()},
+        {"ResMenu/Game/GuildTStore.nif", DemoTournamentStorageLayout()},
+        {"ResMenu/Game/GuildSkill.nif", DemoTournamentSkillLayout()},
+        {"ResMenu/Game/GuildSkill_Min.nif", DemoTournamentMiniSkillLayout()},
     };
 }

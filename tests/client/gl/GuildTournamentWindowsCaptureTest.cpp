@@ -1,17 +1,22 @@
 // The guild tournament's windows alone, drawn by the window manager on the OpenGL device
 // (llvmpipe) with the demo data, filled as the guild task's messages fill them: the entry
 // menu, the list of entered guilds, the bracket, the full battle board, and the small board
-// with the dice and both capture flags. Compared with TournamentBase.png,
-// TournamentRequestList.png, TournamentBracket.png, TournamentBoard.png and
-// TournamentSmallBoardDiceFlags.png in GUILD_WINDOWS_REFERENCE_DIR (written instead when
+// with the dice and both capture flags, the storage and the team skills with their small
+// form. Compared with TournamentBase.png, TournamentRequestList.png, TournamentBracket.png,
+// TournamentBoard.png, TournamentSmallBoardDiceFlags.png, TournamentStorage.png and
+// TournamentSkills.png in GUILD_WINDOWS_REFERENCE_DIR (written instead when
 // GUILD_TOURNAMENT_WINDOWS_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 
 #include "actors/MainChar.h"
 #include "data/AccountCharData.h"
 #include "data/ByteFields.h"
+#include "data/ItemFactory.h"
+#include "game/GuildTournamentStorage.h"
 #include "tests/client/gl/WindowCaptureTest.h"
 #include "tests/ui/IconTestSupport.h"
 #include "tests/windows/guild/GuildTestSupport.h"
+#include "windows/guild/GTTSkillWin.h"
+#include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/guild/GuildTournamentWins.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +220,44 @@ TEST_F(GuildTournamentWindowsCaptureTest, TheSmallBoardTheDiceAndBothFlags) {
     Show(GTIFlagWin::New(nullptr, 1), 570, 5);
     Show(GTIFlagWin::New(nullptr, 0), 570, 70);
     Compare("TournamentSmallBoardDiceFlags.png");
+}
+
+// The storage: spirit potions, two stacks of life potions and a recall scroll, 123456789012
+// copper (1234 gem, 56 gold, 789 silver, 12 copper) and the guild's values 3 and 12.
+TEST_F(GuildTournamentWindowsCaptureTest, TheStorageWithItsItemsAndMoney) {
+    ASSERT_NO_FATAL_FAILURE(Start("guild_tournament_storage", 240, 356));
+    GuildTournamentStorage& kStore = GuildTournamentStorage::Instance();
+    const struct {
+        std::size_t m_uiSlot;
+        std::uint16_t m_usId;
+        std::uint8_t m_ucCount;
+    } items[] = {{0, 212, 12}, {3, 211, 5}, {7, 213, 1}, {13, 211, 2}};
+    for (const auto& item : items) {
+        NiPointer<Item> spItem = ItemFactory::CreateById(item.m_usId);
+        ASSERT_NE(spItem, nullptr);
+        spItem->SetCount(item.m_ucCount);
+        kStore.SetItem(spItem, item.m_uiSlot);
+    }
+    kStore.SetMoney(123456789012ll);
+    GuildTournamentStorageWin* pkWin = Show(GuildTournamentStorageWin::New(nullptr), 5, 5);
+    ASSERT_NE(pkWin, nullptr);
+    pkWin->RefreshItems();
+    pkWin->SetValues(3, 12);
+    pkWin->Update(0.0f);
+    Compare("TournamentStorage.png");
+    kStore.Clear();
+}
+
+// The team skills on the attack tab with 9 points, and the small form beside them.
+TEST_F(GuildTournamentWindowsCaptureTest, TheTeamSkillsAndTheirSmallForm) {
+    ASSERT_NO_FATAL_FAILURE(Start("guild_tournament_skills", 310, 312));
+    GTTSkillWin* pkSkills = Show(GTTSkillWin::New(nullptr), 5, 5);
+    ASSERT_NE(pkSkills, nullptr);
+    pkSkills->SetPoints(9);
+    GTTMiniSkillWin* pkMini = Show(GTTMiniSkillWin::New(nullptr), 235, 5);
+    ASSERT_NE(pkMini, nullptr);
+    pkMini->SetPoints(9);
+    Compare("TournamentSkills.png");
 }
 
 } // namespace
