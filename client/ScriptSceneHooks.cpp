@@ -31,6 +31,8 @@
 #include "windows/items/InventoryWin.h"
 #include "windows/items/ItemShopInvWin.h"
 #include "windows/items/ItemShopWin.h"
+#include "windows/items/NPCSkillWin.h"
+#include "windows/items/NPCSoulWin.h"
 #include "windows/items/NpcShopLists.h"
 #include "world/FieldScene.h"
 
@@ -118,10 +120,15 @@ RkWin* HookFindElement(TutorialElement element, int index, const char* name) {
         auto* shop = dynamic_cast<ItemShopWin*>(ScriptWin(ScriptWindow::ItemShop));
         return shop && index >= 0 ? shop->GetSlot(static_cast<std::size_t>(index)) : nullptr;
     }
-    case TutorialElement::StoneShopSlot:
-    case TutorialElement::SkillShopEntry:
-        // The NPC soul-stone and skill shops have no windows yet.
-        return nullptr;
+    case TutorialElement::StoneShopSlot: {
+        // The soul-stone shop's HP (0) and SP (1) buttons.
+        auto* stones = dynamic_cast<NPCSoulWin*>(ScriptWin(ScriptWindow::SoulShop));
+        return stones ? stones->GetButton(index) : nullptr;
+    }
+    case TutorialElement::SkillShopEntry: {
+        auto* skills = dynamic_cast<NPCSkillWin*>(ScriptWin(ScriptWindow::SkillShop));
+        return skills && index >= 0 ? skills->GetSlot(static_cast<std::size_t>(index)) : nullptr;
+    }
     }
     return nullptr;
 }

@@ -142,10 +142,34 @@ paint slot 1 1 6 6 60 60 80 255
 texture tab color 52 54 74 255 size 8 8
 texture tabon color 120 126 164 255 size 8 8
 texture tabdis color 10 10 14 160 size 8 8
-texture num color 200 200 210 255 size 8 8
+texture num color 0 0 0 0 size 8 10
+paint num 3 1 2 8 230 230 240 255
+paint num 2 2 1 1 230 230 240 255
+paint num 2 8 4 1 230 230 240 255
+texture pager color 0 0 0 0 size 48 16
 texture coin color 210 170 60 255 size 8 8
 texture field color 12 12 18 255 size 8 8
 )";
+
+// The page buttons' looks: a left arrow (row 0) and a right arrow (row 8), each in the
+// normal, pressed and hovered shade.
+std::string DemoTournamentPagerPaint() {
+    std::string d;
+    const char* shades[3] = {" 90 90 130 255\n", " 60 60 90 255\n", " 120 120 160 255\n"};
+    for (int row = 0; row < 2; ++row) {
+        for (int look = 0; look < 3; ++look) {
+            const int u = 16 * look;
+            const int v = 8 * row;
+            d += "paint pager " + std::to_string(u) + " " + std::to_string(v) + " 16 8" + shades[look];
+            for (int step = 0; step < 3; ++step) {
+                const int x = row == 0 ? u + 9 - step : u + 6 + step;
+                d += "paint pager " + std::to_string(x) + " " + std::to_string(v + 1 + step) + " 1 " +
+                     std::to_string(6 - 2 * step) + " 245 245 245 255\n";
+            }
+        }
+    }
+    return d;
+}
 
 // The storage: its tab over 36 slots (6 x 6), the money row (a coin and a field for gem,
 // gold, silver and copper), the line of the guild's two storage values and the withdraw
@@ -163,7 +187,7 @@ std::string DemoTournamentStorageLayout() {
     d += DemoQuad("Tab01_Off", 12, 28, 60, 18, "texture tab");
     d += DemoQuad("Tab01_Dis", 12, 28, 60, 18, "texture tabdis alpha");
     d += DemoQuad("Tab01_On", 12, 28, 60, 18, "texture tabon");
-    d += DemoQuad("Num01", 38, 32, 8, 10, "texture num");
+    d += DemoQuad("Num01", 38, 32, 8, 10, "texture num alpha");
     const char* coins[4] = {"Gem", "Gold", "Silver", "Copper"};
     for (int i = 0; i < 4; ++i) {
         const std::string coin = coins[i];
@@ -196,8 +220,9 @@ std::string DemoTournamentSkillLayout() {
         d += DemoQuad("IconSlot00" + std::to_string(i + 1), x, y, 34, 34, "texture slot");
         d += DemoQuad("DeathCount0" + std::to_string(i + 1), x - 8, y + 36, 50, 16, "texture field");
     }
-    d += DemoAtlasButton("PrePage", 70, 262, 30, 20);
-    d += DemoAtlasButton("NextPage", 120, 262, 30, 20);
+    d += DemoTournamentPagerPaint();
+    d += DemoButton("PrePageNor", "PrePageClick", "PrePageOver", 70, 262, 30, 20, "pager", 0);
+    d += DemoButton("NextPageNor", "NextPageClick", "NextPageOver", 120, 262, 30, 20, "pager", 8);
     return d;
 }
 

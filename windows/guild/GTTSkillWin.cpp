@@ -7,6 +7,7 @@
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
+#include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinBut.h"
@@ -16,6 +17,7 @@
 #include "windows/character/SkillInvWin.h"
 #include "windows/guild/GuildTask.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -100,18 +102,30 @@ bool GTTSkillWin::Create(IDirectMessenger* pkOwner) {
         }
     }
     kBuilder.CreateTextAtNodeOffset("WinTitle", SkillWinText2(kTitleText2), kSkillWinWhite, kSkillWinCentred, 0, 0);
+    // The selected tab's "on" look covers its button; the labels lie over both (their
+    // places read before the buttons are built from the nodes).
     const std::uint32_t auiTabTexts[2] = {kFirstTabText2, kSecondTabText2};
+    std::int32_t aiTabRects[2][4] = {};
     for (std::size_t i = 0; i < 2; ++i) {
         const std::string kTab = "Tab0" + std::to_string(i + 1);
-        RkWinBut* pkTab = kBuilder.CreateBut(CMD_FIRST_TAB + static_cast<std::int32_t>(i), (kTab + "_Off").c_str(),
-                                             nullptr, nullptr, nullptr, nullptr);
+        GetLayoutNodeRect(spLayout, (kTab + "_Off").c_str(), aiTabRects[i][0], aiTabRects[i][1], aiTabRects[i][2],
+                          aiTabRects[i][3]);
+        kBuilder.CreateBut(CMD_FIRST_TAB + static_cast<std::int32_t>(i), (kTab + "_Off").c_str(), nullptr, nullptr,
+                           nullptr, nullptr);
         m_pTabOn[i] = kBuilder.CreateSpr((kTab + "_On").c_str(), nullptr);
         if (m_pTabOn[i]) {
             m_pTabOn[i]->Enable(false);
         }
-        if (pkTab) {
-            m_pTabTexts[i] = kBuilder.CreateCaption(pkTab, SkillWinText2(auiTabTexts[i]), kSkillWinWhite,
-                                                    kSkillWinCentred);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::int32_t* r = aiTabRects[i];
+        m_pTabTexts[i] = RkWinText::New(r[0] - fx, r[1] - fy, static_cast<std::uint32_t>(std::max(r[2], 1)),
+                                        static_cast<std::uint32_t>(std::max(r[3], 1)), GetFontByIndex(0), this,
+                                        nullptr, 0);
+        if (m_pTabTexts[i]) {
+            m_pTabTexts[i]->SetAlign(kSkillWinCentred);
+            m_pTabTexts[i]->SetText(SkillWinText2(auiTabTexts[i]));
+            m_pTabTexts[i]->Enable(false);
         }
     }
     SkillWinNodeText(kBuilder, "Text01", SkillWinText2(kPointsLabelText2), false);

@@ -13,6 +13,7 @@
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinBut.h"
+#include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
@@ -69,7 +70,16 @@ std::uint64_t OwnGuildMoney() { return 0; }
 
 } // namespace
 
-NPCItemWin::~NPCItemWin() = default;
+NPCItemWin::NPCItemWin() {
+    m_kDrag.m_pkSource = this;
+    m_kDrag.m_pkContents = &m_kDragContents;
+}
+
+NPCItemWin::~NPCItemWin() {
+    if (RkWinMgr::ms_pkDrag == &m_kDrag) {
+        RkWinMgr::ms_pkDrag = nullptr;
+    }
+}
 
 NPCItemWin* NPCItemWin::New(IDirectMessenger* pkOwner) {
     return NewWindow<NPCItemWin>(pkOwner);
@@ -434,11 +444,28 @@ void NPCItemWin::OnCommand(std::int32_t iId, std::intptr_t data) {
             pkGame->ShowPlayGuide("NPCWTitle");
         }
         return;
+    case CMD_SLOT:
+        if (data >= 0) {
+            DragEntry(static_cast<std::size_t>(data));
+        }
+        return;
     default:
-        // CMD_SLOT: dragging a shop entry onto the bag waits for the inventory's drop of
-        // shop entries.
         return;
     }
+}
+
+void NPCItemWin::DragEntry(std::size_t uiSlot) {
+    const ItemShopInvWin* pkSlot = GetSlot(uiSlot);
+    const ShopMenuItem* pkEntry = pkSlot ? pkSlot->GetShopEntry() : nullptr;
+    if (RkWin::ms_bShiftPressed || !pkEntry || pkEntry->IsEmpty()) {
+        return;
+    }
+    m_kDragContents = DropContents();
+    m_kDragContents.m_iLocation = kSourceShop;
+    m_kDragContents.m_iSlot = static_cast<std::int32_t>(uiSlot);
+    m_kDragContents.m_iKind = DropContents::KIND_VAR_ITEM;
+    m_kDragContents.m_pucVarRecord = pkEntry->Data();
+    RkWinMgr::ms_pkDrag = &m_kDrag;
 }
 
 void NPCItemWin::TakeShopRecord(const std::uint8_t* pucRecord, std::size_t uiSize) {

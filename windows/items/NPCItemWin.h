@@ -5,9 +5,11 @@
 // (tab 3, the repurchase list); any other kind shows the general list alone. 42 slots a
 // page. A right click buys: the client works out how many the player can afford (money,
 // an exchange item, guild money, points or coins), caps it at one stack and asks the
-// server; with Shift held it asks the player first in the quantity dialog.
+// server; with Shift held it asks the player first in the quantity dialog. A press drags
+// the slot's shop entry: the bag (or the tournament storage) buys it where it is dropped.
 
 #include "game/ItemWinViews.h"
+#include "ui/DropContents.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -31,7 +33,7 @@ public:
     // shop's (goods, repurchase).
     enum Group : std::int32_t { GROUP_A = 0, GROUP_B = 1 };
     enum Command : std::int32_t {
-        CMD_SLOT = 0,      // left click on a slot (dragging a shop entry: not built)
+        CMD_SLOT = 0,      // left click on a slot: drags its shop entry (data: the slot)
         CMD_BUY = 1,       // right click on a slot (data: the slot)
         CMD_TAB_A = 2,     // data: tab 0 or 1
         CMD_TAB_B = 3,     // data: tab 2 or 3
@@ -57,6 +59,10 @@ public:
     static constexpr std::uint32_t kNoMoneyToBuyBackText = 0x304F413D;
     static constexpr std::uint32_t kAmountCaption = 0x4A344943;
 
+    // Where a dragged shop entry comes from (the bag's and the storages' drops know it).
+    static constexpr std::int32_t kSourceShop = 5;
+
+    NPCItemWin();
     ~NPCItemWin() override;
 
     // Registered and built from "Game\NPCWTitle.nif"; null without the layout or one of
@@ -101,11 +107,14 @@ public:
     std::int32_t GetPage() const { return m_iPage; }
     bool IsTabGroupShown(std::int32_t iGroup) const;
     std::uint16_t GetWaitingItemId() const { return m_usWaitingId; }
+    const DropContents& GetDragContents() const { return m_kDragContents; }
 
 private:
     GameFrameWork* Game() const;
     void WritePageText();
     void Buy(std::size_t uiSlot);
+    // Unless Shift went down in this input frame: the slot's shop entry becomes the drag.
+    void DragEntry(std::size_t uiSlot);
     void Tell(std::int32_t iTable, std::uint32_t uiText);
 
     std::array<ItemShopInvWin*, kSlotCount> m_apSlots{};
@@ -116,4 +125,6 @@ private:
     std::int32_t m_iTab = TAB_LICENCE;
     std::int32_t m_iPage = 0;
     std::uint16_t m_usWaitingId = 0xFFFF;
+    RkWinDrop m_kDrag;
+    DropContents m_kDragContents;
 };

@@ -11,7 +11,9 @@
 #include "platform/VirtualKeys.h"
 #include "tests/windows/items/NpcShopWinTestSupport.h"
 #include "ui/RkWinText.h"
+#include "ui/RkWinMgr.h"
 #include "windows/items/DivideWin.h"
+#include "windows/items/InventoryWin.h"
 #include "windows/items/ItemShopInvWin.h"
 #include "ui/EditWin.h"
 
@@ -259,3 +261,30 @@ TEST_F(NPCItemWinTest, FortyTwoSlotsAPageAndTheLastPageOfTheGeneralList) {
 }
 
 } // namespace
+
+// A press drags the slot's shop entry (not with Shift, not from an empty place); dropped
+// on a bag slot the inventory buys the item's stack there (12/3).
+TEST_F(NPCItemWinTest, APressDragsTheShopEntryWhichTheBagBuysWhereItIsDropped) {
+    OpenShop({{0, kSpecialBread}, {3, kSpecialGoods}}, NPCItemWin::kGeneralShopKind);
+    AccountCharData::Instance().SetMoney(1000);
+    RkWinMgr::ms_pkDrag = nullptr;
+    m_pkWin->OnCommand(NPCItemWin::CMD_SLOT, 1);
+    EXPECT_EQ(RkWinMgr::ms_pkDrag, nullptr) << "an empty place drags nothing";
+    RkWin::ms_bShiftPressed = true;
+    m_pkWin->OnCommand(NPCItemWin::CMD_SLOT, 0);
+    RkWin::ms_bShiftPressed = false;
+    EXPECT_EQ(RkWinMgr::ms_pkDrag, nullptr) << "Shift leaves the buying to the right click";
+    m_pkWin->OnCommand(NPCItemWin::CMD_SLOT, 0);
+    ASSERT_NE(RkWinMgr::ms_pkDrag, nullptr);
+    const DropContents& dragged = m_pkWin->GetDragContents();
+    EXPECT_EQ(dragged.m_iLocation, InventoryWin::SRC_NPC_SHOP);
+    EXPECT_EQ(dragged.m_iKind, DropContents::KIND_VAR_ITEM);
+    ASSERT_NE(dragged.m_pucVarRecord, nullptr);
+    EXPECT_EQ(dragged.m_pucVarRecord[1] | dragged.m_pucVarRecord[2] << 8, kSpecialBread);
+    auto* inventory = dynamic_cast<InventoryWin*>(m_kGame.GetWin(GameWinSlot::InventoryWin));
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_TRUE(inventory->GetBagIcon(5)->CanDropHere(RkWinMgr::ms_pkDrag, 0, 0));
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(12, 3, {static_cast<std::uint8_t>(kSpecialBread), static_cast<std::uint8_t>(kSpecialBread >> 8), 2, 0, 0, 0})});
+    RkWinMgr::ms_pkDrag = nullptr;
+    AccountCharData::Instance().SetMoney(0);
+}

@@ -12,6 +12,8 @@
 #include "tests/windows/items/NpcShopWinTestSupport.h"
 #include "ui/DropContents.h"
 #include "windows/items/ItemShopInvWin.h"
+#include "windows/items/NPCSkillWin.h"
+#include "windows/items/NPCSoulWin.h"
 
 #include <string>
 
@@ -32,6 +34,10 @@ protected:
                 return m_kGame.GetWin(GameWinSlot::ItemShopWin);
             case ScriptWindow::Inventory:
                 return m_kGame.GetWin(GameWinSlot::InventoryWin);
+            case ScriptWindow::SoulShop:
+                return m_kGame.GetWin(GameWinSlot::NPCSoulWin);
+            case ScriptWindow::SkillShop:
+                return m_kGame.GetWin(GameWinSlot::NPCSkillWin);
             default:
                 return nullptr;
             }
@@ -111,6 +117,26 @@ TEST_F(ScriptShopHooksTest, TheItemAndSkillQueriesAnswerBothWays) {
     contents.m_iKind = DropContents::KIND_ITEM;
     EXPECT_FALSE(Tutorial::IsSkillSelected("Slash01")) << "an item is dragged";
     RkWinMgr::ms_pkDrag = nullptr;
+}
+
+// The soul-stone shop's two buttons and the skill shop's entry buttons are the tutorial's
+// elements: a blink hangs on the button, an index past them finds none.
+TEST_F(ScriptShopHooksTest, TheStoneShopButtonsAndTheSkillShopEntriesAreFound) {
+    auto* stones = dynamic_cast<NPCSoulWin*>(m_kGame.GetWin(GameWinSlot::NPCSoulWin));
+    auto* skills = dynamic_cast<NPCSkillWin*>(m_kGame.GetWin(GameWinSlot::NPCSkillWin));
+    ASSERT_NE(stones, nullptr);
+    ASSERT_NE(skills, nullptr);
+    Tutorial& tutorial = *Tutorial::GetInstance();
+    int id = -1;
+    ASSERT_TRUE(tutorial.BlinkStoneShopSlot(1, id));
+    ASSERT_NE(tutorial.GetBlink(id), nullptr);
+    EXPECT_EQ(tutorial.GetBlink(id)->GetParentWin(), stones->GetButton(NPCSoulWin::KIND_SP));
+    EXPECT_FALSE(tutorial.BlinkStoneShopSlot(2, id));
+    const auto& find = GetScriptServices().m_kFindElement;
+    EXPECT_EQ(find(TutorialElement::StoneShopSlot, 0, nullptr), stones->GetButton(NPCSoulWin::KIND_HP));
+    EXPECT_EQ(find(TutorialElement::SkillShopEntry, 35, nullptr), skills->GetSlot(35));
+    EXPECT_EQ(find(TutorialElement::SkillShopEntry, 36, nullptr), nullptr);
+    EXPECT_EQ(find(TutorialElement::SkillShopEntry, -1, nullptr), nullptr);
 }
 
 } // namespace
