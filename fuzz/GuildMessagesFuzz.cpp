@@ -202,7 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                 storage->RefreshItems();
                 storage->Update(now);
                 for (std::size_t slot = 0; slot < GuildTournamentStorageWin::kSlotCount; ++slot) {
-                    Check(storage->GetSlot(slot)->GetItem() == store.GetItem(slot));
+                    const Item* shown = storage->GetSlot(slot)->GetItem();
+                    Check(shown == nullptr || shown == store.GetItem(slot));
                 }
             }
         }

@@ -107,6 +107,9 @@ bool GTStorageInvWin::CreateSlot(std::int32_t x, std::int32_t y, std::int32_t iS
 }
 
 void GTStorageInvWin::ShowItem(Item* pkItem) {
+    // Emptied first: an item the view table lacks leaves the slot empty, not showing the
+    // item that was there before.
+    SetItem(nullptr, true);
     SetItem(pkItem, true);
     // An empty slot is hidden and still takes drops.
     Show(pkItem != nullptr);

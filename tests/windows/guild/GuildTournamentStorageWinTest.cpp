@@ -24,6 +24,7 @@
 #include "platform/WindowMessages.h"
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/windows/guild/GuildDemoWinTest.h"
+#include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 #include "windows/character/SkillInvWin.h"
@@ -75,9 +76,9 @@ RkWin* MakeGTStorageTestWindow(const GameWinRequest& kRequest) {
         return GTTMiniSkillWin::New(kRequest.m_pkOwner);
     case GameWinClass::DivideWin:
     case GameWinClass::MoneyWin: {
-        auto* pkDialog = new GTDialogDouble;
-        pkDialog->Create(0, 0, 10, 10, nullptr, GameWinClassName(kRequest.m_eClass), 0);
-        return pkDialog;
+        const char* pcName = GameWinClassName(kRequest.m_eClass);
+        return NewRegisteredWindow<GTDialogDouble>(
+            [pcName](GTDialogDouble& kDialog) { return kDialog.Create(0, 0, 10, 10, nullptr, pcName, 0); });
     }
     default:
         // Every other window of the game's set is a plain stand-in.
