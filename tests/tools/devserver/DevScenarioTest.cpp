@@ -726,9 +726,10 @@ TEST(DevScenarioTest, TheTournamentScriptPlaysAMatchInOrder) {
             kOrder.push_back(std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command));
         }
     }
+    // The team skills' points come at 9 s.
     EXPECT_EQ(kOrder, (std::vector<std::string>{"4/18", "29/127", "29/131", "29/224", "29/205", "29/210", "29/214",
-                                                "29/221", "29/205", "29/221", "29/242", "29/221", "29/242", "29/242",
-                                                "29/216", "29/226"}));
+                                                "29/221", "29/205", "29/221", "29/242", "29/206", "29/221", "29/242",
+                                                "29/242", "29/216", "29/226"}));
     EXPECT_EQ(Answered(kScenario, 4, 185), (std::vector<std::string>{"29/132"}));
     // The tournament windows' requests: the bracket, the entered guilds and their end (the
     // end later), the entry's acceptance, a watched slot; the throw's two results come later.
@@ -736,6 +737,14 @@ TEST(DevScenarioTest, TheTournamentScriptPlaysAMatchInOrder) {
     EXPECT_EQ(Answered(kScenario, 29, 233), (std::vector<std::string>{"29/234"}));
     EXPECT_EQ(Answered(kScenario, 29, 122), (std::vector<std::string>{"29/123"}));
     EXPECT_EQ(Answered(kScenario, 29, 215, {3}), (std::vector<std::string>{"29/216"}));
+    // The storage: its contents, a withdrawal's result, a right click's two cell changes;
+    // a team skill's use is confirmed.
+    EXPECT_EQ(Answered(kScenario, 29, 145), (std::vector<std::string>{"29/146"}));
+    EXPECT_EQ(Answered(kScenario, 12, 38), (std::vector<std::string>{"12/39"}));
+    EXPECT_EQ(Answered(kScenario, 12, 11), (std::vector<std::string>{"12/1", "12/1"}));
+    const std::vector<std::string> kUsed = Answered(kScenario, 29, 207);
+    ASSERT_FALSE(kUsed.empty());
+    EXPECT_EQ(kUsed.front(), "29/208");
 }
 
 // The academy script: the guild and the academy at login, the members asked for by the
