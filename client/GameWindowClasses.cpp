@@ -15,6 +15,11 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::ChatDisplayWin2:
     case GameWinClass::GTInformWin:
     case GameWinClass::KDTeamScoreWin:
+    case GameWinClass::KQuestTimeWin:
+    case GameWinClass::KQScoreWin:
+    case GameWinClass::IDTimeWin:
+    case GameWinClass::EventTimeWin:
+    case GameWinClass::EventRankWin:
     case GameWinClass::InputTextWin:
     case GameWinClass::CalculatorWin:
     case GameWinClass::BasicInfoTipWin:

@@ -755,6 +755,20 @@ void BuildCharInfoTexts(DemoTables& tables) {
         {"TextData2.zrn", 0x908E7DD5, "수락 가능한 퀘스트"},
         {"TextData2.zrn", 0xF2F3DC4D, "퀘스트 목록"},
         {"TextData2.zrn", 0xBAD4C4E8, "지도"},
+        // The kingdom quest timer and team board, the event ranking.
+        {"TextData2.zrn", 0xAFDAD647, "남은 처치 수: %d"},
+        {"TextData2.zrn", 0x78C0D8F8, "처치 목표를 모두 채웠습니다. 보상을 받으세요."},
+        {"TextData.zrn", 0xBAEA2A3E, "왕국 퀘스트 종료까지 5분 남았습니다."},
+        {"TextData3.zrn", 0x3E5B283C, "%d 라운드"},
+        {"TextData3.zrn", 0x405F2230, "대기 중"},
+        {"TextData3.zrn", 0xF821DC11, "경기 종료"},
+        {"TextData3.zrn", 0xD72D2235, "이벤트 순위"},
+        {"TextData3.zrn", 0x6AA4E1D5, "순위"},
+        {"TextData3.zrn", 0x6AA0DBD4, "이름"},
+        {"TextData3.zrn", 0x6CEAE8D6, "점수"},
+        {"TextData3.zrn", 0x64EDE1BE, "1차 순위 보기"},
+        {"TextData3.zrn", 0x57AEEBC0, "2차 순위 보기"},
+        {"TextData3.zrn", 0x72DAFBE2, "닫기"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

@@ -1,0 +1,292 @@
+// The quest and event timers and the kingdom quest score on the demo data. The kingdom
+// quest timer counts down once a second from 2/16 (minutes wrap at an hour; white, red
+// under five minutes, blinking through the last), warns once at five minutes until a
+// count has ended, shows up to five lives and the kills still needed (the reward picture
+// at none). The dungeon timer (27/22) counts hours, minutes and seconds in the same
+// colours; the game screen keeps both open exactly while time remains. The event timer
+// counts up from 27/33 and closes the seconds 27/34 gives after it. The score window
+// shows both sides from 22/54. The event ranking (27/32) opens on its second list and
+// toggles between the two.
+
+#include "windows/quest/EventRankWin.h"
+#include "windows/quest/EventTimeWin.h"
+#include "windows/quest/IDTimeWin.h"
+#include "windows/quest/KQScoreWin.h"
+#include "windows/quest/KQuestTimeWin.h"
+
+#include "game/CountdownWindows.h"
+#include "tests/windows/character/CharacterWinTestSupport.h"
+#include "ui/RkWinMgr.h"
+#include "ui/SlideListWin.h"
+
+#include <string>
+
+namespace {
+
+class KingdomQuestTimeWinTest : public CharacterWinTest {
+protected:
+    void SetUp() override {
+        CharacterWinTest::SetUp();
+        m_pkTime = Win<KQuestTimeWin>(GameWinSlot::KQuestTimeWin);
+        m_pkScore = Win<KQScoreWin>(GameWinSlot::KQScoreWin);
+        m_pkDungeon = Win<IDTimeWin>(GameWinSlot::IDTimeWin);
+        m_pkEvent = Win<EventTimeWin>(GameWinSlot::EventTimeWin);
+        ASSERT_NE(m_pkTime, nullptr) << "the window set makes the real timer";
+        ASSERT_NE(m_pkScore, nullptr) << "the window set makes the real score";
+        ASSERT_NE(m_pkDungeon, nullptr);
+        ASSERT_NE(m_pkEvent, nullptr);
+        Restart(0);
+        // What the client's hook does with 2/16 on this test's game screen.
+        GetGameServices().m_kRestartKingdomQuestTimer = [this](std::uint16_t usSeconds) { Restart(usSeconds); };
+    }
+    void TearDown() override {
+        if (m_pkTime) {
+            Restart(0);
+        }
+        if (m_pkDungeon) {
+            m_pkDungeon->Start(0, m_fNow);
+        }
+        CharacterWinTest::TearDown();
+    }
+    // The timer from `seconds`, counting from the test's clock.
+    void Restart(std::uint32_t seconds) { m_pkTime->SetRemainingTime(seconds, m_fNow); }
+    // One second later: the window's tick.
+    void Tick() {
+        m_fNow += 1.0f;
+        m_pkTime->Update(m_fNow);
+    }
+    static std::string Colour(const NiColorA& c) {
+        return c.r == 1.0f && c.g == 1.0f && c.b == 1.0f ? "white" : c.r == 1.0f && c.g == 0.0f ? "red" : "other";
+    }
+
+    KQuestTimeWin* m_pkTime = nullptr;
+    KQScoreWin* m_pkScore = nullptr;
+    IDTimeWin* m_pkDungeon = nullptr;
+    EventTimeWin* m_pkEvent = nullptr;
+    float m_fNow = 10.0f;
+};
+
+TEST_F(KingdomQuestTimeWinTest, TheTimeCountsDownOnceASecondInItsColours) {
+    const struct {
+        std::uint32_t m_uiStart;
+        const char* m_pcShown; // after one tick
+        const char* m_pcColour;
+    } cases[] = {
+        {3726, "02:05", "white"}, // minutes wrap at the hour
+        {301, "05:00", "white"},
+        {300, "04:59", "red"},
+        {61, "01:00", "red"},
+        {60, "00:59", "red"}, // odd seconds of the last minute red
+        {59, "00:58", "white"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_uiStart);
+        Restart(c.m_uiStart);
+        Tick();
+        EXPECT_EQ(KQuestTimeWin::GetRemainingTime(), c.m_uiStart - 1);
+        EXPECT_STREQ(m_pkTime->GetTimeText(), c.m_pcShown);
+        EXPECT_EQ(Colour(m_pkTime->GetTimeColour()), c.m_pcColour);
+    }
+    // A frame within the second counts nothing.
+    Restart(100);
+    m_pkTime->Update(m_fNow + 0.5f);
+    EXPECT_EQ(KQuestTimeWin::GetRemainingTime(), 100u);
+}
+
+TEST_F(KingdomQuestTimeWinTest, TheFiveMinuteNoticeComesOnceUntilACountHasEnded) {
+    Restart(301);
+    Tick();
+    EXPECT_TRUE(m_pkTime->IsWarned()) << "at 300 s";
+    Restart(400);
+    EXPECT_TRUE(m_pkTime->IsWarned()) << "a new time while running does not warn again";
+    Restart(1);
+    Tick();
+    EXPECT_EQ(KQuestTimeWin::GetRemainingTime(), 0u);
+    Restart(301);
+    EXPECT_FALSE(m_pkTime->IsWarned()) << "after the count ended a new one may warn";
+    Tick();
+    EXPECT_TRUE(m_pkTime->IsWarned());
+}
+
+TEST_F(KingdomQuestTimeWinTest, LivesAndKillsFromTheirMessages) {
+    auto lives = [this] {
+        int shown = 0;
+        for (int i = 0; i < KQuestTimeWin::kLifeIcons; ++i) {
+            shown += m_pkTime->IsLifeShown(i) ? 1 : 0;
+        }
+        return shown;
+    };
+    for (const auto& [ucLives, iIcons] : {std::pair<std::uint8_t, int>{1, 0}, {3, 2}, {6, 5}, {9, 5}}) {
+        const Bytes body{ucLives};
+        m_kGame.OnPacket(22, 24, 1, body.data());
+        EXPECT_EQ(lives(), iIcons) << int(ucLives) << " lives";
+    }
+    // 22/34: kills done and needed.
+    const Bytes three{2, 0, 5, 0};
+    m_kGame.OnPacket(22, 34, 4, three.data());
+    EXPECT_STREQ(m_pkTime->GetKillText(), "3");
+    EXPECT_TRUE(m_pkTime->IsKillTextShown());
+    Restart(11);
+    Tick(); // 10 left: even
+    EXPECT_EQ(m_pkTime->GetKillFrame(), KQuestTimeWin::kKillFrameOff);
+    EXPECT_EQ(Colour(m_pkTime->GetKillColour()), "red");
+    Tick(); // 9 left: odd
+    EXPECT_EQ(m_pkTime->GetKillFrame(), KQuestTimeWin::kKillFrameOn);
+    const Bytes done{5, 0, 5, 0};
+    m_kGame.OnPacket(22, 34, 4, done.data());
+    EXPECT_FALSE(m_pkTime->IsKillTextShown()) << "none needed: no number";
+    Tick();
+    EXPECT_EQ(m_pkTime->GetKillFrame(), KQuestTimeWin::kKillFrameReward);
+}
+
+TEST_F(KingdomQuestTimeWinTest, TheGameScreenKeepsTheTimerOpenWhileTimeRemains) {
+    RkWinMgr& windows = m_kMgr;
+    FollowCountdownWindows(m_kGame);
+    windows.ProcessRequests();
+    EXPECT_FALSE(windows.IsOpen(m_pkTime)) << "no count: closed";
+    // 2/16 of kind 1 (another kind leaves the timer alone).
+    const Bytes other{2, 90, 0};
+    m_kGame.OnPacket(2, 16, 3, other.data());
+    EXPECT_EQ(KQuestTimeWin::GetRemainingTime(), 0u);
+    const Bytes start{1, 2, 0};
+    m_kGame.OnPacket(2, 16, 3, start.data());
+    EXPECT_EQ(KQuestTimeWin::GetRemainingTime(), 2u);
+    FollowCountdownWindows(m_kGame);
+    windows.ProcessRequests();
+    EXPECT_TRUE(windows.IsOpen(m_pkTime));
+    m_pkTime->SetRemainingTime(1, m_fNow);
+    Tick();
+    m_pkTime->Update(m_fNow);
+    EXPECT_FALSE(m_pkTime->IsShown()) << "the count ended: hidden";
+    FollowCountdownWindows(m_kGame);
+    windows.ProcessRequests();
+    EXPECT_FALSE(windows.IsOpen(m_pkTime));
+}
+
+TEST_F(KingdomQuestTimeWinTest, TheScoreShowsBothSidesUntilItsTextsAreReleased) {
+    const Bytes scores{12, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF};
+    m_kGame.OnPacket(22, 54, 8, scores.data());
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_pkScore->IsShown());
+    EXPECT_STREQ(m_pkScore->GetScoreText(0), "12");
+    EXPECT_STREQ(m_pkScore->GetScoreText(1), "-3");
+    m_pkScore->SetScore(2, 5);
+    EXPECT_STREQ(m_pkScore->GetScoreText(1), "-3") << "no third side";
+    m_pkScore->ReleaseScoreTexts();
+    m_pkScore->SetScore(0, 40);
+    EXPECT_STREQ(m_pkScore->GetScoreText(0), "");
+}
+
+TEST_F(KingdomQuestTimeWinTest, TheDungeonTimerCountsHoursAndClosesWhenItsTimeIsUp) {
+    const struct {
+        std::uint32_t m_uiStart;
+        const char* m_pcShown; // after one tick
+        const char* m_pcColour;
+    } cases[] = {
+        {302, "00:05:01", "white"},
+        {300, "00:04:59", "red"},
+        {60, "00:00:59", "red"},
+        {59, "00:00:58", "white"},
+        {7201, "02:00:00", "white"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_uiStart);
+        m_pkDungeon->Start(c.m_uiStart, m_fNow);
+        m_fNow += 1.0f;
+        m_pkDungeon->Update(m_fNow);
+        EXPECT_STREQ(m_pkDungeon->GetTimeText(), c.m_pcShown);
+        EXPECT_EQ(Colour(m_pkDungeon->GetTimeColour()), c.m_pcColour);
+    }
+    // 27/22 with 0 s: closed on the next frame.
+    const Bytes start{10, 0};
+    m_kGame.OnPacket(27, 22, 2, start.data());
+    EXPECT_EQ(IDTimeWin::GetIndunRemainingSeconds(), 10u);
+    FollowCountdownWindows(m_kGame);
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkDungeon));
+    const Bytes none{0, 0};
+    m_kGame.OnPacket(27, 22, 2, none.data());
+    FollowCountdownWindows(m_kGame);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkDungeon));
+}
+
+TEST_F(KingdomQuestTimeWinTest, TheEventTimerCountsUpThenFreezesAndClosesLater) {
+    m_pkEvent->Start(m_fNow);
+    m_kMgr.Open(m_pkEvent);
+    m_kMgr.ProcessRequests();
+    for (int i = 0; i < 3; ++i) {
+        m_fNow += 1.0f;
+        m_pkEvent->Update(m_fNow);
+    }
+    m_fNow += 5.0f;
+    m_pkEvent->Update(m_fNow);
+    EXPECT_EQ(m_pkEvent->GetSeconds(), 4u) << "one second an update at most";
+    EXPECT_STREQ(m_pkEvent->GetTimeText(), "00:04");
+    m_pkEvent->StopAndCloseAfter(5, m_fNow);
+    m_fNow += 4.0f;
+    m_pkEvent->Update(m_fNow);
+    m_kMgr.ProcessRequests();
+    EXPECT_EQ(m_pkEvent->GetSeconds(), 4u) << "frozen";
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkEvent));
+    m_fNow += 1.0f;
+    m_pkEvent->Update(m_fNow);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkEvent)) << "closed five seconds after the stop";
+    // A later start counts from 00:00 again; an hour shows as 00:00 again.
+    m_pkEvent->Start(m_fNow);
+    m_pkEvent->Update(m_fNow);
+    EXPECT_STREQ(m_pkEvent->GetTimeText(), "00:00");
+    for (int i = 0; i < 3600; ++i) {
+        m_fNow += 1.0f;
+        m_pkEvent->Update(m_fNow);
+    }
+    EXPECT_STREQ(m_pkEvent->GetTimeText(), "00:00");
+    // A stop of 0 s closes on the next frame.
+    m_kMgr.Open(m_pkEvent);
+    m_kMgr.ProcessRequests();
+    m_pkEvent->StopAndCloseAfter(0, m_fNow);
+    m_fNow += 0.05f;
+    m_pkEvent->Update(m_fNow);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkEvent));
+}
+
+TEST_F(KingdomQuestTimeWinTest, TheEventRankingOpensOnTheSecondListAndToggles) {
+    auto* ranks = Win<EventRankWin>(GameWinSlot::EventRankWin);
+    ASSERT_NE(ranks, nullptr);
+    // 27/32: forty entries of 25 bytes; the first twenty empty, two in the second list,
+    // one with a name of exactly twenty characters.
+    Bytes body(40 * 25, 0);
+    auto put = [&body](std::size_t i, std::uint8_t rank, const std::string& name, std::int32_t score) {
+        std::uint8_t* entry = body.data() + i * 25;
+        entry[0] = rank;
+        std::copy(name.begin(), name.end(), entry + 1);
+        for (int b = 0; b < 4; ++b) {
+            entry[21 + b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(score) >> (8 * b));
+        }
+    };
+    put(20, 1, "Rook", 900);
+    put(21, 2, "ABCDEFGHIJKLMNOPQRST", 450);
+    m_kGame.OnPacket(27, 32, static_cast<std::int32_t>(body.size()), body.data());
+    m_kMgr.ProcessRequests();
+    m_kMgr.ProcessRequests();
+    ASSERT_TRUE(m_kMgr.IsOpen(ranks));
+    SlideListWin* list = ranks->GetList();
+    ASSERT_EQ(list->GetRowCount(), 2) << "the second list shows";
+    EXPECT_STREQ(list->GetCellText(0, 1), "Rook");
+    EXPECT_STREQ(list->GetCellText(1, 1), "ABCDEFGHIJKLMNOPQRST") << "twenty characters whole";
+    EXPECT_STREQ(list->GetCellText(1, 2), "450");
+    EXPECT_EQ(ranks->GetToggleCommand(), EventRankWin::CMD_SHOW_FIRST);
+    ranks->OnCommand(ranks->GetToggleCommand(), 0);
+    EXPECT_EQ(list->GetRowCount(), 0) << "the first list is empty";
+    EXPECT_EQ(ranks->GetToggleCommand(), EventRankWin::CMD_SHOW_SECOND);
+    EXPECT_STREQ(ranks->GetToggleCaption(), TextData3::GetText(EventRankWin::kFirstShownText3));
+    EXPECT_STRNE(ranks->GetToggleCaption(), "") << "the demo gives it a caption";
+    ranks->OnCommand(EventRankWin::CMD_CLOSE, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(ranks));
+    EXPECT_EQ(ranks->GetEntryCount(1), 0u) << "closing empties both lists";
+}
+
+} // namespace
