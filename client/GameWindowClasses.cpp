@@ -20,6 +20,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::IDTimeWin:
     case GameWinClass::EventTimeWin:
     case GameWinClass::EventRankWin:
+    case GameWinClass::PkKqRankingWin:
     case GameWinClass::InputTextWin:
     case GameWinClass::CalculatorWin:
     case GameWinClass::BasicInfoTipWin:

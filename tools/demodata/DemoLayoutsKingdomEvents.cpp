@@ -1,8 +1,8 @@
-// The layouts of the kingdom quest's and the events' running windows: the timer with its
-// lives and kill count (the dungeon and event timers share it), the two-sided score and
-// the event ranking. Frames and panels come from the interface atlas; the
-// small pictures (lives, the kill-count icon's three looks) are painted in a picture of
-// their own so that a player tells them apart.
+// The layouts of the kingdom quest's and the events' windows: the timer with its lives and
+// kill count (the dungeon and event timers share it), the two-sided score, the event
+// ranking and the kingdom quest's result ranking. Frames and panels come from the
+// interface atlas; the small pictures (lives, the kill-count icon's three looks) are
+// painted in a picture of their own so that a player tells them apart.
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -75,6 +75,28 @@ std::string DemoEventRankLayout() {
     return d;
 }
 
+// The kingdom quest's result ranking: the list window's head, the subtitle and the first
+// player's name above the six-column list with its titles, the close button under it.
+std::string DemoPkKqRankingLayout() {
+    std::string d = ProdHead("RankingWin", "Frame", 460, 400);
+    d += DemoAtlasQuad("Panel01", 6, 24, 448, 370, kKqPanelUv);
+    d += DemoAtlasQuad("IconSlot", 8, 5, 16, 16, kKqFieldUv);
+    d += DemoQuad("Txt02", 100, 44, 220, 18);
+    d += DemoQuad("Txt01", 100, 76, 220, 24);
+    const int titleX[6] = {14, 60, 190, 250, 310, 370};
+    const int titleW[6] = {44, 128, 58, 58, 58, 60};
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = "0" + std::to_string(i + 1);
+        d += DemoAtlasQuad("Title" + n + "Nor", titleX[i], 104, titleW[i], 18, kKqDarkUv);
+        d += DemoAtlasQuad("Title" + n + "Over", titleX[i], 104, titleW[i], 18, kKqFieldUv);
+    }
+    d += ProdList("Text01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"}, 12, 124, 420, 224,
+                  {{"Column01", {14, 44}}, {"Column02", {60, 128}}, {"Column03", {190, 58}},
+                   {"Column04", {250, 58}}, {"Column05", {310, 58}}, {"Column06", {370, 60}}});
+    d += DemoAtlasButton("Btn01", 180, 360, 100, 26);
+    return d;
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoKingdomEventLayouts() {
@@ -82,5 +104,6 @@ std::vector<DemoWindowLayout> DemoKingdomEventLayouts() {
         {"ResMenu/Game/QuestTime.nif", DemoQuestTimeLayout()},
         {"ResMenu/Game/KQScoreWin.nif", DemoKQScoreLayout()},
         {"ResMenu/Game/RankingWin_Olympic.nif", DemoEventRankLayout()},
+        {"ResMenu/Game/RankingWin.nif", DemoPkKqRankingLayout()},
     };
 }

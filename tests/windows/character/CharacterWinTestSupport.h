@@ -127,6 +127,7 @@ protected:
             case GameWinClass::IDTimeWin:
             case GameWinClass::EventTimeWin:
             case GameWinClass::EventRankWin:
+            case GameWinClass::PkKqRankingWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);

@@ -6,13 +6,15 @@
 // colours; the game screen keeps both open exactly while time remains. The event timer
 // counts up from 27/33 and closes the seconds 27/34 gives after it. The score window
 // shows both sides from 22/54. The event ranking (27/32) opens on its second list and
-// toggles between the two.
+// toggles between the two. The result ranking (22/20) lists every participant, the first
+// one's name above the list; an empty one keeps that name.
 
 #include "windows/quest/EventRankWin.h"
 #include "windows/quest/EventTimeWin.h"
 #include "windows/quest/IDTimeWin.h"
 #include "windows/quest/KQScoreWin.h"
 #include "windows/quest/KQuestTimeWin.h"
+#include "windows/quest/PkKqRankingWin.h"
 
 #include "game/CountdownWindows.h"
 #include "tests/windows/character/CharacterWinTestSupport.h"
@@ -287,6 +289,40 @@ TEST_F(KingdomQuestTimeWinTest, TheEventRankingOpensOnTheSecondListAndToggles) {
     m_kMgr.ProcessRequests();
     EXPECT_FALSE(m_kMgr.IsOpen(ranks));
     EXPECT_EQ(ranks->GetEntryCount(1), 0u) << "closing empties both lists";
+}
+
+TEST_F(KingdomQuestTimeWinTest, TheResultRankingListsEveryoneAndKeepsTheTopNameWhenEmpty) {
+    auto* ranking = Win<PkKqRankingWin>(GameWinSlot::PkKqRankingWin);
+    ASSERT_NE(ranking, nullptr);
+    // 22/20: n, a value, then n entries of 38 bytes.
+    auto entry = [](const std::string& name, std::int32_t a, std::int32_t b) {
+        Bytes e(38, 0);
+        std::copy(name.begin(), name.end(), e.begin());
+        for (int i = 0; i < 4; ++i) {
+            e[22 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(a) >> (8 * i));
+            e[26 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(b) >> (8 * i));
+        }
+        return e;
+    };
+    Bytes body{2, 77, 0, 0, 0};
+    for (const Bytes& e : {entry("Ann", 5, 6), entry("Rook", 3, -2)}) {
+        body.insert(body.end(), e.begin(), e.end());
+    }
+    m_kGame.OnPacket(22, 20, static_cast<std::int32_t>(body.size()), body.data());
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(ranking));
+    SlideListWin* list = ranking->GetList();
+    ASSERT_EQ(list->GetRowCount(), 2);
+    EXPECT_STREQ(list->GetCellText(0, 0), "1");
+    EXPECT_STREQ(list->GetCellText(0, 1), "Ann");
+    EXPECT_STREQ(list->GetCellText(0, 3), "-6") << "shown negated";
+    EXPECT_STREQ(list->GetCellText(1, 3), "2");
+    EXPECT_STREQ(ranking->GetTopName(), "\" Ann \"");
+    EXPECT_EQ(ranking->GetRankingValue(), 77u);
+    const Bytes none{0, 1, 0, 0, 0};
+    m_kGame.OnPacket(22, 20, 5, none.data());
+    EXPECT_EQ(list->GetRowCount(), 0);
+    EXPECT_STREQ(ranking->GetTopName(), "\" Ann \"") << "an empty ranking keeps the top name";
 }
 
 } // namespace
