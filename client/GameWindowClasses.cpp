@@ -21,6 +21,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::EventTimeWin:
     case GameWinClass::EventRankWin:
     case GameWinClass::PkKqRankingWin:
+    case GameWinClass::PkRealTiemRankWin:
     case GameWinClass::InputTextWin:
     case GameWinClass::CalculatorWin:
     case GameWinClass::BasicInfoTipWin:

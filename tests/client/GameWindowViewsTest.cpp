@@ -50,7 +50,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
     const std::vector<std::string> kExpected = {
         "MainCharHPBarWin: MainCharHPBarWin",
         "TargetHPBarWin: MainCharHPBarWin",
-        "PkRealTiemRankWin: PkRealTiemRankWin",
         "ItemUpgradeMsgWin: ItemUpgradeMsgWin",
         "ItemMixWin: ItemMixWin",
         "MiniHouseInventoryWin: MiniHouseInventoryWin",

@@ -1,6 +1,6 @@
 // The layouts of the kingdom quest's and the events' windows: the timer with its lives and
 // kill count (the dungeon and event timers share it), the two-sided score, the event
-// ranking and the kingdom quest's result ranking. Frames and panels come from the
+// ranking and the kingdom quest's result and live rankings. Frames and panels come from the
 // interface atlas; the small pictures (lives, the kill-count icon's three looks) are
 // painted in a picture of their own so that a player tells them apart.
 
@@ -97,6 +97,37 @@ std::string DemoPkKqRankingLayout() {
     return d;
 }
 
+// The live ranking: a narrow head with the fold button, five column titles (the last two
+// over the win and loss pictures) and ten rows.
+std::string DemoLiveRankLayout() {
+    std::string d = R"(root KDScoreRealTime
+texture iface file "MainInterface.tga" size 256 256
+texture winlose color 0 0 0 0 size 16 8
+paint winlose 0 0 8 8 90 200 90 255
+paint winlose 8 0 8 8 210 80 80 255
+)";
+    d += DemoAtlasQuad("Frame", 0, 0, 250, 214, kKqFrameUv);
+    d += DemoAtlasQuad("Theme", 4, 4, 242, 18, kKqDarkUv);
+    d += DemoQuad("WinTitle", 10, 5, 200, 16);
+    d += DemoAtlasButton("Cls", 228, 5, 16, 16);
+    d += DemoAtlasQuad("Plane", 4, 24, 242, 186, kKqPanelUv);
+    const int titleX[5] = {8, 46, 92, 172, 208};
+    const int titleW[5] = {36, 44, 78, 34, 34};
+    for (int i = 0; i < 5; ++i) {
+        d += DemoAtlasButton("Title0" + std::to_string(i + 1), titleX[i], 28, titleW[i], 16);
+    }
+    d += DemoQuad("Win", 183, 31, 12, 10, "texture winlose uv 0 0 8 8 alpha");
+    d += DemoQuad("Lose", 219, 31, 12, 10, "texture winlose uv 8 0 8 8 alpha");
+    d += DemoAtlasQuad("Plane01", 8, 46, 234, 160, kKqFieldUv);
+    d += DemoAtlasQuad("ColumnBarNor", 8, 46, 234, 16, kKqDarkUv);
+    d += DemoQuad("Column01", 8, 47, 36, 14);
+    d += DemoQuad("Column02", 46, 47, 44, 14);
+    d += DemoQuad("Column03", 92, 47, 78, 14);
+    d += DemoQuad("Column04", 172, 47, 34, 14);
+    d += DemoQuad("Column05", 208, 47, 34, 14);
+    return d;
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoKingdomEventLayouts() {
@@ -105,5 +136,6 @@ std::vector<DemoWindowLayout> DemoKingdomEventLayouts() {
         {"ResMenu/Game/KQScoreWin.nif", DemoKQScoreLayout()},
         {"ResMenu/Game/RankingWin_Olympic.nif", DemoEventRankLayout()},
         {"ResMenu/Game/RankingWin.nif", DemoPkKqRankingLayout()},
+        {"ResMenu/Game/KDScoreRealTime.nif", DemoLiveRankLayout()},
     };
 }

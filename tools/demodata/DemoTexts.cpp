@@ -777,6 +777,9 @@ void BuildCharInfoTexts(DemoTables& tables) {
         {"TextData.zrn", 0xEE47443F, "감점"},
         {"TextData.zrn", 0x2D48512F, "처치"},
         {"TextData.zrn", 0x9FFFE9F3, "도움"},
+        {"TextData2.zrn", 0x9E876F93, "실시간 순위"},
+        {"TextData2.zrn", 0x98B19897, "점수"},
+        {"TextData2.zrn", 0x9EB18EEB, "이름"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

@@ -127,8 +127,8 @@ bool PkKqRankingWin::Create(IDirectMessenger* pkOwner) {
     m_pkScrollBar->RkWin::SetPos(-fx - 20, -fy);
     // The column titles: the over node serves as the pressed look too; they do not sort.
     for (std::uint32_t i = 0; i < kColumns; ++i) {
-        char acNormal[16];
-        char acOver[16];
+        char acNormal[24];
+        char acOver[24];
         std::snprintf(acNormal, sizeof(acNormal), "Title%02uNor", i + 1);
         std::snprintf(acOver, sizeof(acOver), "Title%02uOver", i + 1);
         RkWinBut* pkTitle =

@@ -128,6 +128,7 @@ protected:
             case GameWinClass::EventTimeWin:
             case GameWinClass::EventRankWin:
             case GameWinClass::PkKqRankingWin:
+            case GameWinClass::PkRealTiemRankWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);

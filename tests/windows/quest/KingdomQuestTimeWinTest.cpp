@@ -7,8 +7,11 @@
 // counts up from 27/33 and closes the seconds 27/34 gives after it. The score window
 // shows both sides from 22/54. The event ranking (27/32) opens on its second list and
 // toggles between the two. The result ranking (22/20) lists every participant, the first
-// one's name above the list; an empty one keeps that name.
+// one's name above the list; an empty one keeps that name. The live ranking (22/33) keeps
+// one entry a player, places them by score and lists the own entry, then the others of
+// the first nine.
 
+#include "windows/character/PkRealTiemRankWin.h"
 #include "windows/quest/EventRankWin.h"
 #include "windows/quest/EventTimeWin.h"
 #include "windows/quest/IDTimeWin.h"
@@ -16,6 +19,7 @@
 #include "windows/quest/KQuestTimeWin.h"
 #include "windows/quest/PkKqRankingWin.h"
 
+#include "data/AccountCharData.h"
 #include "game/CountdownWindows.h"
 #include "tests/windows/character/CharacterWinTestSupport.h"
 #include "ui/RkWinMgr.h"
@@ -323,6 +327,88 @@ TEST_F(KingdomQuestTimeWinTest, TheResultRankingListsEveryoneAndKeepsTheTopNameW
     m_kGame.OnPacket(22, 20, 5, none.data());
     EXPECT_EQ(list->GetRowCount(), 0);
     EXPECT_STREQ(ranking->GetTopName(), "\" Ann \"") << "an empty ranking keeps the top name";
+}
+
+class LiveRankTest : public KingdomQuestTimeWinTest {
+protected:
+    void SetUp() override {
+        KingdomQuestTimeWinTest::SetUp();
+        m_kOldName = std::string(AccountCharData::Instance().GetCharName());
+        AccountCharData::Instance().SetCharName("Demo");
+        m_pkLive = Win<PkRealTiemRankWin>(GameWinSlot::PkRealTiemRankWin);
+        ASSERT_NE(m_pkLive, nullptr);
+    }
+    void TearDown() override {
+        AccountCharData::Instance().SetCharName(m_kOldName);
+        KingdomQuestTimeWinTest::TearDown();
+    }
+    // 22/33 with one entry: name, wins, losses, score.
+    void Update(const std::string& name, std::int32_t wins, std::int32_t losses, std::int32_t score) {
+        Bytes body(18 + 32, 0);
+        body[0] = 1;
+        std::copy(name.begin(), name.end(), body.begin() + 18);
+        for (int i = 0; i < 4; ++i) {
+            body[18 + 20 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(wins) >> (8 * i));
+            body[18 + 24 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(losses) >> (8 * i));
+            body[18 + 28 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(score) >> (8 * i));
+        }
+        m_kGame.OnPacket(22, 33, static_cast<std::int32_t>(body.size()), body.data());
+    }
+    // The list's names, top to bottom.
+    std::string Names() const {
+        std::string names;
+        SlideListWin* list = m_pkLive->GetList();
+        for (std::int32_t row = 0; row < list->GetRowCount(); ++row) {
+            names += std::string(row ? " " : "") + list->GetCellText(row, 2);
+        }
+        return names;
+    }
+
+    PkRealTiemRankWin* m_pkLive = nullptr;
+    std::string m_kOldName;
+};
+
+TEST_F(LiveRankTest, TheOwnEntryComesFirstThenTheOthersOfTheFirstNine) {
+    const struct {
+        std::int32_t m_iOwnScore;
+        const char* m_pcNames;
+    } cases[] = {
+        // Eleven others scoring 110 .. 10: the own entry in place 11 (score 15), then 1-9.
+        {15, "Demo P1 P2 P3 P4 P5 P6 P7 P8 P9"},
+        // In place 3: the own row and the other eight of the first nine.
+        {95, "Demo P1 P2 P3 P4 P5 P6 P7 P8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_iOwnScore);
+        m_pkLive->Clear();
+        for (int i = 1; i <= 11; ++i) {
+            Update("P" + std::to_string(i), 0, 0, 120 - 10 * i);
+        }
+        Update("Demo", 0, 0, c.m_iOwnScore);
+        EXPECT_EQ(Names(), c.m_pcNames);
+        EXPECT_TRUE(m_pkLive->IsShown());
+    }
+}
+
+TEST_F(LiveRankTest, AKnownNameIsUpdatedNeverDoubledAndTheChosenOrderStays) {
+    Update("Ann", 1, 0, 30);
+    Update("Bob", 0, 1, 20);
+    Update("Cid", 2, 2, 10);
+    Update("Bob", 5, 1, 40);
+    ASSERT_EQ(m_pkLive->GetEntries().size(), 3u) << "never doubled";
+    EXPECT_EQ(Names(), "Bob Ann Cid");
+    EXPECT_STREQ(m_pkLive->GetList()->GetCellText(0, 0), "1") << "the place follows the score";
+    // By name; a later update keeps the name order while the places follow the scores.
+    m_pkLive->OnCommand(PkRealTiemRankWin::CMD_BY_NAME, 0);
+    EXPECT_EQ(Names(), "Ann Bob Cid");
+    Update("Cid", 2, 2, 90);
+    EXPECT_EQ(Names(), "Ann Bob Cid");
+    EXPECT_STREQ(m_pkLive->GetList()->GetCellText(2, 0), "1");
+    // Folded: the list hides; unfolded it shows again.
+    m_pkLive->OnCommand(PkRealTiemRankWin::CMD_FOLD, 0);
+    EXPECT_FALSE(m_pkLive->GetList()->IsShown());
+    m_pkLive->OnCommand(PkRealTiemRankWin::CMD_FOLD, 0);
+    EXPECT_TRUE(m_pkLive->GetList()->IsShown());
 }
 
 } // namespace
