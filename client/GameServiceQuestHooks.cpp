@@ -3,12 +3,14 @@
 
 #include "client/ServiceHookTables.h"
 
+#include "app/GameFrameClock.h"
 #include "data/AccountCharData.h"
 #include "effects/QuestPigeonEffect.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
 #include "game/ItemServices.h"
 #include "windows/quest/CClientQuest.h"
+#include "windows/quest/KQuestTimeWin.h"
 #include "windows/quest/QuestHelperMgr.h"
 #include "windows/quest/QuestNewsWin.h"
 
@@ -76,6 +78,13 @@ void InstallQuestServiceHooks(GameServices& game, ItemServices& items) {
             pkGame->ShowQuestNewsWin();
         }
     });
+    // 2/16 of kind 1: the kingdom quest's count starts again from the given seconds.
+    game.m_kRestartKingdomQuestTimer = [](std::uint16_t usSeconds) {
+        GameFrameWork* pkGame = GameFrameWork::Find();
+        if (auto* pkTime = pkGame ? dynamic_cast<KQuestTimeWin*>(pkGame->GetWin(GameWinSlot::KQuestTimeWin)) : nullptr) {
+            pkTime->SetRemainingTime(usSeconds, g_fAppTime);
+        }
+    };
     items.m_kNoteQuestItemCount = &HookNoteQuestItemCount;
     items.m_kTrackQuest = &HookTrackQuest;
     items.m_kQuestEvent = &HookQuestEvent;

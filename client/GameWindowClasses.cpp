@@ -15,6 +15,13 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::ChatDisplayWin2:
     case GameWinClass::GTInformWin:
     case GameWinClass::KDTeamScoreWin:
+    case GameWinClass::KQuestTimeWin:
+    case GameWinClass::KQScoreWin:
+    case GameWinClass::IDTimeWin:
+    case GameWinClass::EventTimeWin:
+    case GameWinClass::EventRankWin:
+    case GameWinClass::PkKqRankingWin:
+    case GameWinClass::PkRealTiemRankWin:
     case GameWinClass::InputTextWin:
     case GameWinClass::CalculatorWin:
     case GameWinClass::BasicInfoTipWin:

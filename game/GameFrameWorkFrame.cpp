@@ -23,6 +23,7 @@
 #include "engine/devices/NiInputKeyboard.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
+#include "game/CountdownWindows.h"
 #include "game/ITask.h"
 #include "game/MapNavigator.h"
 #include "game/SocialWinViews.h"
@@ -248,6 +249,7 @@ void GameFrameWork::Update(float fTime) {
     }
     UpdateInteraction(fTime);
     WatchServerMenuRange();
+    FollowCountdownWindows(*this);
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
     }

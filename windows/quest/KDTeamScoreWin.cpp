@@ -1,5 +1,6 @@
 #include "windows/quest/KDTeamScoreWin.h"
 
+#include "data/CheckedFormat.h"
 #include "data/TextData.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
@@ -8,7 +9,6 @@
 #include "ui/RkWinText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -21,11 +21,11 @@ const char* TeamName(int iTeam) {
     return iTeam == 0 ? "Red" : "Blue";
 }
 
+// The round text of the data formats the round; a conversion it has beyond the round
+// prints literally.
 std::string RoundText(int iRound) {
     const char* format = TextData3::GetText(KDTeamScoreWin::kRoundText);
-    char text[256] = {};
-    std::snprintf(text, sizeof(text), format && *format ? format : "%d", iRound);
-    return text;
+    return FormatChecked(format && *format ? format : "%d", {iRound});
 }
 
 } // namespace
@@ -183,4 +183,8 @@ bool KDTeamScoreWin::IsTensShown(int iTeam, int iDigit) const {
 bool KDTeamScoreWin::IsFlagShown(int iTeam, int iFlag) const {
     return ValidTeam(iTeam) && iFlag >= 0 && iFlag < kFlagCount &&
            m_aapFlags[static_cast<std::size_t>(iTeam)][static_cast<std::size_t>(iFlag)]->IsShown();
+}
+
+const char* KDTeamScoreWin::GetRoundText() const {
+    return m_pkRoundText ? m_pkRoundText->GetText() : "";
 }

@@ -44,6 +44,7 @@ public:
     bool IsTensShown(int iTeam, int iDigit) const;
     bool IsFlagShown(int iTeam, int iFlag) const;
     bool IsRoundMarked() const { return m_bRoundMark; }
+    const char* GetRoundText() const;
 
 private:
     static bool ValidTeam(int iTeam) { return iTeam == 0 || iTeam == 1; }

@@ -1,41 +1,51 @@
 #pragma once
-// The "Pk Kq Ranking" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing. It keeps the rows its message gives.
+// The result ranking of a kingdom quest fight, titled "RANKING": a six-column list of every
+// participant as the server sends them (place, name and four figures; the own row in its
+// colour), the first one's name shown large above it. 22/20 fills and opens it.
 
 #include "game/KingdomQuestWinViews.h"
+#include "game/MapChangeWinView.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 class IDirectMessenger;
+class RkWinText;
+class SlideBar;
+class SlideListWin;
 
-class PkKqRankingWin : public RkWinFrame, public IKingdomQuestRankingView {
+class PkKqRankingWin : public RkWinFrame, public IKingdomQuestRankingView, public IMapChangeResetView {
 public:
-    struct Row {
-        // The columns joined by '\t'.
-        std::string m_kColumns;
-        // The main character's row, drawn in its own colour.
-        bool m_bOwn = false;
+    enum Command : std::int32_t {
+        CMD_CLOSE = 1,
+        CMD_SCROLL = 4,
+        CMD_FIRST_TITLE = 5,
+        CMD_HELP = 11,
     };
+    static constexpr const char* kLayoutFile = "Game\\RankingWin.nif";
+    static constexpr std::uint32_t kColumns = 6;
 
-    static PkKqRankingWin* New(IDirectMessenger* pkOwner) {
-        (void)pkOwner;
-        return nullptr;
-    }
-    void ClearRows() override { m_kRows.clear(); }
-    void AddRow(const char* pcColumns, bool bOwn) override { m_kRows.push_back({pcColumns ? pcColumns : "", bOwn}); }
+    // Registered and built from its layout; null when a node it needs is missing.
+    static PkKqRankingWin* New(IDirectMessenger* pkOwner);
+    bool Create(IDirectMessenger* pkOwner);
+
+    void ClearRows() override;
+    // A row of the columns joined by '\t' (the place first); the own row in its colour.
+    void AddRow(const char* pcColumns, bool bOwn) override;
     void SetRankingValue(std::uint32_t uiValue) override { m_uiValue = uiValue; }
-    void SetTitle(const char* pcTitle) override { m_kTitle = pcTitle ? pcTitle : ""; }
+    // The first row's name, shown large above the list.
+    void SetTitle(const char* pcTitle) override;
+    void OnCommand(std::int32_t iId, std::intptr_t data) override;
+    // Entering a map empties the list.
+    void ResetForMapChange() override { ClearRows(); }
 
-    const std::vector<Row>& GetRows() const { return m_kRows; }
+    SlideListWin* GetList() const { return m_pkList; }
     std::uint32_t GetRankingValue() const { return m_uiValue; }
-    const std::string& GetTitle() const { return m_kTitle; }
+    const char* GetTopName() const;
 
 private:
-    std::vector<Row> m_kRows;
+    RkWinText* m_pkTopName = nullptr;
+    SlideListWin* m_pkList = nullptr;
+    SlideBar* m_pkScrollBar = nullptr;
     std::uint32_t m_uiValue = 0;
-    std::string m_kTitle;
 };

@@ -122,6 +122,13 @@ protected:
             case GameWinClass::ItemUpgradeWin:
             case GameWinClass::RandomOptionWin:
             case GameWinClass::MakeKarisWin:
+            case GameWinClass::KQuestTimeWin:
+            case GameWinClass::KQScoreWin:
+            case GameWinClass::IDTimeWin:
+            case GameWinClass::EventTimeWin:
+            case GameWinClass::EventRankWin:
+            case GameWinClass::PkKqRankingWin:
+            case GameWinClass::PkRealTiemRankWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);

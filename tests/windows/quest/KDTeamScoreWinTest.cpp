@@ -3,6 +3,7 @@
 // flags only while the round mark is on, and Reset hides them all again.
 
 #include "windows/quest/KDTeamScoreWin.h"
+#include "tests/data/TextTableFiles.h"
 #include "tests/ui/DialogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,21 @@ TEST_F(KDTeamScoreWinTest, AScoreMessageShowsTheMarkBeforeTheFlags) {
     EXPECT_FALSE(board->IsFlagShown(0, 0));
     EXPECT_TRUE(board->IsOnesShown(0, 5));
     m_kMgr.Destroy(board);
+}
+
+// The round text comes from the data and formats the round: a conversion the data adds
+// beyond it prints as written instead of reading an argument that is not there.
+TEST_F(KDTeamScoreWinTest, TheRoundTextFromTheDataFormatsOnlyTheRound) {
+    m_kData.WriteBytes("ResSystem/TextData3.zrn",
+                       MakeTextTable({{KDTeamScoreWin::kRoundText, "Round %d of %s"}}).Build());
+    ASSERT_TRUE(TextData3::Load("ResSystem/TextData3.zrn"));
+    WriteLayout("KDTeamScoreWin", TeamBoardLayout().c_str());
+    KDTeamScoreWin* board = KDTeamScoreWin::New(nullptr);
+    ASSERT_NE(board, nullptr);
+    board->SetRound(12);
+    EXPECT_STREQ(board->GetRoundText(), "Round 9 of %s") << "at most round 9";
+    m_kMgr.Destroy(board);
+    TextData3::ReleaseInstance();
 }
 
 } // namespace
