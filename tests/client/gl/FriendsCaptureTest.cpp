@@ -1,5 +1,5 @@
-// The friend list on the game screen: the game framework replaces the login screen on the
-// demo data; the friends scenario (tools/devserver/scenarios/friends.txt) hands it the
+// The friend list on the game screen (the shared game, GameScreenCapture.h): the friends
+// scenario (tools/devserver/scenarios/friends.txt) hands it the
 // friend list (two friends online, one offline), the friend points and the chat block
 // list; the friend list opens from its tab. The window is read back and compared with its
 // reference picture (written instead when FRIENDS_WRITE_REFERENCE is "1"; a changed

@@ -5,13 +5,16 @@
 // CTest entry, test_client_gl/GameScreenCapture, see FAMILIES in cmake/ClientBuild.cmake):
 // the first one starts the game, each plays its frames on it, and the game ends after the
 // last one with the usual check that no engine object leaked. Run alone
-// (--gtest_filter=GameScreenCapture.<Name>) a capture starts the game itself and sees the
-// same screen: every capture begins on the game as it stood after entering, because after
-// each one the actors it brought in are removed, the player stands where it entered, the
-// windows it opened are closed, those open on entering are open again and the frame
-// clock's step is a thirtieth of a second again. Anything else a capture changes (data it
-// handed the game, a window's page or contents) it sets itself at its start, or puts back
-// in its last step.
+// (--gtest_filter=GameScreenCapture.<Name>) a capture starts the game itself, and it must
+// see the same screen either way: every capture begins on the game as it stood after
+// entering. After each one the actors it brought in are removed, the player stands where
+// it entered, the windows it opened are closed, those open on entering are open and shown
+// or hidden as then, and the frame clock's step is a thirtieth of a second again.
+// Anything else a capture changes that shows on the screen (the character's level and
+// points, quest tracker lines, announcements, system message lines, worn items) it puts
+// back in its last step; a capture that cannot stays with CaptureRun (the hud, tournament,
+// inventory, items, shop and quest captures, whose scenarios leave such state, do so for
+// now). CAPTURE_DIFFERING_DIR=<folder> keeps the pictures that differ for a look.
 //
 // Adding a capture: one TEST_F(GameScreenCapture, <WhatItShows>) in a file of its own whose
 // body calls Play with a step that is called once a frame on the game, frames counted from
@@ -32,9 +35,11 @@
 // moves over by dropping the CaptureRun, its Run call and CaptureGameOnFrame: the step gets
 // the game as an argument and its frames count from 1 (the old first frame with the game was
 // 4), RequestQuit(0) becomes EndCapture(), and ASSERT_TRUE(result.m_bInitialized) becomes
-// ASSERT_TRUE(Play(...)). Captures of the screens before the game (login, selection,
-// creation, loading) and those that start the program with arguments of their own stay
-// with CaptureRun.
+// ASSERT_TRUE(Play(...)). It must then pass both in the family, as CTest runs it
+//     CLIENT_TEST_EACH_FORKED=0 build-ci/tests/client/gl/test_client_gl --gtest_filter='GameScreenCapture.*'
+// and alone, and so must the captures after it. Captures of the screens before the game
+// (login, selection, creation, loading) and those that start the program with arguments of
+// their own stay with CaptureRun.
 
 #include "tests/client/gl/CaptureRun.h"
 

@@ -1,5 +1,5 @@
-// The map windows on the game screen (the shared game of GameScreenCapture.h): the minimap takes the entered map (its picture around the player, the arrow
-// at its centre) and its full-map button opens the full map with the current field's
+// The map windows on the game screen (the shared game, GameScreenCapture.h): the minimap
+// takes the entered map (its picture around the player, the arrow at its centre) and its full-map button opens the full map with the current field's
 // picture and the player's arrow, then the map list is opened over it. The window is read
 // back and compared with its reference picture (written instead when
 // MAP_WINDOWS_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).

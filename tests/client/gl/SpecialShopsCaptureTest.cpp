@@ -1,5 +1,5 @@
-// The special shops on the game screen: the game framework replaces the login screen on the
-// demo data and is handed the shop messages as the zone connection would: the title
+// The special shops on the game screen (the shared game, GameScreenCapture.h): the game is
+// handed the shop messages as the zone connection would: the title
 // merchant (mob 45, shop kind 14) comes into sight (7/8) and its table of a licence and
 // enchant items arrives (15/11); later the soul-stone shop's prices (15/5) and the skill
 // trainer's scrolls (15/10, NPCSkill.png) and the mystery vault badge for a key 25 levels

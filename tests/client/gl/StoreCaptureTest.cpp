@@ -1,5 +1,5 @@
-// Buying from another player's store on the game screen: the game framework replaces the
-// login screen on the demo data; a second player comes into sight beside the player (7/6)
+// Buying from another player's store on the game screen (the shared game,
+// GameScreenCapture.h): a second player comes into sight beside the player (7/6)
 // and opens a store with the development server's store code (its sign, 26/3); the player
 // looks at it (26/7, answered by 26/8), the store window shows the two wares, and a right
 // click on the first buys it (26/13; the server's 26/14 and 12/1 are handed back as the

@@ -1,6 +1,5 @@
-// The system menu with the option window on its sound page on the game screen: the game
-// framework replaces the login screen on the demo data, its framework message 21 opens the
-// system menu, and the menu's sound button opens the option frame beside it. The window is
+// The system menu with the option window on its sound page on the game screen (the shared
+// game, GameScreenCapture.h): the framework message 21 opens the system menu, and the menu's sound button opens the option frame beside it. The window is
 // read back and compared with its reference picture (written instead when
 // SYSTEM_WINDOWS_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 
