@@ -393,11 +393,13 @@ function(client_test name)
     endforeach()
     math(EXPR cases "${cases} - ${familyCases}")
     set(others "")
+    # One process for the whole family, not one forked for each of its tests.
+    set(familyEnv ${env})
+    list(FILTER familyEnv EXCLUDE REGEX "^CLIENT_TEST_EACH_FORKED=")
     foreach(family IN LISTS ARG_FAMILIES)
-        # One process for the whole family, not one forked for each of its tests.
         add_test(NAME ${name}/${family} COMMAND ${name} --gtest_filter=${family}.*)
         set_tests_properties(${name}/${family} PROPERTIES TIMEOUT 1800 ENVIRONMENT
-            "${env};CLIENT_TEST_EACH_FORKED=0")
+            "${familyEnv};CLIENT_TEST_EACH_FORKED=0")
         list(APPEND others "${family}.*")
     endforeach()
     set(filter "")
