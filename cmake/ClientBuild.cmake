@@ -326,7 +326,7 @@ function(client_test_support name)
 endfunction()
 
 # client_test(<name> DEPS <targets...> [ENV <VAR=value...>] [EXCLUDE <files...>]
-#             [TESTS_PER_ENTRY <count>] [EACH_FORKED] [KEEP_GL_DRIVER])
+#             [TESTS_PER_ENTRY <count>] [EACH_FORKED] [KEEP_GL_DRIVER] [FAMILIES <suites...>])
 # One GoogleTest executable per tested folder (every .cpp file in it but those excluded,
 # which a support library holds), run by CTest. Its own variables go in ENV (they are
 # built into the program too, see client_test_builtin_env), not in a later
@@ -342,9 +342,14 @@ endfunction()
 # (tests/support/EachTestForked.h): for tests that each start the whole client, which
 # leaves process-wide state behind, several share an entry and one start of the program.
 # Such an entry may run longer than one of plain tests (its limit grows with its tests).
+#
+# FAMILIES names test suites whose tests share what the first of them starts (the game
+# screen's captures share one started game, tests/client/gl/GameScreenCapture.h): each
+# such suite is one entry <name>/<suite> that runs all its tests in one process, the
+# other tests are split into entries as above.
 set(CLIENT_TESTS_PER_ENTRY 200)
 function(client_test name)
-    cmake_parse_arguments(ARG "KEEP_GL_DRIVER;EACH_FORKED" "TESTS_PER_ENTRY" "DEPS;ENV;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "KEEP_GL_DRIVER;EACH_FORKED" "TESTS_PER_ENTRY" "DEPS;ENV;EXCLUDE;FAMILIES" ${ARGN})
     client_folder_sources(sources)
     foreach(file ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
@@ -371,26 +376,50 @@ function(client_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} client_test_main GTest::gtest GTest::gmock)
     client_test_pch(${name})
 
-    # The test cases written in the program's sources (parameterised ones count once).
+    # The test cases written in the program's sources (parameterised ones count once), but
+    # those of the families, which have entries of their own.
     set(cases 0)
+    set(familyCases 0)
     foreach(source IN LISTS sources)
         file(STRINGS ${source} found REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
         list(LENGTH found count)
         math(EXPR cases "${cases} + ${count}")
+        foreach(family IN LISTS ARG_FAMILIES)
+            set(inFamily ${found})
+            list(FILTER inFamily INCLUDE REGEX "\\([ \t]*${family}[ \t]*,")
+            list(LENGTH inFamily count)
+            math(EXPR familyCases "${familyCases} + ${count}")
+        endforeach()
     endforeach()
+    math(EXPR cases "${cases} - ${familyCases}")
+    set(others "")
+    # One process for the whole family, not one forked for each of its tests.
+    set(familyEnv ${env})
+    list(FILTER familyEnv EXCLUDE REGEX "^CLIENT_TEST_EACH_FORKED=")
+    foreach(family IN LISTS ARG_FAMILIES)
+        add_test(NAME ${name}/${family} COMMAND ${name} --gtest_filter=${family}.*)
+        set_tests_properties(${name}/${family} PROPERTIES TIMEOUT 1800 ENVIRONMENT
+            "${familyEnv};CLIENT_TEST_EACH_FORKED=0")
+        list(APPEND others "${family}.*")
+    endforeach()
+    set(filter "")
+    if(others)
+        list(JOIN others ":" others)
+        set(filter "--gtest_filter=-${others}")
+    endif()
     set(perEntry ${CLIENT_TESTS_PER_ENTRY})
     if(ARG_TESTS_PER_ENTRY)
         set(perEntry ${ARG_TESTS_PER_ENTRY})
     endif()
     math(EXPR entries "(${cases} + ${perEntry} - 1) / ${perEntry}")
     if(entries LESS 2)
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${name} ${filter})
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
         return()
     endif()
     foreach(index RANGE 1 ${entries})
         math(EXPR shard "${index} - 1")
-        add_test(NAME ${name}/${index} COMMAND ${name})
+        add_test(NAME ${name}/${index} COMMAND ${name} ${filter})
         set_tests_properties(${name}/${index} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT
             "${env};GTEST_TOTAL_SHARDS=${entries};GTEST_SHARD_INDEX=${shard}")
     endforeach()

@@ -231,8 +231,15 @@ void ExpectNearReference(const std::string& path, const CaptureShot& shot, int t
     ASSERT_EQ(w, shot.m_uiWidth) << path;
     ASSERT_EQ(h, shot.m_uiHeight) << path;
     const std::size_t outliers = CountPixelsOffReference(want, shot.m_kRgb, tolerance);
-    EXPECT_LE(static_cast<double>(outliers) / (double(w) * h), outlierShare)
-        << outliers << " pixels differ from " << path;
+    const bool near = static_cast<double>(outliers) / (double(w) * h) <= outlierShare;
+    EXPECT_TRUE(near) << outliers << " pixels differ from " << path;
+    // A picture that differs is kept for a look where CAPTURE_DIFFERING_DIR names a folder.
+    const char* differing = std::getenv("CAPTURE_DIFFERING_DIR");
+    if (!near && differing && *differing) {
+        const std::string kept = (std::filesystem::path(differing) / std::filesystem::path(path).filename()).string();
+        EXPECT_TRUE(NiWritePNGFile(kept.c_str(), shot.m_uiWidth, shot.m_uiHeight, shot.m_kRgb)) << kept;
+        ADD_FAILURE() << "the picture taken is " << kept;
+    }
 }
 
 RkFrameWork* CaptureScreenOnFrame(unsigned frame, unsigned switchFrame, RkFrameWorkId screen) {

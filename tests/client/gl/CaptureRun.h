@@ -104,7 +104,8 @@ bool CaptureWriteAsked(const char* switchName);
 bool WriteCaptureReference(const std::string& path, const CaptureShot& shot);
 // Compares the shot with the reference picture: the same size, and at most
 // `outlierShare` of the pixels off by more than `tolerance` in a channel. Failures are
-// test failures.
+// test failures; the picture that differs is written under the same name into the folder
+// CAPTURE_DIFFERING_DIR names, when it is set.
 void ExpectNearReference(const std::string& path, const CaptureShot& shot, int tolerance,
                          double outlierShare);
 

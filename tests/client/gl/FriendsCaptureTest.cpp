@@ -1,13 +1,12 @@
-// The friend list on the game screen: the game framework replaces the login screen on the
-// demo data; the friends scenario (tools/devserver/scenarios/friends.txt) hands it the
+// The friend list on the game screen (the shared game, GameScreenCapture.h): the friends
+// scenario (tools/devserver/scenarios/friends.txt) hands it the
 // friend list (two friends online, one offline), the friend points and the chat block
 // list; the friend list opens from its tab. The window is read back and compared with its
 // reference picture (written instead when FRIENDS_WRITE_REFERENCE is "1"; a changed
 // reference is a reviewed change).
 
-#include "app/RkFrameMgr.h"
 #include "game/GameFrameWork.h"
-#include "tests/client/gl/CaptureRun.h"
+#include "tests/client/gl/GameScreenCapture.h"
 #include "tools/devserver/DevScenario.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SlideListWin.h"
@@ -22,7 +21,6 @@ namespace {
 
 using devserver::DevScenario;
 
-constexpr unsigned kFriendsStartFrame = 4;
 constexpr unsigned kFriendsFrameLimit = 3000;
 // The scenario's moment by which the lists have come.
 constexpr long long kFriendsListedMs = 3000;
@@ -39,7 +37,7 @@ struct FriendsSeen {
     CaptureShot m_kShot;
 };
 
-TEST(FriendsCaptureTest, TheFriendListShowsTheFriendsWithTheirState) {
+TEST_F(GameScreenCapture, TheFriendListShowsTheFriendsWithTheirState) {
     const char* pcReference = std::getenv("FRIENDS_REFERENCE");
     const char* pcScript = std::getenv("FRIENDS_SCENARIO");
     ASSERT_NE(pcReference, nullptr) << "set FRIENDS_REFERENCE to the reference picture";
@@ -47,36 +45,26 @@ TEST(FriendsCaptureTest, TheFriendListShowsTheFriendsWithTheirState) {
     FriendsSeen seen;
     std::string error;
     ASSERT_TRUE(seen.m_kScript.LoadFile(pcScript, error)) << error;
-    CaptureRun run("friends_capture");
-    ASSERT_TRUE(run.IsReady()) << run.GetError();
-    run.SetFrameClock(1.0 / 30.0);
-
-    const ProcessEntryResult result =
-        run.Run({"client"}, kFriendsFrameLimit, [&seen](MainApp& app, unsigned frame) {
-            GameFrameWork* game = CaptureGameOnFrame(frame, 2);
-            if (!game || frame < kFriendsStartFrame || !seen.m_kShot.m_kRgb.empty()) {
-                return;
-            }
-            auto* friends = dynamic_cast<FriendWin*>(game->GetWin(GameWinSlot::FriendWin));
-            if (!friends) {
-                return;
-            }
-            if (seen.m_iStage == 0) {
-                seen.m_kScript.Start(1, 0);
-                HandScriptMessages(*game, seen.m_kScript, kFriendsListedMs);
-                game->ToggleFriendTab();
-                ++seen.m_iStage;
-                return;
-            }
-            if (++seen.m_iSettleFrames < kFriendsSettleFrames) {
-                return;
-            }
-            seen.m_bOpen = RkWinMgr::GetInstance()->IsOpen(friends);
-            seen.m_iRows = friends->GetFriendList() ? friends->GetFriendList()->GetRowCount() : 0;
-            seen.m_kShot = ReadBackWindow(app);
-            RkFrameMgr::Instance().RequestQuit(0);
-        });
-    ASSERT_TRUE(result.m_bInitialized);
+    ASSERT_TRUE(Play(kFriendsFrameLimit, [&seen](MainApp& app, GameFrameWork& game, unsigned) {
+        auto* friends = dynamic_cast<FriendWin*>(game.GetWin(GameWinSlot::FriendWin));
+        if (!friends) {
+            return;
+        }
+        if (seen.m_iStage == 0) {
+            seen.m_kScript.Start(1, 0);
+            HandScriptMessages(game, seen.m_kScript, kFriendsListedMs);
+            game.ToggleFriendTab();
+            ++seen.m_iStage;
+            return;
+        }
+        if (++seen.m_iSettleFrames < kFriendsSettleFrames) {
+            return;
+        }
+        seen.m_bOpen = RkWinMgr::GetInstance()->IsOpen(friends);
+        seen.m_iRows = friends->GetFriendList() ? friends->GetFriendList()->GetRowCount() : 0;
+        seen.m_kShot = ReadBackWindow(app);
+        EndCapture();
+    }));
     EXPECT_TRUE(seen.m_bOpen) << "the friend tab opened the friend list";
     EXPECT_EQ(seen.m_iRows, 3) << "the scenario's three friends";
     ASSERT_FALSE(seen.m_kShot.m_kRgb.empty());

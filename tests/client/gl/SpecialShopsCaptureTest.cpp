@@ -1,5 +1,5 @@
-// The special shops on the game screen: the game framework replaces the login screen on the
-// demo data and is handed the shop messages as the zone connection would: the title
+// The special shops on the game screen (the shared game, GameScreenCapture.h): the game is
+// handed the shop messages as the zone connection would: the title
 // merchant (mob 45, shop kind 14) comes into sight (7/8) and its table of a licence and
 // enchant items arrives (15/11); later the soul-stone shop's prices (15/5) and the skill
 // trainer's scrolls (15/10, NPCSkill.png) and the mystery vault badge for a key 25 levels
@@ -9,9 +9,8 @@
 // NPCSoul.png in SHOPS_REFERENCE_DIR, written instead when SHOPS_WRITE_REFERENCE is "1";
 // a changed reference is a reviewed change).
 
-#include "app/RkFrameMgr.h"
 #include "game/GameFrameWork.h"
-#include "tests/client/gl/CaptureRun.h"
+#include "tests/client/gl/GameScreenCapture.h"
 #include "data/AccountCharData.h"
 #include "windows/items/NPCItemWin.h"
 #include "windows/items/NPCSkillWin.h"
@@ -28,7 +27,6 @@
 
 namespace {
 
-constexpr unsigned kShopsStartFrame = 4;
 constexpr unsigned kShopsFrameLimit = 900;
 constexpr int kShopsSettleFrames = 20;
 constexpr int kShopsTolerance = 24;
@@ -63,7 +61,7 @@ void ShopsHand(GameFrameWork& game, std::uint32_t department, std::uint32_t comm
     game.OnPacket(department, command, static_cast<std::int32_t>(body.size()), body.data());
 }
 
-TEST(SpecialShopsCaptureTest, TheSpecialShopsAndTheVaultBadge) {
+TEST_F(GameScreenCapture, TheSpecialShopsAndTheVaultBadge) {
     const char* pcDir = std::getenv("SHOPS_REFERENCE_DIR");
     ASSERT_NE(pcDir, nullptr) << "set SHOPS_REFERENCE_DIR to the reference folder";
     const std::vector<ShopsStep> steps = {
@@ -126,34 +124,27 @@ TEST(SpecialShopsCaptureTest, TheSpecialShopsAndTheVaultBadge) {
          [](GameFrameWork& game) { game.HandleMessage(20, 0, 0); }},
     };
     ShopsSeen seen;
-    CaptureRun run("special_shops_capture");
-    ASSERT_TRUE(run.IsReady()) << run.GetError();
-    run.SetFrameClock(1.0 / 30.0);
-
-    const ProcessEntryResult result =
-        run.Run({"client"}, kShopsFrameLimit, [&](MainApp& app, unsigned frame) {
-            GameFrameWork* game = CaptureGameOnFrame(frame, 2);
-            if (!game || frame < kShopsStartFrame || seen.m_uiStep >= steps.size()) {
-                return;
-            }
-            const ShopsStep& step = steps[seen.m_uiStep];
-            if (seen.m_iFrames < 0) {
-                step.m_kOpen(*game);
-                seen.m_iFrames = 0;
-                return;
-            }
-            if (++seen.m_iFrames < kShopsSettleFrames) {
-                return;
-            }
-            seen.m_abShown.push_back(step.m_kShown(*game));
-            seen.m_akShots.push_back(ReadBackWindow(app));
-            step.m_kClose(*game);
-            seen.m_iFrames = -1;
-            if (++seen.m_uiStep == steps.size()) {
-                RkFrameMgr::Instance().RequestQuit(0);
-            }
-        });
-    ASSERT_TRUE(result.m_bInitialized);
+    ASSERT_TRUE(Play(kShopsFrameLimit, [&](MainApp& app, GameFrameWork& game, unsigned) {
+        if (seen.m_uiStep >= steps.size()) {
+            return;
+        }
+        const ShopsStep& step = steps[seen.m_uiStep];
+        if (seen.m_iFrames < 0) {
+            step.m_kOpen(game);
+            seen.m_iFrames = 0;
+            return;
+        }
+        if (++seen.m_iFrames < kShopsSettleFrames) {
+            return;
+        }
+        seen.m_abShown.push_back(step.m_kShown(game));
+        seen.m_akShots.push_back(ReadBackWindow(app));
+        step.m_kClose(game);
+        seen.m_iFrames = -1;
+        if (++seen.m_uiStep == steps.size()) {
+            EndCapture();
+        }
+    }));
     ASSERT_EQ(seen.m_akShots.size(), steps.size());
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(steps[i].m_pcShot);

@@ -1,5 +1,5 @@
-// Buying from another player's store on the game screen: the game framework replaces the
-// login screen on the demo data; a second player comes into sight beside the player (7/6)
+// Buying from another player's store on the game screen (the shared game,
+// GameScreenCapture.h): a second player comes into sight beside the player (7/6)
 // and opens a store with the development server's store code (its sign, 26/3); the player
 // looks at it (26/7, answered by 26/8), the store window shows the two wares, and a right
 // click on the first buys it (26/13; the server's 26/14 and 12/1 are handed back as the
@@ -9,12 +9,11 @@
 // STORE_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 
 #include "actors/MainChar.h"
-#include "app/RkFrameMgr.h"
 #include "data/Item.h"
 #include "data/ItemContainer.h"
 #include "engine/core/NiNode.h"
 #include "game/GameFrameWork.h"
-#include "tests/client/gl/CaptureRun.h"
+#include "tests/client/gl/GameScreenCapture.h"
 #include "tools/devserver/DevSight.h"
 #include "tools/devserver/DevStore.h"
 #include "windows/items/PrivateStoreInvWin.h"
@@ -33,7 +32,6 @@ using devserver::DevReply;
 using devserver::DevSight;
 using devserver::DevStore;
 
-constexpr unsigned kStoreStartFrame = 4;
 constexpr unsigned kStoreFrameLimit = 3000;
 constexpr int kStorePlayerConnection = 1;
 constexpr int kStoreSellerConnection = 2;
@@ -97,93 +95,87 @@ PrivateStoreWin* StoreWindowOf(GameFrameWork& game) {
     return dynamic_cast<PrivateStoreWin*>(game.GetWin(GameWinSlot::PrivateStoreWin));
 }
 
-TEST(StoreCaptureTest, AWareSeenInTheStoreWindowIsBoughtIntoTheBag) {
+TEST_F(GameScreenCapture, AWareSeenInTheStoreWindowIsBoughtIntoTheBag) {
     const char* pcReference = std::getenv("STORE_REFERENCE");
     ASSERT_NE(pcReference, nullptr) << "set STORE_REFERENCE to the reference picture";
     StoreSeen seen;
-    CaptureRun run("store_capture");
-    ASSERT_TRUE(run.IsReady()) << run.GetError();
-
-    const ProcessEntryResult result =
-        run.Run({"client"}, kStoreFrameLimit, [&seen](MainApp& app, unsigned frame) {
-            GameFrameWork* game = CaptureGameOnFrame(frame, 2);
-            if (!game || !g_pkMainChar || frame < kStoreStartFrame || seen.m_eStep == StoreStep::Done) {
+    ASSERT_TRUE(Play(kStoreFrameLimit, [&seen](MainApp& app, GameFrameWork& game, unsigned) {
+        if (seen.m_eStep == StoreStep::Done) {
+            return;
+        }
+        std::string note;
+        switch (seen.m_eStep) {
+        case StoreStep::Place:
+            if (seen.m_iFrames++ == 0) {
+                g_pkMainChar->SetGroundPosition(kStoreEntryX, kStoreEntryY, 0);
+            }
+            if (seen.m_iFrames < kStorePlaceFrames) {
                 return;
             }
-            std::string note;
-            switch (seen.m_eStep) {
-            case StoreStep::Place:
-                if (seen.m_iFrames++ == 0) {
-                    g_pkMainChar->SetGroundPosition(kStoreEntryX, kStoreEntryY, 0);
-                }
-                if (seen.m_iFrames < kStorePlaceFrames) {
-                    return;
-                }
-                {
-                    // The seller stands beside the player and opens its store.
-                    std::vector<std::uint8_t> record = DevSight::PlayerRecordOf(
-                        kStoreSellerHandle, "Talker", static_cast<std::uint32_t>(kStoreEntryX + 60.0f),
-                        static_cast<std::uint32_t>(kStoreEntryY + 40.0f), 0, 1, true);
-                    game->OnPacket(7, 6, static_cast<std::int32_t>(record.size()), record.data());
-                }
-                seen.m_iFrames = 0;
-                seen.m_eStep = StoreStep::Seller;
-                return;
-            case StoreStep::Seller:
-                if (!CaptureActorIn(kStoreSellerHandle)) {
-                    return;
-                }
-                // Once in sight the seller opens its store (its sign reaches the player);
-                // acting on it: the look request and its answer.
-                StoreHandToPlayer(*game, seen.m_kStore.Handle(kStoreSellerConnection, 1, StoreOpenRequest(), note));
-                StoreHandToPlayer(*game, seen.m_kStore.Handle(kStorePlayerConnection, 7, {kStoreSellerHandle & 0xFF, kStoreSellerHandle >> 8},
-                                                         note));
-                seen.m_eStep = StoreStep::Browse;
-                return;
-            case StoreStep::Browse: {
-                PrivateStoreWin* win = StoreWindowOf(*game);
-                seen.m_bWindowShown = win && win->IsShown();
-                if (!seen.m_bWindowShown) {
-                    return;
-                }
-                seen.m_uiWaresShown = 0;
-                for (std::size_t i = 0; i < PrivateStoreWin::kSlotCount; ++i) {
-                    seen.m_uiWaresShown += win->GetSlot(i)->GetItem() ? 1 : 0;
-                }
-                win->GetSlot(0)->ShowTooltip();
-                seen.m_eStep = StoreStep::Shot;
+            {
+                // The seller stands beside the player and opens its store.
+                std::vector<std::uint8_t> record = DevSight::PlayerRecordOf(
+                    kStoreSellerHandle, "Talker", static_cast<std::uint32_t>(kStoreEntryX + 60.0f),
+                    static_cast<std::uint32_t>(kStoreEntryY + 40.0f), 0, 1, true);
+                game.OnPacket(7, 6, static_cast<std::int32_t>(record.size()), record.data());
+            }
+            seen.m_iFrames = 0;
+            seen.m_eStep = StoreStep::Seller;
+            return;
+        case StoreStep::Seller:
+            if (!CaptureActorIn(kStoreSellerHandle)) {
                 return;
             }
-            case StoreStep::Shot:
-                if (++seen.m_iFrames < kStoreSettleFrames) {
-                    return;
-                }
-                seen.m_kShot = ReadBackWindow(app);
-                seen.m_eStep = StoreStep::Buy;
-                return;
-            case StoreStep::Buy: {
-                PrivateStoreWin* win = StoreWindowOf(*game);
-                // A right click on the scroll: one piece, no dialog. The server's answers
-                // (sale, the ware into the bag, the refreshed list) come back.
-                win->OnCommand(PrivateStoreWin::CMD_SLOT_RIGHT, 0);
-                const std::vector<std::uint8_t> buy{kStoreSellerHandle & 0xFF, kStoreSellerHandle >> 8, 0, 1, 0};
-                const DevStore::Sends sale = seen.m_kStore.Handle(kStorePlayerConnection, 13, buy, note);
-                seen.m_bBought = sale.size() == 3;
-                StoreHandToPlayer(*game, sale);
-                StoreHandToPlayer(*game, seen.m_kStore.Handle(kStorePlayerConnection, 10, {kStoreSellerHandle & 0xFF, kStoreSellerHandle >> 8},
-                                                         note));
-                const Item* bagged = ItemContainer::Instance().GetBagItem(0);
-                seen.m_bInBag = bagged && bagged->GetItemId() == kStoreScrollId;
-                seen.m_bSlotEmptied = win->GetSlot(0)->GetItem() == nullptr && win->GetSlot(1)->GetItem() != nullptr;
-                seen.m_eStep = StoreStep::Done;
-                RkFrameMgr::Instance().RequestQuit(0);
+            // Once in sight the seller opens its store (its sign reaches the player);
+            // acting on it: the look request and its answer.
+            StoreHandToPlayer(game, seen.m_kStore.Handle(kStoreSellerConnection, 1, StoreOpenRequest(), note));
+            StoreHandToPlayer(game, seen.m_kStore.Handle(kStorePlayerConnection, 7, {kStoreSellerHandle & 0xFF, kStoreSellerHandle >> 8},
+                                                     note));
+            seen.m_eStep = StoreStep::Browse;
+            return;
+        case StoreStep::Browse: {
+            PrivateStoreWin* win = StoreWindowOf(game);
+            seen.m_bWindowShown = win && win->IsShown();
+            if (!seen.m_bWindowShown) {
                 return;
             }
-            default:
+            seen.m_uiWaresShown = 0;
+            for (std::size_t i = 0; i < PrivateStoreWin::kSlotCount; ++i) {
+                seen.m_uiWaresShown += win->GetSlot(i)->GetItem() ? 1 : 0;
+            }
+            win->GetSlot(0)->ShowTooltip();
+            seen.m_eStep = StoreStep::Shot;
+            return;
+        }
+        case StoreStep::Shot:
+            if (++seen.m_iFrames < kStoreSettleFrames) {
                 return;
             }
-        });
-    ASSERT_TRUE(result.m_bInitialized);
+            seen.m_kShot = ReadBackWindow(app);
+            seen.m_eStep = StoreStep::Buy;
+            return;
+        case StoreStep::Buy: {
+            PrivateStoreWin* win = StoreWindowOf(game);
+            // A right click on the scroll: one piece, no dialog. The server's answers
+            // (sale, the ware into the bag, the refreshed list) come back.
+            win->OnCommand(PrivateStoreWin::CMD_SLOT_RIGHT, 0);
+            const std::vector<std::uint8_t> buy{kStoreSellerHandle & 0xFF, kStoreSellerHandle >> 8, 0, 1, 0};
+            const DevStore::Sends sale = seen.m_kStore.Handle(kStorePlayerConnection, 13, buy, note);
+            seen.m_bBought = sale.size() == 3;
+            StoreHandToPlayer(game, sale);
+            StoreHandToPlayer(game, seen.m_kStore.Handle(kStorePlayerConnection, 10, {kStoreSellerHandle & 0xFF, kStoreSellerHandle >> 8},
+                                                     note));
+            const Item* bagged = ItemContainer::Instance().GetBagItem(0);
+            seen.m_bInBag = bagged && bagged->GetItemId() == kStoreScrollId;
+            seen.m_bSlotEmptied = win->GetSlot(0)->GetItem() == nullptr && win->GetSlot(1)->GetItem() != nullptr;
+            seen.m_eStep = StoreStep::Done;
+            EndCapture();
+            return;
+        }
+        default:
+            return;
+        }
+    }));
     EXPECT_TRUE(seen.m_bWindowShown) << "26/8 opens the store window";
     EXPECT_EQ(seen.m_uiWaresShown, 2u);
     EXPECT_TRUE(seen.m_bBought) << "the server sold the ware";

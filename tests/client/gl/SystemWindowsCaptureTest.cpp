@@ -1,12 +1,10 @@
-// The system menu with the option window on its sound page on the game screen: the game
-// framework replaces the login screen on the demo data, its framework message 21 opens the
-// system menu, and the menu's sound button opens the option frame beside it. The window is
+// The system menu with the option window on its sound page on the game screen (the shared
+// game, GameScreenCapture.h): the framework message 21 opens the system menu, and the menu's sound button opens the option frame beside it. The window is
 // read back and compared with its reference picture (written instead when
 // SYSTEM_WINDOWS_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 
-#include "app/RkFrameMgr.h"
 #include "game/GameFrameWork.h"
-#include "tests/client/gl/CaptureRun.h"
+#include "tests/client/gl/GameScreenCapture.h"
 #include "ui/RkWinMgr.h"
 #include "windows/system/OptionBaseWin.h"
 #include "windows/system/SystemWin.h"
@@ -17,7 +15,6 @@
 
 namespace {
 
-constexpr unsigned kSystemStartFrame = 4;
 constexpr unsigned kSystemFrameLimit = 600;
 constexpr int kSystemSettleFrames = 20;
 constexpr int kSystemTolerance = 24;
@@ -33,41 +30,31 @@ struct SystemSeen {
     CaptureShot m_kShot;
 };
 
-TEST(SystemWindowsCaptureTest, SystemMenuAndTheSoundPage) {
+TEST_F(GameScreenCapture, SystemMenuAndTheSoundPage) {
     const char* pcReference = std::getenv("SYSTEM_WINDOWS_REFERENCE");
     ASSERT_NE(pcReference, nullptr) << "set SYSTEM_WINDOWS_REFERENCE to the reference picture";
     SystemSeen seen;
-    CaptureRun run("system_windows_capture");
-    ASSERT_TRUE(run.IsReady()) << run.GetError();
-    run.SetFrameClock(1.0 / 30.0);
-
-    const ProcessEntryResult result =
-        run.Run({"client"}, kSystemFrameLimit, [&seen](MainApp& app, unsigned frame) {
-            GameFrameWork* game = CaptureGameOnFrame(frame, 2);
-            if (!game || frame < kSystemStartFrame || !seen.m_kShot.m_kRgb.empty()) {
-                return;
-            }
-            auto* menu = dynamic_cast<SystemWin*>(game->GetWin(GameWinSlot::SystemWin));
-            auto* options = dynamic_cast<OptionBaseWin*>(game->GetWin(GameWinSlot::OptionBaseWin));
-            if (!menu || !options) {
-                return;
-            }
-            if (seen.m_iStage == 0) {
-                game->HandleMessage(kSystemToggleMessage, 0, 0);
-                menu->OnCommand(SystemWin::CMD_SOUND_OPTIONS, 0);
-                ++seen.m_iStage;
-                return;
-            }
-            if (++seen.m_iSettleFrames < kSystemSettleFrames) {
-                return;
-            }
-            seen.m_bMenuOpen = RkWinMgr::GetInstance()->IsOpen(menu);
-            seen.m_bOptionsOpen = RkWinMgr::GetInstance()->IsOpen(options);
-            seen.m_iPage = options->GetPageIndex();
-            seen.m_kShot = ReadBackWindow(app);
-            RkFrameMgr::Instance().RequestQuit(0);
-        });
-    ASSERT_TRUE(result.m_bInitialized);
+    ASSERT_TRUE(Play(kSystemFrameLimit, [&seen](MainApp& app, GameFrameWork& game, unsigned) {
+        auto* menu = dynamic_cast<SystemWin*>(game.GetWin(GameWinSlot::SystemWin));
+        auto* options = dynamic_cast<OptionBaseWin*>(game.GetWin(GameWinSlot::OptionBaseWin));
+        if (!menu || !options) {
+            return;
+        }
+        if (seen.m_iStage == 0) {
+            game.HandleMessage(kSystemToggleMessage, 0, 0);
+            menu->OnCommand(SystemWin::CMD_SOUND_OPTIONS, 0);
+            ++seen.m_iStage;
+            return;
+        }
+        if (++seen.m_iSettleFrames < kSystemSettleFrames) {
+            return;
+        }
+        seen.m_bMenuOpen = RkWinMgr::GetInstance()->IsOpen(menu);
+        seen.m_bOptionsOpen = RkWinMgr::GetInstance()->IsOpen(options);
+        seen.m_iPage = options->GetPageIndex();
+        seen.m_kShot = ReadBackWindow(app);
+        EndCapture();
+    }));
     EXPECT_TRUE(seen.m_bMenuOpen) << "the option buttons leave the menu open";
     EXPECT_TRUE(seen.m_bOptionsOpen);
     EXPECT_EQ(seen.m_iPage, OptionBaseWin::PAGE_SOUND);
