@@ -65,12 +65,22 @@ std::string MixNameOf(std::uint16_t usId) {
 
 MixItemIcon* MixItemIcon::New(std::int32_t x, std::int32_t y, std::int32_t iIndex, RkWin* pkParent,
                               IDirectMessenger* pkOwner) {
-    return NewRegisteredWindow<MixItemIcon>(
-        [&](MixItemIcon& kSlot) { return kSlot.CreateSlot(x, y, iIndex, pkParent, pkOwner); });
+    return NewRegisteredWindow<MixItemIcon>([&](MixItemIcon& kSlot) {
+        if (!kSlot.CreateSlot(x, y, iIndex, pkParent, pkOwner)) {
+            return false;
+        }
+        // The two cover layers the ghost look uses.
+        kSlot.CreateOverlayGeometry();
+        kSlot.SetCovered(false);
+        return true;
+    });
 }
 
 void MixItemIcon::Clear() {
     ForgeSlotInvWin::Clear();
+    // A ghost hid the count (it holds none); a bag item shows its own again.
+    SetCountShown(true);
+    HideCount();
     Enable(true);
     SetCovered(false);
 }
@@ -81,6 +91,7 @@ void MixItemIcon::ShowGhost(std::uint16_t usItemId) {
     if (!spItem) {
         return;
     }
+    SetCountShown(false);
     SetItem(spItem, false);
     SetCovered(true);
 }
