@@ -19,6 +19,7 @@
 #include "windows/items/ItemInfoWin.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -100,15 +101,26 @@ void ItemSlot::Update(float fTime) {
 }
 
 void ItemSlot::RefreshCount(float fTime) {
+    if (HasItem()) {
+        ShowCount(ItemContainer::Instance().CountItemsById(GetItemId()), fTime);
+    } else {
+        m_fLastRefresh = fTime;
+    }
+}
+
+void ItemSlot::ShowCount(int iCount, float fTime) {
     m_fLastRefresh = fTime;
     if (!HasItem()) {
         return;
     }
     const std::uint16_t usId = GetItemId();
-    const int iCount = ItemContainer::Instance().CountItemsById(usId);
     char acCount[16];
     std::snprintf(acCount, sizeof(acCount), "%d", iCount);
-    SetCountText(acCount);
+    // The text is laid out again only when what it shows changed.
+    const char* pcShown = m_pkCountText ? m_pkCountText->GetText() : nullptr;
+    if (!m_pkCountText || !m_pkCountText->IsShown() || !pcShown || std::strcmp(pcShown, acCount) != 0) {
+        SetCountText(acCount);
+    }
     if (iCount == 0) {
         if (auto* pkWin = dynamic_cast<MinimonAutoItemUseWin*>(GetParentWin())) {
             pkWin->OnItemRunOut(usId);
@@ -424,12 +436,31 @@ void MinimonAutoItemUseWin::OnItemRunOut(std::uint16_t usItemId) {
 }
 
 void MinimonAutoItemUseWin::RefreshCounts(float fTime) {
+    // One pass over the bag counts every listed id (the lists hold at most 24).
+    std::array<ItemSlot*, LIST_COUNT * kListSize> apkFilled = {};
+    std::array<std::uint16_t, LIST_COUNT * kListSize> ausIds = {};
+    std::array<int, LIST_COUNT * kListSize> aiCounts = {};
+    std::size_t uiIds = 0;
     for (const auto& apkSlots : m_aapkSlots) {
         for (ItemSlot* pkSlot : apkSlots) {
-            if (pkSlot) {
-                pkSlot->RefreshCount(fTime);
+            if (pkSlot && pkSlot->HasItem()) {
+                apkFilled[uiIds] = pkSlot;
+                ausIds[uiIds++] = pkSlot->GetItemId();
             }
         }
+    }
+    const ItemContainer& kBag = ItemContainer::Instance();
+    for (std::uint32_t uiCell = 0; uiCell < ItemContainer::kBagSlots && uiIds > 0; ++uiCell) {
+        const Item* pkItem = kBag.GetBagItem(uiCell);
+        for (std::size_t i = 0; pkItem && i < uiIds; ++i) {
+            if (ausIds[i] == pkItem->GetItemId()) {
+                aiCounts[i] += pkItem->GetMaxStack() == 1 ? 1 : static_cast<int>(pkItem->GetCount());
+            }
+        }
+    }
+    // A count of 0 empties slots on the way (ShowCount skips an emptied one).
+    for (std::size_t i = 0; i < uiIds; ++i) {
+        apkFilled[i]->ShowCount(aiCounts[i], fTime);
     }
 }
 

@@ -35,6 +35,8 @@ public:
     std::int32_t GetList() const { return m_iList; }
     // The bag's count shown now (and the run-out reported at 0), whatever the interval.
     void RefreshCount(float fTime);
+    // The count shown (the run-out reported at 0), counted by the caller.
+    void ShowCount(int iCount, float fTime);
 
 private:
     std::int32_t m_iList = 0;
