@@ -8,6 +8,7 @@
 #include "ui/RkWinMgr.h"
 #include "game/ItemWinViews.h"
 #include "game/SightServices.h"
+#include "windows/items/MinimonAutoItemUseWin.h"
 #include "windows/quest/MysteryVaultWin.h"
 
 #include <algorithm>
@@ -22,6 +23,11 @@ constexpr int kFieldAnnounceSound = 2;
 template <class V> V* GameViewOf(GameWinSlot eSlot) {
     GameFrameWork* pkGame = GameFrameWork::Find();
     return pkGame ? pkGame->GetView<V>(eSlot) : nullptr;
+}
+
+MinimonAutoItemUseWin* AutoUseWin() {
+    GameFrameWork* pkGame = GameFrameWork::Find();
+    return pkGame ? dynamic_cast<MinimonAutoItemUseWin*>(pkGame->GetWin(GameWinSlot::MinimonAutoItemUseWin)) : nullptr;
 }
 
 void HookDeathMenu(const DeathMenu& kMenu) {
@@ -107,6 +113,23 @@ void InstallCharacterWinHooks() {
                            std::size_t count) {
         if (auto* pkInfo = GameViewOf<ICharInfoView>(GameWinSlot::CharInfoWin)) {
             pkInfo->AddPassiveBonus(usSkill, usStepWidth, pucEntries, count);
+        }
+    };
+    // The minimon's automatic item use: the saved lists at login, a list switched on or off
+    // (the buff list is the HP one), an item used up.
+    sight.m_kAutoUseSettings = [](const std::uint8_t* pucBlock) {
+        if (MinimonAutoItemUseWin* pkWin = AutoUseWin()) {
+            pkWin->ApplySavedLists(pucBlock);
+        }
+    };
+    sight.m_kAutoUseSwitch = [](bool bBuff, bool bOn) {
+        if (MinimonAutoItemUseWin* pkWin = AutoUseWin()) {
+            bBuff ? pkWin->SetBuffListActive(bOn) : pkWin->SetChargedListActive(bOn);
+        }
+    };
+    sight.m_kAutoUseItem = [](std::uint16_t usItem) {
+        if (MinimonAutoItemUseWin* pkWin = AutoUseWin()) {
+            pkWin->OnItemRunOut(usItem);
         }
     };
 }

@@ -106,6 +106,10 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::ItemUpgradeMsgWin:
     case GameWinClass::RandomOptionWin:
     case GameWinClass::MakeKarisWin:
+    case GameWinClass::ItemMixWin:
+    case GameWinClass::MoverUpgradeWin:
+    case GameWinClass::TermExtendWin:
+    case GameWinClass::MinimonAutoItemUseWin:
     case GameWinClass::RidePetWin:
     case GameWinClass::FeedMoverWin:
     case GameWinClass::PlayGuideMinWin:

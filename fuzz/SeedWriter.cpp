@@ -911,17 +911,49 @@ void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     // a body cut short), a random option roll (three options, then a count past the body
     // and an id past the options), its application, and Karis answers.
     Body work;
-    message(work, 47, Body().U16(2243).Get());
-    message(work, 47, Body().U16(2247).Get());
-    message(work, 48, Body().U16(9999).Get());
-    message(work, 49, Body().U8(1).Get());
-    message(work, 50, Body().U16(12872).U8(3 << 1 | 1).U8(0).U16(3).U8(7).U16(20).U8(12).U16(15).Get());
-    message(work, 50, Body().U16(12872).U8(9 << 1 | 1).U8(40).U16(1).Get());
-    message(work, 50, Body().U16(12875).Get());
-    message(work, 51, Body().U16(12872).Get());
-    message(work, 52, Body().U16(5760).Get());
-    message(work, 52, Body().U16(5633).Get());
+    message(work, 53, Body().U16(2243).Get());
+    message(work, 53, Body().U16(2247).Get());
+    message(work, 54, Body().U16(9999).Get());
+    message(work, 55, Body().U8(1).Get());
+    message(work, 56, Body().U16(12872).U8(3 << 1 | 1).U8(0).U16(3).U8(7).U16(20).U8(12).U16(15).Get());
+    message(work, 56, Body().U16(12872).U8(9 << 1 | 1).U8(40).U16(1).Get());
+    message(work, 56, Body().U16(12875).Get());
+    message(work, 57, Body().U16(12872).Get());
+    message(work, 58, Body().U16(5760).Get());
+    message(work, 58, Body().U16(5633).Get());
     seeds.Write("game_window_bodies", "item_work.bin", work.Get());
+    // The mount upgrade (both flags, then a body cut short), the term extension, the mix
+    // (success, refusal), the option recovery, and the minimon's lists: saved lists with an
+    // id not in the bag and a block cut short, both lists switched on and refused, both
+    // switched off, an item used up and an unknown code.
+    Body more;
+    message(more, 59, Body().U16(12840).U8(1).U8(1).U8(3).Get());
+    message(more, 59, Body().U16(12840).U8(1).Get());
+    message(more, 60, Body().U16(13848).Get());
+    message(more, 61, Body().U16(14272).Get());
+    message(more, 61, Body().U16(14273).Get());
+    message(more, 62, Body().U16(12881).Get());
+    Body saved;
+    saved.U8(1).U8(1).U16(341);
+    for (int i = 0; i < 11; ++i) {
+        saved.U16(0xFFFF);
+    }
+    saved.U16(9999);
+    for (int i = 0; i < 11; ++i) {
+        saved.U16(0xFFFF);
+    }
+    saved.U16(0);
+    message(more, 63, saved.Get());
+    message(more, 63, Body().U8(1).U8(0).U16(341).Get());
+    message(more, 64, Body().U16(13864).Get());
+    message(more, 64, Body().U16(13867).Get());
+    message(more, 66, Body().U16(13880).Get());
+    message(more, 66, Body().U16(13883).Get());
+    message(more, 65, Body().Get());
+    message(more, 67, Body().Get());
+    message(more, 68, Body().U16(13896).U16(341).Get());
+    message(more, 68, Body().U16(13897).U16(0xFFFF).Get());
+    seeds.Write("game_window_bodies", "item_work_more.bin", more.Get());
 }
 
 // ScriptMsg rows as the script-message plan target reads them (a switch byte, the handle,

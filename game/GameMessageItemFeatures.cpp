@@ -355,7 +355,7 @@ std::int32_t GameFrameWork::On_NC_ITEM_MOVERUPGRADE_ACK(std::int32_t iLength,
     const std::uint16_t usCode = BodyU16(pucPayload);
     if (usCode == 12840) {
         if (auto* pkUpgrade = GetView<IMoverUpgradeView>(GameWinSlot::MoverUpgradeWin)) {
-            pkUpgrade->Reset();
+            pkUpgrade->ClearSubSlot();
             pkUpgrade->OnResult(pucPayload[4], pucPayload[2] != 0, pucPayload[3] != 0);
         }
     } else {

@@ -170,9 +170,11 @@ public:
     virtual void OnResult(std::uint16_t usCode) = 0;
 };
 
-// MoverUpgradeWin: the upgraded mover's grade with its two flags.
+// MoverUpgradeWin: the sub mover gone (it was fed to the main one); the main mover's bag
+// slot with the result's two flags.
 class IMoverUpgradeView : public virtual IItemWorkView {
 public:
+    virtual void ClearSubSlot() = 0;
     virtual void OnResult(std::uint8_t ucGrade, bool bFirst, bool bSecond) = 0;
 };
 
@@ -216,8 +218,10 @@ public:
     virtual bool OnProduced() = 0;
 };
 
-// TermExtendWin: its item's term drawn again.
+// TermExtendWin: the extension item used (its index name, hours and bag slot); its item's
+// term drawn again.
 class ITermExtendView : public virtual IGameWinView {
 public:
+    virtual void SetExtensionItem(const char* pcName, std::uint16_t usHours, std::int32_t iBagSlot) = 0;
     virtual void Refresh() = 0;
 };

@@ -137,8 +137,8 @@ struct SightServices {
     std::function<void(const std::uint8_t* pucEntries, std::size_t count)> m_kCollectList;
     std::function<void(const std::uint8_t* pucPairs, std::size_t count)> m_kCollectValues;
     std::function<void(const std::uint8_t* pucKeys, std::size_t count)> m_kCollectFlags;
-    // MinimonAutoItemUseWin: its 52-byte settings block, its HP (bHp) or SP switch, and
-    // an item entry it takes.
+    // MinimonAutoItemUseWin: its 52-byte settings block (the two lists it keeps), the buff
+    // (bHp) or charged list switched on or off, and an item of its lists used up.
     std::function<void(const std::uint8_t* pucBlock)> m_kAutoUseSettings;
     std::function<void(bool bHp, bool bOn)> m_kAutoUseSwitch;
     std::function<void(std::uint16_t usItem)> m_kAutoUseItem;

@@ -142,6 +142,10 @@ void RecordingGameWin::OnResult(std::uint16_t usCode) { Record("OnResult", {usCo
 void RecordingGameWin::OnResult(std::uint8_t ucGrade, bool bFirst, bool bSecond) {
     Record("OnResult", {ucGrade, bFirst ? 1 : 0, bSecond ? 1 : 0});
 }
+void RecordingGameWin::ClearSubSlot() { Record("ClearSubSlot"); }
+void RecordingGameWin::SetExtensionItem(const char*, std::uint16_t usHours, std::int32_t iBagSlot) {
+    Record("SetExtensionItem", {usHours, iBagSlot});
+}
 void RecordingGameWin::OnResult(bool bSucceeded) { Record("OnResult", {bSucceeded ? 1 : 0}); }
 void RecordingGameWin::ClearBusy() { Record("ClearBusy"); }
 void RecordingGameWin::SetTargetItem(std::uint16_t usLocation, Item* pkItem) {

@@ -225,6 +225,8 @@ public:
     void CancelPick() override;
     void OnResult(std::uint16_t usCode) override;
     void OnResult(std::uint8_t ucGrade, bool bFirst, bool bSecond) override;
+    void ClearSubSlot() override;
+    void SetExtensionItem(const char* pcName, std::uint16_t usHours, std::int32_t iBagSlot) override;
     void OnResult(bool bSucceeded) override;
     void ClearBusy() override;
     void SetTargetItem(std::uint16_t usLocation, Item* pkItem) override;

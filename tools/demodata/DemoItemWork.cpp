@@ -124,6 +124,97 @@ std::string DemoMakeKarisLayout() {
     return d;
 }
 
+// The item mix window: the two items either side of the material, the result below with
+// its arrow panel, and Ok (with its disabled look).
+std::string DemoItemMixLayout() {
+    std::string d = ProdHead("ItemMix", "Frame", 260, 236);
+    d += DemoAtlasQuad("Plan01", 8, 28, 244, 160, kWorkPanelUv);
+    d += DemoAtlasQuad("Panel01", 96, 100, 68, 84, kWorkDarkUv);
+    d += DemoQuad("IconSlot", 111, 128, 38, 38);
+    d += DemoAtlasQuad("MixItemSlot01", 30, 48, 38, 38, kWorkSlotUv);
+    d += DemoAtlasQuad("MaterialSlot", 111, 48, 38, 38, kWorkSlotUv);
+    d += DemoAtlasQuad("MixItemSlot02", 192, 48, 38, 38, kWorkSlotUv);
+    d += DemoAtlasQuad("CplMixItem", 111, 128, 38, 38, kWorkSlotUv);
+    d += DemoAtlasButton("Ok", 86, 200, 88, 24);
+    d += DemoAtlasQuad("OkDisable", 86, 200, 88, 24, kWorkDarkUv);
+    return d;
+}
+
+// The mount upgrade window: the main and the sub mount side by side with their names, the
+// explanation and Ok / Cancel.
+std::string DemoMoverUpgradeLayout() {
+    std::string d = ProdHead("MoverUpgrade", "Frame", 280, 250);
+    d += DemoAtlasQuad("Panel01", 8, 28, 264, 96, kWorkPanelUv);
+    d += DemoAtlasQuad("Panel02", 8, 128, 264, 70, kWorkDarkUv);
+    d += DemoAtlasQuad("Panel03", 40, 60, 200, 4, kWorkFieldUv);
+    d += DemoQuad("IconSlot", 46, 40, 38, 38);
+    d += DemoAtlasQuad("MainSlot", 46, 40, 38, 38, kWorkSlotUv);
+    d += DemoAtlasQuad("SubSlot", 196, 40, 38, 38, kWorkSlotUv);
+    d += DemoQuad("MainText", 14, 86, 120, 18);
+    d += DemoQuad("SubText", 150, 86, 120, 18);
+    d += DemoQuad("Text01", 14, 134, 252, 58);
+    d += DemoAtlasButton("Ok", 40, 212, 90, 24);
+    d += DemoAtlasButton("Cancel", 150, 212, 90, 24);
+    return d;
+}
+
+// The term extension window: the item slot with its name and date beside it, the
+// extension's description below and Ok / Cancel.
+std::string DemoTermExtendLayout() {
+    std::string d = ProdHead("TermExtendWin", "Frame", 280, 236);
+    d += DemoAtlasQuad("Panel01", 8, 28, 264, 64, kWorkPanelUv);
+    d += DemoAtlasQuad("Panel02", 62, 36, 202, 48, kWorkDarkUv);
+    d += DemoAtlasQuad("Panel03", 8, 96, 264, 90, kWorkPanelUv);
+    d += DemoQuad("IconSlot", 16, 40, 38, 38);
+    d += DemoAtlasQuad("MainSlot", 16, 40, 38, 38, kWorkSlotUv);
+    d += DemoQuad("NoticeText01", 66, 40, 194, 18);
+    d += DemoQuad("NoticeText02", 66, 62, 194, 18);
+    d += DemoQuad("NoticeText03", 14, 102, 252, 78);
+    d += DemoAtlasButton("Ok", 40, 200, 90, 24);
+    d += DemoAtlasQuad("OkDisable", 40, 200, 90, 24, kWorkDarkUv);
+    d += DemoAtlasButton("Cancel", 150, 200, 90, 24);
+    return d;
+}
+
+// The random option recovery dialogue: the item, the count between minus and plus, its
+// two lines and Ok / Cancel.
+std::string DemoRecoverLayout() {
+    std::string d = ProdHead("MessageWin03", "Frame", 260, 220);
+    d += DemoAtlasQuad("Panel01", 8, 28, 244, 144, kWorkPanelUv);
+    d += DemoAtlasQuad("ItemSlot", 16, 36, 38, 38, kWorkSlotUv);
+    d += DemoQuad("Text01", 62, 36, 184, 38);
+    d += DemoAtlasButton("FrontPage", 70, 84, 20, 20);
+    d += DemoAtlasQuad("MyGoldInput", 96, 84, 68, 20, kWorkFieldUv);
+    d += DemoAtlasButton("NextPage", 170, 84, 20, 20);
+    d += DemoQuad("Text02", 14, 112, 232, 18);
+    d += DemoQuad("Text03", 14, 136, 232, 18);
+    d += DemoAtlasButton("Btn01", 30, 184, 90, 24);
+    d += DemoAtlasButton("Btn02", 140, 184, 90, 24);
+    return d;
+}
+
+// The minimon's automatic item use window: the buff list (its icon, tip, two rows of six
+// slots and its button), the charged list below it, the tip and Cancel.
+std::string DemoMinimonAutoUseLayout() {
+    std::string d = ProdHead("Minimon_AutoItemUse", "Frame", 300, 372);
+    d += DemoAtlasQuad("Panel01", 8, 28, 284, 300, kWorkPanelUv);
+    const char* lists[] = {"Buff", "Charged"};
+    for (int list = 0; list < 2; ++list) {
+        const int top = 34 + 136 * list;
+        const std::string name = lists[list];
+        d += DemoAtlasQuad(name + "Icon", 14, top, 20, 20, kWorkMarkUv);
+        d += DemoQuad(name + "TipText", 40, top + 2, 150, 16);
+        d += DemoAtlasButton(name + "Btn", 200, top, 84, 20);
+        for (int i = 0; i < 12; ++i) {
+            const std::string n = (i < 9 ? "0" : "") + std::to_string(i + 1);
+            d += DemoAtlasQuad(name + "Slot" + n, 14 + 46 * (i % 6), top + 26 + 46 * (i / 6), 38, 38, kWorkSlotUv);
+        }
+    }
+    d += DemoQuad("TipText", 14, 306, 272, 18);
+    d += DemoAtlasButton("Cancel", 105, 338, 90, 24);
+    return d;
+}
+
 struct WorkText {
     const char* m_pcFile;
     std::uint32_t m_uiId;
@@ -215,6 +306,73 @@ const WorkText kUpgradeTexts[] = {
     {"TextData.zrn", 0xA7D2B8D9, "분해할 수 없는 아이템입니다."},
     {"TextData.zrn", 0x2E988872, "카리스를 얻었습니다."},
     {"TextData2.zrn", 0x5B4D2295, "분해할 장비를 올리는 칸"},
+    // The item mix window.
+    {"TextData3.zrn", 0x36483349, "아이템 조합"},
+    {"TextData3.zrn", 0x7D90A894, "조합"},
+    {"TextData3.zrn", 0x6DA5857B, "두 아이템과 조합석을 모두 올려야 조합할 수 있습니다."},
+    {"TextData3.zrn", 0xD962211E, "조합할 아이템을 올리는 칸"},
+    {"TextData3.zrn", 0xD4622226, "조합으로 얻는 아이템"},
+    {"TextData3.zrn", 0x6A928276, "착용 중인 아이템은 조합할 수 없습니다."},
+    {"TextData3.zrn", 0x6B9B8770, "조합할 수 없는 아이템입니다."},
+    {"TextData3.zrn", 0xBD1B1B26, "%d단계 이상 강화된 아이템만 조합할 수 있습니다."},
+    {"TextData3.zrn", 0x49B8E0C8, "같은 종류의 아이템끼리만 조합할 수 있습니다."},
+    {"TextData3.zrn", 0x9EF2D52B, "%s만 조합석 칸에 올릴 수 있습니다."},
+    {"TextData3.zrn", 0x6C8BA3D6, "%s을(를) 만드시겠습니까?"},
+    {"TextData3.zrn", 0x78FFDAE2, "%s을(를) 조합하여 %s을(를) 얻었습니다."},
+    // The mount upgrade window.
+    {"TextData3.zrn", 0x83908ECD, "탈것 강화"},
+    {"TextData3.zrn", 0x0C555975, "강화"},
+    {"TextData3.zrn", 0x957066D1, "강화할 탈것을 올리는 칸"},
+    {"TextData3.zrn", 0xAB6C7377, "먹일 탈것을 올리는 칸"},
+    {"TextData3.zrn", 0xCCDDB835, "생명의 가루를 먹는 탈것끼리 강화할 수 있습니다. 오른쪽 탈것은 사라집니다."},
+    {"TextData3.zrn", 0xE2CEEF05, "탈것을 탄 채로는 강화할 수 없습니다."},
+    {"TextData3.zrn", 0x442A727E, "탈것만 올릴 수 있습니다."},
+    {"TextData3.zrn", 0x846E64D5, "두 탈것을 모두 올려 주세요."},
+    {"TextData3.zrn", 0xE8BE0E22, "강화할 수 없는 탈것입니다."},
+    {"TextData3.zrn", 0xD6180728, "생명의 가루를 먹는 탈것만 강화할 수 있습니다."},
+    {"TextData3.zrn", 0x509DA7D8, "탈것을 강화하시겠습니까? 오른쪽 탈것은 사라집니다."},
+    {"TextData3.zrn", 0x8C8B5BCA, "%s의 강화에 성공했습니다."},
+    {"TextData3.zrn", 0xF3B4B5BE, "%s의 능력이 올랐습니다."},
+    {"TextData3.zrn", 0x2D3C166D, "탈것 강화에 실패했습니다."},
+    {"TextData3.zrn", 0x1D6C8675, "탈것 강화가 진행 중입니다."},
+    // The term extension window.
+    {"TextData3.zrn", 0x3F8C848E, "기간 연장"},
+    {"TextData3.zrn", 0xB3EE354E, "연장"},
+    {"TextData3.zrn", 0xD0F48A22, "기간을 늘릴 아이템을 올려 주세요."},
+    {"TextData3.zrn", 0x7EF6C3CE, "%s의 기간을 %d일 늘립니다."},
+    {"TextData3.zrn", 0x51E5D2C7, "기간을 늘릴 수 없는 아이템입니다."},
+    {"TextData3.zrn", 0xA4CCCE21, "이 연장권으로는 기간을 늘릴 수 없는 아이템입니다."},
+    {"TextData3.zrn", 0xC6071319, "아이템의 기간을 늘리시겠습니까?"},
+    {"TextData3.zrn", 0xE2E8E424, "아이템의 기간이 늘어났습니다."},
+    // The random option recovery dialogue and the inventory's recovery mode.
+    {"TextData3.zrn", 0x4A7F7C86, "옵션 변경 횟수 복구"},
+    {"TextData3.zrn", 0x2E80A77D, "복구할 횟수를 고르세요."},
+    {"TextData3.zrn", 0x636E9D6D, "복구할 횟수: %d"},
+    {"TextData3.zrn", 0x646E9D6D, "필요한 옵션 복구: %d개"},
+    {"TextData3.zrn", 0x97BEF7C3, "옵션 복구가 모자랍니다."},
+    {"TextData3.zrn", 0x87819CBE, "%s의 옵션 변경 횟수가 복구되었습니다."},
+    {"TextData3.zrn", 0x96BEF7C3, "옵션을 바꾼 적이 없는 아이템입니다. (최대 %d회)"},
+    {"TextData3.zrn", 0x98BEF7C3, "옵션 변경 횟수를 복구할 수 없는 아이템입니다."},
+    // The minimon's automatic item use window.
+    {"TextData3.zrn", 0xCD29242F, "미니몬 자동 사용"},
+    {"TextData3.zrn", 0x2E2E2861, "버프 아이템"},
+    {"TextData3.zrn", 0x3161264C, "유료 아이템"},
+    {"TextData3.zrn", 0x2F415D72, "가방의 아이템을 칸에 끌어다 놓으세요."},
+    {"TextData3.zrn", 0x0F857E8A, "닫기"},
+    {"TextData3.zrn", 0x55807E8A, "시작"},
+    {"TextData3.zrn", 0x0F887E8A, "중지"},
+    {"TextData3.zrn", 0x4B4B6849, "자동으로 쓸 버프 아이템 칸"},
+    {"TextData3.zrn", 0x4C4B6849, "자동으로 쓸 유료 아이템 칸"},
+    {"TextData3.zrn", 0xB7CF1B03, "자동으로 쓸 수 없는 아이템입니다."},
+    {"TextData3.zrn", 0xB8C81404, "버프 아이템만 올릴 수 있습니다."},
+    {"TextData3.zrn", 0xF0102043, "유료 아이템만 올릴 수 있습니다."},
+    {"TextData3.zrn", 0xFB855966, "이미 목록에 있는 아이템입니다."},
+    {"TextData3.zrn", 0xD0D71223, "버프 아이템 자동 사용을 시작합니다."},
+    {"TextData3.zrn", 0xD01D0A23, "버프 아이템 자동 사용을 멈춥니다."},
+    {"TextData3.zrn", 0x0842035A, "유료 아이템 자동 사용을 시작합니다."},
+    {"TextData3.zrn", 0x08424952, "유료 아이템 자동 사용을 멈춥니다."},
+    {"TextData3.zrn", 0x0C1F181B, "%s을(를) 모두 사용했습니다."},
+    {"TextData3.zrn", 0x0B282A8A, "자동 사용을 시작할 수 없습니다."},
 };
 
 } // namespace
@@ -225,6 +383,11 @@ std::vector<DemoWindowLayout> DemoItemWorkLayouts() {
         {"ResMenu/Game/ItemUpgradeMsg.nif", DemoItemUpgradeMsgLayout()},
         {"ResMenu/Game/RandomOptionWin.nif", DemoRandomOptionLayout()},
         {"ResMenu/Game/makekaris.nif", DemoMakeKarisLayout()},
+        {"ResMenu/Game/ItemMix.nif", DemoItemMixLayout()},
+        {"ResMenu/Game/MoverUpgrade.nif", DemoMoverUpgradeLayout()},
+        {"ResMenu/Game/TermExtendWin.nif", DemoTermExtendLayout()},
+        {"ResMenu/Game/MessageWin03.nif", DemoRecoverLayout()},
+        {"ResMenu/Game/Minimon_AutoItemUse.nif", DemoMinimonAutoUseLayout()},
     };
 }
 
@@ -259,6 +422,69 @@ void BuildDemoItemWork(DemoTables& tables) {
     // The bracelet stones (the first is the demo's), read by the upgrade window.
     const std::pair<const char*, std::uint16_t> constants[] = {
         {"BR_UPSORCE01", kDemoBraceletStoneId}, {"BR_UPSORCE02", 0}, {"BR_UPSORCE03", 0}, {"BR_UPSORCE04", 0}};
+    // The mix: two blades (or two rings) of upgrade level 2 or more with a mix stone make
+    // the finer blade.
+    const std::pair<const char*, std::uint16_t> mixConstants[] = {{"MixMinUpgrade", kDemoMixMinUpgrade},
+                                                                  {"AddMixItem", kDemoMixStoneId}};
+    for (const auto& [name, value] : mixConstants) {
+        ZrnRowBuilder row = tables.NewRow("SingleData.zrn");
+        row.Text(0, 32, name).U16(32, value);
+        tables.Add("SingleData.zrn", row);
+    }
+    for (const char* mixable : {"DemoMixBlade", "DemoMixRing"}) {
+        ZrnRowBuilder row = tables.NewRow("ItemMix.zrn");
+        row.Text(0, 32, mixable).Text(32, 32, "DemoMixBladePlus");
+        tables.Add("ItemMix.zrn", row);
+    }
+    // The mounts of the mount upgrade: the pony and the foal eat life dust, the mule the
+    // demo feed (refused at Ok).
+    AddDemoLayout(tables, "ResEffect/MoverUpgrade_Start.nif", DemoUpgradeScene("MoverUpgrade_Start", 120, 220, 160));
+    const std::pair<std::uint16_t, const char*> mounts[][2] = {
+        {{kDemoPonyId, "DemoPony"}, {0, "LifeDust"}},
+        {{kDemoFoalId, "DemoFoal"}, {0, "LifeDust"}},
+        {{kDemoMuleId, "DemoMule"}, {0, "DemoFeed"}},
+    };
+    for (const auto& mount : mounts) {
+        ZrnRowBuilder main = tables.NewRow("MoverMain.zrn");
+        main.U32(0, mount[0].first).Text(4, 32, mount[0].second).U16(44, 70).U16(48, 0);
+        tables.Add("MoverMain.zrn", main);
+        ZrnRowBuilder hunger = tables.NewRow("MoverHG.zrn");
+        hunger.Text(0, 32, mount[0].second).Text(32, 32, mount[1].second).U16(66, 100);
+        tables.Add("MoverHG.zrn", hunger);
+    }
+    // The term extensions: ten days for the cape (a charged item of kind 37), thirty days for
+    // the lamp.
+    AddDemoLayout(tables, "ResEffect/TermExtend.nif", DemoUpgradeScene("TermExtend", 200, 230, 255));
+    const struct {
+        std::uint16_t m_usEffect;
+        const char* m_pcGroup;
+        std::uint16_t m_usHours;
+        const char* m_pcItem;
+        const char* m_pcDescription;
+    } terms[] = {{30, "TermExtend10", 240, "DemoTermCape", "기간제 장식품"},
+                 {31, "TermExtend30", 720, "DemoTermLamp", "기간제 등불"}};
+    for (const auto& term : terms) {
+        ZrnRowBuilder effect = tables.NewRow("ChargedEffect.zrn");
+        effect.U16(0, term.m_usEffect).Text(2, 32, term.m_pcGroup).U16(34, term.m_usHours).U32(36, 37).U32(40, term.m_usHours);
+        tables.Add("ChargedEffect.zrn", effect);
+        ZrnRowBuilder match = tables.NewRow("TermExtendMatch.zrn");
+        match.Text(0, 32, term.m_pcGroup).Text(32, 32, term.m_pcItem);
+        tables.Add("TermExtendMatch.zrn", match);
+        ZrnRowBuilder group = tables.NewRow("TermExtendMatchGroupDesc.zrn");
+        group.Text(0, 32, term.m_pcGroup).Text(32, 128, DemoText(term.m_pcDescription));
+        tables.Add("TermExtendMatchGroupDesc.zrn", group);
+    }
+    // The minimon that uses items by itself (MinimonInfo kind 2), a buff scroll and a
+    // charged potion it may use.
+    ZrnRowBuilder minimon = tables.NewRow("MinimonInfo.zrn");
+    minimon.Text(0, 32, "DemoAutoMinimon").U32(36, 2);
+    tables.Add("MinimonInfo.zrn", minimon);
+    const std::pair<std::uint32_t, const char*> autoUse[] = {{2, "DemoBuffScroll"}, {1, "DemoChargedPotion"}};
+    for (const auto& [kind, name] : autoUse) {
+        ZrnRowBuilder row = tables.NewRow("MinimonAutoUseItem.zrn");
+        row.U32(0, kind).Text(4, 32, name);
+        tables.Add("MinimonAutoUseItem.zrn", row);
+    }
     for (const auto& [name, value] : constants) {
         ZrnRowBuilder row = tables.NewRow("SingleData.zrn");
         row.Text(0, 32, name).U16(32, value);

@@ -228,6 +228,20 @@ const ItemLook kNamedItemLooks[] = {
     {kDemoUpgradeStoneG2Id, {IconPicture::Ore, kGold}, 215 % 64},
     {kDemoBraceletId, {IconPicture::Ring, kRed}, 216 % 64},
     {kDemoRandomOptionId, {IconPicture::Scroll, kPurple}, 213 % 64},
+    {kDemoMixBladeId, {IconPicture::Sword, kSteel}, kDemoSwordId % 64},
+    {kDemoMixResultId, {IconPicture::Sword, kSteel}, kDemoSwordId % 64},
+    {kDemoMixStoneId, {IconPicture::Ore, kGold}, 215 % 64},
+    {kDemoMixRingId, {IconPicture::Ring, kRed}, 216 % 64},
+    // The mounts show the riding class item's horseshoe.
+    {kDemoPonyId, {IconPicture::Horseshoe, kSteel}, (kClassItemFirstId + 23) % 64},
+    {kDemoFoalId, {IconPicture::Horseshoe, kSteel}, (kClassItemFirstId + 23) % 64},
+    {kDemoMuleId, {IconPicture::Horseshoe, kSteel}, (kClassItemFirstId + 23) % 64},
+    {kDemoTermExtendId, {IconPicture::Scroll, kPurple}, 213 % 64},
+    {kDemoTermCapeId, {IconPicture::Vase, kBlue}, (kClassItemFirstId + 10) % 64},
+    {kDemoTermLampId, {IconPicture::Vase, kBlue}, (kClassItemFirstId + 10) % 64},
+    {kDemoAutoMinimonId, {IconPicture::Paw, kLeather}, (kClassItemFirstId + 36) % 64},
+    {kDemoBuffScrollId, {IconPicture::Scroll, kRed}, 25},
+    {kDemoChargedPotionId, {IconPicture::Potion, kGold}, 35},
     {kDemoChatColorId, {IconPicture::Ticket, IconFillerTint(220)}, 220 % 64},
 };
 
@@ -510,6 +524,23 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {kDemoUpgradeStoneG2Id, "UpgradeStone03", "2등급 강화석", 14, 99, kNotWorn, 0, 0},
         // The random option window's roll item.
         {kDemoRandomOptionId, "RandomOption", "옵션 변경서", 0, 99, kNotWorn, 0, 0},
+        // The item mix's blade, its result, its stone and a ring that mixes too.
+        {kDemoMixBladeId, "DemoMixBlade", "쌍날 검", 5, 1, 12, 1, 1},
+        {kDemoMixResultId, "DemoMixBladePlus", "명품 쌍날 검", 5, 1, 12, 1, 1},
+        {kDemoMixStoneId, "MixStone", "조합석", 0, 99, kNotWorn, 0, 0},
+        {kDemoMixRingId, "DemoMixRing", "조합 반지", 8, 1, 3, 0, 0},
+        // The mount upgrade's mounts (their mount rows: DemoItemWork.cpp).
+        {kDemoPonyId, "DemoPony", "조랑말", 23, 1, kNotWorn, 0, 0},
+        {kDemoFoalId, "DemoFoal", "망아지", 23, 1, kNotWorn, 0, 0},
+        {kDemoMuleId, "DemoMule", "노새", 23, 1, kNotWorn, 0, 0},
+        // The term extension item (a charged item of kind 37) and two decorations with a term.
+        {kDemoTermExtendId, "TermExtend10", "10일 기간 연장권", 0, 99, kNotWorn, 0, 0},
+        {kDemoTermCapeId, "DemoTermCape", "기간제 망토", 10, 1, kNotWorn, 0, 0},
+        {kDemoTermLampId, "DemoTermLamp", "기간제 등불", 10, 1, kNotWorn, 0, 0},
+        // The minimon of the automatic item use (worn in slot 25) and the items it uses.
+        {kDemoAutoMinimonId, "DemoAutoMinimon", "자동 사용 미니몬", 10, 1, 25, 0, 0},
+        {kDemoBuffScrollId, "DemoBuffScroll", "힘의 주문서", 0, 99, kNotWorn, 0, 0},
+        {kDemoChargedPotionId, "DemoChargedPotion", "고급 물약", 0, 99, kNotWorn, 0, 0},
     };
     for (const ItemSpec& spec : named) {
         AddItem(tables, spec, icons);

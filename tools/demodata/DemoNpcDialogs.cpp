@@ -62,6 +62,8 @@ const DemoNpcDialogSpec kDemoNpcDialogs[] = {
      "[BUTTON_NPC] = [아이템 강화] [opendlg itemupgrade]\n"
      "[BUTTON_NPC] = [옵션 변경] [server_ack 9]\n"
      "[BUTTON_NPC] = [카리스 만들기] [opendlg make_karis]\n"
+     "[BUTTON_NPC] = [아이템 조합] [opendlg itemmix]\n"
+     "[BUTTON_NPC] = [탈것 강화] [opendlg moverupgrade]\n"
      "[END]\n"},
 };
 

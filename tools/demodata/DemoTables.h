@@ -166,4 +166,26 @@ inline constexpr std::uint16_t kDemoGrade6StoneId = 308;
 inline constexpr std::uint16_t kDemoUpgradeStoneMidId = 309; // upgrade levels 5-8
 inline constexpr std::uint16_t kDemoUpgradeStoneG2Id = 310;  // grade 2
 inline constexpr std::uint16_t kDemoRandomOptionId = 311;    // "RandomOption"
+// The item mix: a blade and a ring that mix (upgrade level 2 or more) into the finer blade
+// with the mix stone.
+inline constexpr std::uint16_t kDemoMixBladeId = 330;
+inline constexpr std::uint16_t kDemoMixResultId = 331;
+inline constexpr std::uint16_t kDemoMixStoneId = 332;
+inline constexpr std::uint16_t kDemoMixRingId = 333;
+inline constexpr std::uint16_t kDemoMixMinUpgrade = 2;
+// The mount upgrade's riding items: a pony and a foal that eat life dust, a mule that does
+// not.
+inline constexpr std::uint16_t kDemoPonyId = 334;
+inline constexpr std::uint16_t kDemoFoalId = 335;
+inline constexpr std::uint16_t kDemoMuleId = 336;
+// The term extension: the ten-day extension item and the cape it extends, and a lamp of
+// the thirty-day group.
+inline constexpr std::uint16_t kDemoTermExtendId = 337;
+inline constexpr std::uint16_t kDemoTermCapeId = 338;
+inline constexpr std::uint16_t kDemoTermLampId = 339;
+// The minimon's automatic item use: the minimon worn in slot 25, a buff scroll (list kind
+// 2) and a charged potion (kind 1).
+inline constexpr std::uint16_t kDemoAutoMinimonId = 340;
+inline constexpr std::uint16_t kDemoBuffScrollId = 341;
+inline constexpr std::uint16_t kDemoChargedPotionId = 342;
 void BuildDemoItemWork(DemoTables& tables);

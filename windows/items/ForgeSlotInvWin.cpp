@@ -86,6 +86,25 @@ void ForgeSlotInvWin::Take(const RkWinDrop& kDrag) {
     SetSourceDimmed(true);
 }
 
+bool ForgeSlotInvWin::TakeBagSlot(std::int32_t iBagSlot) {
+    if (iBagSlot < 0 || iBagSlot >= static_cast<std::int32_t>(ItemContainer::kBagSlots)) {
+        return false;
+    }
+    Item* pkItem = ItemContainer::Instance().GetBagItem(static_cast<std::uint32_t>(iBagSlot));
+    if (!pkItem) {
+        return false;
+    }
+    DropContents kContents;
+    kContents.m_iLocation = kFromBag;
+    kContents.m_iSlot = iBagSlot;
+    kContents.m_iKind = DropContents::KIND_ITEM;
+    kContents.m_pkItem = pkItem;
+    m_bLocked = false;
+    SetSourceDimmed(false);
+    Take(RkWinDrop{nullptr, &kContents});
+    return true;
+}
+
 void ForgeSlotInvWin::RefreshFromSource() {
     if (Item* pkItem = SourceItem()) {
         m_bLocked = false;

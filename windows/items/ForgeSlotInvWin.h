@@ -45,6 +45,9 @@ public:
     void Clear();
     // Takes the drag's source and shows its item; the bag slot is dimmed.
     void Take(const RkWinDrop& kDrag);
+    // Takes the item the bag slot holds now as if dragged from there (unlocked, the bag slot
+    // dimmed); false, and nothing changed, when the slot holds none.
+    bool TakeBagSlot(std::int32_t iBagSlot);
     // The item hangs on the cursor as a drag of its bag slot from the owner window (the
     // contents `kDrag` points to are filled), and the slot is cleared; false when empty.
     bool MoveToCursor(RkWinDrop& kDrag);

@@ -16,6 +16,7 @@
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinBut.h"
+#include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
@@ -25,6 +26,7 @@
 #include "windows/items/CompensationInvWin.h"
 #include "windows/items/InvTabButWin.h"
 #include "windows/items/InvWin.h"
+#include "windows/items/RandomOptCountRecoverWin.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -664,6 +666,17 @@ void InventoryWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     case CMD_AUTO_ARRANGE:
         NetMgr::Instance().SendToZone(12, 74, nullptr, 0);
         return;
+    case CMD_AUTO_USE:
+        // The minimon's automatic item use window opens, or closes when open.
+        if (GameFrameWork* pkGame = Game(); pkGame && pkGame->GetWin(GameWinSlot::MinimonAutoItemUseWin)) {
+            RkWin* pkAutoUse = pkGame->GetWin(GameWinSlot::MinimonAutoItemUseWin);
+            if (RkWinMgr* pkManager = RkWinMgr::GetInstance(); pkManager && pkManager->IsOpen(pkAutoUse)) {
+                pkManager->Close(pkAutoUse);
+            } else if (pkManager) {
+                pkManager->Open(pkAutoUse);
+            }
+        }
+        return;
     case CMD_STORAGE:
         if (StorageWindowShown()) {
             if (GameFrameWork* pkGame = Game()) {
@@ -836,6 +849,15 @@ void InventoryWin::CancelItemUse() {
         m_pkSocketBox = nullptr;
     }
     m_iSocketSlot = -1;
+}
+
+void InventoryWin::SetOptionCountResult(bool bSucceeded) {
+    if (m_pkRecoverWin) {
+        m_pkRecoverWin->OnResult(bSucceeded);
+        if (RkWinMgr* pkManager = RkWinMgr::GetInstance(); pkManager && pkManager->IsOpen(m_pkRecoverWin)) {
+            pkManager->Close(m_pkRecoverWin);
+        }
+    }
 }
 
 void InventoryWin::CancelItemSelect() {

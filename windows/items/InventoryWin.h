@@ -21,6 +21,7 @@ class GameFrameWork;
 class IDirectMessenger;
 class InvTabButWin;
 class InvWin;
+class RandomOptCountRecoverWin;
 class Item;
 class RkWinBut;
 class RkWinSpr;
@@ -92,6 +93,8 @@ public:
     static constexpr std::uint32_t kMiniMonRefusedText2 = 0xccf8d9cc;
     static constexpr std::uint32_t kOptionEquipText3 = 0x99bef7c3;
     static constexpr std::uint32_t kOptionNoneText3 = 0x98bef7c3;
+    // An item whose re-rolls are all left (formatted with the limit).
+    static constexpr std::uint32_t kOptionUnusedText3 = 0x96bef7c3;
     static constexpr std::uint32_t kMoneyTips[4] = {0x88af99f5, 0x98b595ef, 0x47a395a3, 0x475f9699};
 
     InventoryWin();
@@ -168,7 +171,8 @@ public:
     bool IsSortEffectPlaying() const { return m_bSortPlaying; }
     // The option count shows nothing of its own in this window; the quest items are not
     // marked in it.
-    void SetOptionCountResult(bool) override {}
+    // The recovery dialogue's answer (12/108).
+    void SetOptionCountResult(bool bSucceeded) override;
     void MarkQuestItems(std::uint32_t, std::uint32_t) override {}
     void MarkSideTabsUnseen();
     void RequestSidePages();
@@ -299,6 +303,8 @@ private:
     std::uint16_t m_usBuyItemId = 0xFFFF;
     std::int32_t m_iToolSlot = -1;
     std::int32_t m_iOptionSlot = -1;
+    // The random option recovery dialogue, made on its first use.
+    RandomOptCountRecoverWin* m_pkRecoverWin = nullptr;
     std::int32_t m_iEffectSlot = -1;
     // The slot confirmation ("PutOnClear") and the two sort animations; each may be
     // missing, and then plays nothing.

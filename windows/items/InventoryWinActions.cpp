@@ -12,12 +12,14 @@
 #include "app/ServerOptions.h"
 #include "data/AccountCharData.h"
 #include "data/ChargedEffectTable.h"
+#include "data/CheckedFormat.h"
 #include "data/ActionViewTable.h"
 #include "data/ItemAuthority.h"
 #include "data/ItemContainer.h"
 #include "data/ItemInfoTab.h"
 #include "data/ItemLocation.h"
 #include "data/ItemStorage.h"
+#include "data/SingleDataTable.h"
 #include "data/TextData.h"
 #include "effects/SoundMgr.h"
 #include "game/GameFrameWork.h"
@@ -29,6 +31,7 @@
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
 #include "windows/items/InvWin.h"
+#include "windows/items/RandomOptCountRecoverWin.h"
 
 #include <string>
 
@@ -299,14 +302,26 @@ void InventoryWin::ConfirmTool(Item* pkItem, std::int32_t iSlot) {
     }
 }
 
-void InventoryWin::RecoverOption(Item* pkItem, std::int32_t) {
+void InventoryWin::RecoverOption(Item* pkItem, std::int32_t iSlot) {
     const std::uint8_t* pucOptions = pkItem->GetRandomOptions();
-    if (pucOptions && pucOptions[0] > 1 && m_iOptionSlot >= 0 && pkItem->GetRandomOptionChangeCount() == 0) {
-        ShowMessage(ActText3(0x96bef7c3));
+    if (!pucOptions || pucOptions[0] <= 1 || m_iOptionSlot < 0) {
+        ShowMessage(ActText3(kOptionNoneText3));
         return;
     }
-    // The recovery window that takes a re-rolled item is not part of this window set yet.
-    ShowMessage(ActText3(kOptionNoneText3));
+    if (pkItem->GetRandomOptionChangeCount() == 0) {
+        ShowMessage(FormatChecked(ActText3(kOptionUnusedText3), {SingleDataTable::GetValue("LimitRandomOption")}).c_str());
+        return;
+    }
+    // The recovery dialogue: made on first use, opened as the modal window with the item.
+    if (!m_pkRecoverWin) {
+        m_pkRecoverWin = RandomOptCountRecoverWin::New(Game());
+    }
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (!m_pkRecoverWin || !pkManager) {
+        return;
+    }
+    pkManager->DoModal(m_pkRecoverWin);
+    m_pkRecoverWin->SetItem(iSlot, pkItem);
 }
 
 // ---- right clicks -----------------------------------------------------------------------------
@@ -529,6 +544,23 @@ void InventoryWin::UseItem(std::int32_t iSlot) {
             pkView->Setup(iSlot, pkItem->GetItemId(), kEffect.GetValue(), 0);
             pkManager->Open(pkSpin);
             SetBagSlotDimmed(iSlot, true);
+        }
+        return;
+    }
+    // A term extension item hands its name, hours and slot to the term extension window,
+    // which opens with the bag beside it.
+    constexpr std::uint32_t kTermExtendKind = 37;
+    if (const ChargedEffectInfo kEffect = FindChargedEffectByName(pkItem->GetViewInfo().GetIndexName());
+        kEffect && kEffect.GetEffectKind() == kTermExtendKind) {
+        RkWin* pkTerm = pkGame ? pkGame->GetWin(GameWinSlot::TermExtendWin) : nullptr;
+        RkWinMgr* pkManager = RkWinMgr::GetInstance();
+        if (auto* pkView = ViewOf<ITermExtendView>(pkTerm); pkView && pkManager && !pkManager->IsOpen(pkTerm)) {
+            const std::string kName(kEffect.GetIndexName());
+            pkView->SetExtensionItem(kName.c_str(), kEffect.GetHours(), iSlot);
+            pkManager->Open(pkTerm);
+            if (!pkManager->IsOpen(this)) {
+                pkManager->Open(this);
+            }
         }
         return;
     }

@@ -5,7 +5,9 @@
 // its highlight on its way round the ring (ItemUpgradeRoulette.png). The roulette runs on
 // the frame clock (a thirtieth of a second a frame). Written instead of compared when
 // ITEM_UPGRADE_WRITE_REFERENCE is "1" (a changed reference is a reviewed change). The
-// random option and Karis windows share a picture (ItemWork.png).
+// random option and Karis windows share a picture (ItemWork.png), the mix and mount
+// upgrade windows another (ItemMixMover.png), and the automatic use, term extension and
+// option recovery windows a third (ItemTermAutoUse.png).
 
 #include "app/GameFrameClock.h"
 #include "data/Item.h"
@@ -17,14 +19,21 @@
 #include "tools/demodata/DemoTables.h"
 #include "ui/IconWin.h"
 #include "ui/RkWinSpr.h"
+#include "game/ServerCalendar.h"
+#include "windows/items/ItemMixWin.h"
 #include "windows/items/ItemUpgradeMsgWin.h"
 #include "windows/items/ItemUpgradeWin.h"
 #include "windows/items/MakeKarisWin.h"
+#include "windows/items/MinimonAutoItemUseWin.h"
+#include "windows/items/MoverUpgradeWin.h"
+#include "windows/items/RandomOptCountRecoverWin.h"
 #include "windows/items/RandomOptionWin.h"
+#include "windows/items/TermExtendWin.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -141,4 +150,116 @@ TEST_F(ItemUpgradeCaptureTest, TheRandomOptionColumnsAndTheKarisYield) {
     ASSERT_NO_FATAL_FAILURE(CompareWithReference("ITEM_UPGRADE_REFERENCE_DIR", "ITEM_UPGRADE_WRITE_REFERENCE",
                                                  "ItemWork.png", Draw(), kUpgradeShotTolerance,
                                                  kUpgradeShotOutlierShare));
+}
+
+// The item mix window with one blade placed (the partner's and the result's ghosts, the
+// stone's ghost, Ok off) beside the mount upgrade window with a pony of level 1 and a foal
+// (ItemMixMover.png).
+TEST_F(ItemUpgradeCaptureTest, TheMixGhostsAndTheMountUpgrade) {
+    ASSERT_NO_FATAL_FAILURE(StartCapture("item_mix_mover", 620, 300));
+    ASSERT_NO_FATAL_FAILURE(LoadGameTables());
+    EffectMgr kEffects;
+    kEffects.Initialize();
+    g_fAppTime = 50.0f;
+    ItemMixWin* pkMix = PlaceTopLeft(ItemMixWin::New(nullptr));
+    ASSERT_NE(pkMix, nullptr);
+    m_pkMgr->Open(pkMix);
+    pkMix->Reset();
+    ASSERT_NO_FATAL_FAILURE(Place(*pkMix->GetSlot(ItemMixWin::SLOT_A), kDemoMixBladeId, 3, 19));
+    ASSERT_TRUE(pkMix->GetSlot(ItemMixWin::SLOT_RESULT)->IsGhost());
+
+    MoverUpgradeWin* pkMover = MoverUpgradeWin::New(nullptr);
+    ASSERT_NE(pkMover, nullptr);
+    pkMover->SetPos(300, 5);
+    m_pkMgr->Open(pkMover);
+    ItemRecord kPony;
+    kPony.SetItemId(kDemoPonyId);
+    kPony.m_aucBytes[ItemRecord::kAttributeOffset + 16] = 1;
+    ItemContainer::Instance().StoreItem(ItemLocation::kBag, ItemFactory::CreateFromInfo(&kPony), 22);
+    DropContents kContents;
+    kContents.m_iKind = DropContents::KIND_ITEM;
+    kContents.m_iSlot = 22;
+    kContents.m_pkItem = ItemContainer::Instance().GetBagItem(22);
+    RkWinDrop kDrag{nullptr, &kContents};
+    ASSERT_TRUE(pkMover->GetSlot(MoverUpgradeWin::SLOT_MAIN)->CanDropHere(&kDrag, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Place(*pkMover->GetSlot(MoverUpgradeWin::SLOT_SUB), kDemoFoalId, 0, 23));
+    ASSERT_NE(pkMover->GetNameText(MoverUpgradeWin::SLOT_MAIN).find("(+1)"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(CompareWithReference("ITEM_UPGRADE_REFERENCE_DIR", "ITEM_UPGRADE_WRITE_REFERENCE",
+                                                 "ItemMixMover.png", Draw(), kUpgradeShotTolerance,
+                                                 kUpgradeShotOutlierShare));
+}
+
+// The minimon's automatic item use window with both lists restored and counted, the term
+// extension window with a cape whose extended term would pass 90 days (its date red), and
+// the option recovery dialogue for a sword re-rolled three times (ItemTermAutoUse.png).
+TEST_F(ItemUpgradeCaptureTest, TheAutoUseListsTheTermExtensionAndTheRecovery) {
+    ASSERT_NO_FATAL_FAILURE(StartCapture("item_term_auto_use", 620, 480));
+    ASSERT_NO_FATAL_FAILURE(LoadGameTables());
+    EffectMgr kEffects;
+    kEffects.Initialize();
+    g_fAppTime = 50.0f;
+    const auto store = [](std::uint16_t id, std::uint8_t ucFirst, std::uint32_t slot) {
+        ItemRecord kRecord;
+        kRecord.SetItemId(id);
+        kRecord.m_aucBytes[ItemRecord::kAttributeOffset] = ucFirst;
+        ItemContainer::Instance().StoreItem(ItemLocation::kBag, ItemFactory::CreateFromInfo(&kRecord), slot);
+    };
+    store(kDemoBuffScrollId, 5, 29);
+    store(kDemoChargedPotionId, 3, 30);
+    MinimonAutoItemUseWin* pkAuto = PlaceTopLeft(MinimonAutoItemUseWin::New(nullptr));
+    ASSERT_NE(pkAuto, nullptr);
+    m_pkMgr->Open(pkAuto);
+    std::uint8_t aucSaved[MinimonAutoItemUseWin::kSavedSize];
+    std::fill(std::begin(aucSaved), std::end(aucSaved), 0xFF);
+    aucSaved[0] = 1;
+    aucSaved[1] = 0;
+    aucSaved[2] = static_cast<std::uint8_t>(kDemoBuffScrollId);
+    aucSaved[3] = static_cast<std::uint8_t>(kDemoBuffScrollId >> 8);
+    aucSaved[2 + 24 + 2] = static_cast<std::uint8_t>(kDemoChargedPotionId);
+    aucSaved[2 + 24 + 3] = static_cast<std::uint8_t>(kDemoChargedPotionId >> 8);
+    pkAuto->ApplySavedLists(aucSaved);
+    pkAuto->RefreshCounts(g_fAppTime);
+    ASSERT_EQ(pkAuto->GetSlot(MinimonAutoItemUseWin::LIST_CHARGED, 1)->GetCountText(), "3");
+
+    // The server's clock at 2026-03-14 14:05; the cape's term ends 2,000 hours later.
+    const std::int32_t aiClock[ServerCalendar::kFieldCount] = {0, 5, 14, 14, 2, 126, 6, 72, 0};
+    std::uint8_t aucClock[ServerCalendar::kBodySize] = {};
+    std::memcpy(aucClock, aiClock, sizeof(aiClock));
+    ServerCalendar::Instance().Read(aucClock, 0.0f, 0.0);
+    TermExtendWin* pkTerm = TermExtendWin::New(nullptr);
+    ASSERT_NE(pkTerm, nullptr);
+    pkTerm->SetPos(315, 5);
+    m_pkMgr->Open(pkTerm);
+    store(kDemoTermExtendId, 2, 25);
+    pkTerm->SetExtensionItem("TermExtend10", 240, 25);
+    ItemRecord kCape;
+    kCape.SetItemId(kDemoTermCapeId);
+    const std::uint32_t uiExpiry = ItemExpiryTime::Encode(2026, 6, 5, 22, 5);
+    std::memcpy(kCape.m_aucBytes + ItemRecord::kAttributeOffset, &uiExpiry, sizeof(uiExpiry));
+    ItemContainer::Instance().StoreItem(ItemLocation::kBag, ItemFactory::CreateFromInfo(&kCape), 26);
+    DropContents kContents;
+    kContents.m_iKind = DropContents::KIND_ITEM;
+    kContents.m_iSlot = 26;
+    kContents.m_pkItem = ItemContainer::Instance().GetBagItem(26);
+    RkWinDrop kDrag{nullptr, &kContents};
+    ASSERT_TRUE(pkTerm->GetSlot()->CanDropHere(&kDrag, 0, 0));
+    pkTerm->Update(g_fAppTime);
+    ASSERT_TRUE(pkTerm->IsDateRed());
+
+    ItemRecord kSword;
+    kSword.SetItemId(kDemoUpgradeSwordId);
+    kSword.m_aucBytes[ItemRecord::kAttributeOffset + 63] = 3;
+    kSword.m_aucBytes[ItemRecord::kAttributeOffset + 64] = 1 << 1 | 1;
+    ItemContainer::Instance().StoreItem(ItemLocation::kBag, ItemFactory::CreateFromInfo(&kSword), 17);
+    store(206, 2, 28);
+    RandomOptCountRecoverWin* pkRecover = RandomOptCountRecoverWin::New(nullptr);
+    ASSERT_NE(pkRecover, nullptr);
+    pkRecover->SetPos(325, 250);
+    m_pkMgr->Open(pkRecover);
+    pkRecover->SetItem(17, ItemContainer::Instance().GetBagItem(17));
+    ASSERT_EQ(pkRecover->GetCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(CompareWithReference("ITEM_UPGRADE_REFERENCE_DIR", "ITEM_UPGRADE_WRITE_REFERENCE",
+                                                 "ItemTermAutoUse.png", Draw(), kUpgradeShotTolerance,
+                                                 kUpgradeShotOutlierShare));
+    ServerCalendar::Instance().Clear();
 }

@@ -2,7 +2,8 @@
 // The character windows on the demo data inside a game screen: the framework with its
 // three connections kept in memory, the main character, and the window set with the real
 // skill book, action windows, main menu bar, walk/run button, character sheet, weapon title
-// windows, mount status windows, item upgrade, random option and Karis windows and desktop
+// windows, mount status windows, item upgrade, random option, Karis, mix, mount upgrade,
+// term extension and automatic use windows and desktop
 // (every other window a plain stand-in).
 
 #include "actors/ActorModelCache.h"
@@ -129,6 +130,10 @@ protected:
             case GameWinClass::EventRankWin:
             case GameWinClass::PkKqRankingWin:
             case GameWinClass::PkRealTiemRankWin:
+            case GameWinClass::ItemMixWin:
+            case GameWinClass::MoverUpgradeWin:
+            case GameWinClass::TermExtendWin:
+            case GameWinClass::MinimonAutoItemUseWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);

@@ -4,17 +4,20 @@
 // record, a drag of a bag slot onto a window's slot, and the demo texts by id.
 
 #include "data/DataFileCheckList.h"
+#include "data/DataServices.h"
 #include "data/DataTableCatalogue.h"
 #include "data/Item.h"
 #include "data/ItemContainer.h"
 #include "data/ItemFactory.h"
 #include "data/ItemLocation.h"
 #include "data/TextData.h"
+#include "effects/EffectMgr.h"
 #include "tests/windows/character/CharacterWinTestSupport.h"
 #include "ui/DropContents.h"
 #include "ui/RkWin.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // A demo potion: no upgrade limit, no random options.
@@ -54,8 +57,35 @@ protected:
         DataFileCheckList::Instance().Reset();
         ASSERT_TRUE(LoadDataTables([](int) {}));
     }
+    // The real inventory instead of its stand-in (for the windows it opens or feeds).
+    static void WithRealInventory() {
+        GameServices& services = GetGameServices();
+        services.m_kMakeWindow = [made = services.m_kMakeWindow](const GameWinRequest& request) -> RkWin* {
+            return request.m_eClass == GameWinClass::InventoryWin ? MakeGameWindow(request) : made(request);
+        };
+    }
     void TearDown() override {
         ItemContainer::Instance().ClearAll();
         CharacterWinTest::TearDown();
     }
+};
+
+// The same with the effect manager made before the windows (the windows that play a scene
+// need theirs to be made) and the scenes running on the test's frame clock `m_fNow`.
+class ItemWorkSceneTest : public ItemWorkTest {
+protected:
+    void BeforeWindows() override {
+        ItemWorkTest::BeforeWindows();
+        m_upEffects = std::make_unique<EffectMgr>();
+        m_upEffects->Initialize();
+        GetDataServices().m_kApplicationTime = [this] { return m_fNow; };
+    }
+    void TearDown() override {
+        ItemWorkTest::TearDown();
+        m_upEffects.reset();
+        GetDataServices().m_kApplicationTime = nullptr;
+    }
+
+    std::unique_ptr<EffectMgr> m_upEffects;
+    float m_fNow = 100.0f;
 };
