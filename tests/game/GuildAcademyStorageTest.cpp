@@ -4,6 +4,7 @@
 // game's handling of the list message and of 12/1 into location kind 0.
 
 #include "data/GuildAcademyStorage.h"
+#include "data/ItemFactory.h"
 #include "game/ItemServices.h"
 #include "tests/game/ItemTestSupport.h"
 

@@ -380,13 +380,14 @@ void ExpeditionPartyWin::FillRow(std::int32_t iRow, const void* pkMemberData) {
     const auto& kMember = *static_cast<const RaidInfo::Member*>(pkMemberData);
     const auto r = static_cast<std::size_t>(iRow);
     if (RkWinSpr* pkBar = m_pHpBars[r]) {
-        pkBar->SetSprWidth(static_cast<std::uint32_t>(BarWidth(static_cast<std::uint32_t>(std::max(kMember.m_iHP, 0)),
-                                                               static_cast<std::uint32_t>(std::max(kMember.m_iMaxHP, 0)),
-                                                               m_iBarWidth)));
+        // The width goes to the shown frame: shown and framed first.
+        pkBar->Show(true);
         if (const std::int32_t iFrame = PartyRowBarFrame(kMember.m_ucClass); iFrame >= 0) {
             pkBar->SetFrame(static_cast<std::uint32_t>(iFrame));
         }
-        pkBar->Show(true);
+        pkBar->SetSprWidth(static_cast<std::uint32_t>(BarWidth(static_cast<std::uint32_t>(std::max(kMember.m_iHP, 0)),
+                                                               static_cast<std::uint32_t>(std::max(kMember.m_iMaxHP, 0)),
+                                                               m_iBarWidth)));
     }
     if (RkWinAbbreviateText* pkName = m_pNameTexts[r]) {
         pkName->SetColor(kMember.m_ucOnline ? kPartyRowWhite : kPartyRowGrey);

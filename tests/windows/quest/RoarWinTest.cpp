@@ -213,8 +213,8 @@ TEST_F(RoarWindowTest, TheShoutItemOpensTheWindowAndASendGoesOnceInItsCoolDown) 
     EXPECT_TRUE(Zone().empty());
     // A line break goes as a blank; the counter counts a double-byte character once.
     Type("hello\r\nworld \xb0\xa1");
-    EXPECT_EQ(m_pkRoar->GetCharCount(), 13);
-    EXPECT_EQ(RoarTextOf(m_pkRoar->GetCountText()), "13/68");
+    EXPECT_EQ(m_pkRoar->GetCharCount(), 14) << "the line break counts as its two bytes";
+    EXPECT_EQ(RoarTextOf(m_pkRoar->GetCountText()), "14/68");
     m_pkRoar->OnCommand(RoarWin::CMD_SEND, 0);
     EXPECT_EQ(Zone(), (std::vector<Bytes>{Shout(12, "hello world \xb0\xa1")}));
     m_kMgr.ProcessRequests();

@@ -190,7 +190,7 @@ TEST_F(PartyMatchWinTest, TheOwnRowDisablesWhisperAndInvite) {
     // any other result changes nothing.
     Route(83, {0x55, 0x05});
     EXPECT_EQ(m_pkWin->GetEntries().GetCount(), 1u);
-    EXPECT_EQ(m_pkWin->GetEntries().Find(MakeCharName("Me")), nullptr);
+    EXPECT_EQ(m_pkWin->GetEntries().GetRecords().front().GetName(), MakeCharName("Bob"));
     EXPECT_EQ(World(), (Messages{PageRequest(0)}));
     Route(83, {0x56, 0x05});
     EXPECT_EQ(World(), Messages{});

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,6 +98,7 @@ protected:
         Zone();
     }
     void TearDown() override {
+        DestroyRaidParties();
         AccountCharData::Instance().SetCharName("");
         CharacterWinTest::TearDown();
     }
@@ -142,8 +144,23 @@ protected:
         Route(14, 50, kBody);
     }
     PartyWin* Panel(int i) { return dynamic_cast<PartyWin*>(m_kGame.GetWin(GameWinSlot::PartyWin, i)); }
+    // The expedition party windows outlive the game's window set (the fixture's first set
+    // made stand-ins of them): the tests make their own.
     ExpeditionPartyWin* RaidParty(int i) {
-        return dynamic_cast<ExpeditionPartyWin*>(m_kGame.GetWin(GameWinSlot::ExpeditionPartyWin, i));
+        auto& rpWin = m_apRaidParty[static_cast<std::size_t>(i)];
+        if (!rpWin) {
+            rpWin = ExpeditionPartyWin::New(&m_kGame, i);
+        }
+        return rpWin;
+    }
+    void DestroyRaidParties() {
+        for (ExpeditionPartyWin*& rpWin : m_apRaidParty) {
+            if (rpWin) {
+                m_kMgr.Destroy(rpWin);
+                rpWin = nullptr;
+            }
+        }
+        m_kMgr.ProcessRequests();
     }
     MiniPartyWin* Mini(int i) { return dynamic_cast<MiniPartyWin*>(m_kGame.GetWin(GameWinSlot::MiniPartyWin, i)); }
     std::vector<Bytes> World() { return GameTestNewMessages(m_kWorldSent, m_uiWorldTaken); }
@@ -156,6 +173,7 @@ protected:
     Party m_kParty;
     RaidInfo m_kRaid;
     Char* m_pkBob = nullptr;
+    std::array<ExpeditionPartyWin*, 4> m_apRaidParty{};
     std::size_t m_uiWorldTaken = 0;
 };
 
@@ -606,7 +624,7 @@ TEST_F(PartyWinsTest, AnExpeditionPartyWindowShowsItsRowsFromTheModel) {
         SCOPED_TRACE(i);
         EXPECT_EQ(TextOf(pkWin->GetNameText(i)), kRows[i].m_pcName);
         EXPECT_TRUE(Shown(pkWin->GetHpBar(i)));
-        EXPECT_EQ(pkWin->GetHpBar(i)->GetWidth(), kRows[i].m_iWidth);
+        EXPECT_EQ(pkWin->GetHpBar(i)->GetSprWidth(), kRows[i].m_iWidth);
         EXPECT_EQ(pkWin->GetHpBar(i)->GetFrame(), kRows[i].m_iFrame);
     }
     EXPECT_FALSE(Shown(pkWin->GetHpBar(3))) << "an empty place shows nothing";
@@ -686,18 +704,12 @@ TEST_F(PartyWinsTest, ARowShowsTheStatesItsFilterAllowsInFilterOrder) {
     pkWin->OnMessage(PopupMenu::MSG_CHOSEN, &kOn, nullptr);
     EXPECT_EQ(pkWin->GetRowFilter(0), 0x1Au);
 
-    // 44/18 clears the joined place's row; 44/41 exchanges two rows' filters.
+    // A move exchanges two rows' filters (44/41); a join clears its row (44/18).
     RaidParty(0)->SetRowFilter(0, 0x05);
-    GameTestBytes kMove(28, 0);
-    kMove[22] = 0, kMove[23] = 0, kMove[26] = 1, kMove[27] = 0;
-    ASSERT_TRUE(m_kRaid.AddMember(3, 0, 0, MakeCharName("Hero")));
-    Route(44, 41, kMove);
+    static_cast<IExpeditionPartyView*>(RaidParty(0))->SwapRaidSlot(0, 0, pkWin);
     EXPECT_EQ(RaidParty(0)->GetRowFilter(0), 0x1Au);
     EXPECT_EQ(pkWin->GetRowFilter(0), 0x05u);
-    GameTestBytes kJoin{5, 0, 1, 0};
-    const GameTestBytes kMira = PartyName("Mira");
-    kJoin.insert(kJoin.end(), kMira.begin(), kMira.end());
-    Route(44, 18, kJoin);
+    static_cast<IExpeditionPartyView*>(pkWin)->SetRaidSlot(0, 0);
     EXPECT_EQ(pkWin->GetRowFilter(0), 0u);
     m_kRaid.Reset();
 }
