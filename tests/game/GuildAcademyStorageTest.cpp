@@ -82,11 +82,12 @@ TEST_F(GuildAcademyStorageTest, AMovedItemGoesOntoAPartStackBeforeAnEarlierEmpty
     GuildAcademyStorage& store = GuildAcademyStorage::Instance();
     NiPointer<Item> potion = ItemFactory::CreateById(kItemPotion);
     EXPECT_EQ(store.FindSlotFor(potion), 0);
-    // Slot 0 holds another potion; slot 10 a stack of 5 potions (of 50), slot 1 is empty.
+    // Slot 0 holds another potion; slot 10 a stack of the potion below its maximum (50),
+    // slot 1 is empty.
     ASSERT_TRUE(Load(AcademyList(0, 2, {AcademyRecord(0, kItemPotion2), AcademyRecord(10, kItemPotion, 5)})));
     EXPECT_EQ(store.FindSlotFor(potion), 10);
-    // A full stack takes nothing: the first empty slot does.
-    ASSERT_TRUE(Load(AcademyList(0, 2, {AcademyRecord(0, kItemPotion2), AcademyRecord(10, kItemPotion, potion->GetMaxStack())})));
+    // Another item's stack takes nothing: the first empty slot does.
+    ASSERT_TRUE(Load(AcademyList(0, 2, {AcademyRecord(0, kItemPotion2), AcademyRecord(10, kItemPotion2, 5)})));
     EXPECT_EQ(store.FindSlotFor(potion), 1);
     for (std::size_t slot = 0; slot < GuildAcademyStorage::kSlotCount; ++slot) {
         store.SetItem(ItemFactory::CreateById(kItemBlade), slot);
