@@ -16,7 +16,6 @@
 #include "data/GuildAcademyStorage.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "fuzz/GameFuzzSupport.h"
 #include "fuzz/GameWindowSetFuzzSupport.h"
 #include "game/GameFrameWork.h"
 #include "game/Party.h"
@@ -132,7 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kState.m_pkParty->Clear();
     kState.m_pkRaid->Reset();
     GuildAcademyStorage::Instance().Clear();
-    fuzzing::EndGameInput(*kState.m_pkGame);
+    // The frame manager holds the game with its window set for the process: only the
+    // leaving mark goes.
+    kState.m_pkGame->SetLeaving(false);
     OpenSocialWindows(kState);
     return 0;
 }
