@@ -6,6 +6,7 @@
 #include "client/GameWindowFactory.h"
 #include "data/ActorTables.h"
 #include "data/CharName.h"
+#include "data/GuildAcademyStorage.h"
 #include "data/ItemContainer.h"
 #include "data/ItemLocation.h"
 #include "data/ItemPageRecordList.h"
@@ -15,6 +16,7 @@
 #include "game/GameServices.h"
 #include "game/GameWindowSet.h"
 #include "game/GuildTournamentStorage.h"
+#include "game/GuildWinViews.h"
 #include "game/ITask.h"
 #include "game/ItemServices.h"
 #include "game/MHDiceGameTask.h"
@@ -288,9 +290,16 @@ void InstallGameServiceHooks() {
         }
     };
     InstallQuestServiceHooks(game, items);
-    // A cell of the guild tournament storage (location kind 4) changed: the store takes the
-    // item and the storage window shows it. The academy storage's kind 0 is its own.
+    // A cell of the guild academy storage (location kind 0) or of the guild tournament
+    // storage (kind 4) changed: the store takes the item and its windows show it.
     items.m_kStoreGuildItem = [](std::uint16_t location, Item* item) {
+        if (ItemLocation::GetKind(location) == ItemLocation::kGuildAcademyStorage) {
+            GuildAcademyStorage::Instance().SetItem(item, ItemLocation::GetSlot(location));
+            if (auto* academy = dynamic_cast<IGuildListView*>(GameSlotRkWin(GameWinSlot::GuildAcademyWin))) {
+                academy->Refresh();
+            }
+            return;
+        }
         if (ItemLocation::GetKind(location) != ItemLocation::kGuildStorage) {
             return;
         }

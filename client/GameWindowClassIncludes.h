@@ -140,6 +140,8 @@
 #include "windows/system/WingStoneWin.h"
 #include "windows/social/CPartyMatchWin.h"
 #include "windows/social/ChatBlockListWin.h"
+#include "windows/social/ExpeditionLootOptionWin.h"
+#include "windows/social/ExpeditionLootSelectWin.h"
 #include "windows/social/ExpeditionMemberAddWin.h"
 #include "windows/social/ExpeditionPartyWin.h"
 #include "windows/social/ExpeditionWin.h"

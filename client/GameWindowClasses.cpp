@@ -96,6 +96,11 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::PartyLootSetupWin:
     case GameWinClass::ExpeditionMemberAddWin:
     case GameWinClass::ExpeditionWin:
+    case GameWinClass::ExpeditionPartyWin:
+    case GameWinClass::ExpeditionLootOptionWin:
+    case GameWinClass::ExpeditionLootSelectWin:
+    case GameWinClass::CPartyMatchWin:
+    case GameWinClass::RoarWin:
     case GameWinClass::AnnounceWin:
     case GameWinClass::SysMsgDisplayWin:
     case GameWinClass::ServerTimeWin:

@@ -149,6 +149,10 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return ExpeditionWin::New(r.m_pkOwner);
     case GameWinClass::ExpeditionMemberAddWin:
         return ExpeditionMemberAddWin::New(r.m_pkOwner);
+    case GameWinClass::ExpeditionLootOptionWin:
+        return ExpeditionLootOptionWin::New(r.m_pkOwner);
+    case GameWinClass::ExpeditionLootSelectWin:
+        return ExpeditionLootSelectWin::New(r.m_pkOwner);
     case GameWinClass::SpeechBubbleWin:
         return SpeechBubbleWin::New(r.m_pkOwner);
     case GameWinClass::HolyPromiseWin:

@@ -978,6 +978,30 @@ void WriteScriptMessageSeeds(SeedFolder& seeds) {
 // even "opendlg" and odd "linkto", the click mode before, the argument): every window
 // "opendlg" knows, one it does not, and the face cuts of "linkto" with two numbers, one,
 // numbers beyond 32 bits and none.
+// The social messages with their windows open: byte 0 is the command's place in the
+// target's list (16: 14/85, 15: 14/83, 62: 38/110, 73: 44/10, 101: 44/61, 107: 12/1).
+void WriteSocialWindowSeeds(SeedFolder& seeds) {
+    Body page;
+    page.U8(16).U16(0).U8(0).U8(1).U16(2).U16(25);
+    for (int i = 0; i < 25; ++i) {
+        page.Zeros(6).Text("Seeker" + std::to_string(i + 1), 20).Text("Looking for a party", 128);
+    }
+    seeds.Write("social_messages", "match_page_14_85", page.Get());
+    Body cut;
+    cut.U8(16).U16(1).U8(0).U8(0).U16(1).U16(3).Zeros(6).Text("Me", 20).Zeros(100);
+    seeds.Write("social_messages", "match_page_cut_14_85", cut.Get());
+    seeds.Write("social_messages", "match_unregistered_14_83", Body().U8(15).U16(1365).Get());
+    Body academy;
+    academy.U8(62).U16(6104).U32(7).U32(1).U8(3);
+    for (std::uint32_t location : {3u, 0x2404u, 72u}) {
+        academy.U8(4).U16(location).U16(211).U32(5);
+    }
+    seeds.Write("social_messages", "academy_list_38_110", academy.Get());
+    seeds.Write("social_messages", "loot_options_44_10", Body().U8(73).U8(1).U8(2).Get());
+    seeds.Write("social_messages", "loot_master_44_61", Body().U8(101).Text("Talker", 20).Text("Me", 20).Get());
+    seeds.Write("social_messages", "academy_move_12_1", Body().U8(107).U16(0x2402).U16(9).U16(211).U8(3).Get());
+}
+
 void WriteNpcDialogWindowSeeds(SeedFolder& seeds) {
     for (const char* pcWindow : {"itemupgrade", "weapontitle", "enchant", "kingdomquestwin", "make_karis",
                                  "guildmenu", "moverupgrade", "itemmix", "inventory"}) {
@@ -1460,6 +1484,7 @@ int main(int argc, char** argv) {
     WriteActSeeds(seeds);
     WriteGameWindowBodySeeds(seeds);
     WriteNpcDialogWindowSeeds(seeds);
+    WriteSocialWindowSeeds(seeds);
     WriteTextAndFontSeeds(seeds, demo);
     WriteEncryptedSeeds(seeds, demo);
     WriteKfSeeds(seeds, demo);

@@ -61,6 +61,9 @@ constexpr std::string_view kNpcQuestWinWord = "NpcQuestWin";
 // No control of the character sheet opens its stat title window (its command 9): this
 // command posts it.
 constexpr std::string_view kStatTitleWinWord = "StatTitleWin";
+// No control of this window set opens the expedition window (framework message 248): this
+// command toggles it.
+constexpr std::string_view kRaidWinWord = "RaidWin";
 constexpr std::int32_t kCharSheetStatTitleCommand = 9;
 
 float ReadFloat(std::string_view kText) {
@@ -335,6 +338,10 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
             pkWin->Show(true);
             pkWin->Enable(true);
         }
+        return true;
+    }
+    if (kText == kRaidWinWord) {
+        ToggleExpeditionWin();
         return true;
     }
     if (kText == kStatTitleWinWord) {

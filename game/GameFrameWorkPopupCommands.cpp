@@ -112,6 +112,22 @@ void GameFrameWork::RunPopupCommand(std::int32_t iCommand, std::intptr_t pArgume
         }
         return;
     case 1014:
+        // A member of a shown expedition party window: that window's row opens its filter
+        // menu; otherwise the party windows mark the member.
+        if (const RaidInfo* pkRaid = RaidInfo::GetInstance(); pkRaid && pkRaid->IsActive() && bNamed) {
+            for (std::uint32_t uiParty = 0; uiParty < RaidInfo::kPartyCount; ++uiParty) {
+                for (std::uint32_t uiSlot = 0; uiSlot < pkRaid->GetPartySize(uiParty); ++uiSlot) {
+                    const RaidInfo::Member* pkMember = pkRaid->GetMemberAt(uiParty, uiSlot);
+                    RkWin* pkWin = GetWin(GameWinSlot::ExpeditionPartyWin, uiParty);
+                    if (pkMember && pkMember->m_kName == kName && pkWin && pkWin->IsShownWithParents()) {
+                        if (auto* pkRows = GetView<IExpeditionPartyView>(GameWinSlot::ExpeditionPartyWin, uiParty)) {
+                            pkRows->OpenRaidFilterMenu(static_cast<std::uint8_t>(uiSlot));
+                        }
+                        return;
+                    }
+                }
+            }
+        }
         if (const RaidInfo* pkRaid = RaidInfo::GetInstance(); pkRaid && pkRaid->IsActive() && bNamed) {
             const std::string kText(CharNameText(kName));
             if (IPartyView* pkParty = GetView<IPartyView>(GameWinSlot::PartyWin)) {

@@ -493,6 +493,10 @@ bool GameFrameWork::CreateWindowsLastPart() {
     }
     MakeWin(ExpeditionWin, 0, Request(C::ExpeditionWin, this));
     MakeWin(ExpeditionMemberAddWin, 0, Request(C::ExpeditionMemberAddWin, this));
+    // The loot options per item row and the loot-master list, opened from the expedition
+    // window's loot-option command.
+    MakeWin(ExpeditionLootOptionWin, 0, Request(C::ExpeditionLootOptionWin, this));
+    MakeWin(ExpeditionLootSelectWin, 0, Request(C::ExpeditionLootSelectWin, this));
     MakeWin(GTInformWin2, 0, Request(C::GTInformWin, this));
     MakeWin(MysteryVaultWin, 0, Request(C::MysteryVaultWin, this));
     MakeWin(MapLinkGateWin, 0, Request(C::MapLinkGateWin, this));

@@ -8,6 +8,7 @@
 #include "data/ChargedEffectTable.h"
 #include "data/CheckedFormat.h"
 #include "data/ErrorCodeText.h"
+#include "data/GuildAcademyStorage.h"
 #include "data/Item.h"
 #include "data/ItemFactory.h"
 #include "data/ItemInfoTab.h"
@@ -20,7 +21,6 @@
 #include "game/Party.h"
 #include "game/QuestWinViews.h"
 #include "game/SocialWinViews.h"
-#include "game/StorageItems.h"
 #include "login/ZoneCharMessages.h"
 #include "script/TimeUtil.h"
 #include "ui/MsgBox.h"
@@ -48,7 +48,6 @@ constexpr std::uint32_t kChargedKindWithText = 33;
 constexpr std::uint32_t kChargedKindText2 = 0x214C2F82;
 constexpr std::int32_t kHolyInviteBoxStyle = 6;
 constexpr std::size_t kAcademyTextMax = 128;
-constexpr std::size_t kAcademyStorageSlots = 72;
 
 // "<n><unit>" for each part of the money that is not 0, biggest first.
 std::string HolyMoneyText(std::uint64_t ulMoney) {
@@ -542,7 +541,7 @@ std::int32_t GameFrameWork::On_NC_GUILDACADEMY_STORAGE_ACK(std::int32_t iLength,
     switch (GetU16(pucPayload)) {
     case 6104:
         if (SocialBodyHolds(__func__, iLength, kRecordsAt)) {
-            LoadAcademyStorage(pucPayload + 2, static_cast<std::size_t>(iLength) - 2);
+            LoadAcademyStorage(pucPayload, static_cast<std::size_t>(iLength));
         }
         break;
     case 6105:
@@ -558,13 +557,9 @@ std::int32_t GameFrameWork::On_NC_GUILDACADEMY_STORAGE_ACK(std::int32_t iLength,
 }
 
 void GameFrameWork::LoadAcademyStorage(const std::uint8_t* pucBody, std::size_t uiSize) {
-    // Two values kept as they are, a count, then the item records in storage form.
-    m_kAcademyStorage.m_uiValueA = GetU32(pucBody);
-    m_kAcademyStorage.m_uiValueB = GetU32(pucBody + 4);
-    // Only cells of the 72 storage slots (location kind 0) are kept.
-    ReadStorageItems(pucBody + 9, uiSize > 9 ? uiSize - 9 : 0, pucBody[8], 0,
-                     static_cast<std::uint16_t>(kAcademyStorageSlots),
-                     m_kAcademyStorage.m_kItems);
+    // The money, a count, then the item records in storage form; only cells of the 72
+    // storage slots (location kind 0) are kept.
+    GuildAcademyStorage::Instance().LoadList(pucBody, uiSize);
     if (IGuildListView* pkAcademy = GetView<IGuildListView>(GameWinSlot::GuildAcademyWin)) {
         pkAcademy->Refresh();
     }

@@ -116,6 +116,16 @@ void GameFrameWork::ShowRaidLootRules(std::uint32_t uiFirst, std::uint32_t uiSec
         pkRaid->ShowGainMethod(uiFirst);
         pkRaid->ShowItemGrade(uiSecond);
     }
+    // The loot-option window's rows are the item grades: the grade's row shows the method.
+    if (auto* pkOptions = GetView<IExpeditionLootOptionView>(GameWinSlot::ExpeditionLootOptionWin)) {
+        pkOptions->SetRowGainMethod(static_cast<std::int32_t>(uiSecond), uiFirst);
+    }
+}
+
+void GameFrameWork::ShowRaidLootMaster(const CharName& kName) const {
+    if (auto* pkOptions = GetView<IExpeditionLootOptionView>(GameWinSlot::ExpeditionLootOptionWin)) {
+        pkOptions->SetRootName(std::string(CharNameText(kName)).c_str());
+    }
 }
 
 void GameFrameWork::ShowPartyLootRules(std::uint8_t ucFirst, std::uint8_t ucSecond) const {

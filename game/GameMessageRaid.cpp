@@ -321,6 +321,7 @@ std::int32_t GameFrameWork::On_NC_RAID_INFO_CMD(std::int32_t iLength, const std:
     }
     pkRaid->SetMaster(CharNameAt(pucPayload));
     pkRaid->SetLootMaster(CharNameAt(pucPayload + 100));
+    ShowRaidLootMaster(pkRaid->GetLootMaster());
     for (std::size_t i = 0; i < RaidInfo::kSubMasterCount; ++i) {
         const CharName kSub = CharNameAt(pucPayload + 20 + i * kRaidName);
         if (!RaidInfo::IsEmptyName(kSub)) {
@@ -824,6 +825,7 @@ std::int32_t GameFrameWork::On_NC_RAID_LOOTMASTER_CMD(std::int32_t iLength, cons
     }
     const CharName kName = CharNameAt(pucPayload + 20);
     pkRaid->SetLootMaster(kName);
+    ShowRaidLootMaster(kName);
     ShowNamedText(TextData2::GetText(kRaidLootMasterText2), kName);
     return iLength;
 }

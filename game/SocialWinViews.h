@@ -129,13 +129,22 @@ public:
 };
 
 // ExpeditionPartyWin (one per expedition party): a slot's value; every slot value back to
-// 0; redrawn; a slot's value swapped with a slot of another party's window.
+// 0; redrawn; a slot's value swapped with a slot of another party's window; the slot's
+// filter menu opened.
 class IExpeditionPartyView : public virtual IGameWinView {
 public:
     virtual void SetRaidSlot(std::uint8_t ucSlot, std::int32_t iValue) = 0;
     virtual void ClearRaidSlots() = 0;
     virtual void RefreshRaidParty() = 0;
     virtual void SwapRaidSlot(std::uint8_t ucSlot, std::uint8_t ucOtherSlot, IExpeditionPartyView* pkOther) = 0;
+    virtual void OpenRaidFilterMenu(std::uint8_t ucSlot) = 0;
+};
+
+// ExpeditionLootOptionWin: an item row's gain method shown; the loot master's name.
+class IExpeditionLootOptionView : public virtual IGameWinView {
+public:
+    virtual void SetRowGainMethod(std::int32_t iRow, std::uint32_t uiValue) = 0;
+    virtual void SetRootName(const char* pcText) = 0;
 };
 
 // CPartyMatchWin: the page it shows; the page, page count, registered flag and the caption

@@ -262,6 +262,8 @@ TEST_F(GameWindowSetTest, ClassesComeInTheirOrderWithTheirArgumentsAndLoadingPoi
                                                        {C::ExpeditionPartyWin, 4},
                                                        {C::ExpeditionWin, 1},
                                                        {C::ExpeditionMemberAddWin, 1},
+                                                       {C::ExpeditionLootOptionWin, 1},
+                                                       {C::ExpeditionLootSelectWin, 1},
                                                        {C::GTInformWin, 1},
                                                        {C::MysteryVaultWin, 1},
                                                        {C::MapLinkGateWin, 1},

@@ -210,6 +210,7 @@ void RecordingGameWin::ShowItemGrade(std::uint32_t uiValue) { Record("ShowItemGr
 void RecordingGameWin::SetRaidSlot(std::uint8_t ucSlot, std::int32_t iValue) { Record("SetRaidSlot", {ucSlot, iValue}); }
 void RecordingGameWin::ClearRaidSlots() { Record("ClearRaidSlots"); }
 void RecordingGameWin::RefreshRaidParty() { Record("RefreshRaidParty"); }
+void RecordingGameWin::OpenRaidFilterMenu(std::uint8_t ucSlot) { Record("OpenRaidFilterMenu", {ucSlot}); }
 void RecordingGameWin::SwapRaidSlot(std::uint8_t ucSlot, std::uint8_t ucOtherSlot, IExpeditionPartyView* pkOther) {
     Record("SwapRaidSlot", {ucSlot, ucOtherSlot, pkOther ? 1 : 0});
 }

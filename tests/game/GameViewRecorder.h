@@ -267,6 +267,7 @@ public:
     void ClearRaidSlots() override;
     void RefreshRaidParty() override;
     void SwapRaidSlot(std::uint8_t ucSlot, std::uint8_t ucOtherSlot, IExpeditionPartyView* pkOther) override;
+    void OpenRaidFilterMenu(std::uint8_t ucSlot) override;
     std::uint16_t GetMatchPage() const override;
     void SetMatchPages(std::uint16_t usPage, std::uint16_t usPages, bool bRegistered,
                        const char* pcButtonText) override;

@@ -2,6 +2,7 @@
 // another kind or slot skipped, the later of two for one slot kept, a truncated body
 // stopped), its single-slot operations, and the game's handling of 29/146.
 
+#include "data/ItemFactory.h"
 #include "game/GuildTournamentStorage.h"
 #include "tests/game/ItemTestSupport.h"
 

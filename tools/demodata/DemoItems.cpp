@@ -73,6 +73,8 @@ constexpr std::uint32_t kQuestItemUse = 4;
 // keeps the saved positions (class 13), a wing stone it flies with, and the chat colour
 // item (its charged effect of kind 36 is in DemoTravel.cpp).
 constexpr std::uint16_t kDemoGoddessWingId = 260;
+// The shout item: using it opens the shout window (its view name "Roar").
+constexpr std::uint16_t kDemoShoutItemId = 30069;
 constexpr std::uint16_t kDemoWingStoneId = 261;
 constexpr std::uint16_t kDemoChatColorId = 262;
 
@@ -216,6 +218,8 @@ const ItemLook kNamedItemLooks[] = {
     // Cell 4 is the classless item's (132), which no one holds; the wing stone shows as the
     // ore lump's stone and the chat colour item as the hair shop's ticket.
     {kDemoGoddessWingId, {IconPicture::Star, kWhite}, 4},
+    // The shout item shares item 202's red scroll.
+    {kDemoShoutItemId, {IconPicture::Scroll, kRed}, 25},
     {kDemoWingStoneId, {IconPicture::Ore, kGold}, 215 % 64},
     // The upgrade's swords share the sword's picture, its stones the ore's, the bracelet the
     // ring's and the option roll the warp scroll's.
@@ -403,7 +407,7 @@ void AddItem(DemoTables& tables, const ItemSpec& spec, ItemIconCells& icons) {
     if (spec.m_usId == kDemoQuestItemId) {
         info.U32(98, kQuestItemUse); // using it shows the quest it starts
     }
-    if (spec.m_usId == kDemoProdReloadId) {
+    if (spec.m_usId == kDemoProdReloadId || spec.m_usId == kDemoShoutItemId) {
         info.U32(199, kDemoOwnUseKind);
     }
     ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
@@ -488,6 +492,7 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         // A feed no demo mount eats.
         {254, "DemoOat", "귀리", 22, 99, kNotWorn, 0, 0},
         {kDemoGoddessWingId, "GoddessWing", "여신의 날개", 13, 1, kNotWorn, 0, 0},
+        {kDemoShoutItemId, "Roar", "외치기 나팔", 0, 99, kNotWorn, 0, 0},
         {kDemoWingStoneId, "WingStone01_1", "날개석", 0, 99, kNotWorn, 0, 0},
         {kDemoChatColorId, "ChatColor01", "채팅 색상 변경권", 0, 99, kNotWorn, 0, 0},
         // The special shops' goods (DemoSpecialShops.cpp): enchant items priced in copper,

@@ -1,4 +1,5 @@
-// The layouts of the friend list, friend finder, friend call, name input, holy promise and chat block list.
+// The layouts of the friend list, friend finder, friend call, name input, holy promise, chat
+// block list, party finder and shout windows.
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -166,6 +167,52 @@ std::string DemoHolyPromiseLayout() {
     return d;
 }
 
+// The party finder: the registered players' list, the pages, the message box and the four
+// buttons (each with a disabled look).
+std::string DemoPartyMatchingLayout() {
+    std::string d = FriendsHead("PartyMatching", 420, 560);
+    d += FriendsTitle(420);
+    d += DemoAtlasQuad("Panel01", 6, 48, 408, 372, kFriendsPanelUv);
+    d += DemoAtlasQuad("Panel02", 6, 422, 408, 100, kFriendsPanelUv);
+    d += DemoQuad("Text02", 10, 26, 120, 18);
+    d += DemoQuad("Category", 140, 26, 120, 18);
+    d += DemoQuad("CharName", 14, 52, 120, 16);
+    d += DemoQuad("Title", 138, 52, 266, 16);
+    // Twenty rows of 16 pixels (the row bar and a pixel between rows).
+    d += DemoAtlasQuad("Text01", 12, 70, 396, 322, kFriendsDarkUv);
+    d += DemoButton("ColumnBarNor", "ColumnBarClick", "ColumnBarOver", 12, 70, 396, 15, "iface", kDemoAtlasButtonV);
+    d += DemoQuad("CharName01", 14, 71, 120, 13);
+    d += DemoQuad("Title01", 138, 71, 266, 13);
+    d += DemoAtlasButton("PrePage", 150, 396, 50, 20);
+    d += DemoAtlasButton("NextPage", 220, 396, 50, 20);
+    d += DemoQuad("TextInput", 12, 430, 90, 20);
+    d += DemoAtlasQuad("TextInput01", 106, 430, 302, 20, kFriendsFieldUv);
+    const char* buttons[] = {"Btn01", "Btn02", "Btn03", "Btn04"};
+    for (int i = 0; i < 4; ++i) {
+        d += DemoAtlasButton(buttons[i], 12 + 100 * i, 470, 94, 24);
+        d += DemoAtlasQuad(std::string(buttons[i]) + "Disable", 12 + 100 * i, 470, 94, 24, kFriendsDarkUv);
+    }
+    d += FriendsTabs(530);
+    return d;
+}
+
+// The shout window: the item's slot, the explanation, the text box with its counter, and
+// the send and cancel buttons.
+std::string DemoRoarLayout() {
+    std::string d = FriendsHead("Roar", 300, 250);
+    d += DemoAtlasQuad("Panel01", 6, 26, 288, 60, kFriendsPanelUv);
+    d += DemoAtlasQuad("Panel02", 6, 90, 288, 120, kFriendsPanelUv);
+    d += DemoQuad("WinTitle", 28, 5, 220, 18);
+    d += DemoButton("HelpLinkNor", "HelpLinkClick", "HelpLinkOver", 276, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoAtlasQuad("Slot00", 14, 36, 36, 36, kFriendsFieldUv);
+    d += DemoQuad("TestBox01", 58, 32, 228, 48);
+    d += DemoAtlasQuad("TestBox", 14, 98, 272, 84, kFriendsFieldUv);
+    d += DemoQuad("TestBox_count", 186, 186, 100, 18);
+    d += DemoButton("BtnNor", "BtnClick", "BtnOver", 50, 216, 90, 24, "iface", kDemoAtlasButtonV);
+    d += DemoButton("BtnNor01", "BtnClick01", "BtnOver01", 160, 216, 90, 24, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
 std::string DemoChatBlockListLayout() {
     std::string d = FriendsHead("ChatBlockList", 260, 340);
     d += DemoQuad("WinTitle", 10, 5, 200, 18);
@@ -186,5 +233,7 @@ std::vector<DemoWindowLayout> DemoFriendsLayouts() {
             {"ResMenu/Game/FriendPointTip.nif", DemoFriendPointTipLayout()},
             {"ResMenu/Game/CallFrnd.nif", DemoCallFriendLayout()},
             {"ResMenu/Game/HolyPromis.nif", DemoHolyPromiseLayout()},
-            {"ResMenu/Game/ChatBlockList.nif", DemoChatBlockListLayout()}};
+            {"ResMenu/Game/ChatBlockList.nif", DemoChatBlockListLayout()},
+            {"ResMenu/Game/PartyMatching.nif", DemoPartyMatchingLayout()},
+            {"ResMenu/Game/Roar.nif", DemoRoarLayout()}};
 }

@@ -1,4 +1,5 @@
-// The layouts of the party member windows, loot rules, invitation prompts and the expedition window.
+// The layouts of the party member windows, loot rules, invitation prompts, the expedition
+// window, its party windows and its loot windows.
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -150,11 +151,11 @@ texture archer color 70 170 70 255 size 8 8
 texture mage color 70 100 220 255 size 8 8
 texture joker color 160 70 170 255 size 8 8
 texture sentinel color 220 140 40 255 size 8 8
-quad Frame 0 0 516 330 texture iface uv 0 0 64 64
+quad Frame 0 0 516 346 texture iface uv 0 0 64 64
 quad Theme 4 4 508 18 texture iface uv 128 0 64 32
 quad WinTitle 20 5 476 18
 quad Plane 6 26 504 236 texture iface uv 64 0 64 64
-quad Plane01 6 266 504 58 texture iface uv 64 0 64 64
+quad Plane01 6 266 504 74 texture iface uv 64 0 64 64
 quad Chief01 500 0 12 10 texture crown
 quad Chief02 500 0 12 10 texture sub
 quad Rooter 500 0 12 12 texture loot
@@ -195,6 +196,86 @@ quad ItemGrade_Text 112 298 140 20
         d += DemoQuad("OKDisable" + n, x, 284, 76, 24, "texture cell");
     }
     d += DemoButton("ClsNor", "ClsClick", "ClsOver", 494, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoAtlasButton("RootOption", 272, 312, 236, 22);
+    return d;
+}
+
+// One expedition party: the title strip (the frame), five rows of a name over an HP bar in
+// the class colour, the close, minimise and maximise buttons.
+std::string DemoRaidPartyWinLayout() {
+    std::string d = R"(root RaidPartyWin
+texture iface file "MainInterface.tga" size 256 256
+texture fighter color 200 60 50 255 size 8 8
+texture cleric color 230 230 230 255 size 8 8
+texture archer color 70 170 70 255 size 8 8
+texture mage color 70 100 220 255 size 8 8
+texture joker color 160 70 170 255 size 8 8
+texture sentinel color 220 140 40 255 size 8 8
+quad Party01Member01NameText 0 0 160 20 texture iface uv 128 0 64 32
+quad Panel01 0 20 160 128 texture iface uv 64 0 64 64
+quad HP_Fighter 0 0 110 6 texture fighter
+quad HP_Cleric 0 0 110 6 texture cleric
+quad HP_Archer 0 0 110 6 texture archer
+quad HP_Mage 0 0 110 6 texture mage
+quad HP_Joker 0 0 110 6 texture joker
+quad HP_Sentinel 0 0 110 6 texture sentinel
+)";
+    d += DemoAtlasButton("Party01", 0, 0, 104, 20);
+    d += DemoButton("MinNor", "MinClick", "MinOver", 122, 2, 16, 16, "iface", kDemoAtlasMinusV);
+    d += DemoButton("MaxNor", "MaxClick", "MaxOver", 122, 2, 16, 16, "iface", kDemoAtlasPlusV);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 142, 2, 16, 16, "iface", kDemoAtlasButtonV);
+    for (int r = 1; r <= 5; ++r) {
+        char row[32];
+        std::snprintf(row, sizeof(row), "Party01Member%02d", r % 100);
+        const int y = 24 + 24 * (r - 1);
+        d += DemoQuad(std::string(row) + "Name", 8, y, 144, 14);
+        d += DemoQuad(row, 8, y + 15, 110, 6);
+    }
+    return d;
+}
+
+// The loot options per item row: five labelled rows with their method buttons, the
+// loot-master button and the loot master's name.
+std::string DemoRaidRootOptionLayout() {
+    std::string d = R"(root RaidRootOption
+texture iface file "MainInterface.tga" size 256 256
+quad Frame 0 0 280 236 texture iface uv 0 0 64 64
+quad Theme 4 4 272 18 texture iface uv 128 0 64 32
+quad Panel01 6 26 268 146 texture iface uv 64 0 64 64
+quad Panel02 6 176 268 54 texture iface uv 64 0 64 64
+quad WinTitle 10 5 220 18
+quad RootName 10 208 260 18
+)";
+    d += DemoButton("HelpLinkNor", "HelpLinkClick", "HelpLinkOver", 238, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 258, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    for (int i = 1; i <= 5; ++i) {
+        char n[16];
+        std::snprintf(n, sizeof(n), "%02d", i % 100);
+        const int y = 30 + 28 * (i - 1);
+        d += DemoQuad(std::string("RootItemText") + n, 12, y, 110, 22);
+        d += DemoAtlasButton(std::string("RootItem") + n, 128, y, 140, 22);
+    }
+    d += DemoAtlasButton("Btn", 80, 180, 120, 24);
+    return d;
+}
+
+// The loot-master list: the members' names with a scroll bar.
+std::string DemoRaidRootSelectLayout() {
+    std::string d = R"(root RaidRootSelect
+texture iface file "MainInterface.tga" size 256 256
+quad Frame 0 0 200 270 texture iface uv 0 0 64 64
+quad Theme 4 4 192 18 texture iface uv 128 0 64 32
+quad Panel01 6 26 188 238 texture iface uv 64 0 64 64
+quad WinTitle 10 5 160 18
+quad Textbox 10 30 164 228 texture iface uv 128 0 64 32
+quad Column 12 31 160 14
+quad SlideBar 178 42 12 204 texture iface uv 0 64 64 16
+quad SlideBar_SlideBtnMiddle 178 42 12 24 texture iface uv 64 0 64 64
+)";
+    d += DemoButton("ColumnBarNor", "ColumnBarClick", "ColumnBarOver", 10, 30, 164, 16, "iface", kDemoAtlasButtonV);
+    d += DemoAtlasButton("SlideBar_UpBtn", 178, 30, 12, 12);
+    d += DemoAtlasButton("SlideBar_DnBtn", 178, 246, 12, 12);
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 178, 5, 16, 16, "iface", kDemoAtlasButtonV);
     return d;
 }
 
@@ -229,5 +310,8 @@ std::vector<DemoWindowLayout> DemoPartyLayouts() {
         {"ResMenu/Game/PtyWin_Mini.nif", DemoPtyWinMiniLayout()},
         {"ResMenu/Game/PartyRootOption.nif", DemoPartyRootOptionLayout()},
         {"ResMenu/Game/RaidWin.nif", DemoRaidWinLayout()},
+        {"ResMenu/Game/RaidPartyWin.nif", DemoRaidPartyWinLayout()},
+        {"ResMenu/Game/RaidRootOption.nif", DemoRaidRootOptionLayout()},
+        {"ResMenu/Game/RaidRootSelect.nif", DemoRaidRootSelectLayout()},
     };
 }

@@ -879,6 +879,36 @@ void BuildFriendsTexts(DemoTables& tables) {
         {"TextData.zrn", 0xD6F6F1FB, "액티브"},
         {"TextData.zrn", 0xE5F8FB3F, "패시브"},
         {"TextData.zrn", 0xE7E5F043, "생산"},
+        // The party finder.
+        {"TextData.zrn", 0xE3E7F54C, "등록 메시지"},
+        {"TextData.zrn", 0x818D7FA9, "등록"},
+        {"TextData.zrn", 0x8F8F799B, "다시 등록"},
+        {"TextData.zrn", 0x748473A5, "등록 취소"},
+        {"TextData.zrn", 0x32648786, "귓속말"},
+        {"TextData.zrn", 0x888F8FA9, "등록할 메시지를 입력하세요."},
+        {"TextData.zrn", 0xCCE7EB31, "목록에서 캐릭터를 선택하세요."},
+        {"TextData2.zrn", 0xBBAE8B7D, "파티를 찾는 메시지를 입력하세요."},
+        {"TextData2.zrn", 0xDDF50F1C, "등록한 메시지를 지웁니다."},
+        {"TextData2.zrn", 0x0404C6D5, "선택한 캐릭터를 파티에 초대합니다."},
+        // The shout window.
+        {"TextData.zrn", 0x59487899, "외치기 나팔을 쓰면 모든 플레이어에게 메시지가 보입니다."},
+        {"TextData.zrn", 0xFA051E34, "외칠 말을 입력하세요."},
+        {"TextData.zrn", 0xD8F8002B, "공지 중에는 외칠 수 없습니다."},
+        {"TextData.zrn", 0xDC4F373E, "잠시 후에 다시 외칠 수 있습니다."},
+        {"TextData.zrn", 0x89B5F6C7, "68자까지 외칠 수 있습니다."},
+        {"TextData.zrn", 0x820DE0EB, "외칠 말을 입력하세요!"},
+        {"TextData.zrn", 0x24663F86, "쓸 수 없는 말이 바뀌었습니다."},
+        {"TextData3.zrn", 0xE012BCE5, "색상 태그는 쓸 수 없습니다."},
+        // The expedition's party windows and loot windows.
+        {"TextData2.zrn", 0x05F5D33E, "%d 파티"},
+        {"TextData2.zrn", 0x304B7C53, "캐릭터가 보이지 않습니다."},
+        {"TextData2.zrn", 0x5D49726B, "일반 아이템"},
+        {"TextData2.zrn", 0x5544186E, "고급 아이템"},
+        {"TextData2.zrn", 0x5549182E, "희귀 아이템"},
+        {"TextData2.zrn", 0x61406A86, "영웅 아이템"},
+        {"TextData2.zrn", 0x59986183, "전설 아이템"},
+        {"TextData2.zrn", 0xD5F3BA10, "원정대장만 루팅 담당을 정할 수 있습니다."},
+        {"TextData2.zrn", 0x4F9E7082, "상태 보기"},
     };
     for (const auto& text : texts) {
         AddText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));

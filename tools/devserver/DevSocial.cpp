@@ -40,6 +40,44 @@ std::vector<std::uint8_t> FriendRecord(const std::string& name) {
 
 } // namespace
 
+void DevSocial::SeedMatchBoard() {
+    if (m_matchSeeded) {
+        return;
+    }
+    m_matchSeeded = true;
+    static const char* const messages[] = {"Looking for a dungeon party", "Healer seeks group",
+                                           "Quest at the fountain, join me", "Any party, level 10"};
+    for (std::size_t i = 0; i < kMatchSeekers; ++i) {
+        const std::string number = std::to_string(i + 1);
+        m_matchBoard.emplace_back("Seeker" + std::string(number.size() < 2 ? "0" : "") + number,
+                                  messages[i % std::size(messages)]);
+    }
+}
+
+DevReply DevSocial::MatchPage(const std::string& self, std::uint16_t page, std::uint8_t rows) {
+    SeedMatchBoard();
+    const std::size_t perPage = rows == 0 ? 20 : rows;
+    const std::size_t pages = (m_matchBoard.size() + perPage - 1) / perPage;
+    const bool registered = std::any_of(m_matchBoard.begin(), m_matchBoard.end(),
+                                        [&self](const auto& entry) { return entry.first == self; });
+    const std::size_t first = std::min(m_matchBoard.size(), static_cast<std::size_t>(page) * perPage);
+    const std::size_t count = std::min(perPage, m_matchBoard.size() - first);
+    std::vector<std::uint8_t> body;
+    AppendU16(body, page);
+    body.push_back(0);
+    body.push_back(registered ? 1 : 0);
+    AppendU16(body, static_cast<std::uint16_t>(pages));
+    AppendU16(body, static_cast<std::uint16_t>(count));
+    for (std::size_t i = first; i < first + count; ++i) {
+        body.insert(body.end(), 6, 0);
+        PutName(body, m_matchBoard[i].first);
+        const std::size_t at = body.size();
+        body.resize(at + 128, 0);
+        std::memcpy(body.data() + at, m_matchBoard[i].second.data(), std::min<std::size_t>(127, m_matchBoard[i].second.size()));
+    }
+    return Reply(14, 85, body);
+}
+
 int DevSocial::FindByName(const std::string& name) const {
     for (int id : m_connections) {
         if (!name.empty() && m_nameOf(id) == name) {
@@ -195,6 +233,39 @@ DevSocial::Sends DevSocial::Handle(int connection, unsigned department, unsigned
     }
     case 14 << 16 | 10: // leave
         sends = Leave(connection);
+        break;
+    case 14 << 16 | 80: { // the party finder: register
+        SeedMatchBoard();
+        const char* text = reinterpret_cast<const char*>(payload.data());
+        const std::string message(text, strnlen(text, std::min<std::size_t>(payload.size(), 127)));
+        const auto own = std::find_if(m_matchBoard.begin(), m_matchBoard.end(),
+                                      [&self](const auto& entry) { return entry.first == self; });
+        if (own != m_matchBoard.end()) {
+            own->second = message;
+        } else {
+            m_matchBoard.emplace_back(self, message);
+        }
+        std::vector<std::uint8_t> done;
+        AppendU16(done, 1);
+        sends.emplace_back(connection, Reply(14, 81, done));
+        note = "party finder: " + self + " registered";
+        break;
+    }
+    case 14 << 16 | 82: { // the party finder: unregister
+        SeedMatchBoard();
+        m_matchBoard.erase(std::remove_if(m_matchBoard.begin(), m_matchBoard.end(),
+                                          [&self](const auto& entry) { return entry.first == self; }),
+                           m_matchBoard.end());
+        std::vector<std::uint8_t> done;
+        AppendU16(done, kMatchUnregistered);
+        sends.emplace_back(connection, Reply(14, 83, done));
+        break;
+    }
+    case 14 << 16 | 84: // the party finder: a page
+        if (payload.size() < 3) {
+            return {};
+        }
+        sends.emplace_back(connection, MatchPage(self, static_cast<std::uint16_t>(payload[0] | payload[1] << 8), payload[2]));
         break;
     case 21 << 16 | 1: { // friend request
         const int target = FindByName(NameAt(payload, kName));

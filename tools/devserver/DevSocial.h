@@ -8,7 +8,10 @@
 // named character (21/3); a yes (21/4) gives both the other's record (21/8) and the asker
 // 21/9, a no gives the asker 21/11. A party's master makes an expedition (44/1): 44/2, then
 // 44/3 and 44/5 to every member; its chat (44/63) and notice (44/66) reach every member as
-// 44/65 and 44/68. A rename on demand (45/9) is announced to everyone as 45/13.
+// 44/65 and 44/68. A rename on demand (45/9) is announced to everyone as 45/13. The party
+// finder's board holds 25 demo seekers; a page request (14/84) gets its page (14/85), a
+// registration (14/80) puts the character's message on the board (14/81) and an
+// unregistration (14/82) takes it off (14/83 with 1365).
 
 #include "tools/devserver/DevLogin.h"
 
@@ -32,6 +35,8 @@ public:
     static constexpr std::uint16_t kJoined = 1217;
     static constexpr std::uint16_t kRaidDone = 7808;
     static constexpr std::size_t kMaxPartyMembers = 5;
+    static constexpr std::uint16_t kMatchUnregistered = 1365;
+    static constexpr std::size_t kMatchSeekers = 25;
 
     explicit DevSocial(NameOf nameOf, LevelOf levelOf = {})
         : m_nameOf(std::move(nameOf)), m_levelOf(std::move(levelOf)) {}
@@ -55,6 +60,9 @@ private:
     Sends MemberList(const PartyState& party) const;
     Sends Leave(int connection);
     Sends ToParty(const PartyState& party, const DevReply& reply) const;
+    // 14/85: the page of the board (rows a page as asked), the asker's registered flag.
+    DevReply MatchPage(const std::string& self, std::uint16_t page, std::uint8_t rows);
+    void SeedMatchBoard();
     PartyState* Find(int connection);
     const PartyState* Find(int connection) const;
 
@@ -63,6 +71,9 @@ private:
     std::vector<int> m_connections; // every connection that named a character
     std::vector<PartyState> m_parties;
     std::map<int, std::string> m_renamed;
+    // The party finder's board: name and message, in registration order.
+    std::vector<std::pair<std::string, std::string>> m_matchBoard;
+    bool m_matchSeeded = false;
 };
 
 } // namespace devserver

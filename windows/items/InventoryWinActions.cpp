@@ -13,6 +13,7 @@
 #include "data/AccountCharData.h"
 #include "data/ChargedEffectTable.h"
 #include "data/CheckedFormat.h"
+#include "data/GuildAcademyStorage.h"
 #include "data/ActionViewTable.h"
 #include "data/ItemAuthority.h"
 #include "data/ItemContainer.h"
@@ -354,6 +355,11 @@ void InventoryWin::HandleSlotClick(std::int32_t iSlot, bool bForceUse) {
     case MODE_STORAGE:
         if (RkWin::ms_bShiftPressed || MayStore(pkItem)) {
             StoreItem(iSlot);
+        }
+        return;
+    case MODE_ACADEMY_STORAGE:
+        if (RkWin::ms_bShiftPressed || MayStore(pkItem)) {
+            StoreItemInAcademy(iSlot);
         }
         return;
     case MODE_BUY_STORE:
@@ -737,6 +743,19 @@ void InventoryWin::UseEquippedAction(std::int32_t iEquip) {
     }
 }
 
-void InventoryWin::StoreItemInAcademy(std::int32_t) {
-    // The guild academy storage keeps no slot list on this side to search for a free slot.
+void InventoryWin::StoreItemInAcademy(std::int32_t iSlot) {
+    Item* pkItem = ActBagItem(iSlot);
+    if (!pkItem) {
+        return;
+    }
+    const std::int32_t iFree = GuildAcademyStorage::Instance().FindSlotFor(pkItem);
+    if (iFree < 0) {
+        ShowMessage(ActText1(kStorageFullText));
+        return;
+    }
+    if (GameFrameWork* pkGame = Game()) {
+        pkGame->SendItemRelocateReq(ActBagLocation(iSlot),
+                                    ItemLocation::Make(ItemLocation::kGuildAcademyStorage, static_cast<std::uint16_t>(iFree)));
+    }
+    ActPlayMoveSound(pkItem->GetItemId());
 }

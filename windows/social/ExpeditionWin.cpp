@@ -39,6 +39,7 @@ constexpr std::uint32_t kRaidLeaveCaption2 = 0x07E4D726;
 constexpr std::uint32_t kRaidFormTip2 = 0xA885CBFC;
 constexpr std::uint32_t kRaidPartyCaption2 = 0x05F5D33E;
 constexpr std::uint32_t kRaidGainLabel3 = 0x949172F1;
+constexpr std::uint32_t kLootOptionsCaption2 = 0xBC907078;
 constexpr std::uint32_t kRaidGradeLabel3 = 0xCF47F72D;
 constexpr int kRaidCentred = 1;
 constexpr int kRaidCaptionAlign = 5;
@@ -141,6 +142,13 @@ bool ExpeditionWin::Create(IDirectMessenger* pkOwner) {
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkOver", "HelpLinkClick", nullptr,
                            GetInterfaceTexture(kRaidHelpTexture));
+    }
+    // The loot options per item row open from a button of their own where the layout has one.
+    if (spLayout->GetObjectByName("RootOptionNor")) {
+        if (RkWinBut* pkOptions =
+                kBuilder.CreateBut(CMD_LOOT_OPTIONS, "RootOptionNor", "RootOptionClick", "RootOptionOver", nullptr, nullptr)) {
+            kBuilder.CreateCaption(pkOptions, RaidText2(kLootOptionsCaption2), kRaidWhite, 5);
+        }
     }
     kBuilder.CreateTextAtNode("GainMethod", RaidText3(kRaidGainLabel3), kRaidWhite, kRaidLeftMiddle);
     kBuilder.CreateTextAtNode("ItemGrade", RaidText3(kRaidGradeLabel3), kRaidWhite, kRaidLeftMiddle);
@@ -257,6 +265,12 @@ void ExpeditionWin::CancelPick() {
     }
     m_iFirstPick = 0;
     m_iSecondPick = 0;
+    m_iAttachedParty = kNoParty;
+}
+
+void ExpeditionWin::EndPartyWinAttachment() {
+    m_bPartyWinAttached = false;
+    CancelPick();
 }
 
 void ExpeditionWin::FillInfoPanel(std::int32_t iNumber) {
@@ -376,7 +390,10 @@ void ExpeditionWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         }
         return;
     case CMD_LOOT_OPTIONS:
-        // The loot-option window is not part of the game's window set.
+        if (RkWin* pkOptions = pkGame ? pkGame->GetWin(GameWinSlot::ExpeditionLootOptionWin) : nullptr;
+            pkOptions && !pkOptions->IsShown() && RkWinMgr::GetInstance()) {
+            RkWinMgr::GetInstance()->Open(pkOptions);
+        }
         return;
     case CMD_FORM: {
         const Party* pkParty = Party::GetInstance();
@@ -427,8 +444,18 @@ void ExpeditionWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         ToggleMenu(m_spItemGradeMenu, m_pItemGradeBut);
         return;
     default:
-        // The party buttons (7-10) open the expedition's party windows, which the game's
-        // window set does not hold yet (ExpeditionPartyWin).
+        if (iId >= CMD_FIRST_PARTY && iId < CMD_FIRST_PARTY + static_cast<std::int32_t>(RaidInfo::kPartyCount)) {
+            // The party's window opens and follows the mouse until it is clicked.
+            const auto uiParty = static_cast<std::uint32_t>(iId - CMD_FIRST_PARTY);
+            RkWin* pkParty = pkGame ? pkGame->GetWin(GameWinSlot::ExpeditionPartyWin, uiParty) : nullptr;
+            RkWinMgr* pkMgr = RkWinMgr::GetInstance();
+            if (!m_bPicking && pkRaid && pkRaid->GetPartySize(uiParty) != 0 && pkParty && !pkParty->IsShown() && pkMgr) {
+                pkMgr->Open(pkParty);
+                m_bPartyWinAttached = true;
+                m_iAttachedParty = static_cast<std::int32_t>(uiParty);
+            }
+            return;
+        }
         RkWinFrame::OnCommand(iId, data);
         return;
     }
@@ -512,6 +539,14 @@ void ExpeditionWin::Update(float fTime) {
         }
         if (m_pLeaveBut) {
             m_pLeaveBut->Enable(bActive);
+        }
+    }
+    if (m_bPartyWinAttached && m_iAttachedParty < kNoParty) {
+        GameFrameWork* pkGame = Game();
+        RkWin* pkParty = pkGame ? pkGame->GetWin(GameWinSlot::ExpeditionPartyWin, static_cast<std::size_t>(m_iAttachedParty))
+                                : nullptr;
+        if (pkParty && pkParty->IsShown()) {
+            pkParty->SetPos(ms_iMouseX, ms_iMouseY);
         }
     }
     if (m_bPicking && m_pInfoPanel) {

@@ -37,6 +37,8 @@ public:
     static constexpr std::int32_t CMD_HELP = 18;
     static constexpr std::int32_t CMD_GAIN_MENU = 19;
     static constexpr std::int32_t CMD_GRADE_MENU = 20;
+    // The party number of no attached party window.
+    static constexpr std::int32_t kNoParty = 4;
     // The game's name menu for the expedition member the message points at.
     static constexpr std::int32_t kMemberMenuMessage = 128;
     // TextData2: refusals of forming (an expedition exists) and of inviting (not a leader).
@@ -71,6 +73,11 @@ public:
     RkWinText* GetItemGradeText() const { return m_pItemGradeText; }
     PopupMenuWin* GetGainMenu() const { return m_spGainMethodMenu; }
     RkWinSpr* GetInfoPanel() const { return m_pInfoPanel; }
+    // A party window opened from the party buttons follows the mouse until it is clicked.
+    bool IsPartyWinAttached() const { return m_bPartyWinAttached; }
+    std::int32_t GetAttachedParty() const { return m_iAttachedParty; }
+    // The click on the attached party window: it stays where it is, and a pick ends.
+    void EndPartyWinAttachment();
 
 private:
     void Pick(std::int32_t iNumber);
@@ -79,8 +86,10 @@ private:
     void UpdateIcons();
     GameFrameWork* Game() const;
 
+    bool m_bPartyWinAttached = false;
     std::int32_t m_iFirstPick = 0;
     std::int32_t m_iSecondPick = 0;
+    std::int32_t m_iAttachedParty = kNoParty;
     std::array<EntryIconWin*, kIcons + 1> m_apEntryIcons{};
     bool m_bPicking = false;
     RkWinSpr* m_pInfoPanel = nullptr;

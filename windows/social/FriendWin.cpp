@@ -318,16 +318,7 @@ void FriendWin::ShowGroup(std::vector<RkWin*>& kGroup, bool bShow) {
 }
 
 void FriendWin::HideOwnTooltip() {
-    RkWin* pkTip = GetSharedTooltipWin();
-    if (!pkTip || !pkTip->IsShown()) {
-        return;
-    }
-    for (const RkWin* pkOwner = pkTip->GetTooltipOwner(); pkOwner; pkOwner = pkOwner->GetParentWin()) {
-        if (pkOwner == this) {
-            pkTip->Show(false);
-            return;
-        }
-    }
+    HideSocialTooltipOf(this);
 }
 
 void FriendWin::OnOpen() {

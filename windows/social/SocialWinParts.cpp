@@ -199,6 +199,19 @@ void OpenSocialPopup(PopupMenuWin* pkPopup) {
     pkPopup->Enable(true);
 }
 
+void HideSocialTooltipOf(const RkWin* pkWin) {
+    RkWin* pkTip = GetSharedTooltipWin();
+    if (!pkTip || !pkTip->IsShown()) {
+        return;
+    }
+    for (const RkWin* pkOwner = pkTip->GetTooltipOwner(); pkOwner; pkOwner = pkOwner->GetParentWin()) {
+        if (pkOwner == pkWin) {
+            pkTip->Show(false);
+            return;
+        }
+    }
+}
+
 CharName NameOfBlockRow(const char* pcText) {
     std::string_view kText = pcText ? pcText : "";
     if (const std::size_t uiParen = kText.find('('); uiParen != std::string_view::npos) {

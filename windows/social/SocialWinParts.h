@@ -78,6 +78,8 @@ RkWinText* MakeSocialText(UIUtil& kBuilder, const char* pcNode, const char* pcTe
 PopupMenuWin* MakeSocialPopup(RkWin* pkTarget, std::initializer_list<std::pair<const char*, std::int32_t>> kEntries);
 // The popup opened at the mouse.
 void OpenSocialPopup(PopupMenuWin* pkPopup);
+// The shared tooltip hidden when it shows for the window or one of its children.
+void HideSocialTooltipOf(const RkWin* pkWin);
 
 // The 20-byte name of a row's text: cut before the first "(" and the character before
 // it; at most 20 bytes.

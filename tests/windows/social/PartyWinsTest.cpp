@@ -5,7 +5,10 @@
 // loot options and invitation prompt.
 
 #include "windows/social/EntryIconWin.h"
+#include "windows/social/ExpeditionLootOptionWin.h"
+#include "windows/social/ExpeditionLootSelectWin.h"
 #include "windows/social/ExpeditionMemberAddWin.h"
+#include "windows/social/ExpeditionPartyWin.h"
 #include "windows/social/ExpeditionWin.h"
 #include "windows/social/MiniPartyWin.h"
 #include "windows/social/PartyJoinProposeWin.h"
@@ -19,6 +22,7 @@
 #include "game/RaidInfo.h"
 #include "tests/actors/CharTestSupport.h"
 #include "tests/windows/character/CharacterWinTestSupport.h"
+#include "ui/AbstateIcon.h"
 #include "ui/EditWin.h"
 #include "ui/PopupMenu.h"
 #include "ui/PopupMenuWin.h"
@@ -27,9 +31,11 @@
 #include "ui/RkWinBut.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
+#include "ui/SlideListWin.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,6 +82,9 @@ protected:
             case GameWinClass::PartyLootSetupWin:
             case GameWinClass::ExpeditionMemberAddWin:
             case GameWinClass::ExpeditionWin:
+            case GameWinClass::ExpeditionPartyWin:
+            case GameWinClass::ExpeditionLootOptionWin:
+            case GameWinClass::ExpeditionLootSelectWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
@@ -89,6 +98,7 @@ protected:
         Zone();
     }
     void TearDown() override {
+        DestroyRaidParties();
         AccountCharData::Instance().SetCharName("");
         CharacterWinTest::TearDown();
     }
@@ -134,6 +144,24 @@ protected:
         Route(14, 50, kBody);
     }
     PartyWin* Panel(int i) { return dynamic_cast<PartyWin*>(m_kGame.GetWin(GameWinSlot::PartyWin, i)); }
+    // The expedition party windows outlive the game's window set (the fixture's first set
+    // made stand-ins of them): the tests make their own.
+    ExpeditionPartyWin* RaidParty(int i) {
+        auto& rpWin = m_apRaidParty[static_cast<std::size_t>(i)];
+        if (!rpWin) {
+            rpWin = ExpeditionPartyWin::New(&m_kGame, i);
+        }
+        return rpWin;
+    }
+    void DestroyRaidParties() {
+        for (ExpeditionPartyWin*& rpWin : m_apRaidParty) {
+            if (rpWin) {
+                m_kMgr.Destroy(rpWin);
+                rpWin = nullptr;
+            }
+        }
+        m_kMgr.ProcessRequests();
+    }
     MiniPartyWin* Mini(int i) { return dynamic_cast<MiniPartyWin*>(m_kGame.GetWin(GameWinSlot::MiniPartyWin, i)); }
     std::vector<Bytes> World() { return GameTestNewMessages(m_kWorldSent, m_uiWorldTaken); }
     static std::string Name(const PartyMemberPanel* pkPanel) { return pkPanel ? pkPanel->GetMemberName() : "?"; }
@@ -145,6 +173,7 @@ protected:
     Party m_kParty;
     RaidInfo m_kRaid;
     Char* m_pkBob = nullptr;
+    std::array<ExpeditionPartyWin*, 4> m_apRaidParty{};
     std::size_t m_uiWorldTaken = 0;
 };
 
@@ -560,5 +589,211 @@ TEST_F(PartyWinsTest, TheExpeditionLootOptionsKeepTheOtherShownValue) {
     m_kRaid.SetMaster(MakeCharName("Hero"));
     pkWin->OnCommand(ExpeditionWin::CMD_GAIN_MENU, 0);
     EXPECT_TRUE(m_kMgr.IsOpen(pkWin->GetGainMenu()));
+    m_kRaid.Reset();
+}
+
+TEST_F(PartyWinsTest, AnExpeditionPartyWindowShowsItsRowsFromTheModel) {
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(RaidParty(i), nullptr) << i;
+        EXPECT_EQ(RaidParty(i)->GetParty(), i);
+    }
+    ExpeditionPartyWin* pkWin = RaidParty(0);
+    const std::int32_t iFull = pkWin->GetBarWidth();
+    ASSERT_GT(iFull, 10);
+    // Party 0: Hero at 0 HP, Bob above his maximum, Mira at half and offline.
+    m_kRaid.SetMaster(MakeCharName("Hero"));
+    ASSERT_TRUE(m_kRaid.AddMember(3, 0, 0, MakeCharName("Hero")));
+    ASSERT_TRUE(m_kRaid.AddMember(3, 0, 1, MakeCharName("Bob")));
+    ASSERT_TRUE(m_kRaid.AddMember(3, 0, 2, MakeCharName("Mira")));
+    const std::int32_t aiHP[][2] = {{0, 100}, {150, 100}, {50, 100}};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        m_kRaid.GetMemberAt(0, i)->m_iHP = aiHP[i][0];
+        m_kRaid.GetMemberAt(0, i)->m_iMaxHP = aiHP[i][1];
+        m_kRaid.GetMemberAt(0, i)->m_ucClass = static_cast<std::uint8_t>(1 + 5 * i);
+    }
+    m_kRaid.SetMemberOnline(0, 2, MakeCharName("Mira"), 0);
+    m_kMgr.Open(pkWin);
+    pkWin->Update(1.0f);
+    struct Row {
+        const char* m_pcName;
+        std::int32_t m_iWidth;
+        std::int32_t m_iFrame;
+    };
+    const Row kRows[] = {{"Hero", 1, 0}, {"Bob", iFull, 1}, {"Mira", iFull / 2, 2}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(TextOf(pkWin->GetNameText(i)), kRows[i].m_pcName);
+        EXPECT_TRUE(Shown(pkWin->GetHpBar(i)));
+        EXPECT_EQ(pkWin->GetHpBar(i)->GetSprWidth(), kRows[i].m_iWidth);
+        EXPECT_EQ(pkWin->GetHpBar(i)->GetFrame(), kRows[i].m_iFrame);
+    }
+    EXPECT_FALSE(Shown(pkWin->GetHpBar(3))) << "an empty place shows nothing";
+    EXPECT_EQ(TextOf(pkWin->GetNameText(3)), "");
+    // The bar: 1 pixel at 0 HP, never wider than full, truncated between.
+    EXPECT_EQ(ExpeditionPartyWin::BarWidth(0, 100, 110), 1);
+    EXPECT_EQ(ExpeditionPartyWin::BarWidth(1, 1000, 110), 1);
+    EXPECT_EQ(ExpeditionPartyWin::BarWidth(999, 1000, 110), 109);
+    EXPECT_EQ(ExpeditionPartyWin::BarWidth(5000, 1000, 110), 110);
+    EXPECT_EQ(ExpeditionPartyWin::BarWidth(50, 0, 110), 1) << "no maximum known";
+
+    // Minimising hides the rows; the window still updates.
+    pkWin->OnCommand(ExpeditionPartyWin::CMD_MINIMISE, 0);
+    pkWin->Update(1.1f);
+    EXPECT_FALSE(pkWin->IsExpanded());
+    EXPECT_FALSE(Shown(pkWin->GetHpBar(0)));
+    pkWin->OnCommand(ExpeditionPartyWin::CMD_MAXIMISE, 0);
+    pkWin->Update(1.2f);
+    EXPECT_TRUE(Shown(pkWin->GetHpBar(0)));
+    m_kRaid.Reset();
+}
+
+TEST_F(PartyWinsTest, ARowShowsTheStatesItsFilterAllowsInFilterOrder) {
+    ExpeditionPartyWin* pkWin = RaidParty(1);
+    ASSERT_NE(pkWin, nullptr);
+    m_kRaid.SetMaster(MakeCharName("Hero"));
+    ASSERT_TRUE(m_kRaid.AddMember(5, 1, 0, MakeCharName("Bob")));
+    // Bob (in sight): the poison (kind 1, 30 s), the blessing (kind 0, 150 s), the stun
+    // (kind 4, lasting) and a hidden state.
+    ASSERT_TRUE(m_pkBob->AddAbState(1, 30.5f, true));
+    ASSERT_TRUE(m_pkBob->AddAbState(2, 150.0f, true));
+    ASSERT_TRUE(m_pkBob->AddAbState(4, 700000.0f, true));
+    ASSERT_TRUE(m_pkBob->AddAbState(3, 10.0f, true));
+    m_kMgr.Open(pkWin);
+    auto Shows = [pkWin](int iColumn) { return Shown(pkWin->GetStateIcon(0, iColumn)); };
+    auto Tip = [pkWin](int iColumn) {
+        const char* pcTip = pkWin->GetStateIcon(0, iColumn)->GetTooltipText();
+        return std::string(pcTip ? pcTip : "");
+    };
+    pkWin->Update(1.0f);
+    EXPECT_FALSE(Shows(0)) << "no filter bit: no state";
+    // Only the kind-4 bit: the stun in the first column, without the gap.
+    pkWin->SetRowFilter(0, 0x10);
+    pkWin->Update(1.1f);
+    EXPECT_TRUE(Shows(0));
+    EXPECT_FALSE(Shows(1));
+    EXPECT_EQ(pkWin->GetStateIcon(0, 0)->GetAbstateId(), 4);
+    EXPECT_EQ(Tip(0), "Stun") << "a lasting state shows its name alone";
+    const std::int32_t iFirstX = pkWin->GetStateIcon(0, 0)->GetX();
+    // Kinds 1, 0 and 4: poison, blessing, then the stun 16 pixels further.
+    pkWin->SetRowFilter(0, 0x19);
+    pkWin->Update(1.2f);
+    EXPECT_EQ(pkWin->GetStateIcon(0, 0)->GetAbstateId(), 1);
+    EXPECT_EQ(pkWin->GetStateIcon(0, 1)->GetAbstateId(), 2);
+    EXPECT_EQ(pkWin->GetStateIcon(0, 2)->GetAbstateId(), 4);
+    EXPECT_FALSE(Shows(3)) << "the hidden state takes no column";
+    EXPECT_EQ(pkWin->GetStateIcon(0, 1)->GetX() - pkWin->GetStateIcon(0, 0)->GetX(), ExpeditionPartyWin::kColumnWidth);
+    EXPECT_EQ(pkWin->GetStateIcon(0, 2)->GetX() - pkWin->GetStateIcon(0, 1)->GetX(),
+              ExpeditionPartyWin::kColumnWidth + ExpeditionPartyWin::kKindGap);
+    EXPECT_EQ(pkWin->GetStateIcon(0, 0)->GetX(), iFirstX);
+    EXPECT_EQ(Tip(0), ExpeditionPartyWin::StateTooltip("Poison", 30.5f));
+    EXPECT_NE(Tip(0).find("30"), std::string::npos) << Tip(0);
+    EXPECT_NE(Tip(1).find("2"), std::string::npos) << "150 s shows 2 minutes: " << Tip(1);
+    EXPECT_EQ(ExpeditionPartyWin::StateTooltip("Stun", 600001.0f), "Stun");
+    EXPECT_NE(ExpeditionPartyWin::StateTooltip("Stun", 600000.9f), "Stun") << "whole seconds count";
+
+    // The filter menu: the name menu marks the row; the next update opens its menu; an
+    // entry switches its bit.
+    pkWin->OpenRaidFilterMenu(0);
+    pkWin->Update(1.3f);
+    ASSERT_NE(pkWin->GetFilterMenu(0), nullptr);
+    EXPECT_TRUE(m_kMgr.IsOpen(pkWin->GetFilterMenu(0)));
+    PopupMenuChoice kOff{1015, 0, 0};
+    pkWin->OnMessage(PopupMenu::MSG_CHOSEN, &kOff, nullptr);
+    EXPECT_EQ(pkWin->GetRowFilter(0), 0x18u);
+    PopupMenuChoice kOn{1016, 1, 0};
+    pkWin->OnMessage(PopupMenu::MSG_CHOSEN, &kOn, nullptr);
+    EXPECT_EQ(pkWin->GetRowFilter(0), 0x1Au);
+
+    // A move exchanges two rows' filters (44/41); a join clears its row (44/18).
+    RaidParty(0)->SetRowFilter(0, 0x05);
+    static_cast<IExpeditionPartyView*>(RaidParty(0))->SwapRaidSlot(0, 0, pkWin);
+    EXPECT_EQ(RaidParty(0)->GetRowFilter(0), 0x1Au);
+    EXPECT_EQ(pkWin->GetRowFilter(0), 0x05u);
+    static_cast<IExpeditionPartyView*>(pkWin)->SetRaidSlot(0, 0);
+    EXPECT_EQ(pkWin->GetRowFilter(0), 0u);
+    m_kRaid.Reset();
+}
+
+TEST_F(PartyWinsTest, TheLootOptionRowsAndTheLootMasterList) {
+    auto* pkRaidWin = dynamic_cast<ExpeditionWin*>(m_kGame.GetWin(GameWinSlot::ExpeditionWin));
+    auto* pkOptions = dynamic_cast<ExpeditionLootOptionWin*>(m_kGame.GetWin(GameWinSlot::ExpeditionLootOptionWin));
+    auto* pkSelect = dynamic_cast<ExpeditionLootSelectWin*>(m_kGame.GetWin(GameWinSlot::ExpeditionLootSelectWin));
+    ASSERT_NE(pkRaidWin, nullptr);
+    ASSERT_NE(pkOptions, nullptr);
+    ASSERT_NE(pkSelect, nullptr);
+    // Command 2 of the expedition window opens the options.
+    pkRaidWin->OnCommand(ExpeditionWin::CMD_LOOT_OPTIONS, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(pkOptions));
+    // 44/10 {grade 1, method 2} captions row 1; 44/61 names the loot master.
+    Route(44, 10, {1, 2});
+    EXPECT_EQ(pkOptions->GetRowGainMethod(1), 2u);
+    EXPECT_EQ(TextOf(pkOptions->GetRowCaption(1)), PartyLootSetupWin::GainMethodText(2));
+    EXPECT_EQ(pkOptions->GetRowGainMethod(0), 0u);
+    GameTestBytes kMaster = PartyName("Hero");
+    const GameTestBytes kBob = PartyName("Bob");
+    kMaster.insert(kMaster.end(), kBob.begin(), kBob.end());
+    Route(44, 61, kMaster);
+    EXPECT_EQ(TextOf(pkOptions->GetRootName()), "Bob");
+    // A non-leader's row click opens nothing; the loot-master button tells why.
+    World();
+    pkOptions->OnCommand(ExpeditionLootOptionWin::CMD_FIRST_ROW + 2, 0);
+    EXPECT_FALSE(m_kMgr.IsOpen(pkOptions->GetMenu()));
+    pkOptions->OnCommand(ExpeditionLootOptionWin::CMD_LOOT_MASTER, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(pkSelect));
+    // The leader: row 3 opens the menu; a method goes out as {row, method}; the fifth row
+    // opens the menu as well.
+    m_kRaid.SetMaster(MakeCharName("Hero"));
+    ASSERT_TRUE(m_kRaid.AddMember(3, 0, 0, MakeCharName("Hero")));
+    ASSERT_TRUE(m_kRaid.AddMember(3, 0, 1, MakeCharName("Bob")));
+    ASSERT_TRUE(m_kRaid.AddMember(7, 2, 0, MakeCharName("Mira")));
+    pkOptions->OnCommand(ExpeditionLootOptionWin::CMD_FIRST_ROW + 2, 0);
+    EXPECT_TRUE(m_kMgr.IsOpen(pkOptions->GetMenu()));
+    EXPECT_EQ(pkOptions->GetMenuRow(), 2);
+    PopupMenuChoice kMethod{1032, 0, 0};
+    pkOptions->OnMessage(PopupMenu::MSG_CHOSEN, &kMethod, nullptr);
+    EXPECT_EQ(World(), std::vector<Bytes>{GameTestMessage(44, 8, {2, 3})});
+    m_kMgr.ClosePopups(nullptr);
+    pkOptions->OnCommand(ExpeditionLootOptionWin::CMD_FIRST_ROW + 4, 0);
+    EXPECT_EQ(pkOptions->GetMenuRow(), 4);
+    m_kMgr.ClosePopups(nullptr);
+
+    // The list: every member, parties in order; the loot master in yellow. A clicked row
+    // survives the frame's rebuild until its command comes.
+    pkOptions->OnCommand(ExpeditionLootOptionWin::CMD_LOOT_MASTER, 0);
+    m_kMgr.ProcessRequests();
+    ASSERT_TRUE(m_kMgr.IsOpen(pkSelect));
+    EXPECT_EQ(pkSelect->GetY(), pkOptions->GetY() + ExpeditionLootOptionWin::kSelectBelow);
+    pkSelect->Update(2.0f);
+    SlideListWin* pkList = pkSelect->GetList();
+    ASSERT_NE(pkList, nullptr);
+    ASSERT_EQ(pkList->GetRowCount(), 3);
+    EXPECT_STREQ(pkList->GetCellText(0, 0), "Hero");
+    EXPECT_STREQ(pkList->GetCellText(2, 0), "Mira");
+    std::int32_t r = 0, g = 0, b = 0;
+    pkList->GetRow(1)->GetCellColor(0, r, g, b);
+    EXPECT_EQ((std::vector<std::int32_t>{r, g, b}), (std::vector<std::int32_t>{255, 255, 0}));
+    pkSelect->OnCommand(ExpeditionLootSelectWin::CMD_ROW, 0);
+    EXPECT_TRUE(World().empty()) << "no row selected";
+    pkList->SelectRow(2);
+    pkSelect->Update(2.1f);
+    EXPECT_EQ(pkList->GetSelectedRow(), 2) << "the rebuild keeps the clicked name";
+    pkSelect->OnCommand(ExpeditionLootSelectWin::CMD_ROW, 0);
+    EXPECT_EQ(World(), std::vector<Bytes>{GameTestMessage(44, 58, PartyName("Mira"))});
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(pkSelect));
+    // The current loot master: the text, nothing sent.
+    m_kMgr.Open(pkSelect);
+    pkSelect->Update(2.2f);
+    pkList->SelectRow(1);
+    pkSelect->OnCommand(ExpeditionLootSelectWin::CMD_ROW, 0);
+    EXPECT_TRUE(World().empty());
+    // Closing the options closes the list too.
+    m_kMgr.Open(pkSelect);
+    pkOptions->OnCommand(ExpeditionLootOptionWin::CMD_CLOSE, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(pkSelect));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkOptions));
     m_kRaid.Reset();
 }
