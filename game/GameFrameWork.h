@@ -371,6 +371,8 @@ public:
     void SendMiniHouseVisit(std::uint16_t usKey);
     // 35/16 with the house number and the password (at most 8 bytes).
     void SendMiniHousePassword(std::uint16_t usHouse, std::string_view password);
+    // The password the prompt took for the house asked to visit (sent by message 199).
+    void SetMiniHouseVisitPassword(std::string kPassword) { m_kMiniHouseVisitPassword = std::move(kPassword); }
     // 35/77 and 35/80 with the portal key (not for 0xFFFF; 35/80 neither while the room
     // holds object 60000), 35/83 and 35/86.
     void SendPortalChoose(std::uint16_t usKey);

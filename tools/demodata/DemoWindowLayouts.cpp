@@ -684,7 +684,8 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
                       DemoSystemLayouts, DemoNpcDialogLayouts, DemoQuestLayouts,
                       DemoPartyLayouts, DemoFriendsLayouts, DemoShopLayouts, DemoTradeLayouts,
                       DemoGuildLayouts, DemoGuildNpcLayouts, DemoGuildWarLayouts,
-                      DemoGuildAcademyLayouts, DemoGuildTournamentLayouts, DemoItemWorkLayouts}) {
+                      DemoGuildAcademyLayouts, DemoGuildTournamentLayouts, DemoItemWorkLayouts,
+                      DemoMiniHouseLayouts}) {
         for (DemoWindowLayout& layout : area()) {
             layouts.push_back(std::move(layout));
         }

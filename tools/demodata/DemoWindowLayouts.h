@@ -78,3 +78,5 @@ std::vector<DemoWindowLayout> DemoGuildWarLayouts();
 std::vector<DemoWindowLayout> DemoGuildTournamentLayouts();
 // The item working windows (DemoItemWork.cpp): the item upgrade and its confirmation.
 std::vector<DemoWindowLayout> DemoItemWorkLayouts();
+// The mini house's menu, entrance form and password prompt (DemoLayoutsMiniHouse.cpp).
+std::vector<DemoWindowLayout> DemoMiniHouseLayouts();
