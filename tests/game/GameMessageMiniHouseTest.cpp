@@ -305,6 +305,7 @@ TEST_F(GameMessageMiniHouseTest, ASecondClickOffersTheEffectAtMostEveryTwoSecond
     Send(35, 9, ItemJoin({{2, 255}, Furniture(5, kChair, 10.0f, 0.0f), Furniture(60000, kChair, 40.0f, 0.0f)}));
     mhObject* chair = Scene().FindMiniHouseObject(5);
     ASSERT_NE(chair, nullptr);
+    TakeSent();
     m_kGame.ShowSystemMessage("before");
     // The first click selects; the portal never takes the selection.
     m_kGame.ClickMiniHouseFurniture(chair);

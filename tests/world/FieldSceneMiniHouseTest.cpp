@@ -236,7 +236,8 @@ TEST_F(FieldSceneMiniHouse, AClickUsesTheNearestActionPosition) {
         {NiPoint3(2.0f, 1.0f, 0.0f), 0},
         {NiPoint3(45.0f, 3.0f, 0.0f), 1},
         {NiPoint3(3.0f, 45.0f, 0.0f), 2},
-        {NiPoint3(30.0f, 30.0f, 0.0f), 1}, // as near to 1 as to 2: the first found
+        // As near to 1 as to 2: the first found, seat 2 (its group comes first in the model).
+        {NiPoint3(30.0f, 30.0f, 0.0f), 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MiniHouseRoom::FindNearestActPos(*bench, c.m_kClick), c.m_ucPosition)

@@ -124,9 +124,6 @@ bool MiniHouseForm::Build(RkWinFrame& kWin, IDirectMessenger* pkOwner, const Min
     }
     m_apToggles[kLock] = kBuilder.CreateColumnButByPrefix(kSpec.m_iLockCommand, "Text02", nullptr, 2);
     m_apToggles[kOption] = kBuilder.CreateColumnButByPrefix(kSpec.m_iOptionCommand, "Text05", nullptr, 2);
-    for (const char* pcField : {"TextField01", "TextField04", "TextField03", "TextField06"}) {
-        kBuilder.CreateSpr(pcField, nullptr);
-    }
     m_pkTitle = HouseFormBox(kWin, spLayout, "TextField01", fx, fy, EditWin::STYLE_PLAIN, kTitleChars);
     m_pkVisitors = HouseFormBox(kWin, spLayout, "TextField04", fx, fy, EditWin::STYLE_NUMBER, kVisitorChars);
     m_pkPassword = HouseFormBox(kWin, spLayout, "TextField03", fx, fy, EditWin::STYLE_PASSWORD, kPasswordChars);
