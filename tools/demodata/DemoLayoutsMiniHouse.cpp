@@ -11,8 +11,8 @@ const char* const kDemoHouseTextures = R"(texture iface file "MainInterface.tga"
 texture theme color 120 170 110 40 size 8 8
 texture panel color 30 36 32 220 size 8 8
 texture field color 12 14 12 255 size 8 8
-texture check color 60 66 60 255 size 8 8
-texture checkon color 150 210 120 255 size 8 8
+texture check color 60 66 60 255 size 16 8
+paint check 9 1 6 6 150 210 120 255
 )";
 
 // The head every house window shares: frame, theme strip, title, help and close buttons.
@@ -52,14 +52,14 @@ std::string DemoMiniHomeEntranceLayout() {
     d += DemoQuad("Text04", 16, 66, 80, 18);
     d += DemoQuad("TextField04", 100, 64, 40, 20, "texture field");
     d += DemoQuad("Text02", 16, 94, 80, 18);
-    d += DemoQuad("Text02Nor", 100, 95, 16, 16, "texture check");
-    d += DemoQuad("Text02Click", 100, 95, 16, 16, "texture checkon");
+    d += DemoQuad("Text02Nor", 100, 95, 16, 16, "texture check uv 0 0 8 8");
+    d += DemoQuad("Text02Click", 100, 95, 16, 16, "texture check uv 8 0 8 8");
     d += DemoQuad("Text02_1", 120, 94, 50, 18);
     d += DemoQuad("Text03", 16, 122, 80, 18);
     d += DemoQuad("TextField03", 100, 120, 120, 20, "texture field");
     d += DemoQuad("Text05", 16, 150, 80, 18);
-    d += DemoQuad("Text05Nor", 100, 151, 16, 16, "texture check");
-    d += DemoQuad("Text05Click", 100, 151, 16, 16, "texture checkon");
+    d += DemoQuad("Text05Nor", 100, 151, 16, 16, "texture check uv 0 0 8 8");
+    d += DemoQuad("Text05Click", 100, 151, 16, 16, "texture check uv 8 0 8 8");
     d += DemoQuad("Text05_1", 120, 150, 50, 18);
     d += DemoQuad("Text06", 16, 184, 80, 18);
     d += DemoQuad("TextField06", 16, 204, 268, 72, "texture field");
