@@ -119,6 +119,9 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::FeedMoverWin:
     case GameWinClass::PlayGuideMinWin:
     case GameWinClass::PlayGuideWin:
+    case GameWinClass::MiniHouseMenuWin:
+    case GameWinClass::mhJoinWin:
+    case GameWinClass::mhInputPassWordWin:
         return true;
     default:
         return false;

@@ -7,11 +7,16 @@
 
 #include "actors/MainChar.h"
 #include "game/GameFrameWork.h"
+#include "game/GameServices.h"
 #include "game/MiniHouseEntrances.h"
 #include "game/RequestFrame.h"
 #include "game/SightServices.h"
 #include "world/FieldScene.h"
+#include "ui/RkWinMgr.h"
+#include "windows/minihouse/mhJoinWin.h"
 #include "world/WorldServices.h"
+
+#include <string>
 
 namespace {
 
@@ -25,6 +30,12 @@ MiniHouseRoom& Room() {
 
 bool InMiniHouse() {
     return Room().IsInMiniHouse() || Room().GetMouseMode() != 0;
+}
+
+// The house's entrance form, when the game screen has one.
+mhJoinWin* EntranceForm() {
+    const RkWinMgr* windows = RkWinMgr::GetInstance();
+    return windows ? dynamic_cast<mhJoinWin*>(windows->FindWindowByName("mhJoinWin")) : nullptr;
 }
 
 } // namespace
@@ -45,6 +56,28 @@ void InstallMiniHouseServiceHooks() {
     GetWorldServices().m_kSendMiniHouse = [](std::uint32_t command, const std::uint8_t* body, std::size_t size) {
         if (GameFrameWork* game = GameFrameWork::Find()) {
             game->SendZoneMessage(kMiniHouseDepartment, command, body, static_cast<std::uint32_t>(size));
+        }
+    };
+    // The set-up request reads the entrance form; inside a house the settings page holds
+    // the values, which has no window yet.
+    GameServices& services = GetGameServices();
+    services.m_kReadMiniHouseSettings = [](MiniHouseSettings& settings) {
+        mhJoinWin* form = GameFrameWork::GetMiniHouseState() > 0 ? nullptr : EntranceForm();
+        if (!form) {
+            return false;
+        }
+        settings.m_bInMiniHouse = false;
+        form->GetForm().Read(settings);
+        return true;
+    };
+    services.m_kShowMiniHouseVisitorLimit = [](std::int32_t limit) {
+        if (mhJoinWin* form = EntranceForm()) {
+            form->GetForm().SetVisitors(std::to_string(limit).c_str());
+        }
+    };
+    services.m_kCloseMiniHouseCreation = [] {
+        if (mhJoinWin* form = EntranceForm()) {
+            RkWinMgr::GetInstance()->Close(form);
         }
     };
     MainChar::Hooks& hooks = MainChar::GetHooks();

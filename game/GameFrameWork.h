@@ -371,6 +371,8 @@ public:
     void SendMiniHouseVisit(std::uint16_t usKey);
     // 35/16 with the house number and the password (at most 8 bytes).
     void SendMiniHousePassword(std::uint16_t usHouse, std::string_view password);
+    // The password the prompt took for the house asked to visit (sent by message 199).
+    void SetMiniHouseVisitPassword(std::string kPassword) { m_kMiniHouseVisitPassword = std::move(kPassword); }
     // 35/77 and 35/80 with the portal key (not for 0xFFFF; 35/80 neither while the room
     // holds object 60000), 35/83 and 35/86.
     void SendPortalChoose(std::uint16_t usKey);
@@ -386,6 +388,19 @@ public:
     // The failure text of a furniture effect (35/65): 5831 the price, 5832 the item it
     // needs, 5839 the level range; false when nothing was shown.
     bool ShowFurnitureEffectFailure(std::uint16_t usEffectKey, std::uint16_t usCode);
+    // A click on a piece in the room (edit mode 1): it is selected; a second click on the
+    // selected piece offers its effect (and joins the dice table's game).
+    void ClickMiniHouseFurniture(mhObject* pkObject);
+    // The piece's effect offered: the question of text 0x2B622382 with the item's name,
+    // then its kind-50000 animation (35/61).
+    void OfferFurnitureEffect(const mhObject& kObject);
+    // The question box for the effect of the item's row (at most once in 2000 ms): the
+    // owner is told first when the level or the money does not suffice; a visitor is told
+    // that the effect is the owner's unless the row lets visitors use it. True when the
+    // box opened; its yes is message 226, which sends 35/64 for the object.
+    bool ConfirmFurnitureEffect(const char* pcText, std::uint16_t usItemId, std::uint16_t usObjectId);
+    void SendConfirmedFurnitureEffect();
+    std::uint16_t GetFurnitureEffectTarget() const { return m_usEffectTargetId; }
 
     // ---- Target keys, emotes, the store question (game/GameFrameWorkTargets.cpp) ----
     // The actor becomes the main character's target (9/1): a vehicle is targeted through
@@ -1502,6 +1517,10 @@ private:
     std::uint16_t m_usMiniHouseVisitKey = 0xFFFF;
     std::string m_kMiniHouseVisitPassword;
     std::uint32_t m_uiMiniHouseItemUseMs = 0;
+    // The furniture effect's question box: when it last opened, and for which object.
+    std::uint32_t m_uiEffectOfferMs = 0;
+    bool m_bEffectOffered = false;
+    std::uint16_t m_usEffectTargetId = 0xFFFF;
     bool m_bMiniHouseItemUsed = false;
     std::map<std::uint16_t, std::uint32_t> m_kObjectAnimationMs;
     std::uint32_t m_uiScreenHeight = 0;

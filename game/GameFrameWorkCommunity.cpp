@@ -207,6 +207,9 @@ bool GameFrameWork::HandleSocialMessage(std::int32_t iKind, std::intptr_t a, std
     case 229:
         SendMHRepair();
         return true;
+    case 226:
+        SendConfirmedFurnitureEffect();
+        return true;
     case 223:
         JoinDiceGame();
         return true;

@@ -195,6 +195,10 @@ void GameFrameWork::OnMapReady() {
     if (IInventoryView* pkInventory = GetInventoryView()) {
         pkInventory->AskSidePages();
     }
+    // The house's windows tell inside from outside and the owner from a guest by this.
+    SetMiniHouseState(!RequestFrame::IsInMiniHouse() ? 0
+                      : FieldScene::Instance().IsHouseOwner() ? kMiniHouseEditing
+                                                              : 1);
     if (RequestFrame::IsInMiniHouse()) {
         SendZoneMessage(kEntryMiniHouseDepartment, kEntryMiniHouseReadyCommand, nullptr, 0);
     }

@@ -58,7 +58,6 @@ struct PendingFrameMessage {
 constexpr PendingFrameMessage kPendingFrameMessages[] = {
     {194, 194, "mini-house visitor menu"},
     {215, 215, "mini-house furniture pick"},
-    {226, 226, "mini-house object operation"},
     {236, 236, "house name"},
 };
 

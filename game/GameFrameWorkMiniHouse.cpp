@@ -85,6 +85,10 @@ bool GameFrameWork::HandleRoomEditMouse(std::int32_t iPickResult, const NiPoint3
     std::int32_t code = iPickResult;
     if (press.IsSet()) {
         code = scene.PickMiniHouseClick(kOrigin, kDirection, iClickCode, kPoint);
+        // A click in the room selects the piece under it; a second one offers its effect.
+        if (mode == MiniHouseRoom::kPickMouseMode && !room.GetPlacing()) {
+            ClickMiniHouseFurniture(code == kRoomTaken ? room.FindObject(room.GetHighlighted()) : nullptr);
+        }
         if (code == kRoomCommitted || code == kRoomDone) {
             setMode(0);
             if (code == kRoomDone) {

@@ -208,6 +208,8 @@ std::int32_t GameFrameWork::On_NC_MINIHOUSE_CREATE_ACK(std::int32_t iLength, con
         m_bMiniHouseCreationPending = false;
         return iLength;
     }
+    // The house entered next is the player's own, just set up.
+    FieldScene::Instance().SetHouseOwner(true);
     MiniHouseSettings settings;
     if (const auto& read = GetGameServices().m_kReadMiniHouseSettings; read && read(settings)) {
         m_kMiniHouseRecord.m_ucMaxVisitors = static_cast<std::uint8_t>(settings.m_iVisitorLimit);

@@ -6,6 +6,8 @@
 #include "world/MiniHouseRoomShell.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -198,6 +200,7 @@ void MiniHouseRoom::Release() {
     m_iMouseMode = 0;
     m_iEditState = 0;
     m_usSelected = m_usHighlighted = m_usPicked = 0xFFFF;
+    m_iClickState = 0;
     m_kPlacingKindText.clear();
     SetPlacingRoomPart(nullptr);
     m_kUseTarget = {};
@@ -220,6 +223,7 @@ bool MiniHouseRoom::EraseObject(std::uint16_t usId) {
     }
     if (m_usSelected == usId) {
         m_usSelected = 0xFFFF;
+        m_iClickState = 0;
     }
     m_kFurniture.erase(it);
     return true;
@@ -234,9 +238,56 @@ void MiniHouseRoom::ReleaseSeat(std::uint16_t usHandle) {
     }
 }
 
+int MiniHouseRoom::ClickObject(std::uint16_t usId) {
+    if (usId == kPortalObjectId) {
+        return m_iClickState;
+    }
+    if (usId != 0xFFFF && usId == m_usSelected) {
+        m_iClickState = 2;
+    } else {
+        SelectObject(usId);
+    }
+    return m_iClickState;
+}
+
 void MiniHouseRoom::SetUseTarget(std::uint16_t usObjectId, std::uint8_t ucPosition, std::uint8_t ucKind) {
     m_kPreviousUse = m_kUseTarget;
     m_kUseTarget = {usObjectId, ucPosition, ucKind};
+}
+
+namespace {
+
+// The "ActPos" nodes below the node, depth first.
+void CollectActPositions(NiAVObject* pkObject, std::vector<NiAVObject*>& kFound) {
+    if (!pkObject) {
+        return;
+    }
+    if (const char* name = pkObject->GetName(); name && std::strncmp(name, "ActPos", 6) == 0) {
+        kFound.push_back(pkObject);
+    }
+    if (auto* node = NiDynamicCast<NiNode>(pkObject)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            CollectActPositions(node->GetAt(i), kFound);
+        }
+    }
+}
+
+} // namespace
+
+std::uint8_t MiniHouseRoom::FindNearestActPos(const mhObject& kObject, const NiPoint3& kPoint) {
+    std::vector<NiAVObject*> positions;
+    CollectActPositions(kObject.GetModel(), positions);
+    // The position nearest to the clicked point wins; the first found keeps a tie.
+    const NiAVObject* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const NiAVObject* position : positions) {
+        const float distance = (position->GetWorldTranslate() - kPoint).Length();
+        if (!best || distance < bestDistance) {
+            best = position;
+            bestDistance = distance;
+        }
+    }
+    return best ? static_cast<std::uint8_t>(std::atoi(best->GetName() + 6)) : 0;
 }
 
 std::uint8_t MiniHouseRoom::ChooseSeat(std::uint16_t usObjectId, std::uint16_t usHandle,

@@ -57,7 +57,16 @@ public:
     // The room object of a picked node or of its first registered ancestor: its id,
     // 0xFFFF for none.
     std::uint16_t FindObjectByNode(NiAVObject* pkNode) const;
-    void SelectObject(std::uint16_t usId) { m_usSelected = usId; }
+    void SelectObject(std::uint16_t usId) {
+        m_usSelected = usId;
+        m_iClickState = usId == 0xFFFF ? 0 : 1;
+    }
+    // A click on a piece (0xFFFF: on none): none -> first click (1) -> double click (2)
+    // on the same piece; another piece -> 1; none -> 0. The portal (kPortalObjectId) is
+    // never selected by a click and changes nothing. The click state comes back.
+    static constexpr std::uint16_t kPortalObjectId = 60000;
+    int ClickObject(std::uint16_t usId);
+    int GetClickState() const { return m_iClickState; }
     std::uint16_t GetSelected() const { return m_usSelected; }
     void HighlightObject(std::uint16_t usId) { m_usHighlighted = usId; }
     std::uint16_t GetHighlighted() const { return m_usHighlighted; }
@@ -128,6 +137,9 @@ public:
     // or already the character's, else the lowest free one below the piece's seat count;
     // mhObject::kNoSeat without the piece, its furniture row or a free position.
     std::uint8_t ChooseSeat(std::uint16_t usObjectId, std::uint16_t usHandle, std::uint8_t ucWanted) const;
+    // The action position ("ActPos" + its number, anywhere below the piece's model)
+    // nearest to the clicked point: its number, 0 for a model without one.
+    static std::uint8_t FindNearestActPos(const mhObject& kObject, const NiPoint3& kPoint);
     // The position is held for the character (a position already held keeps its holder).
     void ReserveSeat(std::uint16_t usObjectId, std::uint8_t ucPosition, std::uint16_t usHandle);
 
@@ -245,6 +257,7 @@ private:
     int m_iMouseMode = 0;
     int m_iEditState = 0;
     std::uint8_t m_ucPlacingKind = 0;
+    int m_iClickState = 0;
     std::uint16_t m_usSelected = 0xFFFF;
     std::uint16_t m_usHighlighted = 0xFFFF;
     std::uint16_t m_usPicked = 0xFFFF;

@@ -300,3 +300,36 @@ TEST_F(GameMessageMiniHouseTest, AVisitLetInAsksWithThePasswordOfTheHouse) {
     Send(35, 15, ItemJoin({ItemU32(4481), {1}}));
     EXPECT_TRUE(TakeSent().empty());
 }
+
+TEST_F(GameMessageMiniHouseTest, ASecondClickOffersTheEffectAtMostEveryTwoSeconds) {
+    Send(35, 9, ItemJoin({{2, 255}, Furniture(5, kChair, 10.0f, 0.0f), Furniture(60000, kChair, 40.0f, 0.0f)}));
+    mhObject* chair = Scene().FindMiniHouseObject(5);
+    ASSERT_NE(chair, nullptr);
+    TakeSent();
+    m_kGame.ShowSystemMessage("before");
+    // The first click selects; the portal never takes the selection.
+    m_kGame.ClickMiniHouseFurniture(chair);
+    EXPECT_EQ(Room().GetClickState(), 1);
+    m_kGame.ClickMiniHouseFurniture(Scene().FindMiniHouseObject(60000));
+    EXPECT_EQ(Room().GetSelected(), 5);
+    EXPECT_EQ(LastMessage(), "before");
+    // The second click offers: a level below the effect's range says so, and no box.
+    m_kGame.ClickMiniHouseFurniture(chair);
+    EXPECT_EQ(Room().GetClickState(), 2);
+    EXPECT_EQ(LastMessage(), "2:from level 10");
+    // Within 2000 ms of that offer nothing is said; then the price (1,234,567 copper:
+    // 1 gold, 234 silver, 567 copper) above the character's money.
+    g_pkMainChar->SetLevel(15);
+    m_kGame.ShowSystemMessage("between");
+    g_uiNowMs += 1999;
+    m_kGame.ClickMiniHouseFurniture(chair);
+    EXPECT_EQ(LastMessage(), "between");
+    g_uiNowMs += 1;
+    m_kGame.ClickMiniHouseFurniture(chair);
+    EXPECT_EQ(LastMessage(), "11:g 2341:s 5671:c 2:needed \n");
+    EXPECT_TRUE(TakeSent().empty()) << "no effect is asked for without the owner's yes";
+    // A click beside every piece drops the selection.
+    m_kGame.ClickMiniHouseFurniture(nullptr);
+    EXPECT_EQ(Room().GetClickState(), 0);
+    EXPECT_EQ(Room().GetSelected(), 0xFFFF);
+}

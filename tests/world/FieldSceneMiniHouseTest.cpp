@@ -203,3 +203,44 @@ TEST_F(FieldSceneMiniHouse, ContactsChooseThePlacementLight) {
     room.SetMouseMode(2);
     EXPECT_STREQ(room.ChoosePlacementLight(), MiniHouseRoom::kLightRepair);
 }
+
+TEST_F(FieldSceneMiniHouse, AClickUsesTheNearestActionPosition) {
+    mhObject* bench = AddPiece(7, kChairItem, 0.0f);
+    ASSERT_NE(bench, nullptr);
+    EXPECT_EQ(MiniHouseRoom::FindNearestActPos(*bench, NiPoint3(10.0f, 0.0f, 0.0f)), 0)
+        << "a model without action positions gives position 0";
+    // Three seats, one inside a group node; seats 1 and 2 stand as far from the world's
+    // origin as each other, so only the distance to the click tells them apart.
+    NiNodePtr group = new NiNode;
+    bench->GetModel()->AttachChild(group);
+    const struct {
+        const char* m_pcName;
+        NiPoint3 m_kAt;
+        NiNode* m_pkParent;
+    } seats[] = {
+        {"ActPos00", NiPoint3(0.0f, 0.0f, 0.0f), bench->GetModel()},
+        {"ActPos01", NiPoint3(50.0f, 0.0f, 0.0f), bench->GetModel()},
+        {"ActPos02", NiPoint3(0.0f, 50.0f, 0.0f), group},
+    };
+    for (const auto& seat : seats) {
+        NiNodePtr node = new NiNode;
+        node->SetName(seat.m_pcName);
+        node->SetTranslate(seat.m_kAt);
+        seat.m_pkParent->AttachChild(node);
+    }
+    m_spRoom->Update(0.0f);
+    const struct {
+        NiPoint3 m_kClick;
+        std::uint8_t m_ucPosition;
+    } cases[] = {
+        {NiPoint3(2.0f, 1.0f, 0.0f), 0},
+        {NiPoint3(45.0f, 3.0f, 0.0f), 1},
+        {NiPoint3(3.0f, 45.0f, 0.0f), 2},
+        // As near to 1 as to 2: the first found, seat 2 (its group comes first in the model).
+        {NiPoint3(30.0f, 30.0f, 0.0f), 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MiniHouseRoom::FindNearestActPos(*bench, c.m_kClick), c.m_ucPosition)
+            << c.m_kClick.x << ", " << c.m_kClick.y;
+    }
+}

@@ -685,7 +685,7 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
                       DemoPartyLayouts, DemoFriendsLayouts, DemoShopLayouts, DemoTradeLayouts,
                       DemoGuildLayouts, DemoGuildNpcLayouts, DemoGuildWarLayouts,
                       DemoGuildAcademyLayouts, DemoGuildTournamentLayouts, DemoItemWorkLayouts,
-                      DemoKingdomEventLayouts}) {
+                      DemoKingdomEventLayouts, DemoMiniHouseLayouts}) {
         for (DemoWindowLayout& layout : area()) {
             layouts.push_back(std::move(layout));
         }

@@ -80,3 +80,5 @@ std::vector<DemoWindowLayout> DemoGuildTournamentLayouts();
 std::vector<DemoWindowLayout> DemoItemWorkLayouts();
 // The kingdom quest's timer and score windows (DemoLayoutsKingdomEvents.cpp).
 std::vector<DemoWindowLayout> DemoKingdomEventLayouts();
+// The mini house's menu, entrance form and password prompt (DemoLayoutsMiniHouse.cpp).
+std::vector<DemoWindowLayout> DemoMiniHouseLayouts();

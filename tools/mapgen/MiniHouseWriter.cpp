@@ -98,11 +98,13 @@ std::vector<MapFile> DemoMiniHouseFiles() {
     // The chair (brown, "_02" green) and the table.
     const NiPoint3 chairLo(-15, -15, 0), chairHi(15, 15, 25);
     const NiPoint3 tableLo(-35, -25, 0), tableHi(35, 25, 35);
-    // The house in the field: a red cap on a light stem.
+    // The house in the field: a red cap on a light stem. A house is clicked by its
+    // collision volumes, so the cap carries one as the stem does: a click on the roof
+    // visits the house.
     NiNodePtr house = BuildBlockModel("MiniHouse", "Stem", NiPoint3(-30, -30, 0), NiPoint3(30, 30, 80),
                                       NiColor(0.9f, 0.85f, 0.7f), true);
     house->AttachChild(BuildBlockModel("Cap", "CapBox", NiPoint3(-70, -70, 80), NiPoint3(70, 70, 130),
-                                       NiColor(0.8f, 0.15f, 0.1f), false));
+                                       NiColor(0.8f, 0.15f, 0.1f), true));
     house->Update(0.0f);
     if (!add(kFurnitureFolder + "DemoChair\\", "DemoChair", BuildFurnitureModel(chairLo, chairHi, NiColor(0.55f, 0.35f, 0.2f))) ||
         !add(kFurnitureFolder + "DemoChair\\", "DemoChair_02", BuildFurnitureModel(chairLo, chairHi, NiColor(0.3f, 0.6f, 0.3f))) ||
