@@ -19,7 +19,8 @@
 // the vault key's countdown (4/212), each window open, and the item mall's answer (2/111,
 // its page window recorded, not opened), and the item upgrade's results (12/24, 12/110,
 // 12/112) with its roulette running, a random option roll and its application (12/84,
-// 12/98) and a Karis answer (12/43). Whatever the bytes, every message is taken whole
+// 12/98) and a Karis answer (12/43), and the card collection's login lists (4/228, 4/231,
+// 4/234) and answers (49/5, 49/6, 49/7, 49/11, 49/15, 49/19). Whatever the bytes, every message is taken whole
 // (the result is its length) and no window reads outside the body.
 //
 // Input: a run of messages, each a byte choosing the message (mod the count of the listed
@@ -73,6 +74,7 @@ constexpr WindowMessage kWindowMessages[] = {
     {8, 63}, {8, 70}, {51, 2}, {51, 10}, {12, 22}, {23, 2}, {24, 2}, {36, 11},
     {15, 4}, {15, 5}, {15, 10}, {15, 11}, {4, 212}, {2, 111},
     {12, 24}, {12, 110}, {12, 112}, {12, 84}, {12, 98}, {12, 43},
+    {4, 228}, {4, 231}, {4, 234}, {49, 5}, {49, 6}, {49, 7}, {49, 11}, {49, 15}, {49, 19},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {

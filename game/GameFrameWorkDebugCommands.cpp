@@ -62,6 +62,8 @@ constexpr std::string_view kNpcQuestWinWord = "NpcQuestWin";
 // command posts it.
 constexpr std::string_view kStatTitleWinWord = "StatTitleWin";
 constexpr std::int32_t kCharSheetStatTitleCommand = 9;
+// No key or button opens the card collection window: this command toggles it.
+constexpr std::string_view kCollectWinWord = "CollectWin";
 
 float ReadFloat(std::string_view kText) {
     return static_cast<float>(std::atof(std::string(kText).c_str()));
@@ -335,6 +337,10 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
             pkWin->Show(true);
             pkWin->Enable(true);
         }
+        return true;
+    }
+    if (kText == kCollectWinWord) {
+        ToggleCollectWin();
         return true;
     }
     if (kText == kStatTitleWinWord) {

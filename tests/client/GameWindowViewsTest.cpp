@@ -111,7 +111,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "GateChannelWin: GateChannelWin",
         "ServerTimeWin: ServerTimeWin",
         "AttendIconWin: AttendIconWin",
-        "CollectWin: CollectWin",
         "AttendRewardWin: AttendRewardWin",
         "AttendCheckWin: AttendCheckWin",
         "EventRankWin: EventRankWin",

@@ -78,3 +78,5 @@ std::vector<DemoWindowLayout> DemoGuildWarLayouts();
 std::vector<DemoWindowLayout> DemoGuildTournamentLayouts();
 // The item working windows (DemoItemWork.cpp): the item upgrade and its confirmation.
 std::vector<DemoWindowLayout> DemoItemWorkLayouts();
+// The card collection's windows (DemoCollect.cpp).
+std::vector<DemoWindowLayout> DemoCollectLayouts();
