@@ -4,6 +4,8 @@
 
 #include "game/GameFrameWork.h"
 
+#include "actors/MainChar.h"
+#include "app/AppServices.h"
 #include "data/ByteFields.h"
 #include "data/CharName.h"
 #include "data/CheckedFormat.h"
@@ -14,14 +16,12 @@
 #include "data/TextData.h"
 #include "game/QuestWinViews.h"
 #include "platform/Log.h"
-#include "actors/MainChar.h"
-#include "app/AppServices.h"
 #include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 
 #include <ctime>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 

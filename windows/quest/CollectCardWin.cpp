@@ -235,6 +235,7 @@ void CollectCardWin::Reset() {
     m_bRolling = false;
     m_bFlashing = false;
     m_uiRollCard = 0;
+    m_fWhiteWait = -1.0f;
     SetOverlay(0.0f);
     SetMovable(true);
 }
@@ -263,6 +264,7 @@ void CollectCardWin::StartRoll() {
 }
 
 void CollectCardWin::StartFlash() {
+    m_fWhiteWait = -1.0f;
     m_bRolling = false;
     m_bFlashing = true;
     SetOverlay(1.0f);
@@ -302,6 +304,7 @@ void CollectCardWin::StepRoll(float fNow, float fDt) {
         SetOverlay(std::min(1.0f, m_fOverlayAlpha + 2.0f * fDt));
         if (m_fOverlayAlpha >= 1.0f) {
             m_bRolling = false;
+            m_fWhiteWait = 0.0f;
             if (auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwnerFrameWork)) {
                 pkGame->OnCollectCardRollFinished();
             }
@@ -338,6 +341,13 @@ void CollectCardWin::Update(float fTime) {
     m_fLastUpdate = fTime;
     StepRoll(fTime, fDt);
     StepFlash(fDt);
+    if (m_fWhiteWait >= 0.0f && !m_bRolling && !m_bFlashing) {
+        m_fWhiteWait += fDt;
+        if (m_fWhiteWait > kRevealWaitSeconds) {
+            Reset();
+            PostEvent(this, EVENT_CLOSE, 0, 0);
+        }
+    }
 }
 
 void CollectCardWin::ProcessInput(bool& bTook) {

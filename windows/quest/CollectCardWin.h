@@ -26,6 +26,10 @@ public:
     static constexpr std::uint32_t kMaxStars = 9;
     static constexpr float kRollSeconds = 4.0f;
     static constexpr float kSwitchSeconds = 0.035f;
+    // A roll whose reveal (49/7) does not come within this long after the white gives up:
+    // the window is reset and closed, so that a lost answer does not keep the card windows
+    // busy for good.
+    static constexpr float kRevealWaitSeconds = 10.0f;
 
     CollectCardWin();
     ~CollectCardWin() override;
@@ -124,6 +128,8 @@ private:
     float m_fRollTime = 0.0f;
     float m_fLastSwitch = 0.0f;
     float m_fLastUpdate = -1.0f;
+    // Seconds the white has waited for the reveal; negative while it does not wait.
+    float m_fWhiteWait = -1.0f;
     float m_fOverlayAlpha = 0.0f;
     std::uint32_t m_uiRollCard = 0;
     std::uint32_t m_uiPictureCard = 0;

@@ -8,6 +8,8 @@
 
 #include "data/ActorTables.h"
 #include "data/GameInfoTables.h"
+#include "engine/devices/NiDevImageConverter.h"
+#include "engine/devices/NiPNGReader.h"
 #include "tests/client/gl/WindowCaptureTest.h"
 #include "ui/IconWin.h"
 #include "windows/quest/CollectCardChoiceWin.h"
@@ -52,6 +54,10 @@ protected:
 
 TEST_F(CollectCaptureTest, TheMainPageTheDialogsAndALargeCard) {
     ASSERT_NO_FATAL_FAILURE(StartCapture("collect", 700, 440));
+    // The card pictures are PNG files.
+    auto* pkConverter = new NiDevImageConverter;
+    pkConverter->AddReader(new NiPNGReader);
+    NiImageConverter::SetImageConverter(pkConverter);
     ASSERT_NO_FATAL_FAILURE(LoadGameTables());
     ASSERT_TRUE(MobInfoTab::Load("ResSystem\\MobInfo.zrn"));
     CollectWin* pkWin = PlaceTopLeft(CollectWin::New(nullptr, 0));

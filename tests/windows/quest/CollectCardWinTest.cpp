@@ -202,6 +202,34 @@ TEST_F(CollectCardViewTest, TheRollSwitchesCardsAtMostEvery35MsThenFlashesAndUse
     g_fAppTime = 0.0f;
 }
 
+// A reveal that never comes: the white gives up after ten seconds, so the card windows do
+// not stay busy for good.
+TEST_F(CollectCardViewTest, AWhiteCardWithoutItsRevealGivesUp) {
+    CollectCardWin* card = m_apkCards[0];
+    Bytes closed{10, 0x24, 10, 0x24};
+    PutU16(closed, kDemoClosedCardId);
+    closed.resize(closed.size() + 11, 0);
+    Send(12, 1, closed);
+    ASSERT_TRUE(m_kGame.StartCollectCardRoll(10));
+    float now = 10.0f;
+    card->Update(now);
+    for (int frame = 0; frame < 500 && card->IsRolling(); ++frame) {
+        now += 0.02f;
+        card->Update(now);
+    }
+    ASSERT_FALSE(card->IsRolling());
+    EXPECT_TRUE(card->IsBusy()) << "white, waiting for the reveal";
+    EXPECT_EQ(Zone().size(), 1u) << "the closed card's use";
+    for (int frame = 0; frame < 520; ++frame) {
+        now += 0.02f;
+        card->Update(now);
+    }
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(card->IsShown());
+    EXPECT_FALSE(card->IsBusy());
+    EXPECT_TRUE(m_kGame.ShowCollectCard(true, kRat, 1, 1, false));
+}
+
 TEST_F(CollectCardViewTest, ARollWhoseItemLeftTheBagClosesTheCards) {
     Bytes closed{10, 0x24, 10, 0x24};
     PutU16(closed, kDemoClosedCardId);
