@@ -8,6 +8,8 @@
 #include "bench/windows/DemoWindowBenchScreen.h"
 #include "data/ActorTables.h"
 #include "data/GameInfoTables.h"
+#include "engine/devices/NiDevImageConverter.h"
+#include "engine/devices/NiPNGReader.h"
 #include "tools/zrn/ZrnWriter.h"
 #include "windows/quest/CollectCardWin.h"
 
@@ -24,6 +26,10 @@ constexpr std::uint16_t kRollBenchCards = 200;
 
 struct CollectRollBenchScreen : DemoWindowBenchScreen {
     CollectRollBenchScreen() : DemoWindowBenchScreen("collect_roll_bench") {
+        // The card pictures are PNG files.
+        auto* pkConverter = new NiDevImageConverter;
+        pkConverter->AddReader(new NiPNGReader);
+        NiImageConverter::SetImageConverter(pkConverter);
         // 200 cards of the four grades; every tenth names a demo monster.
         ZrnWriter cards(CollectCardTab::kTableId);
         ZrnWriter views(CollectCardViewTab::kTableId);
