@@ -9,6 +9,7 @@
 #include "game/ItemWinViews.h"
 #include "game/SightServices.h"
 #include "windows/items/MinimonAutoItemUseWin.h"
+#include "windows/quest/CollectWin.h"
 #include "windows/quest/MysteryVaultWin.h"
 
 #include <algorithm>
@@ -34,6 +35,12 @@ void HookDeathMenu(const DeathMenu& kMenu) {
     if (GameFrameWork* pkGame = GameFrameWork::Find()) {
         OpenDeathPrompt(*pkGame, kMenu);
     }
+}
+
+// The own collection window of the game screen; null without it.
+CollectWin* OwnCollectWin() {
+    GameFrameWork* pkGame = GameFrameWork::Find();
+    return pkGame ? dynamic_cast<CollectWin*>(pkGame->GetWin(GameWinSlot::CollectWin, 0)) : nullptr;
 }
 
 } // namespace
@@ -107,6 +114,23 @@ void InstallCharacterWinHooks() {
         pkVault->SetLevelCountdown(ucLevel, static_cast<std::int32_t>(std::min<std::uint32_t>(uiKeyLevel, 0x7FFFFFFF)));
         if (bOpen) {
             pkGame->ShowMysteryVaultWin();
+        }
+    };
+    // The own collection at zone login: its registered cards, its album and the rewards
+    // already received (each message changes only what it lists; nothing is redrawn).
+    sight.m_kCollectList = [](const std::uint8_t* pucEntries, std::size_t count) {
+        if (CollectWin* pkOwn = OwnCollectWin()) {
+            pkOwn->TakeLoginCards(pucEntries, count);
+        }
+    };
+    sight.m_kCollectValues = [](const std::uint8_t* pucPairs, std::size_t count) {
+        if (CollectWin* pkOwn = OwnCollectWin()) {
+            pkOwn->TakeLoginAlbum(pucPairs, count);
+        }
+    };
+    sight.m_kCollectFlags = [](const std::uint8_t* pucKeys, std::size_t count) {
+        if (CollectWin* pkOwn = OwnCollectWin()) {
+            pkOwn->TakeLoginRewards(pucKeys, count);
         }
     };
     sight.m_kCharInfo = [](std::uint16_t usSkill, std::uint16_t usStepWidth, const std::uint8_t* pucEntries,

@@ -107,6 +107,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::PrisonTimeWin:
     case GameWinClass::WeaponTitleWin:
     case GameWinClass::WeaponTitleDeleteWin:
+    case GameWinClass::CollectWin:
+    case GameWinClass::CollectCardWin:
     case GameWinClass::ItemUpgradeWin:
     case GameWinClass::ItemUpgradeMsgWin:
     case GameWinClass::RandomOptionWin:

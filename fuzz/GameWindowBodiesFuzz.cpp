@@ -19,9 +19,10 @@
 // the vault key's countdown (4/212), each window open, and the item mall's answer (2/111,
 // its page window recorded, not opened), and the item upgrade's results (12/24, 12/110,
 // 12/112) with its roulette running, a random option roll and its application (12/84,
-// 12/98) and a Karis answer (12/43), and the mount upgrade's, term extension's, mix's and
-// option recovery's answers (12/82, 12/88, 12/106, 12/108) and the minimon's automatic
-// use messages (4/291-4/301). Whatever the bytes, every message is taken whole
+// 12/98) and a Karis answer (12/43), the mount upgrade's, term extension's, mix's and
+// option recovery's answers (12/82, 12/88, 12/106, 12/108), the minimon's automatic use
+// messages (4/291-4/301), and the card collection's login lists (4/228, 4/231, 4/234)
+// and answers (49/5, 49/6, 49/7, 49/11, 49/15, 49/19). Whatever the bytes, every message is taken whole
 // (the result is its length) and no window reads outside the body.
 //
 // Input: a run of messages, each a byte choosing the message (mod the count of the listed
@@ -76,6 +77,7 @@ constexpr WindowMessage kWindowMessages[] = {
     {15, 4}, {15, 5}, {15, 10}, {15, 11}, {4, 212}, {2, 111},
     {12, 24}, {12, 110}, {12, 112}, {12, 84}, {12, 98}, {12, 43},
     {12, 82}, {12, 88}, {12, 106}, {12, 108}, {4, 291}, {4, 293}, {4, 295}, {4, 297}, {4, 299}, {4, 301},
+    {4, 228}, {4, 231}, {4, 234}, {49, 5}, {49, 6}, {49, 7}, {49, 11}, {49, 15}, {49, 19},
 };
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {

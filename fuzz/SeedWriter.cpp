@@ -954,6 +954,34 @@ void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     message(more, 68, Body().U16(13896).U16(341).Get());
     message(more, 68, Body().U16(13897).U16(0xFFFF).Get());
     seeds.Write("game_window_bodies", "item_work_more.bin", more.Get());
+    // The card collection: the login lists (two cards, then a count past the body; an album
+    // with a position past 59; a reward received), another player's cards and album, a
+    // closed card opened and refused, a registration (the dragon, a first copy with its
+    // notices), an album position set and cleared, a reward received.
+    Body cards;
+    const auto card = [](Body& body, std::uint32_t time, std::uint32_t serial, std::uint16_t id, std::uint8_t stars) {
+        body.U32(time).U32(serial).U16(id).U8(stars);
+    };
+    Body login;
+    login.Zeros(4).U16(2);
+    card(login, 100, 1000123, 10, 3);
+    card(login, 200, 1000456, 11, 1);
+    message(cards, 69, login.Get());
+    message(cards, 69, Body().Zeros(4).U16(40).U32(1).Get());
+    message(cards, 70, Body().Zeros(4).U16(2).U16(0).U16(10).U16(70).U16(3).Get());
+    message(cards, 71, Body().Zeros(4).U16(1).U16(1).Get());
+    Body viewed;
+    viewed.Zeros(20).U16(11200).Zeros(4).U16(1);
+    card(viewed, 300, 1000789, 1, 6);
+    message(cards, 72, viewed.Get());
+    message(cards, 73, Body().Zeros(20).U16(11200).Zeros(4).U16(1).U16(2).U16(10).Get());
+    message(cards, 74, Body().U16(11136).U8(10).Get());
+    message(cards, 74, Body().U16(1).U8(3).Get());
+    message(cards, 75, Body().U8(0).U16(1).U8(3).U32(1234567).U16(11152).Get());
+    message(cards, 76, Body().U16(3).U16(10).U16(11168).Get());
+    message(cards, 76, Body().U16(3).U16(0xFFFF).U16(11168).Get());
+    message(cards, 77, Body().U16(1).U16(11176).Get());
+    seeds.Write("game_window_bodies", "collection.bin", cards.Get());
 }
 
 // ScriptMsg rows as the script-message plan target reads them (a switch byte, the handle,

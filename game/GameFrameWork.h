@@ -1591,4 +1591,5 @@ private:
 #include "game/GameFrameWorkStores.inc"
 #include "game/GameFrameWorkTrade.inc"
 #include "game/GameFrameWorkDialogs.inc"
+#include "game/GameFrameWorkCollect.inc"
 };

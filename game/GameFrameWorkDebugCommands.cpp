@@ -65,6 +65,8 @@ constexpr std::string_view kStatTitleWinWord = "StatTitleWin";
 // command toggles it.
 constexpr std::string_view kRaidWinWord = "RaidWin";
 constexpr std::int32_t kCharSheetStatTitleCommand = 9;
+// No key or button opens the card collection window: this command toggles it.
+constexpr std::string_view kCollectWinWord = "CollectWin";
 
 float ReadFloat(std::string_view kText) {
     return static_cast<float>(std::atof(std::string(kText).c_str()));
@@ -342,6 +344,10 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
     }
     if (kText == kRaidWinWord) {
         ToggleExpeditionWin();
+        return true;
+    }
+    if (kText == kCollectWinWord) {
+        ToggleCollectWin();
         return true;
     }
     if (kText == kStatTitleWinWord) {

@@ -4,6 +4,8 @@
 
 #include "game/GameFrameWork.h"
 
+#include "actors/MainChar.h"
+#include "app/AppServices.h"
 #include "data/ByteFields.h"
 #include "data/CharName.h"
 #include "data/CheckedFormat.h"
@@ -14,10 +16,12 @@
 #include "data/TextData.h"
 #include "game/QuestWinViews.h"
 #include "platform/Log.h"
+#include "ui/MsgBox.h"
 #include "ui/RkWin.h"
 
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -165,9 +169,10 @@ std::int32_t GameFrameWork::On_NC_COLLECT_VIEW_LIST_ACK(std::int32_t iLength,
             pkView->AddCard(kCard);
         }
     }
-    if (pkViewed) {
-        pkViewed->Show(true);
+    if (pkView) {
+        pkView->Refresh();
     }
+    ShowCollectWin2(true);
     return iLength;
 }
 
@@ -191,9 +196,7 @@ std::int32_t GameFrameWork::On_NC_COLLECT_VIEW_SLOT_ACK(std::int32_t iLength,
             pkView->SetSlot(usSlot, GetU16(pucEntry + 2));
         }
     }
-    if (pkViewed) {
-        pkViewed->Show(true);
-    }
+    ShowCollectWin2(true);
     return iLength;
 }
 
@@ -250,9 +253,8 @@ std::int32_t GameFrameWork::On_NC_COLLECT_REGISTERED_ACK(std::int32_t iLength,
         pkOwn->AddCard(kCard);
         pkOwn->ShowCardPage(kCard.m_usCardId);
         if (bWasEmpty) {
-            // The reward notices of a card filled for the first time come with the
-            // collection window's reward list (CollectWin answers it).
-            platform::Log(platform::LogLevel::Info, "collect: card %u filled", kCard.m_usCardId);
+            // The rewards that fall due with the first copy of a card, and its title.
+            pkOwn->ShowCollectNotices(kCard.m_usCardId);
         }
     }
     const std::string kName = CollectCardName(kCard.m_usCardId);
@@ -287,4 +289,107 @@ std::int32_t GameFrameWork::On_NC_COLLECT_REWARD_ACK(std::int32_t iLength,
     }
     ShowSystemMessage(TextData2::GetText(kCollectRewardText2));
     return iLength;
+}
+
+// ---- the card windows' roll and preview ------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kCollectModeRefusedText2 = 0x5BAE6CCC;
+// The register questions: not registered; registered with more, as many, fewer stars.
+constexpr std::uint32_t kCollectAskNewText2 = 0xC644301E;
+constexpr std::uint32_t kCollectAskMoreText2 = 0x004B7C71;
+constexpr std::uint32_t kCollectAskSameText2 = 0x00516870;
+constexpr std::uint32_t kCollectAskFewerText2 = 0x182F3381;
+constexpr std::int32_t kCollectRegisterMessage = 262;
+constexpr std::int32_t kCollectCancelMessage = 263;
+constexpr std::int32_t kCollectQuestionStyle = 2;
+// The interface sound of the roll ("interface\Collect_CardOpen.wav").
+constexpr int kCollectRollSound = 48;
+
+} // namespace
+
+bool GameFrameWork::StartCollectCardRoll(std::int32_t iSlot) {
+    if (g_pkMainChar && g_pkMainChar->IsInMode45()) {
+        ShowSystemMessage(TextData2::GetText(kCollectModeRefusedText2));
+        return false;
+    }
+    if (AreCardWinsBusy()) {
+        return false;
+    }
+    const Item* pkItem = iSlot >= 0 && iSlot < kCollectBagSlots
+                             ? ItemContainer::Instance().GetBagItem(static_cast<std::uint32_t>(iSlot))
+                             : nullptr;
+    if (!pkItem) {
+        return false;
+    }
+    ShowCollectCard(false);
+    const DataRow kFirst = FirstTableRow<CollectCardTab>([](const DataRow&) { return true; });
+    ShowCollectCard(true, kFirst ? kFirst.U16(0) : 1, 0, 0, false);
+    if (ICollectCardView* pkFirst = GetView<ICollectCardView>(GameWinSlot::CollectCardWin, 0)) {
+        pkFirst->StartCardRoll();
+    }
+    if (const auto& kPlay = GetAppServices().m_kPlayStaticSound) {
+        kPlay(kCollectRollSound, 0);
+    }
+    m_iCardRollSlot = iSlot;
+    m_pvCardRollItem = pkItem;
+    m_usCardRollItemId = pkItem->GetItemId();
+    return true;
+}
+
+void GameFrameWork::OnCollectCardRollFinished() {
+    const std::int32_t iSlot = std::exchange(m_iCardRollSlot, -1);
+    const Item* pkItem = iSlot >= 0 ? ItemContainer::Instance().GetBagItem(static_cast<std::uint32_t>(iSlot)) : nullptr;
+    if (pkItem && pkItem == m_pvCardRollItem && pkItem->GetItemId() == m_usCardRollItemId) {
+        SendItemUseReq(static_cast<std::uint8_t>(iSlot));
+    } else {
+        if (ICollectCardView* pkFirst = GetView<ICollectCardView>(GameWinSlot::CollectCardWin, 0)) {
+            pkFirst->Reset();
+        }
+        for (std::size_t i = 0; i < kCollectCardWinCount; ++i) {
+            CloseSlot(GameWinSlot::CollectCardWin, i);
+        }
+    }
+    m_pvCardRollItem = nullptr;
+}
+
+void GameFrameWork::PreviewCollectCardItem(std::int32_t iSlot) {
+    if (AreCardWinsBusy()) {
+        return;
+    }
+    const Item* pkItem = iSlot >= 0 && iSlot < kCollectBagSlots
+                             ? ItemContainer::Instance().GetBagItem(static_cast<std::uint32_t>(iSlot))
+                             : nullptr;
+    if (!pkItem) {
+        return;
+    }
+    std::uint32_t uiCardId = 0;
+    if (const DataRow kRow = CollectCardByName(pkItem->GetInfo().GetIndexName())) {
+        uiCardId = kRow.U16(0);
+    }
+    const std::uint32_t uiStars = pkItem->GetCardGrade();
+    for (std::size_t i = 0; i < kCollectCardWinCount; ++i) {
+        CloseSlot(GameWinSlot::CollectCardWin, i);
+    }
+    ShowCollectCard(true, uiCardId, uiStars, pkItem->GetCardSerial(), false);
+    std::uint32_t uiQuestion = kCollectAskNewText2;
+    if (const ICollectView* pkView = GetView<ICollectView>(GameWinSlot::CollectWin, 0)) {
+        std::uint32_t uiOwnStars = 0;
+        if (pkView->FindRegisteredStars(static_cast<std::uint16_t>(uiCardId), uiOwnStars)) {
+            uiQuestion = uiOwnStars > uiStars    ? kCollectAskMoreText2
+                         : uiOwnStars == uiStars ? kCollectAskSameText2
+                                                 : kCollectAskFewerText2;
+        }
+    }
+    MsgBox* pkBox = ShowMsgBox(kCollectQuestionStyle, "%s", {TextData2::GetText(uiQuestion)});
+    if (!pkBox) {
+        return;
+    }
+    const MsgBoxMessage kRegister{kCollectRegisterMessage, iSlot, 0};
+    const MsgBoxMessage kCancel{kCollectCancelMessage, iSlot, 0};
+    pkBox->SetTargets(this, &kRegister, &kCancel);
+    if (RkWin* pkFirst = GetWin(GameWinSlot::CollectCardWin, 0)) {
+        pkBox->SetPos(pkBox->GetX(), pkFirst->GetY() + pkFirst->GetHeight());
+    }
 }

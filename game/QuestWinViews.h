@@ -98,7 +98,7 @@ struct GameCollectCard {
 
 // CollectWin (the own and the viewed collection): its cards emptied; a card taken; a slot
 // (0-59) set; the reward of the key marked received; the page of a card shown; whether it
-// holds the card with a value of 0. Each change redraws. No class takes it yet.
+// holds the card with a value of 0. Each change redraws.
 class ICollectView : public virtual IGameWinView {
 public:
     virtual void ClearCards() = 0;
@@ -107,6 +107,17 @@ public:
     virtual void MarkReward(std::uint32_t uiKey) = 0;
     virtual void ShowCardPage(std::uint16_t usCardId) = 0;
     virtual bool HoldsEmptyCard(std::uint16_t usCardId) const = 0;
+    // The notices of a card registered for the first time (rewards that fall due, a
+    // title), with their sound.
+    virtual void ShowCollectNotices(std::uint16_t usCardId) { (void)usCardId; }
+    // The page shown drawn again (after a whole list was taken).
+    virtual void Refresh() {}
+    // The stars of the card's registered copy; false when the card is not registered.
+    virtual bool FindRegisteredStars(std::uint16_t usCardId, std::uint32_t& uiStars) const {
+        (void)usCardId;
+        (void)uiStars;
+        return false;
+    }
 };
 
 // A card as a card window shows it large.
@@ -127,6 +138,8 @@ public:
     virtual void ShowCardView(const GameCardView& kCard) = 0;
     virtual void OpenCardView(const GameCardView& kCard) = 0;
     virtual bool IsShowingCard(std::uint32_t uiCardId, std::uint32_t uiSerial) const = 0;
+    // The roll of a closed card starts (the window tells the framework when it ends).
+    virtual void StartCardRoll() {}
 };
 
 // KingdomQuestWin: whether its current quest allows votes; whether its player list holds

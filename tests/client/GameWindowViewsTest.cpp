@@ -104,7 +104,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "GateChannelWin: GateChannelWin",
         "ServerTimeWin: ServerTimeWin",
         "AttendIconWin: AttendIconWin",
-        "CollectWin: CollectWin",
         "AttendRewardWin: AttendRewardWin",
         "AttendCheckWin: AttendCheckWin",
         "IndunLevelSelectWin: IndunLevelSelectWin",

@@ -100,6 +100,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoMiniHouse(tables);
     BuildDemoPlayGuide(tables);
     BuildDemoItemWork(tables);
+    BuildDemoCollect(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -247,6 +247,18 @@ const ItemLook kNamedItemLooks[] = {
     {kDemoBuffScrollId, {IconPicture::Scroll, kRed}, 25},
     {kDemoChargedPotionId, {IconPicture::Potion, kGold}, 35},
     {kDemoChatColorId, {IconPicture::Ticket, IconFillerTint(220)}, 220 % 64},
+    // The collection's cards show the card classes' pictures, its rewards those of the gem,
+    // the ring, the scrolls, the potion, the medal and the key.
+    {kDemoClosedCardId, {IconPicture::CardBack, kBlue}, 130 % 64},
+    {kDemoOpenCardWolfId, {IconPicture::Card, kRed}, 131 % 64},
+    {kDemoOpenCardSlimeId, {IconPicture::Card, kRed}, 131 % 64},
+    {kDemoOpenCardDragonId, {IconPicture::Card, kRed}, 131 % 64},
+    {kDemoCardRewardFirstId, {IconPicture::Gem, kGreen}, 16},
+    {kDemoCardRewardFirstId + 1, {IconPicture::Ring, kRed}, 216 % 64},
+    {kDemoCardRewardFirstId + 2, {IconPicture::Scroll, kPurple}, 213 % 64},
+    {kDemoCardRewardFirstId + 3, {IconPicture::Potion, kRed}, 211 % 64},
+    {kDemoCardRewardFirstId + 4, {IconPicture::Medal, kGold}, 116 % 64},
+    {kDemoCardRewardFirstId + 5, {IconPicture::Key, kSteel}, 26},
 };
 
 // The item atlas "ItemIcon01": 64 cells of 32 x 32 texels, each item's picture in its cell.
@@ -463,6 +475,18 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         // The mini house's furniture (its rows and models: DemoMiniHouse.cpp).
         {320, "DemoChair", "의자", 9, 1, kNotWorn, 0, 0},
         {321, "DemoTable", "탁자", 9, 1, kNotWorn, 0, 0},
+        // The card collection's items: a closed card, opened cards of three collection
+        // cards (their index names are the cards'), and the rewards (DemoCollect.cpp).
+        {kDemoClosedCardId, "CardPackDemo", "봉인된 몬스터 카드", 30, 1, kNotWorn, 0, 0},
+        {kDemoOpenCardWolfId, "CardWolf", "늑대 카드", 31, 1, kNotWorn, 0, 0},
+        {kDemoOpenCardSlimeId, "CardSlime", "슬라임 카드", 31, 1, kNotWorn, 0, 0},
+        {kDemoOpenCardDragonId, "CardDragon", "드래곤 카드", 31, 1, kNotWorn, 0, 0},
+        {kDemoCardRewardFirstId, "CardRewardGem", "수집가의 보석", 0, 99, kNotWorn, 0, 0},
+        {kDemoCardRewardFirstId + 1, "CardRewardRing", "수집가의 반지", 0, 99, kNotWorn, 0, 0},
+        {kDemoCardRewardFirstId + 2, "CardRewardScroll", "수집가의 주문서", 0, 99, kNotWorn, 0, 0},
+        {kDemoCardRewardFirstId + 3, "CardRewardPotion", "수집가의 물약", 0, 99, kNotWorn, 0, 0},
+        {kDemoCardRewardFirstId + 4, "CardRewardMedal", "수집가의 훈장", 0, 99, kNotWorn, 0, 0},
+        {kDemoCardRewardFirstId + 5, "CardRewardKey", "수집가의 열쇠", 0, 99, kNotWorn, 0, 0},
         // The potions restore at once and cool down; the warp scroll casts for three
         // seconds first (the skills are the demo skills').
         {211, "DemoHPPotion", "체력 물약", 0, 99, kNotWorn, 0, 0, "DemoPotionHeal"},

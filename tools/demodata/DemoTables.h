@@ -189,3 +189,12 @@ inline constexpr std::uint16_t kDemoAutoMinimonId = 340;
 inline constexpr std::uint16_t kDemoBuffScrollId = 341;
 inline constexpr std::uint16_t kDemoChargedPotionId = 342;
 void BuildDemoItemWork(DemoTables& tables);
+// The card collection (DemoCollect.cpp): its five tables (22 cards, 13 of grade C), the
+// collection windows' layouts, card pictures and texts; its items are rows of
+// DemoItems.cpp: a closed card, three opened cards and six reward items.
+inline constexpr std::uint16_t kDemoClosedCardId = 430;
+inline constexpr std::uint16_t kDemoOpenCardWolfId = 431;
+inline constexpr std::uint16_t kDemoOpenCardSlimeId = 432;
+inline constexpr std::uint16_t kDemoOpenCardDragonId = 433;
+inline constexpr std::uint16_t kDemoCardRewardFirstId = 434; // 434-439
+void BuildDemoCollect(DemoTables& tables);

@@ -690,6 +690,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
             layouts.push_back(std::move(layout));
         }
     }
+    // The card collection's windows.
+    for (DemoWindowLayout& layout : DemoCollectLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

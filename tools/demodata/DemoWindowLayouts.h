@@ -82,3 +82,5 @@ std::vector<DemoWindowLayout> DemoItemWorkLayouts();
 std::vector<DemoWindowLayout> DemoKingdomEventLayouts();
 // The mini house's menu, entrance form and password prompt (DemoLayoutsMiniHouse.cpp).
 std::vector<DemoWindowLayout> DemoMiniHouseLayouts();
+// The card collection's windows (DemoCollect.cpp).
+std::vector<DemoWindowLayout> DemoCollectLayouts();

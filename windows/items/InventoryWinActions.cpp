@@ -571,6 +571,18 @@ void InventoryWin::UseItem(std::int32_t iSlot) {
         return;
     }
     const ItemInfo& kInfo = pkItem->GetInfo();
+    // Collection cards: a closed one rolls open in the first card window (its use is sent
+    // when the roll ends), an opened one is shown with the question whether to register it.
+    constexpr std::uint32_t kClosedCardClass = 30;
+    constexpr std::uint32_t kOpenedCardClass = 31;
+    if (pkGame && kInfo.GetItemClass() == kClosedCardClass) {
+        pkGame->StartCollectCardRoll(iSlot);
+        return;
+    }
+    if (pkGame && kInfo.GetItemClass() == kOpenedCardClass) {
+        pkGame->PreviewCollectCardItem(iSlot);
+        return;
+    }
     ActPlayMoveSound(pkItem->GetItemId());
     switch (kInfo.GetItemType()) {
     case kActWearType: {

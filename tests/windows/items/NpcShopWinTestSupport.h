@@ -29,6 +29,7 @@ protected:
 
     void SetUp() override {
         IconTest::SetUp();
+        BeforeWindows();
         ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
         ASSERT_TRUE(TextData3::Load("ResSystem/TextData3.zrn"));
@@ -40,14 +41,15 @@ protected:
         // The shop messages fill the lists through the installed hooks.
         InstallGameServiceHooks();
         GameServices& services = GetGameServices();
-        services.m_kMakeWindow = [](const GameWinRequest& request) -> RkWin* {
+        services.m_kMakeWindow = [this](const GameWinRequest& request) -> RkWin* {
             if (request.m_eClass == GameWinClass::ItemShopWin || request.m_eClass == GameWinClass::StorageWin ||
                 request.m_eClass == GameWinClass::DivideWin || request.m_eClass == GameWinClass::MoneyWin ||
                 request.m_eClass == GameWinClass::InventoryWin ||
                 // The special shops.
                 request.m_eClass == GameWinClass::NPCItemWin || request.m_eClass == GameWinClass::NPCSoulWin ||
                 request.m_eClass == GameWinClass::NPCSkillWin || request.m_eClass == GameWinClass::MysteryVaultWin ||
-                request.m_eClass == GameWinClass::ItemMallMenuWin || request.m_eClass == GameWinClass::ShopWin) {
+                request.m_eClass == GameWinClass::ItemMallMenuWin || request.m_eClass == GameWinClass::ShopWin ||
+                MakesRealWindow(request.m_eClass)) {
                 return MakeGameWindow(request);
             }
             return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
@@ -79,6 +81,13 @@ protected:
         const Bytes body{ucSlot, 0x24, ucSlot, 0x24, static_cast<std::uint8_t>(usId), static_cast<std::uint8_t>(usId >> 8),
                          ucCount};
         m_kGame.OnPacket(12, 1, static_cast<std::int32_t>(body.size()), body.data());
+    }
+    // What a derived test sets up before the windows are made.
+    virtual void BeforeWindows() {}
+    // Further window classes a derived test makes real (before SetUp makes the windows).
+    virtual bool MakesRealWindow(GameWinClass eClass) const {
+        (void)eClass;
+        return false;
     }
     // The zone messages sent since the last look.
     std::vector<Bytes> Zone() { return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken); }
