@@ -13,6 +13,7 @@
 #include "data/ItemViewDummyIndex.h"
 #include "effects/Effect.h"
 #include "effects/EffectMgr.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiTextureTransformController.h"
 #include "engine/core/NiCloneContext.h"
 #include "engine/core/NiDynamicEffect.h"
@@ -180,6 +181,32 @@ void PartsShowEffect(Effect* effect, bool visible) {
 
 // --- part exchange ----------------------------------------------------------------------
 
+namespace {
+
+// The body's bone level-of-detail controller (on the body root or a node below it), or
+// null.
+NiBoneLODController* PartsBoneLod(NiAVObject* object) {
+    if (!object) {
+        return nullptr;
+    }
+    for (NiTimeController* controller = object->GetControllers(); controller;
+         controller = controller->GetNext()) {
+        if (auto* levels = NiDynamicCast<NiBoneLODController>(controller)) {
+            return levels;
+        }
+    }
+    if (auto* node = NiDynamicCast<NiNode>(object)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            if (NiBoneLODController* levels = PartsBoneLod(node->GetAt(i))) {
+                return levels;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool CharShape::ReplaceBodyPart(CharSet* set) {
     return ReplacePart(PART_BODY, set);
 }
@@ -196,10 +223,24 @@ bool CharShape::ReplacePart(int part, CharSet* set) {
     NiAVObject* source = set && set->GetLevelCount() > 0
                              ? set->GetPart(static_cast<CharSet::Part>(part), 0)
                              : nullptr;
+    NiAVObject* lower[2] = {m_aapkLevelParts[part][1], m_aapkLevelParts[part][2]};
     for (NiAVObject*& level : m_aapkLevelParts[part]) {
         level = nullptr;
     }
-    return SwapPart(part, source);
+    if (!SwapPart(part, source)) {
+        return false;
+    }
+    // The exchanged part is worn at every level of detail: a distant figure keeps its
+    // equipment, and the body's own lower levels of the part stay hidden.
+    auto* worn = NiDynamicCast<NiGeometry>(m_apkCurrentParts[part]);
+    if (NiBoneLODController* levels = PartsBoneLod(m_pkBodyRoot); levels && worn) {
+        for (NiAVObject* level : lower) {
+            if (auto* geometry = NiDynamicCast<NiGeometry>(level)) {
+                levels->ReplaceShape(geometry, worn);
+            }
+        }
+    }
+    return true;
 }
 
 bool CharShape::SwapPart(int slot, NiAVObject* newPart) {
@@ -260,6 +301,13 @@ bool CharShape::SwapPart(int slot, NiAVObject* newPart) {
         NiSkinInstancePtr skin = new NiSkinInstance(data, rootParent, std::move(bones));
         skin->SetSkinPartition(previous->GetSkinPartition());
         geometry->SetSkinInstance(skin);
+    }
+    // The bone level-of-detail controller holds its shapes without a reference: the part
+    // taken out leaves it, the new one takes its place at its levels.
+    if (NiBoneLODController* levels = PartsBoneLod(m_pkBodyRoot)) {
+        if (auto* old = NiDynamicCast<NiGeometry>(current)) {
+            levels->ReplaceShape(old, geometry);
+        }
     }
     NiAVObjectPtr keepCurrent = currentParent;
     holder->DetachChild(currentParent);

@@ -4,6 +4,8 @@
 #include "engine/core/NiNode.h"
 #include "engine/core/NiStream.h"
 
+#include <algorithm>
+
 NiImplementRTTI(NiBoneLODController, NiTimeController);
 
 namespace {
@@ -71,6 +73,48 @@ bool NiBoneLODController::SetBoneLOD(int level) {
         }
     }
     m_iLOD = level;
+    return true;
+}
+
+bool NiBoneLODController::ReplaceShape(NiGeometry* previous, NiGeometry* shape) {
+    const auto in = [](const std::vector<NiGeometry*>& shapes, NiGeometry* wanted) {
+        return std::find(shapes.begin(), shapes.end(), wanted) != shapes.end();
+    };
+    if (!previous || !shape || !in(m_kShapeGroup, previous)) {
+        return false;
+    }
+    if (previous == shape) {
+        return true;
+    }
+    // A level that already shows `shape` keeps that record; one record a shape a level.
+    for (std::vector<SkinInfo>& set : m_kSkinSets) {
+        const bool shown = std::any_of(set.begin(), set.end(),
+                                       [shape](const SkinInfo& info) { return info.m_pkShape == shape; });
+        for (auto info = set.begin(); info != set.end();) {
+            if (info->m_pkShape != previous) {
+                ++info;
+            } else if (shown) {
+                info = set.erase(info);
+            } else {
+                info->m_pkShape = shape;
+                info->m_spSkinInstance = shape->GetSkinInstance();
+                ++info;
+            }
+        }
+    }
+    std::erase(m_kShapeGroup, previous);
+    if (!in(m_kShapeGroup, shape)) {
+        m_kShapeGroup.push_back(shape);
+    }
+    BoneLODSetSelectiveUpdate(previous, false);
+    previous->SetAppCulled(true);
+    const bool shownNow =
+        m_iLOD >= 0 && static_cast<std::size_t>(m_iLOD) < m_kSkinSets.size() &&
+        std::any_of(m_kSkinSets[static_cast<std::size_t>(m_iLOD)].begin(),
+                    m_kSkinSets[static_cast<std::size_t>(m_iLOD)].end(),
+                    [shape](const SkinInfo& info) { return info.m_pkShape == shape; });
+    BoneLODSetSelectiveUpdate(shape, shownNow);
+    shape->SetAppCulled(!shownNow);
     return true;
 }
 

@@ -37,6 +37,13 @@ public:
     // Switches to a level (-1: every bone stops, every shape is hidden); false, with
     // nothing changed, without levels, for the current level or one out of range.
     bool SetBoneLOD(int level);
+    // Puts `shape` in the place of `previous`: in the shape group and at every level that
+    // shows `previous`, with the skin instance `shape` has now. `previous` leaves the
+    // controller hidden; `shape` is shown when the current level shows it, else hidden.
+    // A shape taken out of the scene (a body part exchanged) must leave the controller
+    // this way first: the controller holds no reference to it. False, with nothing
+    // changed, when `previous` is not switched here or either shape is null.
+    bool ReplaceShape(NiGeometry* previous, NiGeometry* shape);
 
     void Update(float) override {}
     // An NiNode.

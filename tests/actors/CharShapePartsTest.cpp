@@ -234,6 +234,46 @@ TEST_F(ShapePartsFixture, SwapPartBindsTheBodysOwnBonesAndRefusesMissingOnes) {
     shape.BindBody(nullptr);
 }
 
+// An exchanged body part is worn at every level of detail, in place of the body's own
+// part of each level, and the bone level-of-detail controller never touches the part that
+// left the scene (a second exchange, then every level switched: AddressSanitizer sees any
+// write to the freed part).
+TEST_F(ShapePartsFixture, AnExchangedPartIsWornAtEveryLevelOfDetail) {
+    NiBoneLODController* levels = m_spActor->GetBoneLODController();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_EQ(levels->GetBoneLOD(), 0);
+    NiAVObject* own[3][3];
+    for (int part = 0; part < 3; ++part) {
+        for (int level = 0; level < 3; ++level) {
+            own[part][level] = m_kShape.GetLevelPart(part, level);
+            ASSERT_NE(own[part][level], nullptr) << part << " " << level;
+        }
+    }
+    // Far away the body's own lowest level shows.
+    ASSERT_TRUE(levels->SetBoneLOD(2));
+    EXPECT_TRUE(own[CharShape::PART_BODY][0]->GetAppCulled());
+    EXPECT_FALSE(own[CharShape::PART_BODY][2]->GetAppCulled());
+
+    CharSet* set = m_pkCache->GetCharSet(1, 1, 1);
+    ASSERT_NE(set, nullptr);
+    for (int exchange = 0; exchange < 2; ++exchange) {
+        SCOPED_TRACE(exchange);
+        ASSERT_TRUE(m_kShape.ReplaceBodyPart(set));
+        NiAVObject* worn = m_kShape.GetCurrentPart(CharShape::PART_BODY);
+        for (const int level : {2, 0, 1}) {
+            levels->SetBoneLOD(level);
+            EXPECT_FALSE(worn->GetAppCulled()) << level;
+            EXPECT_TRUE(own[CharShape::PART_BODY][1]->GetAppCulled()) << level;
+            EXPECT_TRUE(own[CharShape::PART_BODY][2]->GetAppCulled()) << level;
+            for (int lower = 0; lower < 3; ++lower) {
+                EXPECT_EQ(own[CharShape::PART_LEGS][lower]->GetAppCulled(), lower != level)
+                    << level << " legs " << lower;
+            }
+        }
+        levels->SetBoneLOD(2);
+    }
+}
+
 // Sub items go to the links of their position kind, by gender; a hat's are entered under
 // kind 27 so that a hat overlay takes them away.
 TEST_F(ShapePartsFixture, SubItemsFollowTheirPositionKindAndGoWithTheirKind) {

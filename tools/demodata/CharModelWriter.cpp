@@ -1,5 +1,6 @@
 #include "tools/demodata/CharModelWriter.h"
 
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKFMTool.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformController.h"
@@ -330,52 +331,82 @@ NiTriShape* CharModelPainted(NiTriShape* shape, const std::uint8_t (&colour)[3])
 
 // The placeholder figure stands about 74 units tall with its front toward -Y (its left
 // hand toward +X): the body part is the torso with both arms (and the look's pads and
-// robe), the leg part both legs, the shoes part both feet.
-NiTriShape* CharModelBodyPart(int part, const char* name, const BodyLook& look) {
+// robe), the leg part both legs, the shoes part both feet. The lower levels of detail
+// keep every box but share each box's corners among its faces (the base map is of one
+// colour and a corner's normal is the same in its three faces: the same picture, a third
+// of the vertices to skin).
+NiTriShape* CharModelBodyPart(int part, int level, const char* name, const BodyLook& look) {
+    const int block = level == 0 ? -1 : 0;
     switch (part) {
     case 0: {
-        std::vector<CharModelBoxSpec> boxes = {{0.0f, 0.0f, look.m_fTorsoWidth, 11.0f, 34.0f, 24.0f},
-                                               {look.m_fArmX, 0.0f, 6.0f, 7.0f, 35.0f, 22.0f},
-                                               {-look.m_fArmX, 0.0f, 6.0f, 7.0f, 35.0f, 22.0f}};
+        std::vector<CharModelBoxSpec> boxes = {{0.0f, 0.0f, look.m_fTorsoWidth, 11.0f, 34.0f, 24.0f, block},
+                                               {look.m_fArmX, 0.0f, 6.0f, 7.0f, 35.0f, 22.0f, block},
+                                               {-look.m_fArmX, 0.0f, 6.0f, 7.0f, 35.0f, 22.0f, block}};
         if (look.m_bPads) {
-            boxes.push_back({look.m_fArmX, 0.0f, 10.0f, 11.0f, 53.0f, 6.0f});
-            boxes.push_back({-look.m_fArmX, 0.0f, 10.0f, 11.0f, 53.0f, 6.0f});
+            boxes.push_back({look.m_fArmX, 0.0f, 10.0f, 11.0f, 53.0f, 6.0f, block});
+            boxes.push_back({-look.m_fArmX, 0.0f, 10.0f, 11.0f, 53.0f, 6.0f, block});
         }
         if (look.m_fRobe > 0.0f) {
             boxes.push_back({0.0f, 0.0f, look.m_fTorsoWidth + 2.0f, 13.0f, 34.0f - look.m_fRobe,
-                             look.m_fRobe});
+                             look.m_fRobe, block});
         }
         return CharModelBoxes(name, boxes);
     }
     case 1:
-        return CharModelBoxes(name, {{4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f},
-                                     {-4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f}});
+        return CharModelBoxes(name, {{4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f, block},
+                                     {-4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f, block}});
     default:
-        return CharModelBoxes(name, {{4.5f, -1.5f, 9.0f, 14.0f, 0.0f, 6.0f},
-                                     {-4.5f, -1.5f, 9.0f, 14.0f, 0.0f, 6.0f}});
+        return CharModelBoxes(name, {{4.5f, -1.5f, 9.0f, 14.0f, 0.0f, 6.0f, block},
+                                     {-4.5f, -1.5f, 9.0f, 14.0f, 0.0f, 6.0f, block}});
     }
 }
 
+// The bone level-of-detail controller on `bone` that shows `levels[i]` at level i and
+// hides the shapes of the other levels; it stands at level 0. No bone stops updating at
+// a lower level: items and effects hang on every link.
+void CharModelBoneLevels(NiNode* bone, const std::vector<std::vector<NiTriShape*>>& levels) {
+    std::vector<std::vector<NiNode*>> bones(levels.size());
+    std::vector<std::vector<NiBoneLODController::SkinInfo>> skins;
+    std::vector<NiGeometry*> group;
+    for (const std::vector<NiTriShape*>& level : levels) {
+        std::vector<NiBoneLODController::SkinInfo>& shown = skins.emplace_back();
+        for (NiTriShape* shape : level) {
+            shown.push_back({shape, shape->GetSkinInstance()});
+            group.push_back(shape);
+        }
+    }
+    NiBoneLODControllerPtr controller = new NiBoneLODController;
+    controller->SetLevels(std::move(bones), std::move(skins), std::move(group));
+    controller->SetTarget(bone);
+    controller->SetBoneLOD(0);
+}
+
 // "LOD0"-"LOD2" below `parent`, each with "Body", "Leg" and "Shoes" geometry with the
-// look's cloth as base map; skinned to `bone` when one is given.
-void CharModelLevels(NiNode* parent, NiNode* bone, const BodyLook& look) {
+// look's cloth as base map, skinned to `bone`. In a body (`switched`) a bone
+// level-of-detail controller on the bone switches the levels; in a set, of which only
+// level 0 is worn, the lower levels stay hidden.
+void CharModelLevels(NiNode* parent, NiNode* bone, const BodyLook& look, bool switched) {
     NiPointer<NiSourceTexture> texture = CharModelFlatTexture(look.m_aucCloth);
+    std::vector<std::vector<NiTriShape*>> levels;
     for (int level = 0; level < 3; ++level) {
         NiNode* lod = CharModelNode(kLodNames[level], parent);
+        std::vector<NiTriShape*>& shapes = levels.emplace_back();
         for (int part = 0; part < 3; ++part) {
             NiNode* holder = CharModelNode(kPartNames[part], lod);
             const std::string name = std::string(kPartNames[part]) + "Mesh" + std::to_string(level);
-            NiTriShape* shape = CharModelBodyPart(part, name.c_str(), look);
+            NiTriShape* shape = CharModelBodyPart(part, level, name.c_str(), look);
             static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING))
                 ->SetBaseTexture(texture);
             holder->AttachChild(shape);
-            if (bone) {
-                CharModelSkin(shape, parent, bone);
-            }
+            CharModelSkin(shape, parent, bone);
+            shapes.push_back(shape);
         }
-        if (level > 0) {
+        if (level > 0 && !switched) {
             lod->SetAppCulled(true);
         }
+    }
+    if (switched) {
+        CharModelBoneLevels(bone, levels);
     }
 }
 
@@ -509,14 +540,14 @@ std::vector<std::uint8_t> BuildBodyNif(const BodyLook& look) {
         root->AttachChild(camera);
     }
     CharModelPortraitLights(root);
-    CharModelLevels(root, bone, look);
+    CharModelLevels(root, bone, look, true);
     return CharModelSave(root);
 }
 
 std::vector<std::uint8_t> BuildSetNif(const BodyLook& look) {
     NiNodePtr root = CharModelNode("Scene Root");
     NiNode* bone = CharModelNode(kBoneRoot, root);
-    CharModelLevels(root, bone, look);
+    CharModelLevels(root, bone, look, false);
     return CharModelSave(root);
 }
 

@@ -96,7 +96,10 @@ struct File {
 
 // The body NIF: root "Scene Root" > "Bip01" (animated bone) with the links and markers,
 // the portrait cameras and lights, and "LOD0"-"LOD2" each holding "Body", "Leg" and
-// "Shoes" geometry skinned to "Bip01". Every geometry carries a texturing property.
+// "Shoes" geometry skinned to "Bip01" (the lower levels the same boxes with their corners
+// shared); a bone level-of-detail controller on "Bip01" shows one level (level 0 as the
+// file is read). Every geometry carries a texturing property. A set's lower levels are
+// hidden (only level 0 is worn).
 std::vector<std::uint8_t> BuildBodyNif(const BodyLook& look = {});
 // A body set ("setNNN.nif"): only the three levels of body parts.
 std::vector<std::uint8_t> BuildSetNif(const BodyLook& look = {});

@@ -86,6 +86,52 @@ TEST_F(NiBoneLODControllerTest, ALevelStopsTheBonesBelowItAndShowsItsOwnShapes) 
     EXPECT_FALSE(empty->SetBoneLOD(0));
 }
 
+// A shape put in the place of a switched one (a body part exchanged) is switched at the
+// old one's levels, shown or hidden as the current level says; the old one is hidden and
+// no longer touched, so it may leave the scene. A level that already shows the new shape
+// keeps one record of it.
+TEST_F(NiBoneLODControllerTest, AReplacedShapeIsSwitchedAtTheLevelsOfTheOldOne) {
+    BoneLODFixture f;
+    NiGeometry* const level1 = f.Shape(1);
+    NiGeometry* const level2 = f.Shape(2);
+    ASSERT_TRUE(f.controller->SetBoneLOD(1));
+    NiPointer<NiGeometry> worn = new VertexTestShape(VertexTestData({{0, 0}}));
+    NiSkinBindingPtr wornSkin = new BoneLODTestSkin;
+    worn->SetSkinInstance(wornSkin);
+    f.root->AttachChild(worn);
+
+    // Level 0's shape replaced while level 1 shows: the new one is hidden until level 0.
+    NiPointer<NiGeometry> old = f.Shape(0);
+    ASSERT_TRUE(f.controller->ReplaceShape(old, worn));
+    EXPECT_TRUE(worn->GetAppCulled());
+    EXPECT_TRUE(old->GetAppCulled());
+    f.root->DetachChild(old);
+    old->SetAppCulled(false);
+    ASSERT_TRUE(f.controller->SetBoneLOD(0));
+    EXPECT_FALSE(worn->GetAppCulled());
+    EXPECT_TRUE(worn->GetSelectiveUpdate());
+    EXPECT_EQ(worn->GetSkinInstance(), wornSkin);
+    EXPECT_FALSE(old->GetAppCulled()) << "the shape that left is not switched any more";
+
+    // Level 1's shape replaced by the same one while level 0 shows: it stands for both.
+    ASSERT_TRUE(f.controller->ReplaceShape(level1, worn));
+    EXPECT_FALSE(worn->GetAppCulled());
+    EXPECT_TRUE(level1->GetAppCulled());
+    for (const int level : {1, 2, 0}) {
+        ASSERT_TRUE(f.controller->SetBoneLOD(level));
+        EXPECT_EQ(worn->GetAppCulled(), level == 2) << level;
+        EXPECT_TRUE(level1->GetAppCulled()) << level;
+        EXPECT_EQ(level2->GetAppCulled(), level != 2) << level;
+    }
+
+    // Shapes the controller does not switch, and null ones, are refused.
+    EXPECT_FALSE(f.controller->ReplaceShape(old, worn));
+    EXPECT_FALSE(f.controller->ReplaceShape(level1, worn));
+    EXPECT_FALSE(f.controller->ReplaceShape(nullptr, worn));
+    EXPECT_FALSE(f.controller->ReplaceShape(level2, nullptr));
+    EXPECT_EQ(f.controller->GetBoneLOD(), 0);
+}
+
 TEST_F(NiBoneLODControllerTest, TheStoredLevelIsShownAgainAfterCloningAndLoading) {
     BoneLODFixture f;
     ASSERT_TRUE(f.controller->SetBoneLOD(2));

@@ -5,6 +5,7 @@
 
 #include "actors/CharShape.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMTool.h"
 #include "engine/animation/NiQuatTransform.h"
@@ -20,6 +21,7 @@
 #include "engine/core/NiTexturingProperty.h"
 #include "engine/core/NiStream.h"
 #include "engine/geometry/NiGeometryLibrary.h"
+#include "engine/geometry/NiTriBasedGeomData.h"
 #include "world/WdABVPicking.h"
 #include "world/WdSceneSearch.h"
 
@@ -437,6 +439,104 @@ TEST_F(CharModelContract, MonstersHaveShapesOfTheirOwn) {
             colours.insert(static_cast<std::uint32_t>(skin[i] | skin[i + 1] << 8 | skin[i + 2] << 16));
         }
         EXPECT_GE(colours.size(), 5u);
+    }
+}
+
+namespace {
+
+// The bone level-of-detail controller on a node of the model, or null.
+NiBoneLODController* CharModelLevelSwitch(NiAVObject* object) {
+    for (NiTimeController* controller = object->GetControllers(); controller;
+         controller = controller->GetNext()) {
+        if (auto* levels = NiDynamicCast<NiBoneLODController>(controller)) {
+            return levels;
+        }
+    }
+    auto* node = NiDynamicCast<NiNode>(object);
+    for (unsigned int i = 0; node && i < node->GetArrayCount(); ++i) {
+        if (NiBoneLODController* levels = node->GetAt(i) ? CharModelLevelSwitch(node->GetAt(i)) : nullptr) {
+            return levels;
+        }
+    }
+    return nullptr;
+}
+
+// What a level of detail draws: its shapes, their triangles and vertices and its extent.
+struct CharModelLevel {
+    std::vector<NiGeometry*> m_kShapes;
+    unsigned int m_uiTriangles = 0;
+    unsigned int m_uiVertices = 0;
+    ModelExtent m_kExtent;
+};
+
+void CharModelCollect(NiAVObject* object, CharModelLevel& level) {
+    if (auto* geometry = NiDynamicCast<NiGeometry>(object)) {
+        level.m_kShapes.push_back(geometry);
+        const auto* data = static_cast<const NiTriBasedGeomData*>(geometry->GetModelData());
+        level.m_uiTriangles += data->GetTriangleCount();
+        level.m_uiVertices += data->GetVertexCount();
+        AddExtent(geometry, level.m_kExtent);
+    }
+    auto* node = NiDynamicCast<NiNode>(object);
+    for (unsigned int i = 0; node && i < node->GetArrayCount(); ++i) {
+        if (node->GetAt(i)) {
+            CharModelCollect(node->GetAt(i), level);
+        }
+    }
+}
+
+} // namespace
+
+// Bodies carry three levels of detail and the controller the actors switch them with (by
+// the camera's distance): the lower levels skin fewer vertices in the same boxes (a
+// distant figure looks the same), and only the level the controller stands at is shown,
+// level 0 as the file is read.
+TEST_F(CharModelContract, LowerLevelsOfDetailSkinFewerVerticesInTheSameBoxes) {
+    const struct {
+        const char* m_pcModel;
+        std::vector<std::uint8_t> m_kBytes;
+    } models[] = {
+        {"fighter", charmodel::BuildBodyNif()},
+        {"sentinel woman", charmodel::BuildBodyNif(charmodel::ClassBodyLook("Sentinel", false))},
+        {"mage", charmodel::BuildBodyNif(charmodel::ClassBodyLook("Mage", true))},
+    };
+    for (const auto& model : models) {
+        SCOPED_TRACE(model.m_pcModel);
+        NiObjectPtr top = LoadTop(model.m_kBytes);
+        auto* root = NiDynamicCast<NiNode>(top.Get());
+        ASSERT_NE(root, nullptr);
+        NiBoneLODController* levels = CharModelLevelSwitch(root);
+        ASSERT_NE(levels, nullptr);
+        ASSERT_EQ(levels->GetNumberOfBoneLODs(), 3u);
+        EXPECT_EQ(levels->GetBoneLOD(), 0);
+        CharModelLevel level[3];
+        for (int i = 0; i < 3; ++i) {
+            NiAVObject* node = root->GetObjectByName(charmodel::kLodNames[i]);
+            ASSERT_NE(node, nullptr) << i;
+            EXPECT_FALSE(node->GetAppCulled()) << i;
+            CharModelCollect(node, level[i]);
+            ASSERT_FALSE(level[i].m_kShapes.empty()) << i;
+        }
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_EQ(level[i].m_uiTriangles, level[0].m_uiTriangles) << i;
+            EXPECT_EQ(3 * level[i].m_uiVertices, level[0].m_uiVertices) << i;
+            const ModelExtent& mine = level[i].m_kExtent;
+            const ModelExtent& finest = level[0].m_kExtent;
+            EXPECT_FLOAT_EQ(mine.Width(), finest.Width()) << i;
+            EXPECT_FLOAT_EQ(mine.Depth(), finest.Depth()) << i;
+            EXPECT_FLOAT_EQ(mine.Height(), finest.Height()) << i;
+        }
+        for (const int shown : {0, 2, 1}) {
+            if (shown != 0) {
+                ASSERT_TRUE(levels->SetBoneLOD(shown));
+            }
+            for (int i = 0; i < 3; ++i) {
+                for (NiGeometry* shape : level[i].m_kShapes) {
+                    EXPECT_EQ(shape->GetAppCulled(), i != shown) << "level " << shown << ": " << shape->GetName();
+                    EXPECT_NE(shape->GetSkinInstance(), nullptr) << shape->GetName();
+                }
+            }
+        }
     }
 }
 
