@@ -257,6 +257,7 @@ void InstallGameServiceHooks() {
         platform::SetCursorClientPosition(x, y);
     };
     InstallBoardHooks(game);
+    InstallAcademyServiceHooks(game);
     // The logout countdown's overlay opens for an exit and closes when it ends.
     game.m_kOpenLogoutWait = &WaitingForLogoutWin::OpenFor;
     game.m_kCloseLogoutWait = &WaitingForLogoutWin::CloseAll;
@@ -289,8 +290,12 @@ void InstallGameServiceHooks() {
     };
     InstallQuestServiceHooks(game, items);
     // A cell of the guild tournament storage (location kind 4) changed: the store takes the
-    // item and the storage window shows it. The academy storage's kind 0 is its own.
+    // item and the storage window shows it; the academy storage's (kind 0) the same.
     items.m_kStoreGuildItem = [](std::uint16_t location, Item* item) {
+        if (ItemLocation::GetKind(location) == ItemLocation::kGuildAcademyStorage) {
+            GuildAcademyTask::StoreItem(ItemLocation::GetSlot(location), item);
+            return;
+        }
         if (ItemLocation::GetKind(location) != ItemLocation::kGuildStorage) {
             return;
         }

@@ -12,15 +12,15 @@ bool ReadStorageItems(const std::uint8_t* pucRecords, std::size_t uiSize, std::s
         }
         std::uint16_t usLocation = 0xFFFF;
         int iConsumed = 0;
-        std::unique_ptr<Item> spItem(
-            ItemFactory::CreateFromStorageRecord(pucRecords + uiAt, uiSize - uiAt, &usLocation, &iConsumed));
+        NiPointer<Item> spItem =
+            ItemFactory::CreateFromStorageRecord(pucRecords + uiAt, uiSize - uiAt, &usLocation, &iConsumed);
         if (iConsumed <= 0) {
             return false;
         }
         uiAt += static_cast<std::size_t>(iConsumed);
         const std::uint16_t usSlot = usLocation & 0x3FF;
         if (spItem && (usLocation >> 10) == usKind && usSlot < usSlots) {
-            kItems.emplace_back(usSlot, std::move(spItem));
+            kItems.emplace_back(usSlot, spItem);
         }
     }
     return true;
