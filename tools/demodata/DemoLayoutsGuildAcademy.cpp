@@ -230,7 +230,8 @@ std::string DemoAcademyItemRewardLayout() {
         std::snprintf(number, sizeof(number), "%02d", n);
         const int x = 14 + 130 * ((n - 1) % 4);
         const int y = 108 + 36 * ((n - 1) / 4);
-        d += n <= 50 ? DemoQuad(std::string("Level") + number, x, y + 8, 40, 18) : DemoQuad("Count53", x, y + 8, 40, 18);
+        d += n <= 50 ? DemoAtlasQuad(std::string("Level") + number, x, y + 8, 40, 18, kAcademyDarkUv)
+                     : DemoQuad("Count53", x, y + 8, 40, 18);
         d += DemoAtlasQuad(std::string("IconSlot") + number, x + 42, y, 34, 34, kAcademyDarkUv);
         d += DemoAtlasQuad(std::string("Count") + number, x + 80, y + 8, 36, 18, kAcademyFieldUv);
     }
@@ -304,7 +305,7 @@ const DemoAcademyText kDemoAcademyTexts[] = {
     {"TextData.zrn", 0x739A99BB, "골드 보상"},
     {"TextData.zrn", 0xC605FF25, "아이템 보상"},
     {"TextData.zrn", 0xCF512932, "접속 %d / 인원 %d   졸업 %u   포인트 %u"},
-    {"TextData.zrn", 0xF54672A1, "레벨에 이른 멤버는 보상을 받습니다. 보상은 아카데미 창고에서 나갑니다."},
+    {"TextData.zrn", 0xF54672A1, "보상은 아카데미 창고에서 나갑니다."},
     {"TextData.zrn", 0x958A94C3, "아카데미 창고"},
     {"TextData.zrn", 0x186E6673, "아카데미 마스터만 보상을 정할 수 있습니다."},
     {"TextData.zrn", 0x909494C4, "보상을 모두 지우시겠습니까?"},

@@ -193,6 +193,8 @@ bool GuildAcademyItemRewardWin::Create(IDirectMessenger* pkOwner) {
         }
         slot->SetCommandId(CMD_SLOT);
         slot->SetItem(nullptr, true);
+        // The count box beside the slot shows the count; a shown item has none of its own.
+        slot->SetCountShown(false);
         slot->SetTooltipWin(ItemInfoWin::GetInstance());
         slot->SetMarked(true);
         m_apkSlot[i] = slot;

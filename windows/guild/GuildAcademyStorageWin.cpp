@@ -1,5 +1,6 @@
 #include "windows/guild/GuildAcademyStorageWin.h"
 
+#include "data/ByteFields.h"
 #include "data/ItemAuthority.h"
 #include "data/ItemContainer.h"
 #include "data/ItemInfoTab.h"
@@ -60,6 +61,23 @@ void AcademyStorageMoveSound(const Item* pkItem) {
     if (sound && pkItem) {
         sound->PlayItemMoveSound(pkItem->GetItemId());
     }
+}
+
+// 12/11: the item at one location moves to another.
+void SendAcademyItemMove(std::uint16_t usFrom, std::uint16_t usTo) {
+    std::uint8_t body[4];
+    PutU16(body, usFrom);
+    PutU16(body + 2, usTo);
+    NetMgr::Instance().SendToZone(12, 11, body, sizeof(body));
+}
+
+// 12/13: that many pieces of a stack move to another location.
+void SendAcademyItemSplit(std::uint16_t usFrom, std::uint16_t usTo, std::uint32_t uiCount) {
+    std::uint8_t body[8];
+    PutU16(body, usFrom);
+    PutU16(body + 2, usTo);
+    PutU32(body + 4, uiCount);
+    NetMgr::Instance().SendToZone(12, 13, body, sizeof(body));
 }
 
 bool AcademyStorageIsGuildMaster() {
@@ -378,8 +396,7 @@ void GuildAcademyStorageWin::MoveToBag(std::int32_t iIndex) {
         Tell(AcademyWinText(kBagFullText));
         return;
     }
-    game->SendItemRelocateReq(SlotLocation(iIndex),
-                              ItemLocation::Make(ItemLocation::kBag, static_cast<std::uint16_t>(target)));
+    SendAcademyItemMove(SlotLocation(iIndex), ItemLocation::Make(ItemLocation::kBag, static_cast<std::uint16_t>(target)));
     AcademyStorageMoveSound(item);
     if (RkWin* inventory = game->GetWin(GameWinSlot::InventoryWin); inventory && !inventory->IsShown()) {
         if (RkWinMgr* manager = RkWinMgr::GetInstance()) {
@@ -408,8 +425,7 @@ bool GuildAcademyStorageWin::RefuseBagItem(const Item& kItem) {
 }
 
 bool GuildAcademyStorageWin::DropOnSlot(const DropContents& kContents, std::int32_t iIndex) {
-    GameFrameWork* game = GameFrameWork::Find();
-    if (!game || !AcademyStorageInGuild() || iIndex < 0 || static_cast<std::size_t>(iIndex) >= kSlotCount ||
+    if (!AcademyStorageInGuild() || iIndex < 0 || static_cast<std::size_t>(iIndex) >= kSlotCount ||
         kContents.m_iKind != DropContents::KIND_ITEM || kContents.m_iSlot < 0) {
         return false;
     }
@@ -440,10 +456,10 @@ bool GuildAcademyStorageWin::DropOnSlot(const DropContents& kContents, std::int3
     // A split drag carries fewer pieces than its stack: those go, the rest stays.
     if (kContents.m_iCount > 0 && item->GetCount() > 1 &&
         static_cast<std::uint32_t>(kContents.m_iCount) < item->GetCount()) {
-        game->SendItemSplitReq(source, target, static_cast<std::uint32_t>(kContents.m_iCount));
+        SendAcademyItemSplit(source, target, static_cast<std::uint32_t>(kContents.m_iCount));
         return true;
     }
-    game->SendItemRelocateReq(source, target);
+    SendAcademyItemMove(source, target);
     return true;
 }
 

@@ -156,8 +156,11 @@ bool GuildAcademyWin::Create(IDirectMessenger* pkOwner) {
     if (spLayout->GetObjectByName("HelpLinkNor")) {
         kBuilder.CreateBut(CMD_HELP, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     }
-    if (RkWinSpr* panel = kBuilder.CreateSpr("Panel01", nullptr)) {
-        panel->Enable(false);
+    // The panels lie under every control (the page buttons' strip at the bottom too).
+    for (const char* node : {"Panel01", "Base"}) {
+        if (RkWinSpr* panel = kBuilder.CreateSpr(node, nullptr)) {
+            panel->Enable(false);
+        }
     }
     const std::pair<const char*, std::int32_t> panels[] = {{"Panel02", 1}, {"Panel03", 2}, {"Panel04", 0}};
     for (const auto& [node, tab] : panels) {
@@ -243,9 +246,6 @@ bool GuildAcademyWin::Create(IDirectMessenger* pkOwner) {
     if (m_pkNoticeBtn) {
         m_pkNoticeBtn->Show(false);
         Register(m_pkNoticeBtn, 0);
-    }
-    if (RkWinSpr* base = kBuilder.CreateSpr("Base", nullptr)) {
-        base->Enable(false);
     }
     const struct {
         const char* m_pcPrefix;

@@ -354,7 +354,9 @@ TEST_F(GuildAcademyCaptureTest, TheItemRewardsWithOneMissing) {
 TEST_F(GuildAcademyCaptureTest, TheStorageWithItsMoneyAndThreeItems) {
     ASSERT_NO_FATAL_FAILURE(StartGame("academy_storage", 248, 366));
     SetAcademyStorageMoney(123456789);
-    SetAcademyStorageItem(0, ItemFactory::CreateById(100));
+    const NiPointer<Item> lots = ItemFactory::CreateById(100);
+    lots->SetCount(5);
+    SetAcademyStorageItem(0, lots);
     SetAcademyStorageItem(1, ItemFactory::CreateById(124));
     SetAcademyStorageItem(2, ItemFactory::CreateById(131));
     SetAcademyStorageItem(37, ItemFactory::CreateById(105));
