@@ -159,3 +159,9 @@ void InstallBoardHooks(GameServices& game) {
         GuildAcademySelectTask::Release();
     };
 }
+
+// The guild academy's slots: the storage contents that arrived go to the reward window
+// that asked for them, or open the storage window.
+void InstallAcademyServiceHooks(GameServices& game) {
+    game.m_kAcademyStorageArrived = []() -> RkWin* { return GuildAcademyTask::StorageArrived(); };
+}

@@ -259,6 +259,7 @@ void InstallGameServiceHooks() {
         platform::SetCursorClientPosition(x, y);
     };
     InstallBoardHooks(game);
+    InstallAcademyServiceHooks(game);
     // The logout countdown's overlay opens for an exit and closes when it ends.
     game.m_kOpenLogoutWait = &WaitingForLogoutWin::OpenFor;
     game.m_kCloseLogoutWait = &WaitingForLogoutWin::CloseAll;
@@ -294,10 +295,7 @@ void InstallGameServiceHooks() {
     // storage (kind 4) changed: the store takes the item and its windows show it.
     items.m_kStoreGuildItem = [](std::uint16_t location, Item* item) {
         if (ItemLocation::GetKind(location) == ItemLocation::kGuildAcademyStorage) {
-            GuildAcademyStorage::Instance().SetItem(item, ItemLocation::GetSlot(location));
-            if (auto* academy = dynamic_cast<IGuildListView*>(GameSlotRkWin(GameWinSlot::GuildAcademyWin))) {
-                academy->Refresh();
-            }
+            GuildAcademyTask::StoreItem(ItemLocation::GetSlot(location), item);
             return;
         }
         if (ItemLocation::GetKind(location) != ItemLocation::kGuildStorage) {

@@ -39,7 +39,6 @@
 #include "game/RequestFrame.h"
 #include "game/ScenarioMapMarks.h"
 #include "game/SightServices.h"
-#include "game/StorageItems.h"
 #include "game/TaskWin.h"
 #include "game/WhisperNameList.h"
 

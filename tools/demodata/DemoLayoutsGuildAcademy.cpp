@@ -6,7 +6,10 @@
 #include "tools/demodata/DemoWindowLayouts.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,134 @@ std::string DemoAcademyRankingLayout() {
     return d;
 }
 
+// A list box of the academy page with its row frames, its columns side by side and the
+// numbered scroll bar at its right.
+std::string DemoAcademyPageList(const std::string& box, const std::vector<std::string>& rows,
+                                const std::vector<std::pair<std::string, int>>& columns, const std::string& number,
+                                int x, int y, int w, int h) {
+    std::string d = DemoAtlasQuad(box, x, y, w, h, kAcademyDarkUv);
+    const char* looks[] = {kAcademyDarkUv, kAcademyFieldUv, kAcademyPanelUv};
+    for (std::size_t i = 0; i < rows.size() && i < 3; ++i) {
+        d += DemoAtlasQuad(rows[i], x, y, w - 14, 16, looks[i]);
+    }
+    int cx = x + 2;
+    for (const auto& [name, width] : columns) {
+        d += DemoQuad(name, cx, y + 1, width, 14);
+        cx += width;
+    }
+    d += DemoAtlasQuad("SlideBar" + number, x + w - 12, y + 12, 12, h - 24, kAcademyFieldUv);
+    for (const char* state : {"Nor", "Click", "Over"}) {
+        d += DemoAtlasQuad(std::string("SlideBar_UpBtn") + state + number, x + w - 12, y, 12, 12, kAcademyPanelUv);
+        d += DemoAtlasQuad(std::string("SlideBar_DnBtn") + state + number, x + w - 12, y + h - 12, 12, 12,
+                           kAcademyPanelUv);
+    }
+    return d;
+}
+
+// The academy page of the community windows: three tabs (information with the notice,
+// members, history), the academy's buttons and the community page buttons.
+std::string DemoAcademyWinLayout() {
+    std::string d = DemoAcademyHead("GuildAcademyWin", 420, 460);
+    d += DemoAtlasQuad("Panel01", 6, 26, 408, 428, kAcademyPanelUv);
+    d += DemoQuad("Text03", 12, 28, 120, 16);
+    d += DemoQuad("Category", 140, 28, 140, 16);
+    const char* pages[] = {"Friend", "Master", "Guild", "GuildAcademy", "Wedding", "PartyMatch"};
+    const char* labels[] = {"Friend", "HolyPromise", "Guild", "GuildAcademy", "Wedding", "PartyMatch"};
+    for (int i = 0; i < 6; ++i) {
+        d += DemoAtlasButton(pages[i], 12 + 66 * i, 46, 62, 16);
+        d += DemoQuad(labels[i], 12 + 66 * i, 47, 62, 14);
+    }
+    for (int i = 1; i <= 3; ++i) {
+        const std::string tab = "Tab0" + std::to_string(i);
+        d += DemoAtlasQuad(tab + "_Off", 12 + 90 * (i - 1), 70, 86, 18, kAcademyDarkUv);
+        d += DemoAtlasQuad(tab + "_On", 12 + 90 * (i - 1), 70, 86, 18, kAcademyFieldUv);
+    }
+    d += DemoAtlasQuad("Panel04", 12, 92, 396, 320, kAcademyDarkUv);
+    d += DemoAtlasQuad("Panel02", 12, 92, 396, 320, kAcademyDarkUv);
+    d += DemoAtlasQuad("Panel03", 12, 92, 396, 320, kAcademyDarkUv);
+    // Information tab: five lines and the notice with its button.
+    d += DemoQuad("Text01", 18, 96, 384, 100);
+    d += DemoAcademyPageList("SubText02", {"ColumnBarNor01"}, {{"Column06", 366}}, "01", 18, 200, 384, 184);
+    d += DemoAtlasButton("Btn05", 322, 388, 80, 18);
+    // Member tab.
+    const int widths[] = {100, 80, 50, 70, 66};
+    int x = 20;
+    for (int i = 0; i < 5; ++i) {
+        d += DemoAtlasButton("Title0" + std::to_string(i + 1), x, 96, widths[i], 16);
+        x += widths[i];
+    }
+    d += DemoAcademyPageList("SubText01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"},
+                             {{"Column01", 100}, {"Column02", 80}, {"Column03", 50}, {"Column04", 70}, {"Column05", 66}},
+                             "02", 18, 116, 384, 290);
+    // History tab (the layouts spell the third frame "Titel").
+    const int historyWidths[] = {90, 110, 166};
+    x = 20;
+    for (int i = 0; i < 3; ++i) {
+        const std::string number = std::to_string(i + 1);
+        d += DemoButton("TitleHis0" + number + "Nor", "TitleHis0" + number + "Click", "TitelHis0" + number + "Over", x,
+                        96, historyWidths[i], 16, "iface", kDemoAtlasButtonV);
+        x += historyWidths[i];
+    }
+    d += DemoAcademyPageList("SubText03", {"ColumnBar01Nor", "ColumnBar01Click", "ColumnBar01Over"},
+                             {{"ColumnHis01", 90}, {"ColumnHis02", 110}, {"ColumnHis03", 166}}, "03", 18, 116, 384, 290);
+    d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 0, 0, 12, 24, kAcademyPanelUv);
+    d += DemoAtlasQuad("Base", 6, 416, 408, 38, kAcademyPanelUv);
+    d += DemoAtlasButton("Btn01", 14, 424, 120, 22);
+    d += DemoAtlasButton("Btn02", 150, 424, 120, 22);
+    d += DemoAtlasButton("Btn03", 286, 424, 120, 22);
+    return d;
+}
+
+// What the two reward windows share: the figures, the storage money and the buttons.
+std::string DemoAcademyRewardHead(const char* root, int w, int h, const char* moneySuffix) {
+    std::string d = DemoAcademyHead(root, w, h);
+    d += DemoAtlasQuad("Panel01", 6, 26, w - 12, 64, kAcademyPanelUv);
+    d += DemoQuad("GuildInfoText", 14, 34, w - 28, 46);
+    d += DemoAtlasQuad("Panel02", 6, h - 70, w - 12, 64, kAcademyPanelUv);
+    const char* units[] = {"GemInput", "GoldInput", "SilverInput", "CopperInput"};
+    for (int i = 0; i < 4; ++i) {
+        d += DemoAtlasQuad(std::string(units[i]) + moneySuffix, 14 + 70 * i, h - 64, 60, 18, kAcademyFieldUv);
+    }
+    const int buttonWidth = (w - 40) / 3;
+    for (int i = 0; i < 3; ++i) {
+        d += DemoAtlasButton("Btn0" + std::to_string(i + 1), 14 + (buttonWidth + 6) * i, h - 36, buttonWidth, 24);
+    }
+    return d;
+}
+
+// The money rewards: ten level brackets of four amount boxes.
+std::string DemoAcademyMoneyRewardLayout() {
+    std::string d = DemoAcademyRewardHead("GuildAcademyGift", 400, 460, "11");
+    const char* units[] = {"GemInput", "GoldInput", "SilverInput", "CopperInput"};
+    for (int row = 1; row <= 10; ++row) {
+        char number[16] = {};
+        std::snprintf(number, sizeof(number), "%02d", row);
+        const int y = 96 + 28 * (row - 1);
+        d += DemoQuad(std::string("Level") + number, 14, y, 90, 20);
+        for (int i = 0; i < 4; ++i) {
+            d += DemoAtlasQuad(std::string(units[i]) + number, 110 + 68 * i, y, 60, 20, kAcademyFieldUv);
+        }
+    }
+    return d;
+}
+
+// The item rewards: 51 cells (levels 10 to 60) of a level, an icon slot and a count box.
+std::string DemoAcademyItemRewardLayout() {
+    std::string d = DemoAcademyRewardHead("GuildAcademyItemGift", 540, 640, "01");
+    d += DemoQuad("Count52", 14, 92, 510, 14);
+    for (int n = 1; n <= 51; ++n) {
+        char number[16] = {};
+        std::snprintf(number, sizeof(number), "%02d", n);
+        const int x = 14 + 130 * ((n - 1) % 4);
+        const int y = 108 + 36 * ((n - 1) / 4);
+        d += n <= 50 ? DemoAtlasQuad(std::string("Level") + number, x, y + 8, 40, 18, kAcademyDarkUv)
+                     : DemoQuad("Count53", x, y + 8, 40, 18);
+        d += DemoAtlasQuad(std::string("IconSlot") + number, x + 42, y, 34, 34, kAcademyDarkUv);
+        d += DemoAtlasQuad(std::string("Count") + number, x + 80, y + 8, 36, 18, kAcademyFieldUv);
+    }
+    return d;
+}
+
 struct DemoAcademyText {
     const char* m_pcFile;
     std::uint32_t m_uiId;
@@ -148,6 +279,42 @@ const DemoAcademyText kDemoAcademyTexts[] = {
     {"TextData.zrn", 0x1D2F7C72, "길드나 아카데미에 가입되어 있지 않습니다."},
     {"TextData.zrn", 0x86D6CFB9, "[%s] 아카데미에서 탈퇴하시겠습니까?"},
     {"TextData.zrn", 0x629B6588, "[%s] 아카데미에서 탈퇴했습니다."},
+    // The academy page.
+    {"TextData.zrn", 0xEE01D3E7, "최근 접속"},
+    {"TextData.zrn", 0x26579485, "마스터 위임"},
+    {"TextData.zrn", 0x2B3D9AB4, "파티 초대"},
+    {"TextData.zrn", 0xBEEF0012, "귓속말"},
+    {"TextData.zrn", 0x2C517CA2, "길드 가입 권유"},
+    {"TextData.zrn", 0xD7E44E28, "멘토 지정"},
+    {"TextData3.zrn", 0x0F3D8756, "멘토 해제"},
+    {"TextData.zrn", 0xA9A897DD, "추방"},
+    {"TextData3.zrn", 0x70B4C7CA, "아카데미 마스터 : %s"},
+    {"TextData3.zrn", 0x9DA4BDA3, "접속 인원 : %d / %d"},
+    {"TextData3.zrn", 0x00005F67, "졸업생 : %u"},
+    {"TextData3.zrn", 0x7C862DFC, "아카데미 포인트 : %u"},
+    {"TextData2.zrn", 0xEFCFDD01, "누적 시간 : %u시간 %u분"},
+    {"TextData3.zrn", 0x0B454C62, "아카데미 공지"},
+    {"TextData.zrn", 0x3D634B4E, "아카데미 마스터만 할 수 있습니다."},
+    {"TextData.zrn", 0x8AA587D4, "멤버를 고르세요."},
+    {"TextData.zrn", 0x1844307B, "멤버"},
+    {"TextData3.zrn", 0x4C8D4E49, "가입"},
+    {"TextData3.zrn", 0x4C3D0909, "탈퇴"},
+    {"TextData3.zrn", 0x5435FF50, "졸업"},
+    {"TextData3.zrn", 0x498B5859, "추방"},
+    // The reward windows.
+    {"TextData.zrn", 0x739A99BB, "골드 보상"},
+    {"TextData.zrn", 0xC605FF25, "아이템 보상"},
+    {"TextData.zrn", 0xCF512932, "접속 %d / 인원 %d   졸업 %u   포인트 %u"},
+    {"TextData.zrn", 0xF54672A1, "보상은 아카데미 창고에서 나갑니다."},
+    {"TextData.zrn", 0x958A94C3, "아카데미 창고"},
+    {"TextData.zrn", 0x186E6673, "아카데미 마스터만 보상을 정할 수 있습니다."},
+    {"TextData.zrn", 0x909494C4, "보상을 모두 지우시겠습니까?"},
+    {"TextData.zrn", 0xC56E142E, "아카데미 마스터만 보상을 지울 수 있습니다."},
+    {"TextData.zrn", 0x1D6C5880, "아카데미 창고의 아이템만 놓을 수 있습니다."},
+    {"TextData.zrn", 0x60915CF4, "가득 찬 묶음만 놓을 수 있습니다."},
+    {"TextData.zrn", 0xB9E7482C, "%s 은(는) %u 개까지만 줄 수 있습니다."},
+    {"TextData.zrn", 0xD5D1C1BE, "레벨마다 아이템과 수량"},
+    {"TextData.zrn", 0x6BCCC8E3, "길드 마스터만 꺼낼 수 있습니다."},
     // The academy's notices.
     {"TextData.zrn", 0x0323435F, "%s 님이 아카데미 마스터가 되었습니다."},
     {"TextData.zrn", 0xAAED2111, "%s 님이 아카데미에 들어왔습니다."},
@@ -163,6 +330,9 @@ std::vector<DemoWindowLayout> DemoGuildAcademyLayouts() {
         {"ResMenu/Game/GuildAcademySelect.nif", DemoAcademySelectLayout()},
         {"ResMenu/Game/GuildAcademyHonor.nif", DemoAcademyHonorLayout()},
         {"ResMenu/Game/GuildAcademyRanking.nif", DemoAcademyRankingLayout()},
+        {"ResMenu/Game/GuildAcademyWin.nif", DemoAcademyWinLayout()},
+        {"ResMenu/Game/GuildAcademyGift.nif", DemoAcademyMoneyRewardLayout()},
+        {"ResMenu/Game/GuildAcademyItemGift.nif", DemoAcademyItemRewardLayout()},
     };
 }
 

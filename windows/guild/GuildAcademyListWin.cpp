@@ -44,6 +44,19 @@ void PostAcademyWinText(RkWin* pkWin, const std::string& kText) {
     }
 }
 
+void HideAcademyTooltip(RkWin* pkWin) {
+    RkWin* tip = GetSharedTooltipWin();
+    if (!pkWin || !tip || !tip->IsShown()) {
+        return;
+    }
+    for (const RkWin* owner = tip->GetTooltipOwner(); owner; owner = owner->GetParentWin()) {
+        if (owner == pkWin) {
+            tip->Show(false);
+            return;
+        }
+    }
+}
+
 bool GuildAcademyListWin::BuildList(const ListLayout& kLayout, IDirectMessenger* pkOwner, UIUtil& kBuilder,
                                     NiNodePtr& spLayout) {
     std::int32_t fx = 0, fy = 0, fw = 0, fh = 0;

@@ -77,3 +77,6 @@ std::string AcademyField(const std::uint8_t* pucField, std::size_t uiSize);
 // A system text from a window: message 25 to its messenger target (the academy task,
 // which hands it to the game framework).
 void PostAcademyWinText(RkWin* pkWin, const std::string& kText);
+// The shared tooltip window hidden when it shows a tooltip of the window or one of its
+// children.
+void HideAcademyTooltip(RkWin* pkWin);

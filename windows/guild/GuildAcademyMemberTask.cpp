@@ -6,6 +6,7 @@
 #include "data/ByteFields.h"
 #include "data/CheckedFormat.h"
 #include "data/TextData.h"
+#include "game/GameFrameWork.h"
 #include "game/Party.h"
 #include "windows/guild/GuildAcademySelectWin.h"
 #include "windows/guild/GuildMenuLayout.h"
@@ -260,6 +261,10 @@ void GuildAcademySelectTask::OnStart() {
     m_spSelectWin = GuildAcademySelectWin::New(nullptr);
     if (m_spSelectWin) {
         m_spSelectWin->SetParentTarget(this);
+        // The academy NPC's window: it closes when the character walks away from it.
+        if (auto* game = dynamic_cast<GameFrameWork*>(GetParentTarget())) {
+            game->AddWalkAwayWin(m_spSelectWin);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/GameFrameWork.h"
 #include "game/GameWindowSet.h"
 #include "ui/MsgBox.h"
+#include "windows/guild/AcademyStorageModel.h"
 #include "windows/guild/GuildAcademyHallOfFameWin.h"
 #include "windows/guild/GuildAcademyMenuWin.h"
 #include "windows/guild/GuildAcademyRankingWin.h"
@@ -225,11 +226,16 @@ void GuildAcademyTask::MakeWindows() {
     m_spMoneyRewardWin = GuildAcademyMoneyRewardWin::New(owner);
     m_spItemRewardWin = GuildAcademyItemRewardWin::New(owner);
     m_spStorageWin = GuildAcademyStorageWin::New(owner);
+    // They are the academy NPC's: they close when the character walks away from it.
+    auto* game = dynamic_cast<GameFrameWork*>(owner);
     for (RkWin* win : {static_cast<RkWin*>(m_spMenuWin), static_cast<RkWin*>(m_spRankingWin),
                        static_cast<RkWin*>(m_spHallOfFameWin), static_cast<RkWin*>(m_spMoneyRewardWin),
                        static_cast<RkWin*>(m_spItemRewardWin), static_cast<RkWin*>(m_spStorageWin)}) {
         if (win) {
             win->SetParentTarget(this);
+            if (game) {
+                game->AddWalkAwayWin(win);
+            }
         }
     }
 }
@@ -270,6 +276,48 @@ GuildAcademyItemRewardWin* GuildAcademyTask::GetItemRewardWin() const {
 
 GuildAcademyStorageWin* GuildAcademyTask::GetStorageWin() const {
     return AcademyWin<GuildAcademyStorageWin>(m_spStorageWin);
+}
+
+RkWin* GuildAcademyTask::StorageArrived() {
+    if (!ms_spInstance) {
+        return nullptr;
+    }
+    GuildAcademyItemRewardWin* items = ms_spInstance->GetItemRewardWin();
+    GuildAcademyMoneyRewardWin* money = ms_spInstance->GetMoneyRewardWin();
+    if (items) {
+        items->MarkMissingItems();
+    }
+    if (items && items->IsStorageReplyPending()) {
+        items->SetStorageReplyPending(false);
+        return nullptr;
+    }
+    if (money && money->IsStorageReplyPending()) {
+        money->SetStorageReplyPending(false);
+        return nullptr;
+    }
+    // A shown storage window only shows the new contents.
+    GuildAcademyStorageWin* storage = ms_spInstance->GetStorageWin();
+    if (!storage || storage->IsShown()) {
+        if (storage) {
+            storage->RefreshSlots();
+        }
+        return nullptr;
+    }
+    GameFrameWork::SetInventoryMode(GuildAcademyStorageWin::kInventoryMode);
+    return storage;
+}
+
+void GuildAcademyTask::StoreItem(std::uint16_t usSlot, Item* pkItem) {
+    SetAcademyStorageItem(usSlot, pkItem);
+    if (!ms_spInstance) {
+        return;
+    }
+    if (GuildAcademyStorageWin* storage = ms_spInstance->GetStorageWin()) {
+        storage->RefreshSlots();
+    }
+    if (GuildAcademyItemRewardWin* items = ms_spInstance->GetItemRewardWin()) {
+        items->MarkMissingItems();
+    }
 }
 
 std::string GuildAcademyTask::MoneyText(std::uint64_t ulAmount) {
@@ -465,8 +513,10 @@ void GuildAcademyTask::OnWindowReply(std::int32_t iCommand, std::uint16_t usResu
         if (usResult == kMoneyRewardResult) {
             if (GuildAcademyMoneyRewardWin* win = GetMoneyRewardWin()) {
                 win->Fill(pucBody, uiLength);
+                win->Refresh();
                 if (!IsGuildWinShown(win)) {
                     OpenGameWin(win);
+                    win->SetEditable(IsMasterSelf());
                 }
             }
             return;
@@ -476,6 +526,7 @@ void GuildAcademyTask::OnWindowReply(std::int32_t iCommand, std::uint16_t usResu
         if (usResult == kItemRewardResult) {
             if (GuildAcademyItemRewardWin* win = GetItemRewardWin()) {
                 win->Fill(pucBody, uiLength);
+                win->Refresh();
                 if (!IsGuildWinShown(win)) {
                     OpenGameWin(win);
                 }
@@ -594,7 +645,7 @@ void GuildAcademyTask::OnStorageNotice(std::int32_t iCommand, const std::uint8_t
     const std::int64_t amount = static_cast<std::int64_t>((static_cast<std::uint64_t>(second) << 32) | first);
     const bool inGuild = OwnGuildActive();
     if (iCommand == 115 && kind == 2) {
-        m_ulStorageMoney = (static_cast<std::uint64_t>(GetU32(pucBody + 37)) << 32) | GetU32(pucBody + 33);
+        SetAcademyStorageMoney((static_cast<std::uint64_t>(GetU32(pucBody + 37)) << 32) | GetU32(pucBody + 33));
     }
     std::string text;
     if (iCommand == 115) {

@@ -14,6 +14,7 @@
 #include <string>
 
 class Char;
+class Item;
 class GuildAcademyHallOfFameWin;
 class GuildAcademyItemRewardWin;
 class GuildAcademyMenuWin;
@@ -70,9 +71,13 @@ public:
     GuildAcademyItemRewardWin* GetItemRewardWin() const;
     GuildAcademyStorageWin* GetStorageWin() const;
 
-    // The academy money the storage notices carry (38/115 kind 2), kept here until the
-    // academy storage has a store of its own.
-    std::uint64_t GetStorageMoney() const { return m_ulStorageMoney; }
+    // The academy storage contents arrived (38/110): the item rewards check their slots;
+    // then the item rewards' request, else the money rewards', is answered and null
+    // returned; when neither asked, the storage window to open beside the inventory.
+    static RkWin* StorageArrived();
+    // A cell of the academy storage changed (12/1 of location kind 0): the store takes the
+    // item (null empties the slot), the storage window and the item rewards follow.
+    static void StoreItem(std::uint16_t usSlot, Item* pkItem);
 
     // The money text of the storage notices: each unit that is not 0 with its unit's text.
     static std::string MoneyText(std::uint64_t ulAmount);
@@ -98,7 +103,6 @@ private:
     RkWinPtr m_spMoneyRewardWin;
     RkWinPtr m_spItemRewardWin;
     RkWinPtr m_spStorageWin;
-    std::uint64_t m_ulStorageMoney = 0;
 };
 
 // The academy's member list: a child of the academy task that takes the member messages.

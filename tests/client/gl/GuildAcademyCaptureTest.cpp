@@ -1,29 +1,41 @@
 // The guild academy's windows alone, drawn by the window manager on the OpenGL device
 // (llvmpipe) with the demo data: the academy menu, the academy list with six academies
 // sorted by their second figure, the ranking of five places, the hall of fame of four
-// characters and the notice editor with a notice typed. Compared with AcademyMenu.png,
-// AcademySelect.png, AcademyRanking.png, AcademyHallOfFame.png and AcademyNoticeEditor.png
-// in GUILD_ACADEMY_WINDOWS_REFERENCE_DIR (written instead when
+// characters, the notice editor with a notice typed, the academy page's information and
+// member tabs, the money and item rewards and the academy storage. Compared with
+// AcademyMenu.png, AcademySelect.png, AcademyRanking.png, AcademyHallOfFame.png,
+// AcademyNoticeEditor.png, AcademyWinInfo.png, AcademyWinMembers.png, AcademyMoneyReward.png,
+// AcademyItemReward.png and AcademyStorage.png in GUILD_ACADEMY_WINDOWS_REFERENCE_DIR (written instead when
 // GUILD_ACADEMY_WINDOWS_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 // Nothing here moves with time: each window is drawn once as it stands.
 
+#include "app/RkFrameMgr.h"
 #include "data/AccountCharData.h"
 #include "data/ByteFields.h"
 #include "data/RowScanTables.h"
+#include "data/ItemFactory.h"
+#include "game/GameFrameWork.h"
 #include "game/ITask.h"
+#include "tests/windows/guild/GuildTestSupport.h"
 #include "tests/client/gl/WindowCaptureTest.h"
 #include "ui/EditWin.h"
+#include "windows/guild/AcademyStorageModel.h"
 #include "windows/guild/GuildAcademyHallOfFameWin.h"
 #include "windows/guild/GuildAcademyMenuWin.h"
 #include "windows/guild/GuildAcademyNoticeEditorWin.h"
 #include "windows/guild/GuildAcademyRankingWin.h"
 #include "windows/guild/GuildAcademySelectWin.h"
+#include "windows/guild/GuildAcademyRewardWins.h"
+#include "windows/guild/GuildAcademyStorageWin.h"
 #include "windows/guild/GuildAcademyTask.h"
+#include "windows/guild/GuildAcademyWin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,9 +82,25 @@ protected:
         GuildAcademySelectTask::New(nullptr);
         TickTasks(0.0f);
     }
+    // The game tables (items), the academy storage's game framework and the own guild,
+    // with Demo its master.
+    void StartGame(const char* pcName, std::uint32_t uiWidth, std::uint32_t uiHeight) {
+        ASSERT_NO_FATAL_FAILURE(Start(pcName, uiWidth, uiHeight));
+        ASSERT_NO_FATAL_FAILURE(LoadGameTables());
+        RkFrameMgr::Instance().Register(new GameFrameWork);
+        m_bGame = true;
+        GuildTask::New(nullptr);
+        TickTasks(0.0f);
+        Take(4, 18, GuildDataMessage(77, "Lions"));
+        Take(29, 27, MemberPage(0, {{"Demo", 0}, {"Talker", 2}}));
+    }
     void TearDown() override {
         if (m_pkMgr) {
             m_pkMgr->CloseAll();
+        }
+        GuildTask::Release();
+        if (m_bGame) {
+            RkFrameMgr::Instance().Shutdown();
         }
         GuildAcademyTask::Release();
         GuildAcademySelectTask::Release();
@@ -104,7 +132,60 @@ protected:
 
     NiPointer<ITask> m_spRoot;
     std::string m_kOldName;
+    bool m_bGame = false;
 };
+
+// The academy page's model: three members, the values, the notice and two events.
+void FillAcademyPage(GuildAcademyTask& kAcademy) {
+    const std::uint8_t master[20] = {'T', 'a', 'l', 'k', 'e', 'r'};
+    kAcademy.SetMasterName(master);
+    kAcademy.SetValues(12, 340, 3725);
+    AcademyBytes members;
+    AcademyPut16(members, 0);
+    AcademyPut16(members, 0);
+    AcademyPut16(members, 3);
+    struct Member {
+        const char* m_pcName;
+        std::uint8_t m_ucClass;
+        std::uint8_t m_ucLevel;
+        bool m_bOnline;
+        std::uint32_t m_uiDate;
+    };
+    const Member list[] = {{"Walker", 3, 30, true, 2013u << 1 | 9u << 12 | 5u << 16},
+                           {"Sleepy", 5, 18, false, 2026u << 1 | 11u << 12 | 20u << 16},
+                           {"Abel", 1, 9, false, 2025u << 1 | 2u << 12 | 1u << 16}};
+    for (const Member& m : list) {
+        AcademyBytes record(109, 0);
+        std::memcpy(record.data(), m.m_pcName, std::strlen(m.m_pcName));
+        record[85] = m.m_bOnline ? 1 : 0;
+        record[89] = m.m_ucClass;
+        record[90] = m.m_ucLevel;
+        PutU32(record.data() + 104, m.m_uiDate);
+        members.insert(members.end(), record.begin(), record.end());
+    }
+    DispatchPacketToTasks(38, 14, static_cast<std::int32_t>(members.size()), members.data());
+    AcademyBytes notice(4, 0);
+    AcademyPutDate(notice, 5, 8, 2026);
+    AcademyPut(notice, "Talker", 20);
+    AcademyPut16(notice, 0);
+    const char* text = "Academy practice at dusk by the north gate.\nBring potions and a friend.";
+    notice.insert(notice.end(), text, text + std::strlen(text) + 1);
+    DispatchPacketToTasks(38, 38, static_cast<std::int32_t>(notice.size()), notice.data());
+    AcademyBytes history;
+    AcademyPut16(history, 12680);
+    AcademyPut16(history, 0);
+    AcademyPut16(history, 2);
+    AcademyPut16(history, 0);
+    for (const auto& [name, kind] : {std::pair{"Walker", 100u}, std::pair{"Sleepy", 102u}}) {
+        AcademyPut32(history, 0);
+        AcademyPut16(history, 2026);
+        history.push_back(11);
+        history.push_back(3);
+        AcademyPut(history, name, 20);
+        AcademyPut32(history, kind);
+    }
+    DispatchPacketToTasks(38, 144, static_cast<std::int32_t>(history.size()), history.data());
+}
 
 TEST_F(GuildAcademyCaptureTest, TheAcademyMenu) {
     ASSERT_NO_FATAL_FAILURE(Start("academy_menu", 210, 266));
@@ -208,6 +289,79 @@ TEST_F(GuildAcademyCaptureTest, TheNoticeEditorWithANotice) {
     pkEditor->GetNoticeEdit()->SetText("Academy practice at dusk.\nBring potions.");
     pkEditor->GetNoticeEdit()->DropFocus(true);
     Compare("AcademyNoticeEditor.png");
+}
+
+TEST_F(GuildAcademyCaptureTest, TheAcademyPageInformationTab) {
+    ASSERT_NO_FATAL_FAILURE(StartGame("academy_win_info", 430, 470));
+    FillAcademyPage(*GuildAcademyTask::GetInstance());
+    GuildAcademyWin* win = GuildAcademyWin::New(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTopLeft(win));
+    win->ShowTab(0);
+    Compare("AcademyWinInfo.png");
+}
+
+TEST_F(GuildAcademyCaptureTest, TheAcademyPageMemberTab) {
+    ASSERT_NO_FATAL_FAILURE(StartGame("academy_win_members", 430, 470));
+    FillAcademyPage(*GuildAcademyTask::GetInstance());
+    GuildAcademyWin* win = GuildAcademyWin::New(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTopLeft(win));
+    win->ShowTab(1);
+    Compare("AcademyWinMembers.png");
+}
+
+TEST_F(GuildAcademyCaptureTest, TheMoneyRewardsOfThreeBrackets) {
+    ASSERT_NO_FATAL_FAILURE(StartGame("academy_money_reward", 410, 470));
+    FillAcademyPage(*GuildAcademyTask::GetInstance());
+    SetAcademyStorageMoney(123456789);
+    AcademyBytes body;
+    AcademyPut16(body, 6272);
+    body.push_back(3);
+    for (const auto& [level, amount] : {std::pair{10, 5000u}, std::pair{16, 1234567u}, std::pair{56, 1000000000u}}) {
+        body.push_back(static_cast<std::uint8_t>(level));
+        AcademyPut32(body, amount);
+        AcademyPut32(body, 0);
+    }
+    Take(38, 50, body);
+    ASSERT_NO_FATAL_FAILURE(OpenTopLeft(GuildAcademyTask::GetInstance()->GetMoneyRewardWin()));
+    Compare("AcademyMoneyReward.png");
+}
+
+TEST_F(GuildAcademyCaptureTest, TheItemRewardsWithOneMissing) {
+    ASSERT_NO_FATAL_FAILURE(StartGame("academy_item_reward", 550, 650));
+    FillAcademyPage(*GuildAcademyTask::GetInstance());
+    SetAcademyStorageMoney(123456789);
+    SetAcademyStorageItem(0, ItemFactory::CreateById(100));
+    SetAcademyStorageItem(1, ItemFactory::CreateById(124));
+    AcademyBytes body;
+    AcademyPut16(body, 6280);
+    body.push_back(3);
+    // Lots of class 0 with a count, an amount item, and an item the storage lacks.
+    for (const auto& [level, item, kind, value] :
+         {std::tuple{10, 100, 3u, 5u}, std::tuple{20, 124, 2u, 0u}, std::tuple{30, 131, 2u, 0u}}) {
+        body.push_back(static_cast<std::uint8_t>(level));
+        AcademyPut16(body, static_cast<std::uint16_t>(item));
+        body.push_back(1);
+        AcademyPut32(body, kind);
+        AcademyPut32(body, value);
+        AcademyPut32(body, 0);
+    }
+    Take(38, 54, body);
+    GuildAcademyTask::StorageArrived();
+    ASSERT_NO_FATAL_FAILURE(OpenTopLeft(GuildAcademyTask::GetInstance()->GetItemRewardWin()));
+    Compare("AcademyItemReward.png");
+}
+
+TEST_F(GuildAcademyCaptureTest, TheStorageWithItsMoneyAndThreeItems) {
+    ASSERT_NO_FATAL_FAILURE(StartGame("academy_storage", 248, 366));
+    SetAcademyStorageMoney(123456789);
+    const NiPointer<Item> lots = ItemFactory::CreateById(100);
+    lots->SetCount(5);
+    SetAcademyStorageItem(0, lots);
+    SetAcademyStorageItem(1, ItemFactory::CreateById(124));
+    SetAcademyStorageItem(2, ItemFactory::CreateById(131));
+    SetAcademyStorageItem(37, ItemFactory::CreateById(105));
+    ASSERT_NO_FATAL_FAILURE(OpenTopLeft(GuildAcademyTask::GetInstance()->GetStorageWin()));
+    Compare("AcademyStorage.png");
 }
 
 } // namespace

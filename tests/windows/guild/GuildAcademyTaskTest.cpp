@@ -5,7 +5,10 @@
 #include "windows/guild/GuildAcademyTask.h"
 
 #include "tests/windows/guild/GuildNetTest.h"
+#include "game/GameFrameWork.h"
 #include "ui/InputBox.h"
+#include "app/RkFrameMgr.h"
+#include "windows/guild/AcademyStorageModel.h"
 #include "windows/guild/GuildAcademyRequestTasks.h"
 #include "windows/guild/GuildRequestTasks.h"
 
@@ -75,6 +78,7 @@ protected:
     void TearDown() override {
         GuildAcademyTask::Release();
         GuildAcademySelectTask::Release();
+        RkFrameMgr::Instance().Shutdown();
         GuildNetTest::TearDown();
     }
     static void Tick() { TickTasks(0.0f); }
@@ -214,8 +218,10 @@ TEST_F(GuildAcademyTaskTest, StorageMoneyNoticesAndTheMoneyText) {
     auto notice = [&](std::uint8_t audience, std::uint32_t amount, std::uint32_t money) {
         return Join({{audience, 2}, Field("Talker", 20), U16(0xFFFF), {0}, U32(amount), U32(0), U32(money), U32(0)});
     };
+    // The academy storage is the game framework's.
+    RkFrameMgr::Instance().Register(new GameFrameWork);
     Take(38, 115, notice(3, 0, 5000));
-    EXPECT_EQ(m_pkAcademy->GetStorageMoney(), 5000u);
+    EXPECT_EQ(GetAcademyStorageMoney(), 5000u);
     EXPECT_TRUE(m_kPosts.m_kTexts.empty());
     Take(38, 115, notice(3, 1000005, 6000));
     Take(38, 115, notice(1, 7, 6000));
