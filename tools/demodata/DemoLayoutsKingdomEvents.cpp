@@ -13,9 +13,10 @@ constexpr const char* kKqPanelUv = "64 0 64 64";
 constexpr const char* kKqDarkUv = "128 0 64 32";
 constexpr const char* kKqFieldUv = "0 64 64 16";
 
-// The timer: the frame, its panel, the time field under the kill-count icon, five life
-// hearts along the bottom. The marks picture holds a heart (0), the icon's off look (16),
-// its on look (32) and the reward chest (48), 16 texels each.
+// The timer, one row 30 pixels high (the dungeon and event timers stand 30 pixels apart
+// under it): the kill-count icon, the time field and five life hearts. The marks picture
+// holds a heart (0), the icon's off look (16), its on look (32) and the reward chest (48),
+// 16 texels each.
 std::string DemoQuestTimeLayout() {
     std::string d = R"(root QuestTime
 texture iface file "MainInterface.tga" size 256 256
@@ -32,14 +33,14 @@ paint marks 48 4 16 10 150 100 40 255
 paint marks 48 2 16 3 240 200 60 255
 paint marks 54 6 4 4 250 230 120 255
 )";
-    d += DemoAtlasQuad("Frame", 0, 0, 132, 76, kKqFrameUv);
-    d += DemoAtlasQuad("Panel01", 4, 4, 124, 68, kKqPanelUv);
-    d += DemoQuad("KillCount_Off", 8, 10, 32, 32, "texture marks uv 16 0 16 16 alpha");
-    d += DemoQuad("KillCount_On", 8, 10, 32, 32, "texture marks uv 32 0 16 16 alpha");
-    d += DemoQuad("Reward", 8, 10, 32, 32, "texture marks uv 48 0 16 16 alpha");
-    d += DemoAtlasQuad("Time", 46, 12, 78, 26, kKqDarkUv);
+    d += DemoAtlasQuad("Frame", 0, 0, 230, 30, kKqFrameUv);
+    d += DemoAtlasQuad("Panel01", 2, 2, 226, 26, kKqPanelUv);
+    d += DemoQuad("KillCount_Off", 4, 3, 24, 24, "texture marks uv 16 0 16 16 alpha");
+    d += DemoQuad("KillCount_On", 4, 3, 24, 24, "texture marks uv 32 0 16 16 alpha");
+    d += DemoQuad("Reward", 4, 3, 24, 24, "texture marks uv 48 0 16 16 alpha");
+    d += DemoAtlasQuad("Time", 32, 4, 80, 20, kKqDarkUv);
     for (int i = 0; i < 5; ++i) {
-        d += DemoQuad("Life0" + std::to_string(i + 1), 10 + 23 * i, 48, 18, 18, "texture marks uv 0 0 16 16 alpha");
+        d += DemoQuad("Life0" + std::to_string(i + 1), 118 + 22 * i, 6, 18, 18, "texture marks uv 0 0 16 16 alpha");
     }
     return d;
 }
