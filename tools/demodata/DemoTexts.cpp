@@ -770,7 +770,6 @@ void BuildCharInfoTexts(DemoTables& tables) {
         {"TextData3.zrn", 0x57AEEBC0, "2차 순위 보기"},
         {"TextData3.zrn", 0x72DAFBE2, "닫기"},
         {"TextData.zrn", 0xE0F43441, "왕국 퀘스트 최종 순위"},
-        {"TextData.zrn", 0x88B298A0, "닫기"},
         {"TextData.zrn", 0x91B1F3ED, "순위"},
         {"TextData.zrn", 0xE4023F31, "이름"},
         {"TextData.zrn", 0xE84E4234, "점수"},
