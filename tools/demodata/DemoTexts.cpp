@@ -896,7 +896,6 @@ void BuildFriendsTexts(DemoTables& tables) {
         {"TextData.zrn", 0xDC4F373E, "잠시 후에 다시 외칠 수 있습니다."},
         {"TextData.zrn", 0x89B5F6C7, "68자까지 외칠 수 있습니다."},
         {"TextData.zrn", 0x820DE0EB, "외칠 말을 입력하세요!"},
-        {"TextData.zrn", 0x24663F86, "쓸 수 없는 말이 바뀌었습니다."},
         {"TextData3.zrn", 0xE012BCE5, "색상 태그는 쓸 수 없습니다."},
         // The expedition's party windows and loot windows.
         {"TextData2.zrn", 0x05F5D33E, "%d 파티"},
