@@ -1,8 +1,8 @@
 // The layouts of the kingdom quest's and the events' windows: the timer with its lives and
 // kill count (the dungeon and event timers share it), the two-sided score, the event
 // ranking and the kingdom quest's result and live rankings. Frames and panels come from the
-// interface atlas; the small pictures (lives, the kill-count icon's three looks) are
-// painted in a picture of their own so that a player tells them apart.
+// interface atlas; the kill-count icon's three looks are painted in a picture of their
+// own so that a player tells them apart.
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -14,17 +14,13 @@ constexpr const char* kKqDarkUv = "128 0 64 32";
 constexpr const char* kKqFieldUv = "0 64 64 16";
 
 // The timer, one row 30 pixels high (the dungeon and event timers stand 30 pixels apart
-// under it): the kill-count icon, the time field and five life hearts. The marks picture
-// holds a heart (0), the icon's off look (16), its on look (32) and the reward chest (48),
-// 16 texels each.
+// under it): the kill-count icon, the time field and five lives. The marks picture holds
+// the kill-count icon's off look (16), its on look (32) and the reward chest (48), 16
+// texels each.
 std::string DemoQuestTimeLayout() {
     std::string d = R"(root QuestTime
 texture iface file "MainInterface.tga" size 256 256
 texture marks color 0 0 0 0 size 64 16
-paint marks 2 4 5 5 230 60 70 255
-paint marks 9 4 5 5 230 60 70 255
-paint marks 3 8 10 4 230 60 70 255
-paint marks 5 12 6 2 230 60 70 255
 paint marks 16 0 16 16 90 90 100 255
 paint marks 19 3 10 10 150 150 160 255
 paint marks 32 0 16 16 200 120 40 255
@@ -33,14 +29,15 @@ paint marks 48 4 16 10 150 100 40 255
 paint marks 48 2 16 3 240 200 60 255
 paint marks 54 6 4 4 250 230 120 255
 )";
-    d += DemoAtlasQuad("Frame", 0, 0, 230, 30, kKqFrameUv);
-    d += DemoAtlasQuad("Panel01", 2, 2, 226, 26, kKqPanelUv);
+    d += DemoAtlasQuad("Frame", 0, 0, 270, 30, kKqFrameUv);
+    d += DemoAtlasQuad("Panel01", 2, 2, 266, 26, kKqPanelUv);
     d += DemoQuad("KillCount_Off", 4, 3, 24, 24, "texture marks uv 16 0 16 16 alpha");
     d += DemoQuad("KillCount_On", 4, 3, 24, 24, "texture marks uv 32 0 16 16 alpha");
     d += DemoQuad("Reward", 4, 3, 24, 24, "texture marks uv 48 0 16 16 alpha");
-    d += DemoAtlasQuad("Time", 32, 4, 80, 20, kKqDarkUv);
+    d += DemoAtlasQuad("Time", 32, 2, 120, 24, kKqDarkUv);
+    // The lives are drawn with the interface atlas: its plus sign.
     for (int i = 0; i < 5; ++i) {
-        d += DemoQuad("Life0" + std::to_string(i + 1), 118 + 22 * i, 6, 18, 18, "texture marks uv 0 0 16 16 alpha");
+        d += DemoAtlasQuad("Life0" + std::to_string(i + 1), 158 + 22 * i, 7, 18, 16, "0 176 16 8");
     }
     return d;
 }
