@@ -72,7 +72,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "MiniSlotMachineWin: MiniSlotMachineWin",
         "SpeechBubbleWin: SpeechBubbleWin",
         "WeddingInfoWin: WeddingInfoWin",
-        "GuildAcademyWin: GuildAcademyWin",
         "OptionSoundWin: OptionSoundWin",
         "CalculatorWin: CalculatorWin",
         "NPCSoulWin: NPCSoulWin",

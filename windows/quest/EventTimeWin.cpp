@@ -1,8 +1,6 @@
 #include "windows/quest/EventTimeWin.h"
 
 #include "ui/RkWinMgr.h"
-#include "ui/RkWinSpr.h"
-#include "ui/UIUtil.h"
 
 namespace {
 
@@ -21,20 +19,9 @@ EventTimeWin* EventTimeWin::New(IDirectMessenger* pkOwner) {
 }
 
 bool EventTimeWin::Create(IDirectMessenger* pkOwner) {
-    NiNodePtr spLayout;
-    std::int32_t fx = 0, fy = 0;
-    if (!CreateQuestTime(pkOwner, "EventTimeWin", "00:00:00", kEventTimeTop, true, spLayout, fx, fy)) {
+    if (!CreateRewardTimer(pkOwner, "EventTimeWin", kEventTimeTop)) {
         return false;
     }
-    UIUtil kBuilder;
-    kBuilder.SetLayout(spLayout);
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(fx, fy);
-    RkWinSpr* pkReward = kBuilder.CreateSpr("Reward", nullptr);
-    if (!pkReward) {
-        return false;
-    }
-    pkReward->Enable(false);
     return true;
 }
 

@@ -1,8 +1,6 @@
 #include "windows/quest/IDTimeWin.h"
 
 #include "app/GameFrameClock.h"
-#include "ui/UIUtil.h"
-#include "ui/RkWinSpr.h"
 
 #include <cstdio>
 
@@ -20,20 +18,9 @@ IDTimeWin* IDTimeWin::New(IDirectMessenger* pkOwner) {
 }
 
 bool IDTimeWin::Create(IDirectMessenger* pkOwner) {
-    NiNodePtr spLayout;
-    std::int32_t fx = 0, fy = 0;
-    if (!CreateQuestTime(pkOwner, "IDTimeWin", "00:00:00", kIDTimeTop, true, spLayout, fx, fy)) {
+    if (!CreateRewardTimer(pkOwner, "IDTimeWin", kIDTimeTop)) {
         return false;
     }
-    UIUtil kBuilder;
-    kBuilder.SetLayout(spLayout);
-    kBuilder.SetParent(this);
-    kBuilder.SetOrigin(fx, fy);
-    RkWinSpr* pkReward = kBuilder.CreateSpr("Reward", nullptr);
-    if (!pkReward) {
-        return false;
-    }
-    pkReward->Enable(false);
     m_kSecondTimer.m_fInterval = kIDTimeSecond;
     return true;
 }

@@ -59,6 +59,24 @@ bool QuestTimeBaseWin::CreateQuestTime(IDirectMessenger* pkOwner, const char* pc
     return true;
 }
 
+bool QuestTimeBaseWin::CreateRewardTimer(IDirectMessenger* pkOwner, const char* pcName, std::int32_t iTop) {
+    NiNodePtr spLayout;
+    std::int32_t fx = 0, fy = 0;
+    if (!CreateQuestTime(pkOwner, pcName, "00:00:00", iTop, true, spLayout, fx, fy)) {
+        return false;
+    }
+    UIUtil kBuilder;
+    kBuilder.SetLayout(spLayout);
+    kBuilder.SetParent(this);
+    kBuilder.SetOrigin(fx, fy);
+    RkWinSpr* pkReward = kBuilder.CreateSpr("Reward", nullptr);
+    if (!pkReward) {
+        return false;
+    }
+    pkReward->Enable(false);
+    return true;
+}
+
 void QuestTimeBaseWin::ShowCountdown(const char* pcText, std::uint32_t uiLeft) {
     if (uiLeft < kLastMinuteSeconds) {
         m_kTimeColour = uiLeft % 2 == 1 ? kQuestTimeRed : kQuestTimeWhite;

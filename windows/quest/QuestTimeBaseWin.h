@@ -30,6 +30,9 @@ protected:
     // of its nodes or (when `bNeedTheme`) the interface texture is missing.
     bool CreateQuestTime(IDirectMessenger* pkOwner, const char* pcName, const char* pcInitial, std::int32_t iTop,
                          bool bNeedTheme, NiNodePtr& spLayout, std::int32_t& fx, std::int32_t& fy);
+    // The dungeon and event timers: the frame with the time field showing "00:00:00" and
+    // the reward picture, the interface texture required.
+    bool CreateRewardTimer(IDirectMessenger* pkOwner, const char* pcName, std::int32_t iTop);
     // The time text in the count-down's colour for `uiLeft` seconds.
     void ShowCountdown(const char* pcText, std::uint32_t uiLeft);
     // The time text in white.

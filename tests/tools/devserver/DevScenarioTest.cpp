@@ -762,8 +762,9 @@ TEST(DevScenarioTest, TheAcademyScriptAnswersTheAcademyMenusRequests) {
                              ":" + std::to_string(kFired.reply.payload.size()));
         }
     }
-    // The login: number, flag and the 736-byte section; two 5-byte war entries.
-    EXPECT_EQ(kOrder, (std::vector<std::string>{"4/18:1071", "4/151:741", "38/124:12", "15/12:0"}));
+    // The login: number, flag and the 736-byte section; two 5-byte war entries; the
+    // character made the guild's master (29/27).
+    EXPECT_EQ(kOrder, (std::vector<std::string>{"4/18:1071", "4/151:741", "38/124:12", "29/27:226", "15/12:0"}));
     const auto sized = [&](unsigned department, unsigned command) {
         std::vector<std::string> kSent;
         for (const DevScenario::Fired& kFired : kScenario.OnMessage(department, command, {}, 1, 0)) {

@@ -5,6 +5,7 @@
 #include "app/NetMgr.h"
 #include "app/ResourcePaths.h"
 #include "data/DataTableRegistry.h"
+#include "data/GuildAcademyStorage.h"
 #include "data/TextData.h"
 #include "engine/devices/NiDevImageConverter.h"
 #include "tests/data/DemoDataRoot.h"
@@ -40,6 +41,8 @@ protected:
     void TearDown() override {
         m_kMgr.CloseAll();
         m_spTree.reset();
+        // The academy store lives for the process; its items read the tables released below.
+        GuildAcademyStorage::Instance().Clear();
         NetMgr::Instance().Release();
         platform::SetTcpSocketFactory(nullptr);
         TextData::ReleaseInstance();

@@ -16,6 +16,7 @@
 #include "client/ServiceHooks.h"
 #include "data/ItemContainer.h"
 #include "data/TextData.h"
+#include "data/TextFilterTable.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
@@ -119,6 +120,9 @@ protected:
         ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
         ASSERT_TRUE(TextData3::Load("ResSystem/TextData3.zrn"));
+        // The word filter is read once a process: an earlier test may have read it from
+        // another data folder.
+        ResetTextFilters();
         m_fSavedAppTime = g_fAppTime;
         g_fAppTime = 50.0f;
         AnnounceWin::ClearTimedAnnouncement();
