@@ -6,7 +6,10 @@
 
 #include "actors/AbStateInfectee.h"
 #include "game/GameFrameWork.h"
+#include "data/ItemLocation.h"
 #include "game/GameServices.h"
+#include "game/GuildTournamentStorage.h"
+#include "game/ItemServices.h"
 #include "game/ITask.h"
 #include "script/ScriptServices.h"
 #include "windows/guild/GTTSkillWin.h"
@@ -160,8 +163,24 @@ void InstallBoardHooks(GameServices& game) {
     };
 }
 
-// The guild academy's slots: the storage contents that arrived go to the reward window
-// that asked for them, or open the storage window.
-void InstallAcademyServiceHooks(GameServices& game) {
+// The guild stores' slots: the academy storage contents that arrived go to the reward
+// window that asked for them, or open the storage window.
+void InstallAcademyServiceHooks(GameServices& game, ItemServices& items) {
     game.m_kAcademyStorageArrived = []() -> RkWin* { return GuildAcademyTask::StorageArrived(); };
+    // A cell of the guild academy storage (location kind 0) or of the guild tournament
+    // storage (kind 4) changed: the store takes the item and its windows show it.
+    items.m_kStoreGuildItem = [](std::uint16_t location, Item* item) {
+        if (ItemLocation::GetKind(location) == ItemLocation::kGuildAcademyStorage) {
+            GuildAcademyTask::StoreItem(ItemLocation::GetSlot(location), item);
+            return;
+        }
+        if (ItemLocation::GetKind(location) != ItemLocation::kGuildStorage) {
+            return;
+        }
+        GuildTournamentStorage::Instance().SetItem(item, ItemLocation::GetSlot(location));
+        const GuildTask* guild = GuildTask::GetInstance();
+        if (GuildTournamentStorageWin* storage = guild ? guild->GetTournamentStorageWin() : nullptr) {
+            storage->RefreshItems();
+        }
+    };
 }

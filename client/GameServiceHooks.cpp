@@ -8,7 +8,6 @@
 #include "data/CharName.h"
 #include "data/GuildAcademyStorage.h"
 #include "data/ItemContainer.h"
-#include "data/ItemLocation.h"
 #include "data/ItemPageRecordList.h"
 #include "effects/AttachEff.h"
 #include "effects/EffectMgr.h"
@@ -38,7 +37,6 @@
 #include "windows/guild/GuildNameChangeWin.h"
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTask.h"
-#include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/items/DivideWin.h"
 #include "windows/items/InvWin.h"
 #include "windows/items/InventoryWin.h"
@@ -259,7 +257,7 @@ void InstallGameServiceHooks() {
         platform::SetCursorClientPosition(x, y);
     };
     InstallBoardHooks(game);
-    InstallAcademyServiceHooks(game);
+    InstallAcademyServiceHooks(game, GetItemServices());
     // The logout countdown's overlay opens for an exit and closes when it ends.
     game.m_kOpenLogoutWait = &WaitingForLogoutWin::OpenFor;
     game.m_kCloseLogoutWait = &WaitingForLogoutWin::CloseAll;
@@ -291,22 +289,6 @@ void InstallGameServiceHooks() {
         }
     };
     InstallQuestServiceHooks(game, items);
-    // A cell of the guild academy storage (location kind 0) or of the guild tournament
-    // storage (kind 4) changed: the store takes the item and its windows show it.
-    items.m_kStoreGuildItem = [](std::uint16_t location, Item* item) {
-        if (ItemLocation::GetKind(location) == ItemLocation::kGuildAcademyStorage) {
-            GuildAcademyTask::StoreItem(ItemLocation::GetSlot(location), item);
-            return;
-        }
-        if (ItemLocation::GetKind(location) != ItemLocation::kGuildStorage) {
-            return;
-        }
-        GuildTournamentStorage::Instance().SetItem(item, ItemLocation::GetSlot(location));
-        const GuildTask* guild = GuildTask::GetInstance();
-        if (GuildTournamentStorageWin* storage = guild ? guild->GetTournamentStorageWin() : nullptr) {
-            storage->RefreshItems();
-        }
-    };
     items.m_kMoveInvPosShortcuts = [](std::uint32_t uiTo, std::uint32_t uiFrom, bool bOneWay) {
         if (ShortCutMgr* shortcuts = ShortCutMgr::GetInstance()) {
             shortcuts->MoveInvPosShortcuts(uiTo, uiFrom, bOneWay);

@@ -14,7 +14,9 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
     case GameWinClass::ItemUpgradeWin:
         return ItemUpgradeWin::New(r.m_pkOwner);
     case GameWinClass::ItemUpgradeMsgWin:
-        return nullptr; // held as its parent's child
+    case GameWinClass::KingdomQuestPlayerList:
+    case GameWinClass::KingdomQuestTeamList:
+        return nullptr; // held as their parent's children
     case GameWinClass::MoverUpgradeWin:
         return MoverUpgradeWin::New(r.m_pkOwner);
     case GameWinClass::ItemMixWin:
@@ -217,10 +219,6 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return QuestStartItemWin::New(r.m_pkOwner);
     case GameWinClass::KingdomQuestWin:
         return KingdomQuestWin::New(r.m_pkOwner);
-    case GameWinClass::KingdomQuestPlayerList:
-        return nullptr; // held as its parent's child
-    case GameWinClass::KingdomQuestTeamList:
-        return nullptr; // held as its parent's child
     case GameWinClass::KQuestTimeWin:
         return KQuestTimeWin::New(r.m_pkOwner);
     case GameWinClass::IDTimeWin:
@@ -381,19 +379,17 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
 }
 
 RkWin* GameWindowChild(GameWinChild eChild, RkWin* pkWin) {
-    if (eChild == GameWinChild::ItemUpgradeMsg) {
-        auto* pkUpgrade = dynamic_cast<ItemUpgradeWin*>(pkWin);
+    if (auto* pkUpgrade = dynamic_cast<ItemUpgradeWin*>(pkWin); eChild == GameWinChild::ItemUpgradeMsg) {
         return pkUpgrade ? pkUpgrade->GetMsgWin() : nullptr;
     }
     auto* pkKingdom = dynamic_cast<KingdomQuestWin*>(pkWin);
-    switch (eChild) {
-    case GameWinChild::KingdomQuestPlayerList:
-        return pkKingdom ? pkKingdom->GetPlayerList() : nullptr;
-    case GameWinChild::KingdomQuestTeamList:
-        return pkKingdom ? pkKingdom->GetTeamList() : nullptr;
-    default:
+    if (!pkKingdom) {
         return nullptr;
     }
+    if (eChild == GameWinChild::KingdomQuestPlayerList) {
+        return pkKingdom->GetPlayerList();
+    }
+    return eChild == GameWinChild::KingdomQuestTeamList ? pkKingdom->GetTeamList() : nullptr;
 }
 
 void InstallGameWindowFactory() {

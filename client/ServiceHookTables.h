@@ -27,7 +27,7 @@ void InstallBoardHooks(GameServices& game);
 // The quest slots of the game and item services.
 void InstallQuestServiceHooks(GameServices& game, ItemServices& items);
 // The guild academy's and the wedding's slots of the game services.
-void InstallAcademyServiceHooks(GameServices& game);
+void InstallAcademyServiceHooks(GameServices& game, ItemServices& items);
 // The script services that reach the game screen's windows and the field scene.
 void InstallScriptSceneHooks(ScriptServices& script);
 
