@@ -36,6 +36,8 @@ bool MiniHouseEntrances::Add(const std::uint8_t* pucRecord, std::size_t uiSize) 
     std::memcpy(entrance.m_aucKept.data(), pucRecord + 2, kKeptSize);
     const char* name = reinterpret_cast<const char*>(pucRecord + kRecordSize);
     entrance.m_kName.assign(name, strnlen(name, std::min(kNameSize, uiSize - kRecordSize)));
+    const char* owner = reinterpret_cast<const char*>(pucRecord + kOwnerOffset);
+    entrance.m_kOwner.assign(owner, strnlen(owner, kOwnerSize));
     entrance.m_spNode = model;
     model->SetName(kNodeName);
     FieldScene& scene = FieldScene::Instance();

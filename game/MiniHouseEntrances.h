@@ -19,6 +19,9 @@ public:
     static constexpr std::size_t kRecordSize = 43;
     static constexpr std::size_t kKeptSize = 32;
     static constexpr std::size_t kNameSize = 20;
+    // The owner's name: 20 bytes at record offset 14, not terminated when it fills them.
+    static constexpr std::size_t kOwnerOffset = 14;
+    static constexpr std::size_t kOwnerSize = 20;
     static constexpr std::uint16_t kNone = 0xFFFF;
     static constexpr const char* kNodeName = "_MiniHouse_Node_";
 
@@ -27,6 +30,7 @@ public:
         std::array<std::uint8_t, kKeptSize> m_aucKept{};
         NiNodePtr m_spNode;
         std::string m_kName;
+        std::string m_kOwner;
     };
 
     static MiniHouseEntrances& Instance();
@@ -42,6 +46,7 @@ public:
     // 35/49: the entrance's name (nothing for an unknown id).
     void SetName(std::uint16_t usId, std::string_view name);
     std::size_t GetCount() const { return m_kEntrances.size(); }
+    const std::map<std::uint16_t, Entrance>& GetEntrances() const { return m_kEntrances; }
     // The heading of a direction byte: ((direction + 90) mod 180) * 2 degrees, in radians.
     static float DirectionAngle(std::uint8_t ucDirection);
 

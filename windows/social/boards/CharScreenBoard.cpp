@@ -100,7 +100,7 @@ bool CharScreenBoardBase::PlaceOnScreen(const NiPoint3& kAnchor, const NiCamera*
         Hide();
         return false;
     }
-    if (const Char* actor = FindBoardChar(m_usHandle)) {
+    if (const Char* actor = m_bOverChar ? FindBoardChar(m_usHandle) : nullptr) {
         const auto* mover = dynamic_cast<const Mover*>(actor->GetVehicle());
         if (actor->IsMover() ||
             (mover && !mover->IsSlotActive(static_cast<std::uint32_t>(actor->GetSeat()), true))) {

@@ -87,6 +87,9 @@ protected:
                                                   const BoardLineDesc& kDesc) const;
 
     ScreenBoardManager& m_kOwner;
+    // A board over a character hides while the character drives a mover or rides an
+    // inactive seat; other boards share handles with no character.
+    bool m_bOverChar = true;
     NiNodePtr m_spNode;
     std::uint16_t m_usHandle = kNoHandle;
     NiPoint3 m_kScreenPoint;

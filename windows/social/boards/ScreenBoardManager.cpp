@@ -19,6 +19,7 @@
 #include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiZBufferProperty.h"
 #include "game/GameFrameWork.h"
+#include "game/MiniHouseEntrances.h"
 #include "platform/FontDC.h"
 #include "ui/RkWinCamera.h"
 #include "world/DropItemManager.h"
@@ -268,6 +269,22 @@ bool ScreenBoardManager::ShouldShowDropItemBoard(std::uint16_t usHandle) const {
     return GameOptionOn(kOptionItemNames) || GameFrameWork::GetHovered().m_usItem == usHandle;
 }
 
+bool ScreenBoardManager::ShouldShowMiniHouseBoard(std::uint16_t usHandle) const {
+    bool found = false;
+    const NiPoint3 point = GetMiniHouseBoardPoint(usHandle, found);
+    return found && m_pkCamera && DistanceFromCamera(point) <= kBoardDistance;
+}
+
+CharScreenBoardMiniHouse* ScreenBoardManager::FindMiniHouseBoard(std::uint16_t usHandle) const {
+    for (const auto& board : m_kCharBoards) {
+        auto* house = dynamic_cast<CharScreenBoardMiniHouse*>(board.get());
+        if (house && house->GetHandle() == usHandle) {
+            return house;
+        }
+    }
+    return nullptr;
+}
+
 CharScreenBoardBase* ScreenBoardManager::FindCharBoard(std::uint16_t usHandle) const {
     for (const auto& board : m_kCharBoards) {
         if (board->GetHandle() == usHandle) {
@@ -315,6 +332,8 @@ void ScreenBoardManager::CreateCharBoard(std::uint16_t usHandle, const NiPoint3&
         board = std::make_unique<CharScreenBoardUserChar>(*this);
     } else if (iKind == kDropItemBoard) {
         board = std::make_unique<CharScreenBoardDropItem>(*this);
+    } else if (iKind == kMiniHouseBoard) {
+        board = std::make_unique<CharScreenBoardMiniHouse>(*this);
     } else {
         return;
     }
@@ -363,6 +382,12 @@ void ScreenBoardManager::UpdateCharBoards(float fTime) {
                 bool found = false;
                 CreateCharBoard(handle, GetDropItemBoardPoint(handle, found), kDropItemBoard);
             }
+        }
+    }
+    for (const auto& [handle, house] : MiniHouseEntrances::Instance().GetEntrances()) {
+        if (!FindCharBoard(handle) && ShouldShowMiniHouseBoard(handle)) {
+            bool found = false;
+            CreateCharBoard(handle, GetMiniHouseBoardPoint(handle, found), kMiniHouseBoard);
         }
     }
     for (const auto& board : m_kCharBoards) {

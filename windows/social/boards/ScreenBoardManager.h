@@ -1,8 +1,9 @@
 #pragma once
 // The owner of every board that floats over the 3D world in screen space: the boards over
-// characters (name, title, guild line and emblem) and the signs over characters that run
-// a private store. Each frame it drops the boards that no longer fit what they float over,
-// makes the boards the characters near the camera should have, and places them all; the
+// characters (name, title, guild line and emblem), over dropped items and over the mini
+// houses standing in the field, and the signs over characters that run a private store.
+// Each frame it drops the boards that no longer fit what they float over, makes the
+// boards that what stands near the camera should have, and places them all; the
 // player's left click may land on a store sign (which opens the store) or on a guild
 // emblem (which opens the guild's box).
 //
@@ -18,6 +19,7 @@
 #include "windows/social/boards/BoardFont.h"
 #include "windows/social/boards/BoardPage.h"
 #include "windows/social/boards/CharScreenBoard.h"
+#include "windows/social/boards/CharScreenBoardMiniHouse.h"
 #include "windows/social/boards/PrivateStoreBD.h"
 #include "windows/social/boards/ScreenBoardTexture.h"
 #include "windows/social/boards/SpeechBD.h"
@@ -58,6 +60,7 @@ public:
     // The board kinds of CreateCharBoard.
     static constexpr int kUserCharBoard = 0;
     static constexpr int kDropItemBoard = 1;
+    static constexpr int kMiniHouseBoard = 2;
 
     // The font of a slot (monochrome for the framed boxes); tests measure with fonts of
     // their own.
@@ -130,6 +133,8 @@ public:
         return m_kCharBoards;
     }
     CharScreenBoardBase* FindCharBoard(std::uint16_t usHandle) const;
+    // The board over the mini house of an entrance; null when it has none.
+    CharScreenBoardMiniHouse* FindMiniHouseBoard(std::uint16_t usHandle) const;
 
     // The owner's sign made when it has none (at most 40, within 1,000 units), then its
     // text written again from the owner's store sign.
@@ -147,6 +152,8 @@ public:
     bool ShouldShowCharBoard(std::uint16_t usHandle) const;
     // A dropped item near the camera, while the item names are on or it is under the mouse.
     bool ShouldShowDropItemBoard(std::uint16_t usHandle) const;
+    // A mini house standing in the field within 1,000 units of the camera.
+    bool ShouldShowMiniHouseBoard(std::uint16_t usHandle) const;
     // From the camera of the frame, or the given one.
     float DistanceFromCamera(const NiPoint3& kPoint, const NiCamera* pkCamera = nullptr) const;
     // The render target's size; 1024 x 768 without a renderer.

@@ -28,6 +28,7 @@
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
+#include "game/MiniHouseEntrances.h"
 #include "game/Party.h"
 #include "platform/FontDC.h"
 #include "tests/actors/CharTestSupport.h"
@@ -128,6 +129,7 @@ protected:
         GetScriptServices() = ScriptServices();
         GameFrameWork::GetHovered() = GameFrameWork::Hovered{};
         m_pkBoards.reset();
+        MiniHouseEntrances::Instance().Clear(true);
         ReleaseInterfaceTextures();
         NiImageConverter::SetImageConverter(new NiImageConverter);
         GuildTask::Release();
@@ -441,6 +443,59 @@ TEST_F(ScreenBoardManagerTest, BoardsFadeBetween700And1000Units) {
         EXPECT_NEAR(board->GetAlpha(), c.m_fAlpha, 1e-4f);
         EXPECT_NEAR(board->GetNameLine()->GetAlpha(), c.m_fAlpha, 1e-4f);
     }
+}
+
+// ---- the boards over mini houses ------------------------------------------------------------
+
+// A house of the demo (the mushroom, model 99) standing at a place, as 35/5 carries it:
+// the owner's 20 bytes at 14 fill them, unterminated.
+std::vector<std::uint8_t> HouseRecord(std::uint16_t usId, float fX, float fY, const char* pcName) {
+    std::vector<std::uint8_t> record(MiniHouseEntrances::kRecordSize, 0);
+    record[0] = static_cast<std::uint8_t>(usId);
+    record[1] = static_cast<std::uint8_t>(usId >> 8);
+    record[2] = 99;
+    std::memcpy(record.data() + MiniHouseEntrances::kOwnerOffset, "TwentyCharacterOwner", 20);
+    const auto put = [&](std::size_t at, std::int32_t v) { std::memcpy(record.data() + at, &v, 4); };
+    put(34, static_cast<std::int32_t>(fX));
+    put(38, static_cast<std::int32_t>(fY));
+    record.insert(record.end(), pcName, pcName + std::strlen(pcName) + 1);
+    return record;
+}
+
+TEST_F(ScreenBoardManagerTest, AHouseShowsOwnerAndNameUntilRenamedFarOrGone) {
+    constexpr std::uint16_t kHouse = 7;
+    MiniHouseEntrances& houses = MiniHouseEntrances::Instance();
+    const std::vector<std::uint8_t> record = HouseRecord(kHouse, 0.0f, 200.0f, "Lakeside");
+    ASSERT_TRUE(houses.Add(record.data(), record.size()));
+    // The eye 20 units over the ground: the board, raised over the house, stands above
+    // the screen's middle, the house's foot below it.
+    LookFrom(NiPoint3(0.0f, -400.0f, 20.0f));
+    Frame();
+    const CharScreenBoardMiniHouse* board = m_pkBoards->FindMiniHouseBoard(kHouse);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetText(), "[TwentyCharacterOwner] Lakeside");
+    ASSERT_NE(board->GetNameLine(), nullptr);
+    EXPECT_TRUE(board->IsShown());
+    EXPECT_LT(board->GetScreenPoint().y, 768.0f / 2.0f);
+
+    // A rename makes the board stale; the next frame builds it with the new name.
+    houses.SetName(kHouse, "Hillside");
+    Frame();
+    Frame();
+    board = m_pkBoards->FindMiniHouseBoard(kHouse);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetText(), "[TwentyCharacterOwner] Hillside");
+
+    LookFrom(NiPoint3(0.0f, 200.0f - 1100.0f, 60.0f));
+    Frame();
+    EXPECT_EQ(m_pkBoards->FindMiniHouseBoard(kHouse), nullptr) << "beyond 1,000 units";
+    LookFrom(NiPoint3(0.0f, -400.0f, 60.0f));
+    Frame();
+    EXPECT_NE(m_pkBoards->FindMiniHouseBoard(kHouse), nullptr);
+    houses.Remove(kHouse);
+    Frame();
+    EXPECT_EQ(m_pkBoards->FindMiniHouseBoard(kHouse), nullptr);
+    EXPECT_EQ(CharScreenBoardMiniHouse::GetBoardText(kHouse), "");
 }
 
 // ---- guild line, emblem and the click on it -----------------------------------------------
