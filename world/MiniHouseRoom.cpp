@@ -1,6 +1,10 @@
 #include "world/MiniHouseRoom.h"
 
+#include "app/ResourcePaths.h"
 #include "data/MiniHouseTables.h"
+#include "engine/core/NiGeometry.h"
+#include "engine/core/NiSceneHelpers.h"
+#include "engine/core/NiTexturingProperty.h"
 #include "engine/collision/NiCollisionData.h"
 #include "platform/Log.h"
 #include "world/MiniHouseRoomShell.h"
@@ -52,8 +56,83 @@ int MiniHouseRoom::Init(NiNode* pkSceneRoot) {
     }
     m_spSceneRoot = pkSceneRoot;
     MakeLights();
+    NiNodePtr effect;
+    const std::string path = std::string(GetEffectResourcePath()) + kSelectEffectFile;
+    m_spSelectEffect = LoadNifNode(path.c_str(), effect) ? effect.Get() : nullptr;
     g_pkContactRoom = this;
     return 1;
+}
+
+namespace {
+
+// The geometries below an object, depth first through its nodes, with their texturing.
+template <typename Visit>
+void ForEachTexturedGeometry(NiAVObject* pkObject, const Visit& visit) {
+    if (auto* geometry = NiDynamicCast<NiGeometry>(pkObject)) {
+        if (auto* texturing = static_cast<NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING))) {
+            visit(*texturing);
+        }
+        return;
+    }
+    if (auto* node = NiDynamicCast<NiNode>(pkObject)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            if (NiAVObject* child = node->GetAt(i)) {
+                ForEachTexturedGeometry(child, visit);
+            }
+        }
+    }
+}
+
+// The first geometry's glow map of the effect; null when it has none.
+const NiTexturingProperty::Map* SelectGlowMap(NiAVObject* pkEffect) {
+    const NiTexturingProperty::Map* glow = nullptr;
+    bool first = true;
+    ForEachTexturedGeometry(pkEffect, [&](NiTexturingProperty& texturing) {
+        if (first) {
+            glow = texturing.GetGlowMap();
+            first = false;
+        }
+    });
+    return glow;
+}
+
+} // namespace
+
+bool MiniHouseRoom::AddGlow(NiAVObject* pkEffect, NiAVObject* pkModel) {
+    const NiTexturingProperty::Map* glow = pkEffect ? SelectGlowMap(pkEffect) : nullptr;
+    if (!glow || !pkModel || !pkEffect->GetObjectByName(kSelectEffectNode)) {
+        return false;
+    }
+    ForEachTexturedGeometry(pkModel, [glow](NiTexturingProperty& texturing) {
+        texturing.SetGlowMap(new NiTexturingProperty::Map(*glow));
+        texturing.UpdateHasMapsFlag(texturing.GetGlowMap());
+    });
+    pkModel->UpdateProperties();
+    return true;
+}
+
+void MiniHouseRoom::RemoveGlow(NiAVObject* pkModel) {
+    if (!pkModel) {
+        return;
+    }
+    ForEachTexturedGeometry(pkModel, [](NiTexturingProperty& texturing) {
+        texturing.SetGlowMap(nullptr);
+        texturing.UpdateHasMapsFlag(nullptr);
+    });
+    pkModel->UpdateProperties();
+}
+
+void MiniHouseRoom::SelectObject(std::uint16_t usId) {
+    if (usId != m_usSelected) {
+        if (const mhObject* previous = FindObject(m_usSelected)) {
+            RemoveGlow(previous->GetModel());
+        }
+        if (const mhObject* next = FindObject(usId)) {
+            AddGlow(m_spSelectEffect, next->GetModel());
+        }
+    }
+    m_usSelected = usId;
+    m_iClickState = usId == 0xFFFF ? 0 : 1;
 }
 
 void MiniHouseRoom::MakeLights() {
@@ -174,6 +253,7 @@ void MiniHouseRoom::Release() {
         }
     }
     m_kLights.clear();
+    m_spSelectEffect = nullptr;
     // The pieces' effect states forget the lights, and the room leaves the scene.
     for (NiNode* node : {m_spRoomNode.Get(), m_spHighlightRoot.Get()}) {
         if (node) {

@@ -57,10 +57,18 @@ public:
     // The room object of a picked node or of its first registered ancestor: its id,
     // 0xFFFF for none.
     std::uint16_t FindObjectByNode(NiAVObject* pkNode) const;
-    void SelectObject(std::uint16_t usId) {
-        m_usSelected = usId;
-        m_iClickState = usId == 0xFFFF ? 0 : 1;
-    }
+    // Selecting a piece moves the select glow from the piece selected before to it.
+    void SelectObject(std::uint16_t usId);
+    // The glow of the selected piece: the select effect ("FurnitureSelectEffect.nif",
+    // loaded by Init; a file missing only leaves the pieces without glow) lends its glow
+    // map to every textured geometry of the piece's shown model. An effect without a
+    // textured geometry with a glow map, or without its "EffectNode", lends nothing.
+    static constexpr const char* kSelectEffectFile = "FurnitureSelectEffect.nif";
+    static constexpr const char* kSelectEffectNode = "EffectNode";
+    void SetSelectEffect(NiAVObject* pkEffect) { m_spSelectEffect = pkEffect; }
+    NiAVObject* GetSelectEffect() const { return m_spSelectEffect; }
+    static bool AddGlow(NiAVObject* pkEffect, NiAVObject* pkModel);
+    static void RemoveGlow(NiAVObject* pkModel);
     // A click on a piece (0xFFFF: on none): none -> first click (1) -> double click (2)
     // on the same piece; another piece -> 1; none -> 0. The portal (kPortalObjectId) is
     // never selected by a click and changes nothing. The click state comes back.
@@ -228,6 +236,7 @@ private:
     NiCollisionGroup m_kCollision;
     std::map<std::string, NiAmbientLightPtr, std::less<>> m_kLights;
     NiNodePtr m_spHighlightRoot;
+    NiAVObjectPtr m_spSelectEffect;
     std::map<const NiAVObject*, int> m_kMovingVolumes;
     std::map<std::uint16_t, std::unique_ptr<mhResTableElement>> m_kModels;
     int m_iContact = 0;

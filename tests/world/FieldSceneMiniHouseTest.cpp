@@ -1,11 +1,14 @@
 // The mini-house room's furniture on the field scene: a piece added once from its item and
 // furniture rows, found by id and along the mouse ray, taken in hand to be moved unless its
-// row fixes it, and let go again.
+// row fixes it, and let go again; the selected piece's glow.
 
+#include "engine/core/NiTexturingProperty.h"
 #include "tests/data/MiniHouseTestTables.h"
 #include "tests/world/FieldSceneTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -243,4 +246,63 @@ TEST_F(FieldSceneMiniHouse, AClickUsesTheNearestActionPosition) {
         EXPECT_EQ(MiniHouseRoom::FindNearestActPos(*bench, c.m_kClick), c.m_ucPosition)
             << c.m_kClick.x << ", " << c.m_kClick.y;
     }
+}
+
+namespace {
+
+// A node over one textured triangle; `glow` gives its texturing a glow map.
+NiNode* TexturedNode(bool bGlow) {
+    NiNode* node = MakeBoundedTarget(1.0f);
+    auto* texturing = new NiTexturingProperty;
+    if (bGlow) {
+        texturing->SetGlowMap(new NiTexturingProperty::Map(nullptr, 0));
+    }
+    node->GetAt(0)->AddProperty(texturing);
+    return node;
+}
+
+const NiTexturingProperty* TexturingOf(NiNode* pkNode) {
+    return static_cast<const NiTexturingProperty*>(pkNode->GetAt(0)->GetProperty(NiProperty::TEXTURING));
+}
+
+} // namespace
+
+TEST_F(FieldSceneMiniHouse, TheSelectedPieceAloneBorrowsTheEffectsGlow) {
+    MiniHouseRoom& room = m_kScene.GetMiniHouse();
+    NiNodePtr effect = TexturedNode(true);
+    NiNodePtr effectNode = new NiNode;
+    effectNode->SetName(MiniHouseRoom::kSelectEffectNode);
+    effect->AttachChild(effectNode);
+    room.SetSelectEffect(effect);
+    mhObject* chair = AddPiece(7, kChairItem, 0.0f);
+    mhObject* other = AddPiece(8, kChairItem, 50.0f);
+    ASSERT_TRUE(chair && other);
+    NiNodePtr chairPart = TexturedNode(false);
+    NiNodePtr otherPart = TexturedNode(false);
+    chair->GetModel()->AttachChild(chairPart);
+    other->GetModel()->AttachChild(otherPart);
+    const auto glows = [&] {
+        return std::pair(TexturingOf(chairPart)->GetGlowMap() != nullptr,
+                         TexturingOf(otherPart)->GetGlowMap() != nullptr);
+    };
+
+    room.ClickObject(7);
+    EXPECT_EQ(glows(), std::pair(true, false));
+    EXPECT_NE(TexturingOf(chairPart)->GetGlowMap(), TexturingOf(effect)->GetGlowMap()) << "a copy of its own";
+    room.ClickObject(7); // the double click keeps it
+    EXPECT_EQ(glows(), std::pair(true, false));
+    room.ClickObject(8);
+    EXPECT_EQ(glows(), std::pair(false, true));
+    room.ClickObject(MiniHouseRoom::kPortalObjectId); // never selected, changes nothing
+    EXPECT_EQ(glows(), std::pair(false, true));
+    room.ClickObject(0xFFFF);
+    EXPECT_EQ(glows(), std::pair(false, false));
+
+    // An effect without its "EffectNode", or none at all, lends nothing.
+    effect->DetachChild(effectNode);
+    room.ClickObject(7);
+    EXPECT_EQ(glows(), std::pair(false, false));
+    room.SetSelectEffect(nullptr);
+    room.ClickObject(8);
+    EXPECT_EQ(glows(), std::pair(false, false));
 }

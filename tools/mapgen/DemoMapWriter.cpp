@@ -70,7 +70,9 @@ struct BoxMesh {
         }
     }
 
-    NiPointer<NiTriShape> Build(const char* name) const {
+    // With `textured` every vertex carries one texture coordinate (0, 0): enough for a
+    // texture of one colour.
+    NiPointer<NiTriShape> Build(const char* name, bool textured = false) const {
         const auto vertices = static_cast<std::uint16_t>(m_kPositions.size());
         auto* positions = new NiPoint3[vertices];
         auto* normals = new NiPoint3[vertices];
@@ -78,8 +80,9 @@ struct BoxMesh {
         std::copy(m_kPositions.begin(), m_kPositions.end(), positions);
         std::copy(m_kNormals.begin(), m_kNormals.end(), normals);
         std::copy(m_kTriangles.begin(), m_kTriangles.end(), triangles);
+        NiPoint2* uvs = textured ? new NiPoint2[vertices]() : nullptr;
         NiPointer<NiTriShape> shape =
-            new NiTriShape(vertices, positions, normals, nullptr, nullptr, 0, 0,
+            new NiTriShape(vertices, positions, normals, nullptr, uvs, textured ? 1 : 0, 0,
                            static_cast<std::uint16_t>(m_kTriangles.size() / 3), triangles);
         shape->SetName(name);
         return shape;
@@ -87,10 +90,10 @@ struct BoxMesh {
 };
 
 // An axis-aligned box from `lo` to `hi`.
-NiPointer<NiTriShape> Box(const NiPoint3& lo, const NiPoint3& hi, const char* name) {
+NiPointer<NiTriShape> Box(const NiPoint3& lo, const NiPoint3& hi, const char* name, bool textured = false) {
     BoxMesh mesh;
     mesh.Add(lo, hi);
-    return mesh.Build(name);
+    return mesh.Build(name, textured);
 }
 
 NiPointer<NiTriShape> Square(float side, float z, const char* name) {
@@ -149,10 +152,10 @@ NiNodePtr Finish(NiNode* root) {
 
 // A model of one coloured box with its collision copy.
 NiNodePtr BlockModel(const char* name, const char* part, const NiPoint3& lo, const NiPoint3& hi,
-                     const NiColor& colour, bool standsInTheWay) {
+                     const NiColor& colour, bool standsInTheWay, bool textured = false) {
     NiNodePtr root = new NiNode;
     root->SetName(name);
-    NiPointer<NiTriShape> box = Box(lo, hi, part);
+    NiPointer<NiTriShape> box = Box(lo, hi, part, textured);
     box->AddProperty(Material(colour));
     root->AttachChild(box);
     AddCollision(root, lo, hi, standsInTheWay);
@@ -177,8 +180,8 @@ mapgen::MapObjectPlacement Place(const DemoMapSpec& map, float x, float y, float
 } // namespace
 
 NiNodePtr BuildBlockModel(const char* name, const char* part, const NiPoint3& lo, const NiPoint3& hi,
-                          const NiColor& colour, bool standsInTheWay) {
-    return BlockModel(name, part, lo, hi, colour, standsInTheWay);
+                          const NiColor& colour, bool standsInTheWay, bool textured) {
+    return BlockModel(name, part, lo, hi, colour, standsInTheWay, textured);
 }
 
 std::vector<DemoMapSpec> DemoMaps() {

@@ -56,8 +56,9 @@ NiNodePtr BuildGlobalLightModel(float x, float y);
 
 // A model of one coloured box from `lo` to `hi` (its shape named `part`) with its hidden
 // "#CD" collision copy, which carries the box as its volume when it stands in the way.
+// A `textured` box carries texture coordinates, for a texture of one colour.
 NiNodePtr BuildBlockModel(const char* name, const char* part, const NiPoint3& lo, const NiPoint3& hi,
-                          const NiColor& colour, bool standsInTheWay);
+                          const NiColor& colour, bool standsInTheWay, bool textured = false);
 
 // The map's own files (not the terrain's, not the shared models).
 std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec);

@@ -2,6 +2,9 @@
 
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionData.h"
+#include "engine/core/NiPixelData.h"
+#include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiTexturingProperty.h"
 #include "tools/mapgen/DemoMapWriter.h"
 #include "tools/mapgen/GroundItemWriter.h"
 #include "tools/mapgen/MapObjectWriter.h"
@@ -68,6 +71,51 @@ NiNodePtr BuildRoomShell() {
     return root;
 }
 
+// A texture of one colour, carried in the file.
+NiSourceTexture* FlatTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    NiPointer<NiPixelData> pixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32, 1, 1);
+    std::uint8_t* texel = pixels->GetPixels();
+    for (int i = 0; i < 16; ++i, texel += 4) {
+        texel[0] = r;
+        texel[1] = g;
+        texel[2] = b;
+        texel[3] = 255;
+    }
+    return NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());
+}
+
+// The shape's texturing: a white base map, which leaves the material's colour as it is
+// and gives the room's select glow a textured geometry to lend its glow map to.
+void AddWhiteBase(NiAVObject* pkShape) {
+    if (pkShape) {
+        auto* texturing = new NiTexturingProperty;
+        texturing->SetBaseTexture(FlatTexture(255, 255, 255));
+        pkShape->AddProperty(texturing);
+    }
+}
+
+// The select effect: a hidden square whose glow map (a warm light) the selected piece
+// borrows, and the "EffectNode" the room checks for.
+NiNodePtr BuildFurnitureSelectEffect() {
+    NiNodePtr root = BuildBlockModel("FurnitureSelectEffect", "Glow", NiPoint3(-1, -1, 0), NiPoint3(1, 1, 1),
+                                     NiColor(1.0f, 1.0f, 1.0f), false, true);
+    if (NiAVObject* copy = root->GetObjectByName("#CD")) {
+        root->DetachChild(copy);
+    }
+    if (NiAVObject* shape = root->GetObjectByName("Glow")) {
+        auto* texturing = new NiTexturingProperty;
+        texturing->SetGlowMap(new NiTexturingProperty::Map(FlatTexture(120, 96, 24), 0));
+        texturing->UpdateHasMapsFlag(texturing->GetGlowMap());
+        shape->AddProperty(texturing);
+        shape->SetAppCulled(true);
+    }
+    NiNodePtr effectNode = new NiNode;
+    effectNode->SetName("EffectNode");
+    root->AttachChild(effectNode);
+    root->Update(0.0f);
+    return root;
+}
+
 std::vector<std::uint8_t> RoomFileText(const std::string& text) {
     return {text.begin(), text.end()};
 }
@@ -75,10 +123,11 @@ std::vector<std::uint8_t> RoomFileText(const std::string& text) {
 } // namespace
 
 NiNodePtr BuildFurnitureModel(const NiPoint3& lo, const NiPoint3& hi, const NiColor& colour) {
-    NiNodePtr root = BuildBlockModel("Furniture", "Body", lo, hi, colour, false);
+    NiNodePtr root = BuildBlockModel("Furniture", "Body", lo, hi, colour, false, true);
     if (NiAVObject* copy = root->GetObjectByName("#CD")) {
         root->DetachChild(copy);
     }
+    AddWhiteBase(root->GetObjectByName("Body"));
     root->AttachChild(VolumeNode("CollNode000", lo, hi));
     NiNodePtr seat = new NiNode;
     seat->SetName("ActPos00");
@@ -109,7 +158,8 @@ std::vector<MapFile> DemoMiniHouseFiles() {
     if (!add(kFurnitureFolder + "DemoChair\\", "DemoChair", BuildFurnitureModel(chairLo, chairHi, NiColor(0.55f, 0.35f, 0.2f))) ||
         !add(kFurnitureFolder + "DemoChair\\", "DemoChair_02", BuildFurnitureModel(chairLo, chairHi, NiColor(0.3f, 0.6f, 0.3f))) ||
         !add(kFurnitureFolder + "DemoTable\\", "DemoTable", BuildFurnitureModel(tableLo, tableHi, NiColor(0.7f, 0.55f, 0.35f))) ||
-        !add("ResChar\\MiniHouse\\", "mushroom", house) || !add(kShellFolder, "MHRoomShell", BuildRoomShell())) {
+        !add("ResChar\\MiniHouse\\", "mushroom", house) || !add(kShellFolder, "MHRoomShell", BuildRoomShell()) ||
+        !add("ResEffect\\", "FurnitureSelectEffect", BuildFurnitureSelectEffect())) {
         return {};
     }
     MapObjectSpec objects;
