@@ -183,6 +183,9 @@ void WeddingInfoWin::RequestDetails() {
 
 void WeddingInfoWin::OnOpen() {
     RkWinFrame::OnOpen();
+    // The polling counts from the opening, so that the first frame shown does not ask a
+    // second time for the intervals that passed while the page was closed.
+    m_kPollTimer.Restart(g_fAppTime);
     if (WeddingStatus() != 0) {
         RequestDetails();
     }

@@ -212,16 +212,19 @@ TEST_F(WeddingTest, ThePageAsksForDetailsEveryFiveSecondsOnlyWhileShownWithAStat
     m_kMgr.Close(m_pkInfo);
 
     Take(4, 129, WeddingState(2, 0, "Talker"));
+    g_fAppTime = start + 20.0f;
     m_kMgr.Open(m_pkInfo);
     EXPECT_EQ(Zone(), (std::vector<GameTestBytes>{GameTestMessage(4, 147)})) << "on opening";
-    m_pkInfo->Update(start + 8.0f);
-    EXPECT_TRUE(Zone().empty()) << "less than five seconds after the last";
-    m_pkInfo->Update(start + 11.5f);
+    // The time the page was closed does not count.
+    m_pkInfo->Update(start + 24.0f);
+    EXPECT_TRUE(Zone().empty()) << "less than five seconds after the opening";
+    m_pkInfo->Update(start + 25.5f);
     EXPECT_EQ(Zone(), (std::vector<GameTestBytes>{GameTestMessage(4, 147)}));
     // Closed, nothing more.
     m_kMgr.Close(m_pkInfo);
-    m_pkInfo->Update(start + 30.0f);
+    m_pkInfo->Update(start + 40.0f);
     EXPECT_TRUE(Zone().empty());
+    g_fAppTime = start;
 }
 
 TEST_F(WeddingTest, ADeletedPartnerResetsTheStateAndARenamedOneKeepsIt) {
