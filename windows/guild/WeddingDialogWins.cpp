@@ -39,7 +39,7 @@ const char* WeddingText(std::uint32_t uiId) {
 
 // What the four dialogs share: the layout, the frame under its name, the title, the panels
 // and, where the dialog has them, the close and help buttons.
-struct WeddingDialogSpec {
+struct WeddingDialogDesc {
     const char* m_pcLayout;
     const char* m_pcName;
     std::uint32_t m_uiTitle;
@@ -54,13 +54,13 @@ struct WeddingDialogParts {
     std::int32_t m_iY = 0;
 };
 
-bool BuildWeddingDialog(RkWinFrame& kWin, IDirectMessenger* pkOwner, const WeddingDialogSpec& kSpec,
+bool BuildWeddingDialog(RkWinFrame& kWin, IDirectMessenger* pkOwner, const WeddingDialogDesc& kDesc,
                         WeddingDialogParts& kParts) {
     std::int32_t w = 0, h = 0;
-    if (!RkWinFrame::LoadLayout(kSpec.m_pcLayout, kParts.m_spLayout) ||
+    if (!RkWinFrame::LoadLayout(kDesc.m_pcLayout, kParts.m_spLayout) ||
         !kParts.m_spLayout->GetObjectByName("WinTitle") ||
         !GetLayoutNodeRect(kParts.m_spLayout, "Frame", kParts.m_iX, kParts.m_iY, w, h) ||
-        !kWin.CreateFrameFromLayout(kParts.m_spLayout, "Frame", pkOwner, kSpec.m_pcName)) {
+        !kWin.CreateFrameFromLayout(kParts.m_spLayout, "Frame", pkOwner, kDesc.m_pcName)) {
         return false;
     }
     UIUtil& kBuilder = kParts.m_kBuilder;
@@ -72,12 +72,12 @@ bool BuildWeddingDialog(RkWinFrame& kWin, IDirectMessenger* pkOwner, const Weddi
             pkPanel->Enable(false);
         }
     }
-    MakeGuildText(kBuilder, "WinTitle", WeddingText(kSpec.m_uiTitle), kGuildTitleFont, kWeddingTitleAlign);
-    if (kSpec.m_bClose) {
+    MakeGuildText(kBuilder, "WinTitle", WeddingText(kDesc.m_uiTitle), kGuildTitleFont, kWeddingTitleAlign);
+    if (kDesc.m_bClose) {
         kBuilder.CreateCloseBut("ClsNor", "ClsClick", "ClsOver");
     }
-    if (kSpec.m_iHelp >= 0 && kParts.m_spLayout->GetObjectByName("HelpLinkNor")) {
-        kBuilder.CreateBut(kSpec.m_iHelp, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
+    if (kDesc.m_iHelp >= 0 && kParts.m_spLayout->GetObjectByName("HelpLinkNor")) {
+        kBuilder.CreateBut(kDesc.m_iHelp, "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", nullptr, nullptr);
     }
     return true;
 }
@@ -341,13 +341,10 @@ void WeddingEntryWin::SetEntry(const std::uint8_t* pucBody, std::size_t uiLength
     constexpr std::size_t kTimeAt[2] = {66, 102};
     const MessageReader kReader(pucBody, uiLength);
     for (int i = 0; i < 2; ++i) {
-        const std::uint8_t* pucName = kReader.At(kNameAt[i], WEDDING_INFO::kNameSize);
+        const auto* pcName = reinterpret_cast<const char*>(kReader.At(kNameAt[i], WEDDING_INFO::kNameSize));
+        const std::string kName = pcName ? std::string(pcName, strnlen(pcName, WEDDING_INFO::kNameSize)) : "";
         if (m_apkValue[i]) {
-            m_apkValue[i]->SetText(
-                pucName ? std::string(reinterpret_cast<const char*>(pucName),
-                                      strnlen(reinterpret_cast<const char*>(pucName), WEDDING_INFO::kNameSize))
-                              .c_str()
-                        : "");
+            m_apkValue[i]->SetText(kName.c_str());
         }
         std::string kTime;
         const std::uint8_t* pucTime = kReader.At(kTimeAt[i], 36);
