@@ -19,6 +19,7 @@
 #include "windows/guild/GuildNpcMenuWin.h"
 #include "windows/guild/GuildTask.h"
 #include "windows/guild/GTIFlagWin.h"
+#include "windows/guild/WeddingTask.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/items/InvWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
@@ -148,6 +149,8 @@ void InstallBoardHooks(GameServices& game) {
     };
     game.m_kStartGuildTasks = [](GameFrameWork* frame) {
         if (ITask::GetRootTask()) {
+            // The wedding task first, then the guild's.
+            WeddingTask::New(frame);
             GuildTask::New(frame);
             GuildListTask::New(frame);
             // The academy after the guild task, then the academy selection's task.
@@ -156,6 +159,7 @@ void InstallBoardHooks(GameServices& game) {
         }
     };
     game.m_kStopGuildTasks = [] {
+        WeddingTask::Release();
         GuildTask::Release();
         GuildListTask::Release();
         GuildAcademyTask::Release();

@@ -372,6 +372,47 @@ void WriteGuildAcademySeeds(SeedFolder& seeds) {
     seeds.Write("guild_academy", "academy_stay.bin", run.Get());
 }
 
+// The wedding's messages, each framed under its command number (129 and 148 are of
+// department 4): the state (married to Talker on 2011-06-15 18:30) and the details, the
+// proposal, Talker's proposal and acceptance, the date notice, the entry offer with three
+// times, its answer and the notice that asks; then a state and an entry cut short.
+void WriteWeddingSeeds(SeedFolder& seeds) {
+    const auto message = [](Body& run, std::uint8_t command, const Bytes& body) {
+        run.U8(command).U16(static_cast<std::uint32_t>(body.size()));
+        for (const std::uint8_t byte : body) {
+            run.U8(byte);
+        }
+    };
+    const auto calendar = [](Body& body, std::uint32_t minute, std::uint32_t hour) {
+        body.U32(0).U32(minute).U32(hour).U32(24).U32(11).U32(126).U32(0).U32(0).U32(0);
+    };
+    const std::uint32_t date = 11u | 6u << 8 | 15u << 13 | 18u << 19 | 30u << 25;
+    Body run;
+    message(run, 129, Body().Zeros(8).U8(0x12).U32(date).Zeros(4).Text("Talker", 20).U32(1).Get());
+    message(run, 148, Body().Zeros(6).U8(12).U8(1).U32(date).U16(1).Get());
+    message(run, 78, Bytes{});
+    message(run, 80, Body().U16(503).Text("marry me", 37).Get());
+    message(run, 82, Body().U16(503).U16(4800).Text("gladly", 37).Get());
+    Body notice;
+    notice.U16(4864).Zeros(8);
+    calendar(notice, 30, 18);
+    message(run, 84, notice.Get());
+    Body entry;
+    entry.U16(4928).Text("Talker", 20).Text("Demo", 20).Zeros(24);
+    calendar(entry, 0, 18);
+    calendar(entry, 30, 18);
+    calendar(entry, 30, 19);
+    message(run, 87, entry.Get());
+    message(run, 89, Body().U16(4928).Get());
+    message(run, 93, Body().U16(4996).Get());
+    seeds.Write("wedding", "wedding_flow.bin", run.Get());
+    Body cut;
+    message(cut, 129, Body().Zeros(8).U8(0x21).U32(date).Zeros(4).Text("Talker", 12).Get());
+    message(cut, 87, Body().U16(4928).Text("Talker", 20).Zeros(60).Get());
+    message(cut, 148, Body().Zeros(6).U8(3).Get());
+    seeds.Write("wedding", "cut_short.bin", cut.Get());
+}
+
 // The server's default key lists: two entries (one beyond the table), an empty list, and
 // a list that claims more entries than it holds.
 void WriteKeyRemapListSeeds(SeedFolder& seeds) {
@@ -1502,6 +1543,7 @@ int main(int argc, char** argv) {
     WriteGuildNameSeeds(seeds);
     WriteGuildMessageSeeds(seeds);
     WriteGuildAcademySeeds(seeds);
+    WriteWeddingSeeds(seeds);
     WriteKeyRemapListSeeds(seeds);
     WriteHlslCacheSeeds(seeds);
     WriteWorldSelectSeeds(seeds);

@@ -71,7 +71,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "GBSlotRankWin: GBSlotRankWin",
         "MiniSlotMachineWin: MiniSlotMachineWin",
         "SpeechBubbleWin: SpeechBubbleWin",
-        "WeddingInfoWin: WeddingInfoWin",
         "OptionSoundWin: OptionSoundWin",
         "CalculatorWin: CalculatorWin",
         "NPCSoulWin: NPCSoulWin",

@@ -123,6 +123,8 @@ void BuildDemoGuildEmblems(DemoTables& tables);
 void BuildDemoGuildNpcTexts(DemoTables& tables);
 // The guild academy windows' texts (DemoLayoutsGuildAcademy.cpp).
 void BuildDemoGuildAcademyTexts(DemoTables& tables);
+// The wedding windows' texts (DemoLayoutsWedding.cpp).
+void BuildDemoWeddingTexts(DemoTables& tables);
 // The guild window's, the guild war board's and the notice editor's texts (DemoGuildWar.cpp).
 void BuildDemoGuildWar(DemoTables& tables);
 // The ranged monsters' and archers' shot, "Arrow" (DemoProjectiles.cpp).

@@ -694,6 +694,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     for (DemoWindowLayout& layout : DemoCollectLayouts()) {
         layouts.push_back(std::move(layout));
     }
+    // The wedding's windows.
+    for (DemoWindowLayout& layout : DemoWeddingLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

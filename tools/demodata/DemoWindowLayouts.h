@@ -84,3 +84,5 @@ std::vector<DemoWindowLayout> DemoKingdomEventLayouts();
 std::vector<DemoWindowLayout> DemoMiniHouseLayouts();
 // The card collection's windows (DemoCollect.cpp).
 std::vector<DemoWindowLayout> DemoCollectLayouts();
+// The wedding's dialogs and the community panel's wedding page (DemoLayoutsWedding.cpp).
+std::vector<DemoWindowLayout> DemoWeddingLayouts();
