@@ -14,7 +14,10 @@
 // points, quest tracker lines, announcements, system message lines, worn items) it puts
 // back in its last step; a capture that cannot stays with CaptureRun (the hud, tournament,
 // inventory, items, shop and quest captures, whose scenarios leave such state, do so for
-// now). CAPTURE_DIFFERING_DIR=<folder> keeps the pictures that differ for a look.
+// now; so do the fight, ground skill, ride, scene, skills, tutorial and weapon trail
+// captures: their scenarios show the welcome line once, which a later capture that
+// expects it then lacks, or leave the server's clock, worn items, the player's heading or
+// the skill's aiming behind). CAPTURE_DIFFERING_DIR=<folder> keeps the pictures that differ for a look.
 //
 // Adding a capture: one TEST_F(GameScreenCapture, <WhatItShows>) in a file of its own whose
 // body calls Play with a step that is called once a frame on the game, frames counted from
