@@ -7,6 +7,7 @@
 #include "data/ActorTables.h"
 #include "data/CharacterTitleTable.h"
 #include "data/RowScanTables.h"
+#include "effects/EffectMgr.h"
 #include "platform/Log.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
@@ -587,6 +588,9 @@ void CharacterManager::RemoveChar(Char* pkChar) {
             [pkChar](const PendingPlayerLoad& entry) { return entry.m_pkChar == pkChar; });
         it != m_kPendingLoads.end()) {
         m_kPendingLoads.erase(it);
+    }
+    if (EffectMgr* effects = EffectMgr::GetInstance()) {
+        effects->ForgetChar(pkChar);
     }
     if (g_pkMainChar == pkChar) {
         g_pkMainChar = nullptr;

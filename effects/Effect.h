@@ -109,6 +109,8 @@ public:
     void CollectAfterImages();
     std::uint16_t GetOwnerHandle() const;
     Char* GetOwner() const { return m_pkOwner; }
+    // The owner is going away: the effect plays on as one without an owner.
+    void ForgetOwner() { m_pkOwner = nullptr; }
     // Under the root, then the position node, then the camera node; null for null.
     NiAVObject* FindObject(const char* pcName) const;
     // Uniform scale of the position node (its absolute value: no mirroring).

@@ -440,6 +440,23 @@ void EffectMgr::Update(float fTime) {
     }
 }
 
+void EffectMgr::ForgetChar(const Char* pkChar) {
+    if (!pkChar) {
+        return;
+    }
+    for (const EffectPtr& effect : m_kLive) {
+        if (effect && effect->GetOwner() == pkChar) {
+            effect->ForgetOwner();
+        }
+    }
+    if (m_kLastSkillEffect.m_pkCaster == pkChar) {
+        m_kLastSkillEffect.m_pkCaster = nullptr;
+    }
+    if (m_kLastSkillEffect.m_pkTarget == pkChar) {
+        m_kLastSkillEffect.m_pkTarget = nullptr;
+    }
+}
+
 void EffectMgr::DetachAll() {
     // The list is taken whole first: releasing an effect may reach back into the manager.
     std::list<EffectPtr> live;

@@ -216,6 +216,9 @@ public:
     // Every effect leaves the scene and is released (map change, framework stop); the
     // held slot is cleared with them.
     void DetachAll();
+    // A character is deleted: no live effect and no kept request points at it any more
+    // (an arrow in flight when its shooter leaves sight plays on without an owner).
+    void ForgetChar(const Char* pkChar);
     // The palette, every effect and the cache go.
     void Shutdown();
     void ClearLists() { Shutdown(); }

@@ -127,6 +127,26 @@ TEST_F(ArrowEffTest, TheShotFollowsAMovingTarget) {
     EXPECT_GT(flying.Dot(toTarget), 0.999f);
 }
 
+// The shooter leaves sight while his arrow flies: the shot plays on without an owner to
+// its end (it kept a pointer to the deleted shooter and read it every frame). Its hits go
+// with the shooter, who is found by handle when they land.
+TEST_F(ArrowEffTest, AShotWhoseShooterIsRemovedFliesOnWithoutAnOwner) {
+    ArrowEff* shot = Launch("ArrowHit");
+    ASSERT_NE(shot, nullptr);
+    EffectPtr held = shot;
+    m_pkManager->Update(0.5f);
+    ASSERT_EQ(shot->GetOwner(), m_pkShooter);
+    m_kChars.RemoveChar(m_pkShooter);
+    m_pkShooter = nullptr;
+    EXPECT_EQ(shot->GetOwner(), nullptr);
+    for (float t = 0.5f; t < 3.0f && m_pkManager->IsLive(shot); t += 0.01f) {
+        m_fNow = t;
+        m_pkManager->Update(t);
+    }
+    EXPECT_FALSE(m_pkManager->IsLive(shot));
+    EXPECT_TRUE(shot->GetDamageList().IsEmpty());
+}
+
 // Removed before it arrives (a map change): the damage lands when the shot is destroyed;
 // a target that disappears stops the shot at once.
 TEST_F(ArrowEffTest, DamageIsAppliedWhenTheShotGoesEarly) {
