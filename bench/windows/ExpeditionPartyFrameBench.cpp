@@ -124,11 +124,16 @@ struct ExpeditionBenchScreen : DemoWindowBenchScreen {
         m_pkCache.reset();
         AccountCharData::Instance().SetCharName("");
     }
+    // One frame; the time of the party windows and of the list are added up apart.
     void Frame(float fTime) {
+        const auto start = std::chrono::steady_clock::now();
         for (ExpeditionPartyWin* party : m_apParty) {
             party->Update(fTime);
         }
+        const auto parties = std::chrono::steady_clock::now();
         m_pkSelect->Update(fTime);
+        m_fPartiesUs += std::chrono::duration<double, std::micro>(parties - start).count();
+        m_fListUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - parties).count();
     }
 
     const char* m_pcError = nullptr;
@@ -137,6 +142,8 @@ struct ExpeditionBenchScreen : DemoWindowBenchScreen {
     RaidInfo m_kRaid;
     std::array<ExpeditionPartyWin*, RaidInfo::kPartyCount> m_apParty{};
     ExpeditionLootSelectWin* m_pkSelect = nullptr;
+    double m_fPartiesUs = 0.0;
+    double m_fListUs = 0.0;
 };
 
 void BM_ExpeditionFourFullPartiesAndTheLootMasterList(benchmark::State& state) {
@@ -147,6 +154,7 @@ void BM_ExpeditionFourFullPartiesAndTheLootMasterList(benchmark::State& state) {
     }
     float fTime = 1.0f;
     kScreen.Frame(fTime);
+    kScreen.m_fPartiesUs = kScreen.m_fListUs = 0.0;
     double frameUs = 0.0;
     for (auto _ : state) {
         fTime += 1.0f / 30.0f;
@@ -162,6 +170,8 @@ void BM_ExpeditionFourFullPartiesAndTheLootMasterList(benchmark::State& state) {
     }
     const double runs = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
     state.counters["frame_us"] = frameUs / runs;
+    state.counters["parties_us"] = kScreen.m_fPartiesUs / runs;
+    state.counters["list_us"] = kScreen.m_fListUs / runs;
     state.counters["goal_ratio"] = frameUs / runs / kExpeditionFrameGoalUs;
 }
 BENCHMARK(BM_ExpeditionFourFullPartiesAndTheLootMasterList)->Iterations(BenchAmount(300, 3));

@@ -94,7 +94,11 @@ public:
 private:
     bool CreateRows(NiNode* pkLayout, std::int32_t iOriginX, std::int32_t iOriginY);
     bool CreateStateIcons();
+    // A frame first wants every row empty, the filled rows then want what they show, and
+    // the frame ends by changing only what differs: hiding everything and showing it again
+    // would lay the names out and bound the window anew every frame.
     void ClearRows();
+    void ApplyRows();
     void FillRow(std::int32_t iRow, const void* pkMember);
     // The states of one kind into the row's next columns; the next free column after.
     std::uint32_t FillKind(std::int32_t iRow, const Char& kChar, std::uint32_t uiKind, std::uint32_t uiColumn);
@@ -116,4 +120,8 @@ private:
     std::array<NiPointer<PopupMenuWin>, kRows> m_pFilterMenus{};
     bool m_bOpenFilterMenu = false;
     std::array<std::uint32_t, kRows> m_uiRowFilters{};
+    // What this frame wants shown: each state column's box and icon, each bar, each name.
+    std::array<bool, kRows * kStateColumns> m_abWantState{};
+    std::array<bool, kRows> m_abWantBar{};
+    std::array<std::string, kRows> m_akWantName;
 };
