@@ -890,7 +890,7 @@ void BuildFriendsTexts(DemoTables& tables) {
         {"TextData2.zrn", 0xDDF50F1C, "등록한 메시지를 지웁니다."},
         {"TextData2.zrn", 0x0404C6D5, "선택한 캐릭터를 파티에 초대합니다."},
         // The shout window.
-        {"TextData.zrn", 0x59487899, "외치기 나팔을 쓰면 모든 플레이어에게 메시지가 보입니다."},
+        {"TextData.zrn", 0x59487899, "모든 플레이어에게 외칩니다."},
         {"TextData.zrn", 0xFA051E34, "외칠 말을 입력하세요."},
         {"TextData.zrn", 0xD8F8002B, "공지 중에는 외칠 수 없습니다."},
         {"TextData.zrn", 0xDC4F373E, "잠시 후에 다시 외칠 수 있습니다."},

@@ -119,7 +119,9 @@ bool ExpeditionPartyWin::Create(IDirectMessenger* pkOwner, std::int32_t iParty) 
     kBuilder.SetLayout(spLayout);
     kBuilder.SetParent(this);
     kBuilder.SetOrigin(fx, fy);
-    m_pPanel = kBuilder.CreateSpr("Panel01", nullptr);
+    // The panel is the sprite read above: reading a layout node as a sprite moves its
+    // corners to the origin, so a second read of "Panel01" would put it under the title.
+    m_pPanel = RkWinSpr::New(px - fx, py - fy, spPanel, this, nullptr, 0);
     if (!m_pPanel) {
         return false;
     }

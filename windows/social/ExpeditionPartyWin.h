@@ -7,6 +7,7 @@
 
 #include "engine/core/NiPointer.h"
 #include "game/SocialWinViews.h"
+#include "ui/PopupMenuWin.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -16,7 +17,6 @@
 class AbstateIcon;
 class Char;
 class IDirectMessenger;
-class PopupMenuWin;
 class RkWinAbbreviateText;
 class RkWinBut;
 class RkWinLRBut;
@@ -85,6 +85,7 @@ public:
     std::int32_t GetParty() const { return m_iParty; }
     bool IsExpanded() const { return m_bExpanded; }
     std::int32_t GetBarWidth() const { return m_iBarWidth; }
+    RkWinSpr* GetPanel() const { return m_pPanel; }
     RkWinSpr* GetHpBar(int iRow) const { return m_pHpBars[static_cast<std::size_t>(iRow)]; }
     RkWinAbbreviateText* GetNameText(int iRow) const { return m_pNameTexts[static_cast<std::size_t>(iRow)]; }
     AbstateIcon* GetStateIcon(int iRow, int iColumn) const;

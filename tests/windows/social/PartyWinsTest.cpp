@@ -628,6 +628,11 @@ TEST_F(PartyWinsTest, AnExpeditionPartyWindowShowsItsRowsFromTheModel) {
         EXPECT_EQ(pkWin->GetHpBar(i)->GetFrame(), kRows[i].m_iFrame);
     }
     EXPECT_FALSE(Shown(pkWin->GetHpBar(3))) << "an empty place shows nothing";
+    // The panel lies under the title strip and holds the five rows.
+    ASSERT_NE(pkWin->GetPanel(), nullptr);
+    EXPECT_EQ(pkWin->GetPanel()->GetY(), pkWin->GetHeight());
+    EXPECT_GE(pkWin->GetPanel()->GetY() + pkWin->GetPanel()->GetHeight(),
+              pkWin->GetHpBar(4)->GetY() + pkWin->GetHpBar(4)->GetHeight());
     EXPECT_EQ(TextOf(pkWin->GetNameText(3)), "");
     // The bar: 1 pixel at 0 HP, never wider than full, truncated between.
     EXPECT_EQ(ExpeditionPartyWin::BarWidth(0, 100, 110), 1);
