@@ -899,6 +899,11 @@ void BuildFriendsTexts(DemoTables& tables) {
         {"TextData3.zrn", 0xE012BCE5, "색상 태그는 쓸 수 없습니다."},
         // The expedition's party windows and loot windows.
         {"TextData2.zrn", 0x05F5D33E, "%d 파티"},
+        // The expedition window's invite, form and leave buttons and the form tooltip.
+        {"TextData2.zrn", 0xFAF92532, "초대"},
+        {"TextData2.zrn", 0xF2E8292C, "결성"},
+        {"TextData2.zrn", 0x07E4D726, "탈퇴"},
+        {"TextData2.zrn", 0xA885CBFC, "파티장만 원정대를 결성할 수 있습니다."},
         {"TextData2.zrn", 0x304B7C53, "캐릭터가 보이지 않습니다."},
         {"TextData2.zrn", 0x5D49726B, "일반 아이템"},
         {"TextData2.zrn", 0x5544186E, "고급 아이템"},

@@ -501,6 +501,10 @@ TEST_F(PartyWinsTest, TheExpeditionCellsShowTheMembersAndTheLeaderMovesThem) {
         ASSERT_NE(pkWin->GetIcon(n), nullptr) << n;
         EXPECT_EQ(pkWin->GetIcon(n)->GetIconNo(), n);
     }
+    // The form button stands in its row beside the others, its tooltip sprite over it.
+    ASSERT_NE(pkWin->GetCreateBut(), nullptr);
+    EXPECT_EQ(pkWin->GetCreateBut()->GetY(), pkWin->GetLeaveBut()->GetY());
+    EXPECT_LT(pkWin->GetCreateBut()->GetX(), pkWin->GetLeaveBut()->GetX());
     // Party 0 (number 3): Hero (the leader), Bob; party 1 (number 8): Mira, offline, level 0.
     m_kRaid.SetMaster(MakeCharName("Hero"));
     ASSERT_TRUE(m_kRaid.AddMember(3, 0, 0, MakeCharName("Hero")));
