@@ -4,21 +4,32 @@
 // the member list stays within 50 records, the history and the war list within what the
 // messages held, the academy list, hall of fame and ranking windows (standing open on
 // the demo layouts) within the entries their messages held, and no message is read past
-// its end. Between messages the list window sorts by a header and searches. The input is
-// a run of framed messages, each a command byte (an index into the commands below), a
-// 16-bit length and that many bytes.
+// its end. The reward lists (38/50, 38/54) reach the money and item reward windows, and
+// the storage list (38/110) goes as the game framework hands it on: into the academy
+// store (no more items than the list held, the money as sent), then to the reward window
+// waiting for it or to the storage window; the reward and storage windows stand open and
+// every open window runs a frame after each message. Between messages the list window
+// sorts by a header and searches. The input is a run of framed messages, each a command
+// byte (an index into the commands of GuildAcademyCommands.h), a 16-bit length and that
+// many bytes.
 
 #include "data/AccountCharData.h"
+#include "data/DataFileCheckList.h"
+#include "data/DataTableCatalogue.h"
+#include "data/GuildAcademyStorage.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzDemoWindows.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/GuildAcademyCommands.h"
 #include "game/ITask.h"
 #include "ui/EditWin.h"
 #include "ui/RkWinMgr.h"
 #include "windows/guild/GuildAcademyHallOfFameWin.h"
 #include "windows/guild/GuildAcademyRankingWin.h"
+#include "windows/guild/GuildAcademyRewardWins.h"
 #include "windows/guild/GuildAcademyRequestTasks.h"
 #include "windows/guild/GuildAcademySelectWin.h"
+#include "windows/guild/GuildAcademyStorageWin.h"
 #include "windows/guild/GuildAcademyTask.h"
 
 #include <cstdint>
@@ -31,28 +42,50 @@ using fuzzing::Check;
 
 namespace {
 
-struct AcademyCommand {
-    std::int32_t m_iDepartment;
-    std::int32_t m_iCommand;
-};
-constexpr AcademyCommand kCommands[] = {
-    {4, 151},  {38, 8},   {38, 12},  {38, 14},  {38, 18},  {38, 19},  {38, 23},  {38, 24},  {38, 28},
-    {38, 32},  {38, 34},  {38, 35},  {38, 37},  {38, 38},  {38, 50},  {38, 54},  {38, 58},  {38, 62},
-    {38, 66},  {38, 70},  {38, 74},  {38, 78},  {38, 90},  {38, 91},  {38, 95},  {38, 96},  {38, 97},
-    {38, 98},  {38, 99},  {38, 100}, {38, 101}, {38, 102}, {38, 103}, {38, 115}, {38, 117}, {38, 124},
-    {38, 125}, {38, 126}, {38, 129}, {38, 131}, {38, 139}, {38, 140}, {38, 144}, {12, 48},  {12, 50},
-    {45, 14},
-};
-
 // Entries a list message holds by its own length (count fields aside).
 std::size_t Held(std::size_t size, std::size_t head, std::size_t entry) {
     return size > head ? (size - head) / entry : 0;
 }
 
-// The window manager over the demo data; once for the process.
+// The window manager over the demo data with its tables (the stored and rewarded items'
+// rows); once for the process.
 RkWinMgr& AcademyWindows() {
-    static RkWinMgr* mgr = fuzzing::MakeDemoWindowManager(); // lives for the process
+    static RkWinMgr* mgr = [] {
+        RkWinMgr* made = fuzzing::MakeDemoWindowManager(); // lives for the process
+        DataFileCheckList::Instance().Reset();
+        LoadDataTables([](int) {});
+        return made;
+    }();
     return *mgr;
+}
+
+// The storage list's success and where its item records start (after the money and a
+// count byte).
+constexpr std::uint16_t kStorageListed = 6104;
+constexpr std::size_t kStorageCountAt = 10;
+constexpr std::size_t kStorageRecordsAt = 11;
+
+// What the game framework does with the storage list (38/110): on success the store reads
+// it, then the reward window that asked for it takes it, or the storage window opens.
+void TakeStorageList(RkWinMgr& mgr, const std::vector<std::uint8_t>& body) {
+    if (body.size() < kStorageRecordsAt || (body[0] | body[1] << 8) != kStorageListed) {
+        return;
+    }
+    GuildAcademyStorage& store = GuildAcademyStorage::Instance();
+    store.LoadList(body.data(), body.size());
+    std::uint64_t money = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        money |= static_cast<std::uint64_t>(body[2 + i]) << (8 * i);
+    }
+    Check(static_cast<std::uint64_t>(store.GetMoney()) == money);
+    std::size_t filled = 0;
+    for (std::size_t slot = 0; slot < GuildAcademyStorage::kSlotCount; ++slot) {
+        filled += store.IsSlotEmpty(slot) ? 0 : 1;
+    }
+    Check(filled <= body[kStorageCountAt] && filled <= body.size() - kStorageRecordsAt);
+    if (RkWin* storage = GuildAcademyTask::StorageArrived()) {
+        mgr.Open(storage);
+    }
 }
 
 // The request tasks, each waiting for its reply.
@@ -81,13 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     GuildAcademySelectWin* select = GuildAcademySelectTask::GetSelectWin();
     GuildAcademyHallOfFameWin* hall = academy->GetHallOfFameWin();
     GuildAcademyRankingWin* ranking = academy->GetRankingWin();
-    Check(select && hall && ranking && GuildAcademyMemberTask::GetInstance());
-    for (RkWin* win : {static_cast<RkWin*>(select), static_cast<RkWin*>(hall), static_cast<RkWin*>(ranking)}) {
+    RkWin* money = academy->GetMoneyRewardWin();
+    RkWin* items = academy->GetItemRewardWin();
+    RkWin* storage = academy->GetStorageWin();
+    Check(select && hall && ranking && money && items && storage && GuildAcademyMemberTask::GetInstance());
+    for (RkWin* win : {static_cast<RkWin*>(select), static_cast<RkWin*>(hall), static_cast<RkWin*>(ranking), money,
+                       items, storage}) {
         mgr.Open(win);
     }
+    float now = 0.0f;
     std::size_t academies = 0, characters = 0, places = 0, events = 0, wars = 0;
     fuzzing::ForEachFramedMessage(data, size, [&](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
-        const AcademyCommand command = kCommands[selector % std::size(kCommands)];
+        const AcademyCommand& command = kAcademyCommands[selector % std::size(kAcademyCommands)];
         if (command.m_iDepartment == 38) {
             switch (command.m_iCommand) {
             case 12:
@@ -113,8 +151,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                 break;
             }
         }
-        DispatchPacketToTasks(command.m_iDepartment, command.m_iCommand, static_cast<std::int32_t>(body.size()),
-                              body.empty() ? nullptr : body.data());
+        if (command.m_iDepartment == 38 && command.m_iCommand == 110) {
+            TakeStorageList(mgr, body);
+        } else {
+            DispatchPacketToTasks(command.m_iDepartment, command.m_iCommand, static_cast<std::int32_t>(body.size()),
+                                  body.empty() ? nullptr : body.data());
+        }
+        // A frame of the open windows over what the message left.
+        mgr.ProcessRequests();
+        now += 1.0f;
+        for (RkWin* win : mgr.GetOpenWindows()) {
+            win->Update(now);
+        }
         const CGuildAcademyMember* members = GuildAcademyMemberTask::GetClientGuildAcademyMember();
         Check(members && members->GetCount() <= CGuildAcademyMember::kCapacity);
         Check(members->CountOnline() <= members->GetCount());
@@ -139,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         }
     });
     mgr.CloseAll();
+    GuildAcademyStorage::Instance().Clear();
     GuildAcademyTask::Release();
     GuildAcademySelectTask::Release();
     ITask::FinishTree(root);

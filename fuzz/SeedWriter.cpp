@@ -23,6 +23,7 @@
 #include "engine/shaders/WdRkToonRegister.h"
 #include "fuzz/DataTableFiles.h"
 #include "fuzz/DevServerSeed.h"
+#include "fuzz/GuildAcademyCommands.h"
 #include "fuzz/HlslProgramCacheSeed.h"
 #include "platform/D3DXEffect.h"
 #include "platform/D3DXShader.h"
@@ -346,30 +347,50 @@ void WriteGuildNameSeeds(SeedFolder& seeds) {
     seeds.Write("guild_names", "answers.bin", answers.Get());
 }
 
-// Academy messages: the login with its section, three members, a war list, the academy
-// list of two, a hall of fame of one, a ranking of one and the history of one event.
+// Academy messages, each picked by its department and command: the login with its
+// section, three members, a war list, the academy list of two, a hall of fame of one, a
+// ranking of one and the history of one event; then the reward lists and the storage list
+// through the reward and storage windows.
 void WriteGuildAcademySeeds(SeedFolder& seeds) {
-    const auto message = [](Body& run, std::uint8_t command, const Bytes& body) {
-        run.U8(command).U16(static_cast<std::uint32_t>(body.size()));
+    using guild_academy_target::AcademySelector;
+    const auto message = [](Body& run, std::int32_t department, std::int32_t command, const Bytes& body) {
+        run.U8(AcademySelector(department, command)).U16(static_cast<std::uint32_t>(body.size()));
         for (const std::uint8_t byte : body) {
             run.U8(byte);
         }
     };
     Body run;
-    message(run, 0, Body().U32(77).U8(1).Text("Boss", 20).Zeros(716).Get());
-    message(run, 3,
+    message(run, 4, 151, Body().U32(77).U8(1).Text("Boss", 20).Zeros(716).Get());
+    message(run, 38, 14,
             Body().U16(0).U16(0).U16(3).Text("Me", 109).Text("Walker", 109).Text("Sleepy", 109).Get());
-    message(run, 35, Body().U16(2).U32(88).U8(2).U32(41).U8(3).Get());
-    message(run, 2,
+    message(run, 38, 124, Body().U16(2).U32(88).U8(2).U32(41).U8(3).Get());
+    message(run, 38, 12,
             Body().U16(6312).U8(1).U32(0).U32(2).Text("Owls", 16).Text("Hoot", 20).U16(1).U16(2).U16(3)
                 .Text("Bears", 16).Text("Grizzly", 20).U16(4).U16(5).U16(6).Get());
-    message(run, 20, Body().U16(6568).U8(1).U32(0).Text("Lions", 16).U32(0).Zeros(36).U16(4).U16(1)
-                         .Text("Walker", 20).U8(3).Zeros(5).Zeros(36).U8(42).Zeros(4).Zeros(36).Get());
-    message(run, 21, Body().U16(6576).U8(1).U32(1796083200).Zeros(40).U32(1).U32(1).Text("Lynx", 16)
-                         .Text("Tuft", 20).U32(4100).Get());
-    message(run, 42, Body().U16(12680).U16(0).U16(1).U16(0).Zeros(8).Text("Walker", 20).U32(100).Get());
-    message(run, 7, Body().Text("Me", 20).Get());
+    message(run, 38, 74, Body().U16(6568).U8(1).U32(0).Text("Lions", 16).U32(0).Zeros(36).U16(4).U16(1)
+                             .Text("Walker", 20).U8(3).Zeros(5).Zeros(36).U8(42).Zeros(4).Zeros(36).Get());
+    message(run, 38, 78, Body().U16(6576).U8(1).U32(1796083200).Zeros(40).U32(1).U32(1).Text("Lynx", 16)
+                             .Text("Tuft", 20).U32(4100).Get());
+    message(run, 38, 144, Body().U16(12680).U16(0).U16(1).U16(0).Zeros(8).Text("Walker", 20).U32(100).Get());
+    message(run, 38, 24, Body().Text("Me", 20).Get());
     seeds.Write("guild_academy", "academy_stay.bin", run.Get());
+
+    // The money rewards of two brackets, the item rewards of two levels (the second's
+    // count past its entries), the storage list with a kept item, one of another location
+    // kind and one past the 72 slots, then a list whose count runs past its records.
+    Body rewards;
+    message(rewards, 38, 50, Body().U16(6272).U8(2).U8(16).U32(1234567).U32(0).U8(21).U32(5).U32(1).Get());
+    message(rewards, 38, 54,
+            Body().U16(6280).U8(3).U8(30).U16(211).U8(1).U32(0).U32(2).U32(0).U8(40).U16(211).U8(1).U32(19)
+                .U32(9).U32(0).Get());
+    Body storage;
+    storage.U16(6104).U32(7).U32(1).U8(3);
+    for (std::uint32_t location : {3u, 0x2404u, 72u}) {
+        storage.U8(4).U16(location).U16(211).U32(5);
+    }
+    message(rewards, 38, 110, storage.Get());
+    message(rewards, 38, 110, Body().U16(6104).U32(9).U32(0).U8(200).U8(4).U16(5).U16(211).Get());
+    seeds.Write("guild_academy", "academy_rewards_38_50_54_110.bin", rewards.Get());
 }
 
 // The wedding's messages, each framed under its command number (129 and 148 are of

@@ -890,7 +890,7 @@ void BuildFriendsTexts(DemoTables& tables) {
         {"TextData2.zrn", 0xDDF50F1C, "등록한 메시지를 지웁니다."},
         {"TextData2.zrn", 0x0404C6D5, "선택한 캐릭터를 파티에 초대합니다."},
         // The shout window.
-        {"TextData.zrn", 0x59487899, "외치기 나팔을 쓰면 모든 플레이어에게 메시지가 보입니다."},
+        {"TextData.zrn", 0x59487899, "모든 플레이어에게 외칩니다."},
         {"TextData.zrn", 0xFA051E34, "외칠 말을 입력하세요."},
         {"TextData.zrn", 0xD8F8002B, "공지 중에는 외칠 수 없습니다."},
         {"TextData.zrn", 0xDC4F373E, "잠시 후에 다시 외칠 수 있습니다."},
@@ -899,6 +899,11 @@ void BuildFriendsTexts(DemoTables& tables) {
         {"TextData3.zrn", 0xE012BCE5, "색상 태그는 쓸 수 없습니다."},
         // The expedition's party windows and loot windows.
         {"TextData2.zrn", 0x05F5D33E, "%d 파티"},
+        // The expedition window's invite, form and leave buttons and the form tooltip.
+        {"TextData2.zrn", 0xFAF92532, "초대"},
+        {"TextData2.zrn", 0xF2E8292C, "결성"},
+        {"TextData2.zrn", 0x07E4D726, "탈퇴"},
+        {"TextData2.zrn", 0xA885CBFC, "파티장만 원정대를 결성할 수 있습니다."},
         {"TextData2.zrn", 0x304B7C53, "캐릭터가 보이지 않습니다."},
         {"TextData2.zrn", 0x5D49726B, "일반 아이템"},
         {"TextData2.zrn", 0x5544186E, "고급 아이템"},

@@ -1,5 +1,6 @@
 #include "windows/guild/CClientGuildAcademy.h"
 
+#include "actors/MainChar.h"
 #include "app/NetMgr.h"
 #include "data/ByteFields.h"
 #include "game/Party.h"
@@ -123,4 +124,11 @@ void CClientGuildAcademy::AppendHistory(const std::uint8_t* pucRecord) {
     HistoryRecord record{};
     std::memcpy(record.data(), pucRecord, kHistorySize);
     m_kHistory.push_back(record);
+}
+
+void CClientGuildAcademy::LeaveAcademy() {
+    SetAcademyMember(false);
+    if (MainChar* main = g_pkMainChar) {
+        main->SetAcademyMember(false);
+    }
 }

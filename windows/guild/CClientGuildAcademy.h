@@ -25,6 +25,9 @@ public:
 
     bool IsAcademyMember() const { return m_uiAcademyMember != 0; }
     void SetAcademyMember(bool bOn) { m_uiAcademyMember = bOn ? 1 : 0; }
+    // The own character left the academy (or it closed): no longer a member, and the
+    // character's name board loses the academy mark the login gave it.
+    void LeaveAcademy();
     bool IsWarListActive() const { return m_bWarListActive; }
     // The guild is in the war map with state 2.
     bool IsWarActiveWith(std::uint32_t uiGuild) const;

@@ -8,6 +8,7 @@
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
+#include "ui/SharedTooltip.h"
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
@@ -45,15 +46,23 @@ void PostAcademyWinText(RkWin* pkWin, const std::string& kText) {
 }
 
 void HideAcademyTooltip(RkWin* pkWin) {
-    RkWin* tip = GetSharedTooltipWin();
-    if (!pkWin || !tip || !tip->IsShown()) {
+    HideSharedTooltipOf(pkWin);
+}
+
+void AcademyFrameInput(RkWinFrame& kFrame, bool& bTook) {
+    if (!kFrame.IsActive()) {
         return;
     }
-    for (const RkWin* owner = tip->GetTooltipOwner(); owner; owner = owner->GetParentWin()) {
-        if (owner == pkWin) {
-            tip->Show(false);
-            return;
+    RkWin::Bool* states[] = {&RkWin::ms_kLButtonPressed, &RkWin::ms_kLButtonReleased};
+    for (RkWin::Bool* state : states) {
+        if (state->m_iCount != 0) {
+            ++state->m_iCount;
         }
+    }
+    kFrame.RkWinFrame::ProcessInput(bTook);
+    for (RkWin::Bool* state : states) {
+        state->m_bMarker = false;
+        state->Consume();
     }
 }
 

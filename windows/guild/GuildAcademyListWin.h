@@ -80,3 +80,8 @@ void PostAcademyWinText(RkWin* pkWin, const std::string& kText);
 // The shared tooltip window hidden when it shows a tooltip of the window or one of its
 // children.
 void HideAcademyTooltip(RkWin* pkWin);
+// The input step of the academy's list and community windows: only while the window is
+// active, the frame's own step runs with the pending left press and release each held one
+// count higher (a pending one only), so that the frame's step cannot use them up for the
+// windows behind; afterwards their marks are cleared and the extra count is taken back.
+void AcademyFrameInput(RkWinFrame& kFrame, bool& bTook);

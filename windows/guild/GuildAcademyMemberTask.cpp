@@ -171,7 +171,7 @@ bool GuildAcademyMemberTask::OnMemberChange(std::int32_t iCommand, const std::ui
                 // The academy's own name is never sent: the text names the own guild, as
                 // the leave reply does.
                 if (CClientGuildAcademy* academy = GuildAcademyTask::GetClientGuildAcademy()) {
-                    academy->SetAcademyMember(false);
+                    academy->LeaveAcademy();
                     academy->ClearHistory();
                 }
                 const std::string text = FormatChecked(MemberText(kOwnLeftText), {FormatArg(OwnGuildName())});

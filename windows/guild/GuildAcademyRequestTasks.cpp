@@ -170,7 +170,7 @@ bool GuildAcademyLeaveTask::OnPacket(std::int32_t iDepartment, std::int32_t iCom
     if (*result == kLeft) {
         CClientGuildAcademy* academy = GuildAcademyTask::GetClientGuildAcademy();
         if (academy) {
-            academy->SetAcademyMember(false);
+            academy->LeaveAcademy();
         }
         if (CGuildAcademyMember* members = GuildAcademyMemberTask::GetClientGuildAcademyMember()) {
             members->ClearCount();

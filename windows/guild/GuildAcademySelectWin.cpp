@@ -272,6 +272,10 @@ void GuildAcademySelectWin::Update(float fTime) {
     }
 }
 
+void GuildAcademySelectWin::ProcessInput(bool& bTook) {
+    AcademyFrameInput(*this, bTook);
+}
+
 void GuildAcademySelectWin::Search() {
     const char* box = m_pkSearchBox ? m_pkSearchBox->GetText() : nullptr;
     const std::string text(box ? box : "");
@@ -328,6 +332,8 @@ void GuildAcademySelectWin::Clear() {
 }
 
 void GuildAcademySelectWin::Close() {
+    // A row's tooltip must not stay on the screen without its list.
+    HideAcademyTooltip(this);
     Clear();
     CloseWin();
 }

@@ -61,6 +61,7 @@ public:
     bool Create(IDirectMessenger* pkOwner);
 
     void Update(float fTime) override;
+    void ProcessInput(bool& bTook) override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void OnEditNotify(std::int32_t iCode, std::intptr_t data) override;
     // 27 from the join question: answer 0 sends the join request.

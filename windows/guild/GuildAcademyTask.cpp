@@ -400,7 +400,7 @@ bool GuildAcademyTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand,
     case 95:
         if (IsAcademyActive()) {
             SetAcademyActive(false);
-            SetAcademyMember(false);
+            LeaveAcademy();
         }
         if (GuildAcademyMemberTask* members = GuildAcademyMemberTask::GetInstance()) {
             members->ClearCount();

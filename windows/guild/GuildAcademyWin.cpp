@@ -495,6 +495,10 @@ void GuildAcademyWin::RebuildHistoryList() {
 
 // ---- commands and messages ------------------------------------------------------------------
 
+void GuildAcademyWin::ProcessInput(bool& bTook) {
+    AcademyFrameInput(*this, bTook);
+}
+
 void GuildAcademyWin::Update(float fTime) {
     RkWinFrame::Update(fTime);
     if (TurnGuildListByWheel(m_pkInfoList, m_pkInfoBar)) {

@@ -82,6 +82,7 @@ public:
     // Asks for the history and shows the current tab again; no opening sound.
     void OnOpen() override;
     void Update(float fTime) override;
+    void ProcessInput(bool& bTook) override;
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
 

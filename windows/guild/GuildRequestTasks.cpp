@@ -262,24 +262,21 @@ void GuildAcademyMasterAppointTask::Confirm() {
     GuildRequestSend(kAcademyDepartment, kAcademyMasterRequest, m_aucName.data(), kNameSize);
 }
 
-// Both master tasks send 38/89 and hear 38/90: one reply ends each of them that waits. The
-// guild window makes them without a target: their texts then go to the game framework.
+// Both master tasks send 38/89 and hear 38/90: one reply ends each of them that waits (the
+// reply is never taken, so the other one hears it too). Their texts are the game's system
+// messages: without the game framework the reply is left alone and the task keeps waiting.
 static bool AcademyMasterReply(ITask* pkTask, std::int32_t iDepartment, std::int32_t iCommand,
                                std::int32_t iLength, const void* pvPayload) {
     const std::optional<std::uint16_t> result =
         GuildReplyResult(iDepartment, iCommand, iLength, pvPayload, kAcademyDepartment, kAcademyMasterReply, 0);
-    if (!result) {
+    GameFrameWork* game = result ? GameFrameWork::Find() : nullptr;
+    if (!game) {
         return false;
     }
     for (const AcademyMasterResult& row : kAcademyMasterResults) {
         if (row.m_usResult == *result) {
             const char* text = row.m_bThird ? TextData3::GetText(row.m_uiText) : TextData::GetText(row.m_uiText);
-            GameFrameWork* game = pkTask->GetParentTarget() ? nullptr : GameFrameWork::Find();
-            if (game) {
-                game->ShowSystemMessage(text ? text : "");
-            } else {
-                GuildRequestPost(pkTask, text ? text : "");
-            }
+            game->ShowSystemMessage(text ? text : "");
         }
     }
     pkTask->SetState(ITask::STATE_DONE);

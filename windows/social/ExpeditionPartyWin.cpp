@@ -78,6 +78,25 @@ void PartyRowShow(RkWin* pkWin, bool bShow) {
     }
 }
 
+// Shown and enabled as asked, touching the window only when it differs.
+void PartyRowShowEnabled(RkWin* pkWin, bool bOn) {
+    if (!pkWin) {
+        return;
+    }
+    if (pkWin->IsShown() != bOn) {
+        pkWin->Show(bOn);
+    }
+    if (pkWin->IsEnabled() != bOn) {
+        pkWin->Enable(bOn);
+    }
+}
+
+void PartyRowPlace(RkWin* pkWin, std::int32_t x, std::int32_t y) {
+    if (pkWin && (pkWin->GetX() != x || pkWin->GetY() != y)) {
+        pkWin->SetPos(x, y);
+    }
+}
+
 } // namespace
 
 ExpeditionPartyWin* ExpeditionPartyWin::New(IDirectMessenger* pkOwner, std::int32_t iParty) {
@@ -100,7 +119,9 @@ bool ExpeditionPartyWin::Create(IDirectMessenger* pkOwner, std::int32_t iParty) 
     kBuilder.SetLayout(spLayout);
     kBuilder.SetParent(this);
     kBuilder.SetOrigin(fx, fy);
-    m_pPanel = kBuilder.CreateSpr("Panel01", nullptr);
+    // The panel is the sprite read above: reading a layout node as a sprite moves its
+    // corners to the origin, so a second read of "Panel01" would put it under the title.
+    m_pPanel = RkWinSpr::New(px - fx, py - fy, spPanel, this, nullptr, 0);
     if (!m_pPanel) {
         return false;
     }
@@ -320,21 +341,27 @@ std::string ExpeditionPartyWin::StateTooltip(const char* pcName, float fRemainin
 }
 
 void ExpeditionPartyWin::ClearRows() {
-    for (std::size_t i = 0; i < m_pStateIcons.size(); ++i) {
-        if (m_pStateBoxes[i]) {
-            m_pStateBoxes[i]->Show(false);
-            m_pStateBoxes[i]->Enable(false);
-        }
-        if (AbstateIcon* pkIcon = m_pStateIcons[i]) {
-            pkIcon->Show(false);
-            pkIcon->Enable(false);
-        }
+    m_abWantState.fill(false);
+    m_abWantBar.fill(false);
+    for (std::string& kName : m_akWantName) {
+        kName.clear();
     }
-    for (int iRow = 0; iRow < kRows; ++iRow) {
-        const auto r = static_cast<std::size_t>(iRow);
-        PartyRowShow(m_pHpBars[r], false);
-        if (m_pNameTexts[r]) {
-            m_pNameTexts[r]->SetText("");
+}
+
+void ExpeditionPartyWin::ApplyRows() {
+    for (std::size_t i = 0; i < m_pStateIcons.size(); ++i) {
+        PartyRowShowEnabled(m_pStateBoxes[i], m_abWantState[i]);
+        PartyRowShowEnabled(m_pStateIcons[i], m_abWantState[i]);
+    }
+    for (std::size_t r = 0; r < static_cast<std::size_t>(kRows); ++r) {
+        if (m_pHpBars[r] && !m_abWantBar[r] && m_pHpBars[r]->IsShown()) {
+            m_pHpBars[r]->Show(false);
+        }
+        if (RkWinAbbreviateText* pkName = m_pNameTexts[r]) {
+            const char* pcNow = pkName->GetText();
+            if (m_akWantName[r] != (pcNow ? pcNow : "")) {
+                pkName->SetText(m_akWantName[r].c_str());
+            }
         }
     }
 }
@@ -352,8 +379,7 @@ std::uint32_t ExpeditionPartyWin::FillKind(std::int32_t iRow, const Char& kChar,
         }
         const auto iColumn = static_cast<std::int32_t>(uiColumn);
         if (uiColumn >= m_uiStateSlots) {
-            PartyRowShow(GetStateBox(iRow, iColumn), false);
-            PartyRowShow(GetStateIcon(iRow, iColumn), false);
+            // Hidden (the frame's default), but the column counts.
             ++uiColumn;
             continue;
         }
@@ -361,16 +387,17 @@ std::uint32_t ExpeditionPartyWin::FillKind(std::int32_t iRow, const Char& kChar,
             continue;
         }
         if (AbstateIcon* pkIcon = GetStateIcon(iRow, iColumn)) {
-            pkIcon->SetAbstate(kState.m_usId);
+            if (pkIcon->GetAbstateId() != kState.m_usId) {
+                pkIcon->SetAbstate(kState.m_usId);
+            }
             const std::string kName(kView.Text(kPartyRowStateName, 256));
-            pkIcon->SetTooltipText(StateTooltip(kName.c_str(), kState.m_fRemaining).c_str());
-            pkIcon->Show(true);
-            pkIcon->Enable(true);
+            const std::string kTip = StateTooltip(kName.c_str(), kState.m_fRemaining);
+            const char* pcTip = pkIcon->GetTooltipText();
+            if (kTip != (pcTip ? pcTip : "")) {
+                pkIcon->SetTooltipText(kTip.c_str());
+            }
         }
-        if (RkWinSpr* pkBox = GetStateBox(iRow, iColumn)) {
-            pkBox->Show(true);
-            pkBox->Enable(true);
-        }
+        m_abWantState[static_cast<std::size_t>(iRow * kStateColumns + iColumn)] = true;
         ++uiColumn;
     }
     return uiColumn;
@@ -381,19 +408,24 @@ void ExpeditionPartyWin::FillRow(std::int32_t iRow, const void* pkMemberData) {
     const auto r = static_cast<std::size_t>(iRow);
     if (RkWinSpr* pkBar = m_pHpBars[r]) {
         // The width goes to the shown frame: shown and framed first.
-        pkBar->Show(true);
-        if (const std::int32_t iFrame = PartyRowBarFrame(kMember.m_ucClass); iFrame >= 0) {
+        m_abWantBar[r] = true;
+        if (!pkBar->IsShown()) {
+            pkBar->Show(true);
+        }
+        if (const std::int32_t iFrame = PartyRowBarFrame(kMember.m_ucClass); iFrame >= 0 && pkBar->GetFrame() != iFrame) {
             pkBar->SetFrame(static_cast<std::uint32_t>(iFrame));
         }
-        pkBar->SetSprWidth(static_cast<std::uint32_t>(BarWidth(static_cast<std::uint32_t>(std::max(kMember.m_iHP, 0)),
-                                                               static_cast<std::uint32_t>(std::max(kMember.m_iMaxHP, 0)),
-                                                               m_iBarWidth)));
-    }
-    if (RkWinAbbreviateText* pkName = m_pNameTexts[r]) {
-        pkName->SetColor(kMember.m_ucOnline ? kPartyRowWhite : kPartyRowGrey);
-        pkName->SetText(std::string(CharNameText(kMember.m_kName)).c_str());
+        const std::int32_t iWidth = BarWidth(static_cast<std::uint32_t>(std::max(kMember.m_iHP, 0)),
+                                             static_cast<std::uint32_t>(std::max(kMember.m_iMaxHP, 0)), m_iBarWidth);
+        if (pkBar->GetSprWidth() != iWidth) {
+            pkBar->SetSprWidth(static_cast<std::uint32_t>(iWidth));
+        }
     }
     const std::string kName(CharNameText(kMember.m_kName));
+    if (RkWinAbbreviateText* pkName = m_pNameTexts[r]) {
+        pkName->SetColor(kMember.m_ucOnline ? kPartyRowWhite : kPartyRowGrey);
+        m_akWantName[r] = kName;
+    }
     const Char* pkChar = nullptr;
     if (kName == AccountCharData::Instance().GetCharName()) {
         pkChar = g_pkMainChar;
@@ -421,12 +453,8 @@ void ExpeditionPartyWin::FillRow(std::int32_t iRow, const void* pkMemberData) {
     for (int iColumn = 0; iColumn < kStateColumns; ++iColumn) {
         const std::int32_t x = iBaseX + iColumn * kColumnWidth +
                                (uiCounted != 0 && static_cast<std::uint32_t>(iColumn) >= uiCounted ? kKindGap : 0);
-        if (RkWinSpr* pkBox = GetStateBox(iRow, iColumn)) {
-            pkBox->SetPos(x, y);
-        }
-        if (AbstateIcon* pkIcon = GetStateIcon(iRow, iColumn)) {
-            pkIcon->SetPos(x + 2, y + 2);
-        }
+        PartyRowPlace(GetStateBox(iRow, iColumn), x, y);
+        PartyRowPlace(GetStateIcon(iRow, iColumn), x + 2, y + 2);
     }
     std::uint32_t uiColumn = 0;
     for (int iBit = 0; iBit < kFilterEntries; ++iBit) {
@@ -449,15 +477,16 @@ void ExpeditionPartyWin::Update(float fTime) {
     }
     ClearRows();
     const RaidInfo* pkRaid = RaidInfo::GetInstance();
-    if (!m_bExpanded || !pkRaid || m_iParty < 0 || m_iParty >= static_cast<std::int32_t>(RaidInfo::kPartyCount)) {
-        return;
-    }
-    const auto uiParty = static_cast<std::uint32_t>(m_iParty);
-    for (std::uint32_t uiSlot = 0; uiSlot < std::min<std::uint32_t>(pkRaid->GetPartySize(uiParty), kRows); ++uiSlot) {
-        if (const RaidInfo::Member* pkMember = pkRaid->GetMemberAt(uiParty, uiSlot)) {
-            FillRow(static_cast<std::int32_t>(uiSlot), pkMember);
+    if (m_bExpanded && pkRaid && m_iParty >= 0 && m_iParty < static_cast<std::int32_t>(RaidInfo::kPartyCount)) {
+        const auto uiParty = static_cast<std::uint32_t>(m_iParty);
+        for (std::uint32_t uiSlot = 0; uiSlot < std::min<std::uint32_t>(pkRaid->GetPartySize(uiParty), kRows);
+             ++uiSlot) {
+            if (const RaidInfo::Member* pkMember = pkRaid->GetMemberAt(uiParty, uiSlot)) {
+                FillRow(static_cast<std::int32_t>(uiSlot), pkMember);
+            }
         }
     }
+    ApplyRows();
 }
 
 void ExpeditionPartyWin::ShowRows(bool bShow) {

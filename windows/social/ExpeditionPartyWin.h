@@ -7,6 +7,7 @@
 
 #include "engine/core/NiPointer.h"
 #include "game/SocialWinViews.h"
+#include "ui/PopupMenuWin.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -16,7 +17,6 @@
 class AbstateIcon;
 class Char;
 class IDirectMessenger;
-class PopupMenuWin;
 class RkWinAbbreviateText;
 class RkWinBut;
 class RkWinLRBut;
@@ -85,6 +85,7 @@ public:
     std::int32_t GetParty() const { return m_iParty; }
     bool IsExpanded() const { return m_bExpanded; }
     std::int32_t GetBarWidth() const { return m_iBarWidth; }
+    RkWinSpr* GetPanel() const { return m_pPanel; }
     RkWinSpr* GetHpBar(int iRow) const { return m_pHpBars[static_cast<std::size_t>(iRow)]; }
     RkWinAbbreviateText* GetNameText(int iRow) const { return m_pNameTexts[static_cast<std::size_t>(iRow)]; }
     AbstateIcon* GetStateIcon(int iRow, int iColumn) const;
@@ -94,7 +95,11 @@ public:
 private:
     bool CreateRows(NiNode* pkLayout, std::int32_t iOriginX, std::int32_t iOriginY);
     bool CreateStateIcons();
+    // A frame first wants every row empty, the filled rows then want what they show, and
+    // the frame ends by changing only what differs: hiding everything and showing it again
+    // would lay the names out and bound the window anew every frame.
     void ClearRows();
+    void ApplyRows();
     void FillRow(std::int32_t iRow, const void* pkMember);
     // The states of one kind into the row's next columns; the next free column after.
     std::uint32_t FillKind(std::int32_t iRow, const Char& kChar, std::uint32_t uiKind, std::uint32_t uiColumn);
@@ -116,4 +121,8 @@ private:
     std::array<NiPointer<PopupMenuWin>, kRows> m_pFilterMenus{};
     bool m_bOpenFilterMenu = false;
     std::array<std::uint32_t, kRows> m_uiRowFilters{};
+    // What this frame wants shown: each state column's box and icon, each bar, each name.
+    std::array<bool, kRows * kStateColumns> m_abWantState{};
+    std::array<bool, kRows> m_abWantBar{};
+    std::array<std::string, kRows> m_akWantName;
 };

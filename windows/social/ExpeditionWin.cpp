@@ -121,9 +121,12 @@ bool ExpeditionWin::Create(IDirectMessenger* pkOwner) {
     kBuilder.CreateTextAtNode("WinTitle", RaidText2(kRaidTitleText2), kRaidWhite, kRaidCentred);
     kBuilder.CreateBut(CMD_CLOSE, "ClsNor", "ClsClick", "ClsOver", nullptr, nullptr);
     m_pInviteBut = RaidCaptionedButton(kBuilder, CMD_INVITE, "03", RaidText2(kRaidInviteCaption2));
+    m_pCreateBut = RaidCaptionedButton(kBuilder, CMD_FORM, "01", RaidText2(kRaidFormCaption2));
+    // The tooltip sprite takes the button's picture once the button is made: reading a
+    // layout node as a sprite moves its corners to the origin, so the button read second
+    // would stand at the window's corner.
     std::int32_t tx = 0, ty = 0;
     RkSprDataPtr spTip = CreateSprDataFromLayout(spLayout, "OKNor01", tx, ty);
-    m_pCreateBut = RaidCaptionedButton(kBuilder, CMD_FORM, "01", RaidText2(kRaidFormCaption2));
     m_pLeaveBut = RaidCaptionedButton(kBuilder, CMD_LEAVE, "02", RaidText2(kRaidLeaveCaption2));
     if (m_pCreateBut) {
         m_pCreateBut->SetTooltipWin(GetSharedTooltipWin());

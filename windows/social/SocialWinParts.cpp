@@ -14,6 +14,7 @@
 #include "ui/RkWinFrame.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
+#include "ui/SharedTooltip.h"
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
@@ -200,16 +201,7 @@ void OpenSocialPopup(PopupMenuWin* pkPopup) {
 }
 
 void HideSocialTooltipOf(const RkWin* pkWin) {
-    RkWin* pkTip = GetSharedTooltipWin();
-    if (!pkTip || !pkTip->IsShown()) {
-        return;
-    }
-    for (const RkWin* pkOwner = pkTip->GetTooltipOwner(); pkOwner; pkOwner = pkOwner->GetParentWin()) {
-        if (pkOwner == pkWin) {
-            pkTip->Show(false);
-            return;
-        }
-    }
+    HideSharedTooltipOf(pkWin);
 }
 
 CharName NameOfBlockRow(const char* pcText) {

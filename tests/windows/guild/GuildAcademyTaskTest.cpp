@@ -5,6 +5,7 @@
 #include "windows/guild/GuildAcademyTask.h"
 
 #include "tests/windows/guild/GuildNetTest.h"
+#include "actors/MainChar.h"
 #include "game/GameFrameWork.h"
 #include "ui/InputBox.h"
 #include "app/RkFrameMgr.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,45 @@ TEST_F(GuildAcademyTaskTest, AMemberLeavingAndTheOwnLeave) {
     EXPECT_TRUE(m_pkAcademy->IsAcademyMember());
 }
 
+// The login's academy mark on the own name board goes with the membership, whichever way
+// the character leaves: the leave reply, the member list's own leave, the academy closed.
+TEST_F(GuildAcademyTaskTest, LeavingTakesTheAcademyMarkOffTheOwnNameBoard) {
+    struct Case {
+        const char* m_pcWay;
+        std::function<void()> m_kLeave;
+    };
+    const Case kCases[] = {
+        {"leave reply",
+         [] {
+             ISingletonTask<GuildAcademyLeaveTask>::GetInstance();
+             Tick();
+             Answer(GuildAcademyLeaveTask::FindInstance()->GetBox(), 0);
+             Take(38, 28, Result(6016));
+         }},
+        {"own name leaves the list", [] { Take(38, 24, Field("Me", 20)); }},
+        {"academy closed",
+         [this] {
+             m_pkAcademy->SetAcademyActive(true);
+             Take(38, 95, {});
+         }},
+    };
+    MainChar main;
+    g_pkMainChar = &main;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.m_pcWay);
+        Take(4, 151, Login(300, 1, "Boss"));
+        Take(38, 14, MemberChunk(0, 1, 1));
+        Take(38, 19, Member("Me"));
+        ASSERT_TRUE(main.IsAcademyMember());
+        c.m_kLeave();
+        Tick();
+        EXPECT_FALSE(m_pkAcademy->IsAcademyMember());
+        EXPECT_FALSE(main.IsAcademyMember());
+        World();
+    }
+    g_pkMainChar = nullptr;
+}
+
 TEST_F(GuildAcademyTaskTest, TheWarListFollowsItsThreeMessages) {
     // Two entries, one running; a count beyond the body stops at its end.
     Take(38, 124, Join({U16(5), U32(41), {2}, U32(42), {3}}));
@@ -358,14 +399,20 @@ TEST_F(GuildAcademyTaskTest, OneMasterReplyEndsBothMasterTasks) {
     Answer(GuildAcademyMasterInitializeTask::FindInstance()->GetBox(), 0);
     EXPECT_EQ(World(), (std::vector<GameTestBytes>{GameTestMessage(38, 89, Field("Talker", 20)),
                                                    GameTestMessage(38, 89, Field("Me", 20))}));
-    ITask::GetRootTask()->SetParentTarget(&m_kPosts);
-    m_kPosts.Clear();
+    // Without the game framework, whose system messages show the results, the reply is
+    // left alone and both keep waiting.
+    Take(38, 90, Result(6134));
+    Tick();
+    EXPECT_NE(GuildAcademyMasterAppointTask::FindInstance(), nullptr);
+    EXPECT_NE(GuildAcademyMasterInitializeTask::FindInstance(), nullptr);
+
+    auto* game = new GameFrameWork;
+    RkFrameMgr::Instance().Register(game);
     Take(38, 90, Result(6134));
     Tick();
     EXPECT_EQ(GuildAcademyMasterAppointTask::FindInstance(), nullptr);
     EXPECT_EQ(GuildAcademyMasterInitializeTask::FindInstance(), nullptr);
-    EXPECT_NE(std::find(m_kPosts.m_kTexts.begin(), m_kPosts.m_kTexts.end(), Shown(0x8FD08DE7)),
-              m_kPosts.m_kTexts.end());
+    EXPECT_EQ(game->GetLastSystemMessage(), Shown(0x8FD08DE7));
 }
 
 TEST_F(GuildAcademyTaskTest, TheJoinInputSendsTheNameAndTheReplyAsksForTheSummary) {

@@ -18,6 +18,7 @@
 #include "ui/MsgBox.h"
 #include "ui/RkWinMgr.h"
 #include "ui/SlideListWin.h"
+#include "ui/UIUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,55 @@ TEST_F(GuildAcademyWinsTest, ARefreshDuringTheCoolDownSendsNothing) {
     m_pkSelect->OnCommand(GuildAcademySelectWin::CMD_REFRESH, 0);
     EXPECT_EQ(World(), (std::vector<GameTestBytes>{GameTestMessage(38, 11)}));
     EXPECT_FALSE(m_pkSelect->IsListRequestReady());
+}
+
+// Closing the list takes a row's tooltip with it (another window's stays), and the list's
+// input step leaves a press outside it to the windows behind, and does nothing while the
+// window is hidden.
+TEST_F(GuildAcademyWinsTest, ClosingHidesTheListsTooltipAndTheInputStepLeavesOtherPresses) {
+    RkWin* tip = RkWin::New(0, 0, 10, 10, nullptr, "tooltip", 0);
+    m_kMgr.Register(tip);
+    m_kMgr.Open(tip);
+    SetSharedTooltipWin(tip);
+    GuildTaskTree::Take(38, 12, AcademyListBody(1, kFirstPage));
+    ASSERT_TRUE(m_kMgr.IsOpen(m_pkSelect));
+
+    RkWin::ms_iMouseX = m_pkSelect->GetX() + m_pkSelect->GetWidth() + 50;
+    RkWin::ms_iMouseY = m_pkSelect->GetY() + m_pkSelect->GetHeight() + 50;
+    RkWin::ms_kLButtonPressed.Reset(true);
+    RkWin::ms_kLButtonReleased.Reset(false);
+    bool took = false;
+    m_pkSelect->ProcessInput(took);
+    EXPECT_EQ(RkWin::ms_kLButtonPressed.m_iCount, 1) << "a press outside stays for the windows behind";
+    EXPECT_EQ(RkWin::ms_kLButtonReleased.m_iCount, 0) << "no release made up";
+    EXPECT_FALSE(RkWin::ms_kLButtonPressed.m_bMarker);
+
+    // Another window's tooltip (the one under the mouse, as the manager's input pass finds
+    // it) stays when the list closes.
+    RkWin* other = m_pkAcademy->GetRankingWin();
+    other->SetTooltipWin(tip);
+    m_kMgr.SetMouseOverWin(other);
+    other->ShowTooltip();
+    m_pkSelect->OnCommand(GuildAcademySelectWin::CMD_CLOSE, 0);
+    EXPECT_TRUE(tip->IsShown());
+
+    GuildTaskTree::Take(38, 12, AcademyListBody(1, kFirstPage));
+    ASSERT_TRUE(m_kMgr.IsOpen(m_pkSelect));
+    m_pkSelect->GetList()->SetTooltipWin(tip);
+    m_kMgr.SetMouseOverWin(m_pkSelect->GetList());
+    m_pkSelect->GetList()->ShowTooltip();
+    ASSERT_TRUE(tip->IsShown());
+    m_pkSelect->OnCommand(GuildAcademySelectWin::CMD_CLOSE, 0);
+    EXPECT_FALSE(tip->IsShown());
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkSelect));
+    m_kMgr.SetMouseOverWin(nullptr);
+
+    // Hidden, the step leaves the press as it was.
+    RkWin::ms_kLButtonPressed.Reset(true);
+    m_pkSelect->ProcessInput(took);
+    EXPECT_EQ(RkWin::ms_kLButtonPressed.m_iCount, 1);
+    RkWin::ms_kLButtonPressed.Reset(false);
+    SetSharedTooltipWin(nullptr);
 }
 
 TEST_F(GuildAcademyWinsTest, JoinAsksForTheChosenAcademyAndRefusesWhatItMust) {

@@ -6,7 +6,9 @@
 #include "windows/guild/GuildRequestTasks.h"
 
 #include "app/NetMgr.h"
+#include "app/RkFrameMgr.h"
 #include "data/TextData.h"
+#include "game/GameFrameWork.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/GameTestSockets.h"
 #include "tests/ui/DialogTestSupport.h"
@@ -75,6 +77,7 @@ protected:
         ITask::GetRootTask()->SetParentTarget(&m_kTexts);
     }
     void TearDown() override {
+        RkFrameMgr::Instance().Shutdown();
         m_spTree.reset();
         m_kMgr.DestroyAll();
         NetMgr::Instance().Release();
@@ -85,6 +88,11 @@ protected:
     }
     std::vector<GameTestBytes> World() { return GameTestNewMessages(m_kWorldSent, m_uiWorldTaken); }
     static void Tick() { TickTasks(0.0f); }
+    static void UseGameFrameWork() {
+        if (!GameFrameWork::Find()) {
+            RkFrameMgr::Instance().Register(new GameFrameWork);
+        }
+    }
     // The answer of a question box, as its buttons give it (0 confirms, 1 cancels).
     static void Answer(RkWin* box, std::int32_t answer) {
         ASSERT_NE(box, nullptr);
@@ -139,6 +147,8 @@ TEST_F(GuildRequestTasksTest, ConfirmedRequestsGoOutByteForByte) {
              ISingletonTask<GuildAcademyMasterAppointTask>::GetInstance()->SetTarget("Talker");
              Tick();
              Answer(GuildAcademyMasterAppointTask::FindInstance()->GetBox(), 0);
+             // The master's results are the game's system messages.
+             UseGameFrameWork();
          },
          GameTestMessage(38, 89, NameField("Talker", 20)), 38, 90, Result(0)},
         {"academy master released",
@@ -146,6 +156,8 @@ TEST_F(GuildRequestTasksTest, ConfirmedRequestsGoOutByteForByte) {
              ISingletonTask<GuildAcademyMasterInitializeTask>::GetInstance()->SetTarget("Demo");
              Tick();
              Answer(GuildAcademyMasterInitializeTask::FindInstance()->GetBox(), 0);
+             // The master's results are the game's system messages.
+             UseGameFrameWork();
          },
          GameTestMessage(38, 89, NameField("Demo", 20)), 38, 90, Result(0)},
         {"leave", [] { ISingletonTask<GuildLeaveTask>::GetInstance(); Tick(); }, GameTestMessage(29, 28), 29, 29, Result(3302)},

@@ -501,6 +501,10 @@ TEST_F(PartyWinsTest, TheExpeditionCellsShowTheMembersAndTheLeaderMovesThem) {
         ASSERT_NE(pkWin->GetIcon(n), nullptr) << n;
         EXPECT_EQ(pkWin->GetIcon(n)->GetIconNo(), n);
     }
+    // The form button stands in its row beside the others, its tooltip sprite over it.
+    ASSERT_NE(pkWin->GetCreateBut(), nullptr);
+    EXPECT_EQ(pkWin->GetCreateBut()->GetY(), pkWin->GetLeaveBut()->GetY());
+    EXPECT_LT(pkWin->GetCreateBut()->GetX(), pkWin->GetLeaveBut()->GetX());
     // Party 0 (number 3): Hero (the leader), Bob; party 1 (number 8): Mira, offline, level 0.
     m_kRaid.SetMaster(MakeCharName("Hero"));
     ASSERT_TRUE(m_kRaid.AddMember(3, 0, 0, MakeCharName("Hero")));
@@ -628,6 +632,11 @@ TEST_F(PartyWinsTest, AnExpeditionPartyWindowShowsItsRowsFromTheModel) {
         EXPECT_EQ(pkWin->GetHpBar(i)->GetFrame(), kRows[i].m_iFrame);
     }
     EXPECT_FALSE(Shown(pkWin->GetHpBar(3))) << "an empty place shows nothing";
+    // The panel lies under the title strip and holds the five rows.
+    ASSERT_NE(pkWin->GetPanel(), nullptr);
+    EXPECT_EQ(pkWin->GetPanel()->GetY(), pkWin->GetHeight());
+    EXPECT_GE(pkWin->GetPanel()->GetY() + pkWin->GetPanel()->GetHeight(),
+              pkWin->GetHpBar(4)->GetY() + pkWin->GetHpBar(4)->GetHeight());
     EXPECT_EQ(TextOf(pkWin->GetNameText(3)), "");
     // The bar: 1 pixel at 0 HP, never wider than full, truncated between.
     EXPECT_EQ(ExpeditionPartyWin::BarWidth(0, 100, 110), 1);
