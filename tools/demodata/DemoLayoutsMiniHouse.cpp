@@ -196,25 +196,24 @@ std::string DemoMiniHomeSettingLayout() {
 // The house's item window: the house slot with the house's picture beside it, ten further
 // slots, then 4 rows of 6 stored items and the (one) page's buttons.
 std::string DemoMinihouseInvLayout() {
-    std::string d = DemoHouseHead("MinihouseInv", 260, 380);
-    d += DemoQuad("Panel01", 8, 26, 244, 346, "texture panel alpha");
-    d += DemoQuad("Panel02", 12, 30, 236, 130, "texture panel alpha");
+    std::string d = DemoHouseHead("MinihouseInv", 260, 384);
+    d += DemoQuad("Panel01", 8, 26, 244, 350, "texture panel alpha");
+    d += DemoQuad("Panel02", 12, 30, 236, 154, "texture panel alpha");
     d += DemoAtlasQuad("MinihouseSlot", 20, 36, 34, 34, "128 32 64 32");
     d += DemoQuad("Plane01", 64, 36, 96, 72, "texture field");
     for (int i = 1; i <= 10; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "EquipSlot%02d", i);
-        d += DemoAtlasQuad(name, 20 + 45 * ((i - 1) % 5), 112 + 40 * ((i - 1) / 5), 34, 34,
-                           "128 32 64 32");
+        d += DemoAtlasQuad(name, 20 + 45 * ((i - 1) % 5), 112 + 36 * ((i - 1) / 5), 34, 34, "128 32 64 32");
     }
-    d += DemoQuad("IconSlot", 12, 164, 236, 4, "texture theme alpha");
+    d += DemoQuad("IconSlot", 12, 188, 236, 4, "texture theme alpha");
     for (int i = 0; i < 24; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "InvItemSlot%03d", i + 1);
-        d += DemoAtlasQuad(name, 22 + 36 * (i % 6), 176 + 36 * (i / 6), 34, 34, "128 32 64 32");
+        d += DemoAtlasQuad(name, 22 + 36 * (i % 6), 196 + 36 * (i / 6), 34, 34, "128 32 64 32");
     }
-    d += DemoAtlasButton("PrePage", 60, 330, 50, 18);
-    d += DemoAtlasButton("NextPage", 150, 330, 50, 18);
+    d += DemoAtlasButton("PrePage", 60, 346, 50, 18);
+    d += DemoAtlasButton("NextPage", 150, 346, 50, 18);
     return d;
 }
 

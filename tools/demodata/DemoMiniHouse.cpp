@@ -25,7 +25,7 @@ constexpr HouseText kHouseTexts[] = {
     {"TextData.zrn", 0xE0F65B33, "일어서기"},
     {"TextData.zrn", 0x9CE9FCEB, "개인 상점"},
     {"TextData.zrn", 0xFAF63B39, "마이 홈 입장"},
-    {"TextData2.zrn", 0xFA4A423F, "마이 홈 나가기"},
+    {"TextData2.zrn", 0xFA4A423F, "나가기"},
     {"TextData.zrn", 0x798D9488, "가구 보관함"},
     {"TextData.zrn", 0x3C359B91, "닫기"},
     {"TextData.zrn", 0x87EBC3DC, "마이 홈 안에서는 개인 상점을 열 수 없습니다."},
@@ -43,10 +43,10 @@ constexpr HouseText kHouseTexts[] = {
     {"TextData.zrn", 0xF54A3532, "나의 마이 홈"},
     {"TextData2.zrn", 0xDCEC2C18, "변신 중에는 마이 홈에 들어갈 수 없습니다."},
     // The house's pages and item window.
-    {"TextData2.zrn", 0x9BA8F7E2, "마이 홈 정보"},
+    {"TextData2.zrn", 0x9BA8F7E2, "정보"},
     {"TextData2.zrn", 0x4C494A23, "방명록"},
     {"TextData2.zrn", 0xE6EC4424, "꾸미기"},
-    {"TextData2.zrn", 0xD7F24143, "포털 목록"},
+    {"TextData2.zrn", 0xD7F24143, "포털"},
     {"TextData2.zrn", 0xDEE82F0D, "설정"},
     {"TextData2.zrn", 0xE0F1FCEF, "주인"},
     {"TextData2.zrn", 0xA2FAFBE1, "방문자"},
@@ -143,7 +143,7 @@ void BuildDemoMiniHouse(DemoTables& tables) {
         ZrnRowBuilder info = tables.NewRow("ItemInfo.zrn");
         info.U16(0, item.m_usId)
             .Text(2, 32, item.m_pcIndex)
-            .Text(34, 64, item.m_pcName)
+            .Text(34, 64, DemoText(item.m_pcName))
             .U32(102, item.m_uiClass)
             .U32(106, 1)
             .U32(110, 255)

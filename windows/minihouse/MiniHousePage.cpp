@@ -25,6 +25,8 @@ constexpr std::uint32_t kHousePageThemeTexture = 19;
 constexpr std::uint32_t kHousePageHelpTexture = 4;
 constexpr int kHousePageTitleFont = 7;
 const NiColorA kHousePageTitleColour(1.0f, 1.0f, 0.0f, 1.0f);
+constexpr int kHousePageTabFont = 3;
+const NiColorA kHousePageTabColour(1.0f, 1.0f, 1.0f, 1.0f);
 
 // One tab of the strip from "BtnNor0n" with its further frames; null without the nodes.
 RkWinBut* HousePageTab(NiNode* pkLayout, RkWin& kParent, std::int32_t fx, std::int32_t fy, int iTab, bool bPlain) {
@@ -111,6 +113,15 @@ void MiniHousePage::BuildTabs(RkWinFrame& kWin, NiNode* pkLayout, std::int32_t f
         pkTab->SetTooltipWin(GetSharedTooltipWin());
         const char* pcTip = TextData2::GetText(kTabTips[i]);
         pkTab->SetTooltipText(pcTip ? pcTip : "");
+        // The tab's name also stands on it, so that a layout whose pictures carry no words
+        // still names its tabs.
+        if (RkWinText* pkCaption = RkWinText::New(0, 1, pkTab->GetWidth(), pkTab->GetHeight(),
+                                                  GetFontByIndex(kHousePageTabFont), pkTab, nullptr, 0)) {
+            pkCaption->SetAlign(5);
+            pkCaption->SetColor(kHousePageTabColour);
+            pkCaption->SetText(pcTip ? pcTip : "");
+            pkCaption->Enable(false);
+        }
         // The guest book is reached from its own strip only: the other pages keep its tab
         // disabled.
         if (!bPlain && i == kGuestBookTab) {

@@ -81,6 +81,11 @@ bool mhItemInvIconWin::Create(std::int32_t x, std::int32_t y, std::int32_t iStor
 }
 
 void mhItemInvIconWin::Update(float fTime) {
+    // An icon of another store page stays hidden and reads its slot when its page comes
+    // (SelectStore updates it then): 343 of the 392 icons cost nothing a frame.
+    if (!IsActive() && !IsShown()) {
+        return;
+    }
     const std::int32_t iKind = GetLocationKind();
     if (EditStoreOfKind(iKind) < 0) {
         platform::Log(platform::LogLevel::Debug, "%s", "wrong inventype_infomation. minihouseiteminventory icons\n");
@@ -92,10 +97,6 @@ void mhItemInvIconWin::Update(float fTime) {
         if (pkItem) {
             SetSlotDimmed(mhEditRoomWin::IsPlaced(*pkItem));
         }
-    }
-    // An icon of another store page stays hidden without the icon's own update.
-    if (!IsActive() && !IsShown()) {
-        return;
     }
     InvWin::Update(fTime);
 }
