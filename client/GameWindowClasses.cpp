@@ -130,6 +130,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::mhGuestBookWin:
     case GameWinClass::mhEditRoomWin:
     case GameWinClass::mhSettingWin:
+    case GameWinClass::mhMinimizeWin:
         return true;
     default:
         return false;

@@ -90,7 +90,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "MapLinkGateWin: MapLinkGateWin",
         "MHRepairObjWin: mhRepairObjWin",
         "MHEmotionWin: mhEmotionWin",
-        "MHMinimizeWin: mhMinimizeWin",
         "MoveModeWin: MoveModeWin",
         "ReportWin: ReportWin",
         "RollingDiceMsgWin: RollingDiceMsgWin",

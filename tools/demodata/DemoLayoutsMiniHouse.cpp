@@ -217,6 +217,13 @@ std::string DemoMinihouseInvLayout() {
     return d;
 }
 
+// The minimised button: the house picture's button that brings the pages back.
+std::string DemoMyHomeMinButtonLayout() {
+    std::string d = std::string("root MyHomeMinButton\n") + kDemoHouseTextures;
+    d += DemoButton("MyHomeBtnNor", "MyHomeBtnClick", "MyHomeBtnOver", 0, 0, 48, 32, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoMiniHouseLayouts() {
@@ -230,5 +237,6 @@ std::vector<DemoWindowLayout> DemoMiniHouseLayouts() {
         {"ResMenu/Game/MiniHomePortalList.nif", DemoMiniHomePortalListLayout()},
         {"ResMenu/Game/MiniHomeSetting.nif", DemoMiniHomeSettingLayout()},
         {"ResMenu/Game/MinihouseInv.nif", DemoMinihouseInvLayout()},
+        {"ResMenu/Game/MyHomeMinButton.nif", DemoMyHomeMinButtonLayout()},
     };
 }

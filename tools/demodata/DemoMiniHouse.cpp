@@ -58,6 +58,7 @@ constexpr HouseText kHouseTexts[] = {
     {"TextData2.zrn", 0x839089AE, "설정을 바꾸시겠습니까?"},
     {"TextData2.zrn", 0x3F4F363A, "기한 없음"},
     {"TextData.zrn", 0x96F8F4F0, "마이 홈 아이템"},
+    {"TextData2.zrn", 0xD7F9364E, "마이 홈 창 열기"},
 };
 
 // The house's own items (16-bit item ids 6700-6709): the mushroom house (a house item,

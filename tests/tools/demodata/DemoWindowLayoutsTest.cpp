@@ -652,6 +652,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
          {"InputPassword", "Panel01", "Text01", "TextInput01", "BtnNor01", "BtnClick01", "BtnOver01", "BtnNor02",
           "BtnClick02", "BtnOver02"}},
         // The mini house's pages and its item window.
+        {"ResMenu/Game/MyHomeMinButton.nif", {"MyHomeMinButton", "MyHomeBtnNor", "MyHomeBtnClick", "MyHomeBtnOver"}},
         {"ResMenu/Game/MiniHomeInfo.nif",
          {"MiniHomeInfo", "Frame", "Theme", "WinTitle", "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", "ClsNor",
           "ClsClick", "ClsOver", "BtnNor01", "BtnClick01", "BtnOver01", "BtnNor02", "BtnClick02", "BtnOver02",

@@ -7,6 +7,7 @@
 #include "windows/minihouse/mhEditRoomWin.h"
 #include "windows/minihouse/mhGuestBookWin.h"
 #include "windows/minihouse/mhInfoWin.h"
+#include "windows/minihouse/mhMinimizeWin.h"
 #include "windows/minihouse/mhPortalListWin.h"
 #include "windows/minihouse/mhSettingWin.h"
 
@@ -61,6 +62,7 @@ bool IsPageClass(GameWinClass eClass) {
     case GameWinClass::mhEditRoomWin:
     case GameWinClass::mhSettingWin:
     case GameWinClass::MiniHouseInventoryWin:
+    case GameWinClass::mhMinimizeWin:
         return true;
     default:
         return false;
@@ -201,9 +203,15 @@ TEST_F(MiniHousePagesTest, TabsSwitchPagesAndCloseOrEscapeFoldThem) {
     m_kGame.HandleMessage(219, 1, 0);
     Settle();
     EXPECT_FALSE(m_pkPortals->IsShown());
-    m_kGame.HandleMessage(219, 0, 0);
+    // The minimised button stands meanwhile; its click brings the page back (219, 0).
+    auto* minimize = dynamic_cast<mhMinimizeWin*>(m_kGame.GetWin(GameWinSlot::MHMinimizeWin));
+    ASSERT_NE(minimize, nullptr);
+    EXPECT_TRUE(minimize->IsShown());
+    EXPECT_FALSE(minimize->GetRestoreFlag());
+    minimize->OnCommand(0, 0);
     Settle();
     EXPECT_TRUE(m_pkPortals->IsShown());
+    EXPECT_FALSE(minimize->IsShown());
     // Escape: the framework's flag is cleared (the framework does not act on it too) and
     // the pages fold.
     m_kGame.SetEscapeToGame(true);
