@@ -3,8 +3,9 @@
 // (HousePageInfo.png), the guest book page with its empty web panel (HousePageGuestBook.png),
 // the edit page with pieces in the first store, two of them standing in the room
 // (HousePageEdit.png), the portal list with three portals (HousePagePortals.png), the
-// settings page filled from the house (HousePageSettings.png) and the house's item window
-// with the mushroom house (HouseItems.png). Each is read back once it has settled and
+// settings page filled from the house (HousePageSettings.png), the pages folded into the
+// minimised button (HouseMinimized.png) and the house's item window with the mushroom house
+// (HouseItems.png). Each is read back once it has settled and
 // compared with its reference in HOUSE_WINDOWS_REFERENCE_DIR (written instead when
 // HOUSE_PAGES_WRITE_REFERENCE is "1"; a changed reference is a reviewed change). The house's
 // record, the room's role, the stores and the house items are put back afterwards.
@@ -108,8 +109,11 @@ TEST_F(GameScreenCapture, TheHousePagesAndTheHouseItemWindow) {
         {"HousePageEdit.png", page(GameFrameWork::kMHEditPanel), GameWinSlot::MHEditRoomWin},
         {"HousePagePortals.png", page(GameFrameWork::kMHPortalPanel), GameWinSlot::MHPortalListWin},
         {"HousePageSettings.png", page(GameFrameWork::kMHSettingsPanel), GameWinSlot::MHSettingWin},
+        {"HouseMinimized.png", [](GameFrameWork& game) { game.HandleMessage(218, 0, 0); },
+         GameWinSlot::MHMinimizeWin},
         {"HouseItems.png",
          [](GameFrameWork& game) {
+             game.HandleMessage(219, 0, 0);
              game.RestoreMHInfoPanel(true);
              game.ShowMiniHouseInventoryWin();
          },
