@@ -83,7 +83,7 @@ bool mhItemInvIconWin::Create(std::int32_t x, std::int32_t y, std::int32_t iStor
 void mhItemInvIconWin::Update(float fTime) {
     // An icon of another store page stays hidden and reads its slot when its page comes
     // (SelectStore updates it then): 343 of the 392 icons cost nothing a frame.
-    if (!IsActive() && !IsShown()) {
+    if (!IsOnStorePage() && !IsShown()) {
         return;
     }
     const std::int32_t iKind = GetLocationKind();
@@ -102,7 +102,7 @@ void mhItemInvIconWin::Update(float fTime) {
 }
 
 bool mhItemInvIconWin::CanDropHere(RkWinDrop* pkDrag, std::int32_t, std::int32_t) {
-    if (IsSlotDimmed() || !IsActive() || !pkDrag || !pkDrag->m_pkContents || pkDrag->m_pkContents->m_iLock != 0 ||
+    if (IsSlotDimmed() || !IsOnStorePage() || !pkDrag || !pkDrag->m_pkContents || pkDrag->m_pkContents->m_iLock != 0 ||
         !m_pkEdit) {
         return false;
     }
@@ -282,14 +282,14 @@ void mhEditRoomWin::SelectStore(std::int32_t iKind, std::int32_t iPage) {
     SetStoreTab(iStore);
     for (mhItemInvIconWin* pkIcon : m_apIcons) {
         if (pkIcon) {
-            pkIcon->SetActive(false);
+            pkIcon->SetOnStorePage(false);
             pkIcon->Update(0.0f);
         }
     }
     if (iPage >= 0 && iPage <= 1) {
         for (std::int32_t i = 0; i < kPageSlots; ++i) {
             if (mhItemInvIconWin* pkIcon = GetIconAt(IconIndex(iKind, kPageSlots * iPage + i))) {
-                pkIcon->SetActive(true);
+                pkIcon->SetOnStorePage(true);
                 pkIcon->Update(0.0f);
             }
         }

@@ -32,8 +32,8 @@ public:
 
     std::int32_t GetStoreSlot() const { return GetSlotIndex(); }
     // The icon belongs to the store page on show.
-    void SetActive(bool bActive) { SetSlotShown(bActive); }
-    bool IsActive() const { return IsSlotShown(); }
+    void SetOnStorePage(bool bActive) { SetSlotShown(bActive); }
+    bool IsOnStorePage() const { return IsSlotShown(); }
     // The store's item of the slot; dimmed while the piece stands in the room.
     void Update(float fTime) override;
     bool CanDropHere(RkWinDrop* pkDrag, std::int32_t x, std::int32_t y) override;

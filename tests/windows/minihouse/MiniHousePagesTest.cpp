@@ -277,11 +277,11 @@ TEST_F(MiniHousePagesTest, EditStoresSlotsAndPages) {
     // A store shows its page 0: the "on" picture of page 0 and the button of page 1.
     m_pkEdit->SelectStore(13, 1);
     EXPECT_EQ(mhEditRoomWin::GetCurrentPage(), 1);
-    EXPECT_TRUE(icon->IsActive());
+    EXPECT_TRUE(icon->IsOnStorePage());
     m_pkEdit->OnCommand(mhEditRoomWin::CMD_STORE_FIRST + 2, 0);
     EXPECT_EQ(mhEditRoomWin::GetCurrentKind(), 14);
     EXPECT_EQ(mhEditRoomWin::GetCurrentPage(), 0);
-    EXPECT_FALSE(icon->IsActive());
+    EXPECT_FALSE(icon->IsOnStorePage());
     EXPECT_TRUE(m_pkEdit->GetPageButton(0, true)->IsShown());
     EXPECT_FALSE(m_pkEdit->GetPageButton(0, false)->IsShown());
     EXPECT_TRUE(m_pkEdit->GetPageButton(1, false)->IsShown());
