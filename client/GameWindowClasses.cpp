@@ -124,6 +124,13 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::MiniHouseMenuWin:
     case GameWinClass::mhJoinWin:
     case GameWinClass::mhInputPassWordWin:
+    case GameWinClass::MiniHouseInventoryWin:
+    case GameWinClass::mhInfoWin:
+    case GameWinClass::mhPortalListWin:
+    case GameWinClass::mhGuestBookWin:
+    case GameWinClass::mhEditRoomWin:
+    case GameWinClass::mhSettingWin:
+    case GameWinClass::mhMinimizeWin:
         return true;
     default:
         return false;

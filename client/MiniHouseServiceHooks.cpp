@@ -14,6 +14,7 @@
 #include "world/FieldScene.h"
 #include "ui/RkWinMgr.h"
 #include "windows/minihouse/mhJoinWin.h"
+#include "windows/minihouse/mhSettingWin.h"
 #include "world/WorldServices.h"
 
 #include <string>
@@ -38,6 +39,13 @@ mhJoinWin* EntranceForm() {
     return windows ? dynamic_cast<mhJoinWin*>(windows->FindWindowByName("mhJoinWin")) : nullptr;
 }
 
+// The house's settings page while it is on show.
+mhSettingWin* SettingsPage() {
+    const RkWinMgr* windows = RkWinMgr::GetInstance();
+    auto* page = windows ? dynamic_cast<mhSettingWin*>(windows->FindWindowByName("mhSettingWin")) : nullptr;
+    return page && page->IsShown() ? page : nullptr;
+}
+
 } // namespace
 
 void InstallMiniHouseServiceHooks() {
@@ -58,11 +66,20 @@ void InstallMiniHouseServiceHooks() {
             game->SendZoneMessage(kMiniHouseDepartment, command, body, static_cast<std::uint32_t>(size));
         }
     };
-    // The set-up request reads the entrance form; inside a house the settings page holds
-    // the values, which has no window yet.
+    // The set-up request reads the entrance form; inside a house the settings page on show
+    // holds the values, set against the house's record.
     GameServices& services = GetGameServices();
     services.m_kReadMiniHouseSettings = [](MiniHouseSettings& settings) {
-        mhJoinWin* form = GameFrameWork::GetMiniHouseState() > 0 ? nullptr : EntranceForm();
+        if (GameFrameWork::GetMiniHouseState() > 0) {
+            mhSettingWin* page = SettingsPage();
+            auto* game = page ? dynamic_cast<GameFrameWork*>(page->GetOwnerFrameWork()) : nullptr;
+            if (!page || !game) {
+                return false;
+            }
+            page->Read(settings, game->GetMiniHouseRecord());
+            return true;
+        }
+        mhJoinWin* form = EntranceForm();
         if (!form) {
             return false;
         }

@@ -1,6 +1,6 @@
 #pragma once
 // "MiniHouse.zrn": the mini houses. Rows: 0 u16 house id, 2 index name (32 bytes), 34 the
-// house's interface sound name (32 bytes). The item container finds the row of the house
+// house's interface sound name (32 bytes), 66 the house's picture name (32 bytes). The item container finds the row of the house
 // item by its view row's index name.
 
 #include "data/ITableBase.h"
@@ -13,6 +13,8 @@ public:
     std::uint16_t GetId() const { return U16(0); }
     std::string_view GetIndexName() const { return Text(2, 32); }
     std::string_view GetSoundName() const { return Text(34, 32); }
+    // Empty for a row too short to hold it.
+    std::string_view GetPictureName() const { return Has(66, 1) ? Text(66, 32) : std::string_view(); }
 };
 
 class MiniHouseTable : public ITableBase<MiniHouseInfo, MiniHouseTable> {

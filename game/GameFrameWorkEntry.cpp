@@ -201,6 +201,13 @@ void GameFrameWork::OnMapReady() {
                                                               : 1);
     if (RequestFrame::IsInMiniHouse()) {
         SendZoneMessage(kEntryMiniHouseDepartment, kEntryMiniHouseReadyCommand, nullptr, 0);
+        // The house's pages start with the info page.
+        SelectMHPanel(kMHInfoPanel);
+    } else if (RkWin* pkPage = GetWin(GameWinSlot::MHCurrentWin); pkPage && IsOnScreen(pkPage)) {
+        // Out of the house its pages are gone, folded or not.
+        RestoreMHInfoPanel(true);
+        SetMHCurrentWin(GetWin(GameWinSlot::MHInfoWin));
+        CloseOnScreen(GetWin(GameWinSlot::MHMinimizeWin));
     }
     std::uint8_t ucKind = 0;
     if (const DataRow kRow = FindMapInfoRow(FieldScene::Instance().GetMapName())) {

@@ -4,7 +4,11 @@
 // (tools/devserver/scenarios/house.txt) furnishes the room with them.
 
 #include "data/MiniHouseTables.h"
+#include "tools/dds/DdsWriter.h"
 #include "tools/demodata/DemoTables.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -21,7 +25,7 @@ constexpr HouseText kHouseTexts[] = {
     {"TextData.zrn", 0xE0F65B33, "일어서기"},
     {"TextData.zrn", 0x9CE9FCEB, "개인 상점"},
     {"TextData.zrn", 0xFAF63B39, "마이 홈 입장"},
-    {"TextData2.zrn", 0xFA4A423F, "마이 홈 나가기"},
+    {"TextData2.zrn", 0xFA4A423F, "나가기"},
     {"TextData.zrn", 0x798D9488, "가구 보관함"},
     {"TextData.zrn", 0x3C359B91, "닫기"},
     {"TextData.zrn", 0x87EBC3DC, "마이 홈 안에서는 개인 상점을 열 수 없습니다."},
@@ -38,7 +42,75 @@ constexpr HouseText kHouseTexts[] = {
     {"TextData.zrn", 0x24663F86, "쓸 수 없는 말이 들어 있습니다."},
     {"TextData.zrn", 0xF54A3532, "나의 마이 홈"},
     {"TextData2.zrn", 0xDCEC2C18, "변신 중에는 마이 홈에 들어갈 수 없습니다."},
+    // The house's pages and item window.
+    {"TextData2.zrn", 0x9BA8F7E2, "정보"},
+    {"TextData2.zrn", 0x4C494A23, "방명록"},
+    {"TextData2.zrn", 0xE6EC4424, "꾸미기"},
+    {"TextData2.zrn", 0xD7F24143, "포털"},
+    {"TextData2.zrn", 0xDEE82F0D, "설정"},
+    {"TextData2.zrn", 0xE0F1FCEF, "주인"},
+    {"TextData2.zrn", 0xA2FAFBE1, "방문자"},
+    {"TextData2.zrn", 0xB606500D, "가구"},
+    {"TextData2.zrn", 0xA31F47F8, "소품"},
+    {"TextData2.zrn", 0xA2C7F5FE, "벽지"},
+    {"TextData2.zrn", 0xE8F1CDE4, "기타"},
+    {"TextData2.zrn", 0x01275B71, "가구를 옮기는 중에는 쓸 수 없습니다."},
+    {"TextData2.zrn", 0x839089AE, "설정을 바꾸시겠습니까?"},
+    {"TextData2.zrn", 0x3F4F363A, "기한 없음"},
+    {"TextData.zrn", 0x96F8F4F0, "마이 홈 아이템"},
+    {"TextData2.zrn", 0xD7F9364E, "마이 홈 창 열기"},
 };
+
+// The house's own items (16-bit item ids 6700-6709): the mushroom house (a house item,
+// class 10) and the portal items of the portal list (two share a name, so that the lower
+// id answers for both).
+struct HouseItemSpec {
+    std::uint16_t m_usId;
+    const char* m_pcIndex;
+    const char* m_pcName;
+    std::uint32_t m_uiClass;
+};
+
+constexpr HouseItemSpec kHouseItems[] = {
+    {6700, "House_MushRoom", "버섯 집", 10},
+    {6701, "HousePortalRou", "포털: 로우", 0},
+    {6702, "HousePortalForest", "포털: 숲", 0},
+    {6703, "HousePortalForest2", "포털: 숲", 0},
+};
+
+// The mushroom house's picture: a red cap with white spots on a pale stem, on the sky.
+std::vector<std::uint8_t> DemoMushroomPicture() {
+    constexpr int kW = 64;
+    constexpr int kH = 48;
+    std::vector<std::uint8_t> rgba(std::size_t(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            int r = 150, g = 200, b = 240;
+            if (y >= 40) {
+                r = 90, g = 150, b = 70;
+            }
+            const double cx = (x - 32) / 26.0;
+            const double cy = (y - 22) / 16.0;
+            if (y <= 22 && cx * cx + cy * cy <= 1.0) {
+                r = 200, g = 40, b = 40;
+                const double sx = (x - 24) / 4.0, sy = (y - 14) / 3.0;
+                const double tx = (x - 40) / 4.0, ty = (y - 12) / 3.0;
+                if (sx * sx + sy * sy <= 1.0 || tx * tx + ty * ty <= 1.0) {
+                    r = g = b = 245;
+                }
+            } else if (y > 22 && y < 42 && std::abs(x - 32) <= 9) {
+                r = 235, g = 220, b = 190;
+                if (y > 30 && std::abs(x - 32) <= 3) {
+                    r = 120, g = 80, b = 50;
+                }
+            }
+            std::uint8_t* p = &rgba[(std::size_t(y) * kW + std::size_t(x)) * 4];
+            p[0] = static_cast<std::uint8_t>(r), p[1] = static_cast<std::uint8_t>(g);
+            p[2] = static_cast<std::uint8_t>(b), p[3] = 255;
+        }
+    }
+    return WriteDds32(kW, kH, rgba);
+}
 
 struct FurnitureRowSpec {
     std::uint16_t m_usKey;
@@ -68,6 +140,33 @@ void BuildDemoMiniHouse(DemoTables& tables) {
     ZrnRowBuilder effect = tables.NewRow("MiniHouseFurnitureObjEffect.zrn");
     effect.U16(0, 1).Text(2, 32, "DemoChair").U32(102, 1).U32(106, 99).Text(110, 32, "-").U32(142, 1234567).Text(146, 32, "-");
     tables.Add("MiniHouseFurnitureObjEffect.zrn", effect);
+    for (const HouseItemSpec& item : kHouseItems) {
+        ZrnRowBuilder info = tables.NewRow("ItemInfo.zrn");
+        info.U16(0, item.m_usId)
+            .Text(2, 32, item.m_pcIndex)
+            .Text(34, 64, DemoText(item.m_pcName))
+            .U32(102, item.m_uiClass)
+            .U32(106, 1)
+            .U32(110, 255)
+            .U32(118, 1)
+            .U32(127, 1);
+        tables.Add("ItemInfo.zrn", info);
+        ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
+        view.U16(0, item.m_usId)
+            .Text(2, 32, item.m_pcIndex)
+            .U32(34, item.m_usId % 64)
+            .Text(38, 32, "ItemIcon01")
+            .Text(70, 32, "-")
+            .U32(102, 0xFFFFFFFF)
+            .Text(106, 32, "-")
+            .U32(138, 0xFFFFFFFF);
+        tables.Add("ItemViewInfo.zrn", view);
+    }
+    // The house row with key 0 names the picture the house's item window starts with.
+    ZrnRowBuilder house = tables.NewRow("MiniHouse.zrn");
+    house.U16(0, 0).Text(2, 32, "House_MushRoom").Text(34, 32, "SFX_DemoHouse").Text(66, 32, "mushroom");
+    tables.Add("MiniHouse.zrn", house);
+    tables.AddFile("ResMenu/game/MiniHouse/mushroom.dds", DemoMushroomPicture());
     for (const HouseText& text : kHouseTexts) {
         AddDemoText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
     }

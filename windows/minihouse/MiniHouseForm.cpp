@@ -86,7 +86,8 @@ void SetHouseBoxText(EditWin* pkBox, const char* pcText) {
 
 } // namespace
 
-bool MiniHouseForm::Build(RkWinFrame& kWin, IDirectMessenger* pkOwner, const MiniHouseFormSpec& kSpec) {
+bool MiniHouseForm::Build(RkWinFrame& kWin, IDirectMessenger* pkOwner, const MiniHouseFormSpec& kSpec,
+                          NiNodePtr* pspLayout) {
     NiNodePtr spLayout;
     if (!RkWinFrame::LoadLayout(kSpec.m_pcLayoutFile, spLayout)) {
         if (NiMessageBoxHook) {
@@ -134,6 +135,9 @@ bool MiniHouseForm::Build(RkWinFrame& kWin, IDirectMessenger* pkOwner, const Min
     }
     SetToggle(kLock, false);
     SetToggle(kOption, false);
+    if (pspLayout) {
+        *pspLayout = spLayout;
+    }
     return true;
 }
 

@@ -45,8 +45,10 @@ public:
 
     // Loads the layout (a missing file is reported through the engine's message box as
     // "<layout> load fail"), makes the frame, its pictures, title, buttons, toggles, boxes
-    // and labels; false without the file, "Frame" or "WinTitle".
-    bool Build(RkWinFrame& kWin, IDirectMessenger* pkOwner, const MiniHouseFormSpec& kSpec);
+    // and labels; false without the file, "Frame" or "WinTitle". The layout is handed back
+    // when asked for (the settings page adds its tab strip from it).
+    bool Build(RkWinFrame& kWin, IDirectMessenger* pkOwner, const MiniHouseFormSpec& kSpec,
+               NiNodePtr* pspLayout = nullptr);
 
     // The toggle's pressed state; the lock also shows and enables the password box exactly
     // when pressed (a released lock takes the focus from it).
