@@ -223,6 +223,7 @@ bool CharShape::ReplacePart(int part, CharSet* set) {
     NiAVObject* source = set && set->GetLevelCount() > 0
                              ? set->GetPart(static_cast<CharSet::Part>(part), 0)
                              : nullptr;
+    SplitMergedLevel();
     NiAVObject* lower[2] = {m_aapkLevelParts[part][1], m_aapkLevelParts[part][2]};
     for (NiAVObject*& level : m_aapkLevelParts[part]) {
         level = nullptr;
@@ -241,6 +242,31 @@ bool CharShape::ReplacePart(int part, CharSet* set) {
         }
     }
     return true;
+}
+
+void CharShape::SplitMergedLevel() {
+    // A body may draw its lowest level as one shape of all three parts (each part's level
+    // entry the same geometry). Once a part is exchanged that shape no longer shows the
+    // body: the level shows the parts of the level above it, each exchanged on its own.
+    constexpr int kLowest = 2;
+    NiAVObject* merged = m_aapkLevelParts[0][kLowest];
+    if (!merged || merged != m_aapkLevelParts[1][kLowest] || merged != m_aapkLevelParts[2][kLowest]) {
+        return;
+    }
+    std::vector<NiGeometry*> parts;
+    for (auto& levels : m_aapkLevelParts) {
+        if (auto* above = NiDynamicCast<NiGeometry>(levels[kLowest - 1])) {
+            parts.push_back(above);
+        }
+    }
+    NiBoneLODController* levels = PartsBoneLod(m_pkBodyRoot);
+    auto* shape = NiDynamicCast<NiGeometry>(merged);
+    if (!levels || !shape || parts.size() != 3 || !levels->ReplaceShape(shape, parts)) {
+        return;
+    }
+    for (auto& part : m_aapkLevelParts) {
+        part[kLowest] = part[kLowest - 1];
+    }
 }
 
 bool CharShape::SwapPart(int slot, NiAVObject* newPart) {
