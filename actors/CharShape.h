@@ -296,8 +296,6 @@ private:
     void UndoOverlayHiding(int part);
     // Replaces the shown geometry of a part with (a copy of) the set's level-0 part.
     bool ReplacePart(int part, CharSet* set);
-    // A lowest level drawn as one shape of the three parts shows them one by one instead.
-    void SplitMergedLevel();
     void SetPartTexture(int part, NiTexture* texture);
     // Exchanges the part with that of the class's set of the number, with its texture.
     bool ApplyNumberedSetPart(int part, std::uint16_t setNumber);

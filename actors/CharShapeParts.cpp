@@ -205,6 +205,31 @@ NiBoneLODController* PartsBoneLod(NiAVObject* object) {
     return nullptr;
 }
 
+// A body may draw its lowest level as one shape of all three parts (each part's level
+// entry the same geometry). Once a part is exchanged that shape no longer shows the body:
+// the level shows the parts of the level above it, each exchanged on its own.
+void PartsSplitMergedLevel(NiAVObject* (&levelParts)[3][3], NiAVObject* bodyRoot) {
+    constexpr int kLowest = 2;
+    NiAVObject* merged = levelParts[0][kLowest];
+    if (!merged || merged != levelParts[1][kLowest] || merged != levelParts[2][kLowest]) {
+        return;
+    }
+    std::vector<NiGeometry*> parts;
+    for (auto& levels : levelParts) {
+        if (auto* above = NiDynamicCast<NiGeometry>(levels[kLowest - 1])) {
+            parts.push_back(above);
+        }
+    }
+    NiBoneLODController* levels = PartsBoneLod(bodyRoot);
+    auto* shape = NiDynamicCast<NiGeometry>(merged);
+    if (!levels || !shape || parts.size() != 3 || !levels->ReplaceShape(shape, parts)) {
+        return;
+    }
+    for (auto& part : levelParts) {
+        part[kLowest] = part[kLowest - 1];
+    }
+}
+
 } // namespace
 
 bool CharShape::ReplaceBodyPart(CharSet* set) {
@@ -223,7 +248,7 @@ bool CharShape::ReplacePart(int part, CharSet* set) {
     NiAVObject* source = set && set->GetLevelCount() > 0
                              ? set->GetPart(static_cast<CharSet::Part>(part), 0)
                              : nullptr;
-    SplitMergedLevel();
+    PartsSplitMergedLevel(m_aapkLevelParts, m_pkBodyRoot);
     NiAVObject* lower[2] = {m_aapkLevelParts[part][1], m_aapkLevelParts[part][2]};
     for (NiAVObject*& level : m_aapkLevelParts[part]) {
         level = nullptr;
@@ -242,31 +267,6 @@ bool CharShape::ReplacePart(int part, CharSet* set) {
         }
     }
     return true;
-}
-
-void CharShape::SplitMergedLevel() {
-    // A body may draw its lowest level as one shape of all three parts (each part's level
-    // entry the same geometry). Once a part is exchanged that shape no longer shows the
-    // body: the level shows the parts of the level above it, each exchanged on its own.
-    constexpr int kLowest = 2;
-    NiAVObject* merged = m_aapkLevelParts[0][kLowest];
-    if (!merged || merged != m_aapkLevelParts[1][kLowest] || merged != m_aapkLevelParts[2][kLowest]) {
-        return;
-    }
-    std::vector<NiGeometry*> parts;
-    for (auto& levels : m_aapkLevelParts) {
-        if (auto* above = NiDynamicCast<NiGeometry>(levels[kLowest - 1])) {
-            parts.push_back(above);
-        }
-    }
-    NiBoneLODController* levels = PartsBoneLod(m_pkBodyRoot);
-    auto* shape = NiDynamicCast<NiGeometry>(merged);
-    if (!levels || !shape || parts.size() != 3 || !levels->ReplaceShape(shape, parts)) {
-        return;
-    }
-    for (auto& part : m_aapkLevelParts) {
-        part[kLowest] = part[kLowest - 1];
-    }
 }
 
 bool CharShape::SwapPart(int slot, NiAVObject* newPart) {
