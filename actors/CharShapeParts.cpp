@@ -206,28 +206,38 @@ NiBoneLODController* PartsBoneLod(NiAVObject* object) {
 }
 
 // A body may draw its lowest level as one shape of all three parts (each part's level
-// entry the same geometry). Once a part is exchanged that shape no longer shows the body:
-// the level shows the parts of the level above it, each exchanged on its own.
+// entry the same geometry; the demo bodies, whose levels stop no bones). Once a part is
+// exchanged that shape no longer shows the body: the controller is given its levels again
+// with the parts of level 1 at level 2, each exchanged on its own, and stays at its level.
 void PartsSplitMergedLevel(NiAVObject* (&levelParts)[3][3], NiAVObject* bodyRoot) {
-    constexpr int kLowest = 2;
-    NiAVObject* merged = levelParts[0][kLowest];
-    if (!merged || merged != levelParts[1][kLowest] || merged != levelParts[2][kLowest]) {
+    NiAVObject* merged = levelParts[0][2];
+    if (!merged || merged != levelParts[1][2] || merged != levelParts[2][2]) {
         return;
-    }
-    std::vector<NiGeometry*> parts;
-    for (auto& levels : levelParts) {
-        if (auto* above = NiDynamicCast<NiGeometry>(levels[kLowest - 1])) {
-            parts.push_back(above);
-        }
     }
     NiBoneLODController* levels = PartsBoneLod(bodyRoot);
-    auto* shape = NiDynamicCast<NiGeometry>(merged);
-    if (!levels || !shape || parts.size() != 3 || !levels->ReplaceShape(shape, parts)) {
+    if (!levels || levels->GetNumberOfBoneLODs() != 3) {
         return;
     }
-    for (auto& part : levelParts) {
-        part[kLowest] = part[kLowest - 1];
+    std::vector<std::vector<NiBoneLODController::SkinInfo>> skins(3);
+    std::vector<NiGeometry*> shapes;
+    for (const auto& part : levelParts) {
+        for (int level = 0; level < 2; ++level) {
+            auto* shape = NiDynamicCast<NiGeometry>(part[level]);
+            if (!shape) {
+                return;
+            }
+            skins[static_cast<std::size_t>(level)].push_back({shape, shape->GetSkinInstance()});
+            shapes.push_back(shape);
+        }
     }
+    skins[2] = skins[1];
+    for (auto& part : levelParts) {
+        part[2] = part[1];
+    }
+    const int shown = levels->GetBoneLOD();
+    levels->SetLevels(std::vector<std::vector<NiNode*>>(3), std::move(skins), std::move(shapes));
+    merged->SetAppCulled(true);
+    levels->SetBoneLOD(shown);
 }
 
 } // namespace

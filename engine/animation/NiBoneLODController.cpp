@@ -77,71 +77,44 @@ bool NiBoneLODController::SetBoneLOD(int level) {
 }
 
 bool NiBoneLODController::ReplaceShape(NiGeometry* previous, NiGeometry* shape) {
-    return ReplaceShape(previous, std::vector<NiGeometry*>{shape});
-}
-
-bool NiBoneLODController::ReplaceShape(NiGeometry* previous, const std::vector<NiGeometry*>& shapes) {
-    const auto in = [](const std::vector<NiGeometry*>& group, NiGeometry* wanted) {
-        return std::find(group.begin(), group.end(), wanted) != group.end();
+    const auto in = [](const std::vector<NiGeometry*>& shapes, NiGeometry* wanted) {
+        return std::find(shapes.begin(), shapes.end(), wanted) != shapes.end();
     };
-    if (!previous || shapes.empty() || in(shapes, nullptr) || !in(m_kShapeGroup, previous)) {
+    if (!previous || !shape || !in(m_kShapeGroup, previous)) {
         return false;
     }
-    if (shapes.size() == 1 && shapes.front() == previous) {
+    if (previous == shape) {
         return true;
     }
-    // A shape shown at another level takes the skin instance it has there (a hidden shape
-    // may carry none); one new to the controller the one it has now.
-    std::vector<NiSkinBindingPtr> skinsOf;
-    for (NiGeometry* shape : shapes) {
-        NiSkinBindingPtr skin = shape->GetSkinInstance();
-        for (const std::vector<SkinInfo>& set : m_kSkinSets) {
-            for (const SkinInfo& info : set) {
-                if (info.m_pkShape == shape) {
-                    skin = info.m_spSkinInstance;
-                }
-            }
-        }
-        skinsOf.push_back(skin);
-    }
-    // A level that already shows one of `shapes` keeps that record; one record a shape a
-    // level.
+    // A level that already shows `shape` keeps that record; one record a shape a level.
     for (std::vector<SkinInfo>& set : m_kSkinSets) {
-        const auto at = std::find_if(set.begin(), set.end(),
-                                     [previous](const SkinInfo& info) { return info.m_pkShape == previous; });
-        if (at == set.end()) {
-            continue;
-        }
-        set.erase(at);
-        for (std::size_t i = 0; i < shapes.size(); ++i) {
-            NiGeometry* shape = shapes[i];
-            if (std::none_of(set.begin(), set.end(),
-                             [shape](const SkinInfo& info) { return info.m_pkShape == shape; })) {
-                set.push_back({shape, skinsOf[i]});
+        const bool shown = std::any_of(set.begin(), set.end(),
+                                       [shape](const SkinInfo& info) { return info.m_pkShape == shape; });
+        for (auto info = set.begin(); info != set.end();) {
+            if (info->m_pkShape != previous) {
+                ++info;
+            } else if (shown) {
+                info = set.erase(info);
+            } else {
+                info->m_pkShape = shape;
+                info->m_spSkinInstance = shape->GetSkinInstance();
+                ++info;
             }
         }
     }
-    if (!in(shapes, previous)) {
-        std::erase(m_kShapeGroup, previous);
-        BoneLODSetSelectiveUpdate(previous, false);
-        previous->SetAppCulled(true);
+    std::erase(m_kShapeGroup, previous);
+    if (!in(m_kShapeGroup, shape)) {
+        m_kShapeGroup.push_back(shape);
     }
-    const bool levelShown = m_iLOD >= 0 && static_cast<std::size_t>(m_iLOD) < m_kSkinSets.size();
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        NiGeometry* shape = shapes[i];
-        if (!in(m_kShapeGroup, shape)) {
-            m_kShapeGroup.push_back(shape);
-        }
-        const bool shownNow =
-            levelShown && std::any_of(m_kSkinSets[static_cast<std::size_t>(m_iLOD)].begin(),
-                                      m_kSkinSets[static_cast<std::size_t>(m_iLOD)].end(),
-                                      [shape](const SkinInfo& info) { return info.m_pkShape == shape; });
-        BoneLODSetSelectiveUpdate(shape, shownNow);
-        shape->SetAppCulled(!shownNow);
-        if (shownNow) {
-            shape->SetSkinInstance(skinsOf[i]);
-        }
-    }
+    BoneLODSetSelectiveUpdate(previous, false);
+    previous->SetAppCulled(true);
+    const bool shownNow =
+        m_iLOD >= 0 && static_cast<std::size_t>(m_iLOD) < m_kSkinSets.size() &&
+        std::any_of(m_kSkinSets[static_cast<std::size_t>(m_iLOD)].begin(),
+                    m_kSkinSets[static_cast<std::size_t>(m_iLOD)].end(),
+                    [shape](const SkinInfo& info) { return info.m_pkShape == shape; });
+    BoneLODSetSelectiveUpdate(shape, shownNow);
+    shape->SetAppCulled(!shownNow);
     return true;
 }
 

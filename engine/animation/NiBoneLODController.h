@@ -44,10 +44,6 @@ public:
     // this way first: the controller holds no reference to it. False, with nothing
     // changed, when `previous` is not switched here or either shape is null.
     bool ReplaceShape(NiGeometry* previous, NiGeometry* shape);
-    // Puts `shapes` in the place of `previous` alike (one shape drawn for several parts
-    // taken apart again); false, with nothing changed, when `previous` is not switched
-    // here, `shapes` is empty or holds a null.
-    bool ReplaceShape(NiGeometry* previous, const std::vector<NiGeometry*>& shapes);
 
     void Update(float) override {}
     // An NiNode.

@@ -132,32 +132,6 @@ TEST_F(NiBoneLODControllerTest, AReplacedShapeIsSwitchedAtTheLevelsOfTheOldOne) 
     EXPECT_EQ(f.controller->GetBoneLOD(), 0);
 }
 
-// One shape standing for several (a distant body's parts in one) is taken apart while its
-// level shows: the level shows the others, each with the skin instance of its own level.
-TEST_F(NiBoneLODControllerTest, AShapeIsTakenApartIntoTheShapesOfOtherLevels) {
-    BoneLODFixture f;
-    ASSERT_TRUE(f.controller->SetBoneLOD(2));
-    NiGeometry* merged = f.Shape(2);
-    const std::vector<NiGeometry*> parts = {f.Shape(0), f.Shape(1)};
-    ASSERT_TRUE(f.controller->ReplaceShape(merged, parts));
-    EXPECT_TRUE(merged->GetAppCulled());
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_FALSE(parts[i]->GetAppCulled()) << i;
-        EXPECT_EQ(parts[i]->GetSkinInstance(), f.skinsMade[i]) << i;
-    }
-    for (const int level : {0, 1, 2}) {
-        ASSERT_TRUE(f.controller->SetBoneLOD(level));
-        EXPECT_TRUE(merged->GetAppCulled()) << level;
-        EXPECT_EQ(f.Shape(0)->GetAppCulled(), level == 1) << level;
-        EXPECT_EQ(f.Shape(1)->GetAppCulled(), level == 0) << level;
-    }
-    // Taken apart once; empty and null lists are refused.
-    EXPECT_FALSE(f.controller->ReplaceShape(merged, parts));
-    EXPECT_FALSE(f.controller->ReplaceShape(f.Shape(0), std::vector<NiGeometry*>{}));
-    EXPECT_FALSE(f.controller->ReplaceShape(f.Shape(0), std::vector<NiGeometry*>{f.Shape(1), nullptr}));
-    EXPECT_FALSE(f.Shape(0)->GetAppCulled());
-}
-
 TEST_F(NiBoneLODControllerTest, TheStoredLevelIsShownAgainAfterCloningAndLoading) {
     BoneLODFixture f;
     ASSERT_TRUE(f.controller->SetBoneLOD(2));
