@@ -205,6 +205,41 @@ NiBoneLODController* PartsBoneLod(NiAVObject* object) {
     return nullptr;
 }
 
+// A body may draw its lowest level as one shape of all three parts (each part's level
+// entry the same geometry; the demo bodies, whose levels stop no bones). Once a part is
+// exchanged that shape no longer shows the body: the controller is given its levels again
+// with the parts of level 1 at level 2, each exchanged on its own, and stays at its level.
+void PartsSplitMergedLevel(NiAVObject* (&levelParts)[3][3], NiAVObject* bodyRoot) {
+    NiAVObject* merged = levelParts[0][2];
+    if (!merged || merged != levelParts[1][2] || merged != levelParts[2][2]) {
+        return;
+    }
+    NiBoneLODController* levels = PartsBoneLod(bodyRoot);
+    if (!levels || levels->GetNumberOfBoneLODs() != 3) {
+        return;
+    }
+    std::vector<std::vector<NiBoneLODController::SkinInfo>> skins(3);
+    std::vector<NiGeometry*> shapes;
+    for (const auto& part : levelParts) {
+        for (int level = 0; level < 2; ++level) {
+            auto* shape = NiDynamicCast<NiGeometry>(part[level]);
+            if (!shape) {
+                return;
+            }
+            skins[static_cast<std::size_t>(level)].push_back({shape, shape->GetSkinInstance()});
+            shapes.push_back(shape);
+        }
+    }
+    skins[2] = skins[1];
+    for (auto& part : levelParts) {
+        part[2] = part[1];
+    }
+    const int shown = levels->GetBoneLOD();
+    levels->SetLevels(std::vector<std::vector<NiNode*>>(3), std::move(skins), std::move(shapes));
+    merged->SetAppCulled(true);
+    levels->SetBoneLOD(shown);
+}
+
 } // namespace
 
 bool CharShape::ReplaceBodyPart(CharSet* set) {
@@ -223,6 +258,7 @@ bool CharShape::ReplacePart(int part, CharSet* set) {
     NiAVObject* source = set && set->GetLevelCount() > 0
                              ? set->GetPart(static_cast<CharSet::Part>(part), 0)
                              : nullptr;
+    PartsSplitMergedLevel(m_aapkLevelParts, m_pkBodyRoot);
     NiAVObject* lower[2] = {m_aapkLevelParts[part][1], m_aapkLevelParts[part][2]};
     for (NiAVObject*& level : m_aapkLevelParts[part]) {
         level = nullptr;

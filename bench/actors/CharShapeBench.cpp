@@ -1,14 +1,21 @@
 // The character shape when equipment changes: a full body set (body, legs and shoes)
 // exchanged on a bound player body, each part copied from the set and bound to the body's
-// own skeleton (goal: well under a frame, 2 ms).
+// own skeleton (goal: well under a frame, 2 ms). And what a demo body draws at each level
+// of detail: its skinned shapes shown (each a draw and an outline's draw), their triangles
+// and vertices, with the cost of a switch between the nearest and the lowest level.
 
 #include "actors/ActorModelCache.h"
 #include "actors/CharSet.h"
 #include "actors/CharShape.h"
 #include "bench/actors/ModelCacheBenchData.h"
 #include "engine/animation/NiActorManager.h"
+#include "engine/animation/NiBoneLODController.h"
+#include "engine/core/NiNode.h"
+#include "engine/geometry/NiTriBasedGeomData.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -39,5 +46,59 @@ void BM_SwapPartFullSet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SwapPartFullSet)->Unit(benchmark::kMicrosecond);
+
+// The skinned shapes shown below `object` (the body's parts at its current level), their
+// triangles and vertices.
+struct ShownFigure {
+    int m_iShapes = 0;
+    unsigned int m_uiTriangles = 0;
+    unsigned int m_uiVertices = 0;
+};
+
+void CountShownFigure(NiAVObject* object, ShownFigure& shown) {
+    if (!object || object->GetAppCulled()) {
+        return;
+    }
+    if (auto* geometry = NiDynamicCast<NiGeometry>(object); geometry && geometry->GetSkinInstance()) {
+        ++shown.m_iShapes;
+        if (auto* data = NiDynamicCast<NiTriBasedGeomData>(geometry->GetModelData())) {
+            shown.m_uiTriangles += data->GetTriangleCount();
+            shown.m_uiVertices += data->GetVertexCount();
+        }
+    }
+    if (auto* node = NiDynamicCast<NiNode>(object)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            CountShownFigure(node->GetAt(i), shown);
+        }
+    }
+}
+
+void BM_FigureLevelOfDetailSwitch(benchmark::State& state) {
+    ModelCacheBenchData data("char_lod_bench");
+    {
+        ActorModelCache cache;
+        NiPointer<NiActorManager> actor = cache.GetPlayerActor(1, 1, ActorModelCache::MODE_GAME);
+        NiBoneLODController* levels = actor ? actor->GetBoneLODController() : nullptr;
+        if (!levels || levels->GetNumberOfBoneLODs() != 3) {
+            state.SkipWithError("no body with three levels of detail");
+            return;
+        }
+        for (int level = 0; level < 3; ++level) {
+            levels->SetBoneLOD(level);
+            ShownFigure shown;
+            CountShownFigure(actor->GetNIFRoot(), shown);
+            const std::string suffix = "_level" + std::to_string(level);
+            state.counters["shapes" + suffix] = shown.m_iShapes;
+            state.counters["triangles" + suffix] = shown.m_uiTriangles;
+            state.counters["vertices" + suffix] = shown.m_uiVertices;
+        }
+        int level = 0;
+        for (auto _ : state) {
+            level = 2 - level;
+            benchmark::DoNotOptimize(levels->SetBoneLOD(level));
+        }
+    }
+}
+BENCHMARK(BM_FigureLevelOfDetailSwitch)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 namespace {
@@ -249,10 +251,12 @@ TEST_F(ShapePartsFixture, AnExchangedPartIsWornAtEveryLevelOfDetail) {
             ASSERT_NE(own[part][level], nullptr) << part << " " << level;
         }
     }
-    // Far away the body's own lowest level shows.
+    // Far away the body's own lowest level shows: one shape of the three parts.
     ASSERT_TRUE(levels->SetBoneLOD(2));
     EXPECT_TRUE(own[CharShape::PART_BODY][0]->GetAppCulled());
     EXPECT_FALSE(own[CharShape::PART_BODY][2]->GetAppCulled());
+    EXPECT_EQ(own[CharShape::PART_LEGS][2], own[CharShape::PART_BODY][2]);
+    EXPECT_EQ(own[CharShape::PART_SHOES][2], own[CharShape::PART_BODY][2]);
 
     CharSet* set = m_pkCache->GetCharSet(1, 1, 1);
     ASSERT_NE(set, nullptr);
@@ -260,14 +264,19 @@ TEST_F(ShapePartsFixture, AnExchangedPartIsWornAtEveryLevelOfDetail) {
         SCOPED_TRACE(exchange);
         ASSERT_TRUE(m_kShape.ReplaceBodyPart(set));
         NiAVObject* worn = m_kShape.GetCurrentPart(CharShape::PART_BODY);
+        // The merged lowest level is taken apart: far away the legs and shoes show their
+        // shapes of level 1 beside the worn part.
         for (const int level : {2, 0, 1}) {
             levels->SetBoneLOD(level);
             EXPECT_FALSE(worn->GetAppCulled()) << level;
             EXPECT_TRUE(own[CharShape::PART_BODY][1]->GetAppCulled()) << level;
             EXPECT_TRUE(own[CharShape::PART_BODY][2]->GetAppCulled()) << level;
-            for (int lower = 0; lower < 3; ++lower) {
-                EXPECT_EQ(own[CharShape::PART_LEGS][lower]->GetAppCulled(), lower != level)
-                    << level << " legs " << lower;
+            for (const int part : {CharShape::PART_LEGS, CharShape::PART_SHOES}) {
+                for (int lower = 0; lower < 2; ++lower) {
+                    EXPECT_EQ(own[part][lower]->GetAppCulled(), lower != std::min(level, 1))
+                        << level << " part " << part << " " << lower;
+                }
+                EXPECT_EQ(m_kShape.GetLevelPart(part, 2), own[part][1]) << part;
             }
         }
         levels->SetBoneLOD(2);
@@ -421,10 +430,15 @@ TEST_F(ShapePartsFixture, BonePartitionReCreateRebuildsEverySkinnedPartition) {
     ASSERT_NE(root, nullptr);
     std::vector<NiSkinInstance*> skins;
     std::vector<unsigned int> triangles;
+    std::set<NiAVObject*> seen;
     for (const char* level : charmodel::kLodNames) {
         for (const char* part : charmodel::kPartNames) {
             NiAVObject* geometry = nullptr;
             ASSERT_TRUE(FindFirstGeometry(root->GetObjectByName(level)->GetObjectByName(part), geometry));
+            // The lowest level's parts are one shape.
+            if (!seen.insert(geometry).second) {
+                continue;
+            }
             auto* skin = NiDynamicCast<NiSkinInstance>(static_cast<NiGeometry*>(geometry)->GetSkinInstance());
             ASSERT_NE(skin, nullptr);
             // Only skins that have a partition are rebuilt.
@@ -436,7 +450,7 @@ TEST_F(ShapePartsFixture, BonePartitionReCreateRebuildsEverySkinnedPartition) {
         }
     }
     BonePartitionReCreate rebuild(20);
-    EXPECT_EQ(rebuild.Run(root), 5u);
+    EXPECT_EQ(rebuild.Run(root), (skins.size() + 1) / 2);
     for (std::size_t i = 0; i < skins.size(); ++i) {
         NiSkinPartition* partition = skins[i]->GetSkinPartition();
         if (i % 2 != 0) {

@@ -115,7 +115,7 @@ const std::vector<SequenceSpec>& CreatePoseSequences() {
 
 namespace {
 
-// Where each link node sits on the placeholder figure (see CharModelBodyPart).
+// Where each link node sits on the placeholder figure (see CharModelBodyPartBoxes).
 const NiPoint3 kCharModelLinkPlaces[27] = {
     NiPoint3(0.0f, 0.0f, 75.0f),    // HatAcc
     NiPoint3(0.0f, 0.0f, 70.0f),    // HairLink
@@ -335,7 +335,7 @@ NiTriShape* CharModelPainted(NiTriShape* shape, const std::uint8_t (&colour)[3])
 // keep every box but share each box's corners among its faces (the base map is of one
 // colour and a corner's normal is the same in its three faces: the same picture, a third
 // of the vertices to skin).
-NiTriShape* CharModelBodyPart(int part, int level, const char* name, const BodyLook& look) {
+std::vector<CharModelBoxSpec> CharModelBodyPartBoxes(int part, int level, const BodyLook& look) {
     const int block = level == 0 ? -1 : 0;
     switch (part) {
     case 0: {
@@ -350,14 +350,12 @@ NiTriShape* CharModelBodyPart(int part, int level, const char* name, const BodyL
             boxes.push_back({0.0f, 0.0f, look.m_fTorsoWidth + 2.0f, 13.0f, 34.0f - look.m_fRobe,
                              look.m_fRobe, block});
         }
-        return CharModelBoxes(name, boxes);
+        return boxes;
     }
     case 1:
-        return CharModelBoxes(name, {{4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f, block},
-                                     {-4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f, block}});
+        return {{4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f, block}, {-4.0f, 0.0f, 8.0f, 9.0f, 6.0f, 28.0f, block}};
     default:
-        return CharModelBoxes(name, {{4.5f, -1.5f, 9.0f, 14.0f, 0.0f, 6.0f, block},
-                                     {-4.5f, -1.5f, 9.0f, 14.0f, 0.0f, 6.0f, block}});
+        return {{4.5f, -1.5f, 9.0f, 14.0f, 0.0f, 6.0f, block}, {-4.5f, -1.5f, 9.0f, 14.0f, 0.0f, 6.0f, block}};
     }
 }
 
@@ -387,19 +385,35 @@ void CharModelBoneLevels(NiNode* bone, const std::vector<std::vector<NiTriShape*
 // level 0 is worn, the lower levels stay hidden.
 void CharModelLevels(NiNode* parent, NiNode* bone, const BodyLook& look, bool switched) {
     NiPointer<NiSourceTexture> texture = CharModelFlatTexture(look.m_aucCloth);
+    const auto place = [&](NiNode* holder, NiTriShape* shape) {
+        static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING))->SetBaseTexture(texture);
+        holder->AttachChild(shape);
+        CharModelSkin(shape, parent, bone);
+        return shape;
+    };
     std::vector<std::vector<NiTriShape*>> levels;
     for (int level = 0; level < 3; ++level) {
         NiNode* lod = CharModelNode(kLodNames[level], parent);
         std::vector<NiTriShape*>& shapes = levels.emplace_back();
+        if (switched && level == 2) {
+            // The distant figure: the three parts' boxes in one shape, a draw and an outline
+            // instead of three of each (the parts share their base map and bone: the same
+            // picture). Its holders nest, "Body" > "Leg" > "Shoes" > the shape, so each
+            // part finds it; an exchanged part splits it again (CharShape::ReplacePart).
+            std::vector<CharModelBoxSpec> boxes;
+            NiNode* holder = lod;
+            for (int part = 0; part < 3; ++part) {
+                const std::vector<CharModelBoxSpec> own = CharModelBodyPartBoxes(part, level, look);
+                boxes.insert(boxes.end(), own.begin(), own.end());
+                holder = CharModelNode(kPartNames[part], holder);
+            }
+            shapes.push_back(place(holder, CharModelBoxes("FigureMesh2", boxes)));
+            continue;
+        }
         for (int part = 0; part < 3; ++part) {
             NiNode* holder = CharModelNode(kPartNames[part], lod);
             const std::string name = std::string(kPartNames[part]) + "Mesh" + std::to_string(level);
-            NiTriShape* shape = CharModelBodyPart(part, level, name.c_str(), look);
-            static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING))
-                ->SetBaseTexture(texture);
-            holder->AttachChild(shape);
-            CharModelSkin(shape, parent, bone);
-            shapes.push_back(shape);
+            shapes.push_back(place(holder, CharModelBoxes(name.c_str(), CharModelBodyPartBoxes(part, level, look))));
         }
         if (level > 0 && !switched) {
             lod->SetAppCulled(true);

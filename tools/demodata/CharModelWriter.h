@@ -97,7 +97,8 @@ struct File {
 // The body NIF: root "Scene Root" > "Bip01" (animated bone) with the links and markers,
 // the portrait cameras and lights, and "LOD0"-"LOD2" each holding "Body", "Leg" and
 // "Shoes" geometry skinned to "Bip01" (the lower levels the same boxes with their corners
-// shared); a bone level-of-detail controller on "Bip01" shows one level (level 0 as the
+// shared; "LOD2" one shape of all three parts below the nested holders "Body" > "Leg" >
+// "Shoes"); a bone level-of-detail controller on "Bip01" shows one level (level 0 as the
 // file is read). Every geometry carries a texturing property. A set's lower levels are
 // hidden (only level 0 is worn).
 std::vector<std::uint8_t> BuildBodyNif(const BodyLook& look = {});

@@ -489,8 +489,8 @@ void CharModelCollect(NiAVObject* object, CharModelLevel& level) {
 
 // Bodies carry three levels of detail and the controller the actors switch them with (by
 // the camera's distance): the lower levels skin fewer vertices in the same boxes (a
-// distant figure looks the same), and only the level the controller stands at is shown,
-// level 0 as the file is read.
+// distant figure looks the same), the lowest in one shape, and only the level the
+// controller stands at is shown, level 0 as the file is read.
 TEST_F(CharModelContract, LowerLevelsOfDetailSkinFewerVerticesInTheSameBoxes) {
     const struct {
         const char* m_pcModel;
@@ -517,6 +517,11 @@ TEST_F(CharModelContract, LowerLevelsOfDetailSkinFewerVerticesInTheSameBoxes) {
             CharModelCollect(node, level[i]);
             ASSERT_FALSE(level[i].m_kShapes.empty()) << i;
         }
+        // The distant figure is one shape (one draw and one outline), the nearer levels
+        // one a part.
+        EXPECT_EQ(level[0].m_kShapes.size(), 3u);
+        EXPECT_EQ(level[1].m_kShapes.size(), 3u);
+        EXPECT_EQ(level[2].m_kShapes.size(), 1u);
         for (int i = 1; i < 3; ++i) {
             EXPECT_EQ(level[i].m_uiTriangles, level[0].m_uiTriangles) << i;
             EXPECT_EQ(3 * level[i].m_uiVertices, level[0].m_uiVertices) << i;
