@@ -111,6 +111,7 @@
 #include "windows/quest/CQuestWin2.h"
 #include "windows/quest/CollectCardWin.h"
 #include "windows/quest/CollectWin.h"
+#include "windows/quest/MonsterCardInventoryWin.h"
 #include "windows/quest/EventRankWin.h"
 #include "windows/quest/EventTimeWin.h"
 #include "windows/system/GateChannelWin.h"

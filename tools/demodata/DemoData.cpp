@@ -101,6 +101,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoPlayGuide(tables);
     BuildDemoItemWork(tables);
     BuildDemoCollect(tables);
+    BuildDemoIndun(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

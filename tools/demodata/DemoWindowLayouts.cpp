@@ -694,6 +694,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     for (DemoWindowLayout& layout : DemoCollectLayouts()) {
         layouts.push_back(std::move(layout));
     }
+    // The instance dungeon's level windows.
+    for (DemoWindowLayout& layout : DemoIndunLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

@@ -84,3 +84,5 @@ std::vector<DemoWindowLayout> DemoKingdomEventLayouts();
 std::vector<DemoWindowLayout> DemoMiniHouseLayouts();
 // The card collection's windows (DemoCollect.cpp).
 std::vector<DemoWindowLayout> DemoCollectLayouts();
+// The instance dungeon's level choice and confirmation (DemoIndun.cpp).
+std::vector<DemoWindowLayout> DemoIndunLayouts();
