@@ -123,6 +123,7 @@
 #include "windows/quest/KingdomQuestPlayerListWin.h"
 #include "windows/quest/KingdomQuestTeamList.h"
 #include "windows/quest/KingdomQuestWin.h"
+#include "windows/quest/MonsterCardInventoryWin.h"
 #include "windows/quest/MysteryVaultWin.h"
 #include "windows/quest/NpcDialogWin.h"
 #include "windows/quest/PkKqRankingWin.h"

@@ -109,6 +109,9 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::WeaponTitleDeleteWin:
     case GameWinClass::CollectWin:
     case GameWinClass::CollectCardWin:
+    case GameWinClass::MonsterCardInventoryWin:
+    case GameWinClass::IndunLevelSelectWin:
+    case GameWinClass::IndunLevelMsgWin:
     case GameWinClass::ItemUpgradeWin:
     case GameWinClass::ItemUpgradeMsgWin:
     case GameWinClass::RandomOptionWin:

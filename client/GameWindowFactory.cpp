@@ -245,6 +245,8 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return CollectWin::New(r.m_pkOwner, r.m_iValue);
     case GameWinClass::CollectCardWin:
         return CollectCardWin::New(r.m_pkOwner);
+    case GameWinClass::MonsterCardInventoryWin:
+        return MonsterCardInventoryWin::New(r.m_pkOwner);
     case GameWinClass::AttendIconWin:
         return AttendIconWin::New(r.m_pkOwner);
     case GameWinClass::AttendRewardWin:

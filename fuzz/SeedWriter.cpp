@@ -25,6 +25,7 @@
 #include "fuzz/DevServerSeed.h"
 #include "fuzz/GuildAcademyCommands.h"
 #include "fuzz/HlslProgramCacheSeed.h"
+#include "fuzz/SocialFuzzCommands.h"
 #include "platform/D3DXEffect.h"
 #include "platform/D3DXShader.h"
 #include "platform/HlslProgramCache.h"
@@ -54,6 +55,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -1090,6 +1092,22 @@ void WriteSocialWindowSeeds(SeedFolder& seeds) {
     seeds.Write("social_messages", "loot_options_44_10", Body().U8(73).U8(1).U8(2).Get());
     seeds.Write("social_messages", "loot_master_44_61", Body().U8(101).Text("Talker", 20).Text("Me", 20).Get());
     seeds.Write("social_messages", "academy_move_12_1", Body().U8(107).U16(0x2402).U16(9).U16(211).U8(3).Get());
+    // Instance level offers on the demo dungeon's map: two levels, one, none, four with one
+    // past level 2, an unknown map, and a count past the body.
+    const auto offer = [](const char* map, std::initializer_list<std::uint32_t> levels, std::uint8_t count) {
+        Body body;
+        body.U8(social_messages_target::SocialCommandChoice(41, 12)).U16(7).Text(map, 12).U8(count);
+        for (std::uint32_t level : levels) {
+            body.U32(level);
+        }
+        return body.Get();
+    };
+    seeds.Write("social_messages", "indun_levels_41_12", offer("IDDragon", {0, 1}, 2));
+    seeds.Write("social_messages", "indun_level_41_12", offer("IDDragon", {2}, 1));
+    seeds.Write("social_messages", "indun_none_41_12", offer("IDDragon", {}, 0));
+    seeds.Write("social_messages", "indun_many_41_12", offer("IDDragon", {2, 9, 0, 1}, 4));
+    seeds.Write("social_messages", "indun_unknown_map_41_12", offer("NoSuchMap", {0, 1}, 2));
+    seeds.Write("social_messages", "indun_cut_41_12", offer("IDDragon", {0}, 3));
 }
 
 void WriteNpcDialogWindowSeeds(SeedFolder& seeds) {

@@ -67,6 +67,8 @@ constexpr std::string_view kRaidWinWord = "RaidWin";
 constexpr std::int32_t kCharSheetStatTitleCommand = 9;
 // No key or button opens the card collection window: this command toggles it.
 constexpr std::string_view kCollectWinWord = "CollectWin";
+// Nothing else opens the monster card inventory either: this command toggles it.
+constexpr std::string_view kMonsterCardInventoryWinWord = "MonsterCardInventoryWin";
 
 float ReadFloat(std::string_view kText) {
     return static_cast<float>(std::atof(std::string(kText).c_str()));
@@ -348,6 +350,10 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
     }
     if (kText == kCollectWinWord) {
         ToggleCollectWin();
+        return true;
+    }
+    if (kText == kMonsterCardInventoryWinWord) {
+        ToggleShown(GameWinSlot::MonsterCardInventoryWin, 0);
         return true;
     }
     if (kText == kStatTitleWinWord) {

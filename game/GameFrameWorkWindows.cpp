@@ -562,6 +562,7 @@ bool GameFrameWork::CreateWindowsLastPart() {
     for (std::int32_t i = 0; i < 4; ++i) {
         MakeWin(CollectCardWin, static_cast<std::size_t>(i), Request(C::CollectCardWin, this));
     }
+    MakeWin(MonsterCardInventoryWin, 0, Request(C::MonsterCardInventoryWin, this));
     MakeWin(AttendRewardWin, 0, Request(C::AttendRewardWin, this));
     MakeWin(AttendCheckWin, 0, Request(C::AttendCheckWin, this));
     // The attendance icon stays open but undrawn until the attendance message comes.

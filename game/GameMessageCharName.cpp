@@ -11,7 +11,7 @@
 #include "data/ItemInfoTab.h"
 #include "data/TextData.h"
 #include "game/Party.h"
-#include "game/QuestWinViews.h"
+#include "game/IndunLevelView.h"
 #include "game/RaidInfo.h"
 #include "game/SocialWinViews.h"
 #include "ui/MsgBox.h"
@@ -21,13 +21,14 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kBlockEntry = ChatBlockEntry::kSize;
 constexpr std::size_t kIndunMapName = 12;
-constexpr std::size_t kIndunMaxLevels = 3;
-constexpr std::uint32_t kIndunLevelTexts3[kIndunMaxLevels] = {0xA7E9DC3F, 0xA7432633, 0xA8E9DF2A};
+// TextData3: the names of levels 0, 1 and 2.
+constexpr std::uint32_t kIndunLevelTexts3[kIndunLevelCount] = {0xA7E9DC3F, 0xA7432633, 0xA8E9DF2A};
 // The rename item's kind in its ItemInfo row.
 constexpr std::size_t kRenameKindAt = 374;
 constexpr std::size_t kRenameFlagAt = 119;
@@ -36,7 +37,12 @@ constexpr std::size_t kRenameFlagAt = 119;
 
 // ---- department 41 ------------------------------------------------------------------------------
 
-void GameFrameWork::SendIndunLevelSelectReq(std::uint16_t usDungeon, std::uint32_t uiLevel) {
+const char* GetIndunLevelName(std::uint32_t uiLevel) {
+    const char* pcName = uiLevel < kIndunLevelCount ? TextData3::GetText(kIndunLevelTexts3[uiLevel]) : nullptr;
+    return pcName ? pcName : "";
+}
+
+void GameFrameWork::SendIndunLevelReq(std::uint16_t usDungeon, std::uint32_t uiLevel) {
     std::uint8_t aucBody[6];
     PutU16(aucBody, usDungeon);
     PutU32(aucBody + 2, uiLevel);
@@ -49,30 +55,24 @@ std::int32_t GameFrameWork::On_NC_INDUN_LEVEL_CMD(std::int32_t iLength, const st
         return iLength;
     }
     const std::uint8_t ucCount = pucPayload[14];
-    // One to three entries, each an index below 3: anything else would show level names
-    // that do not exist, so the message is refused whole.
-    if (ucCount == 0 || ucCount > kIndunMaxLevels ||
-        !SocialBodyHolds(__func__, iLength, kLevelsAt + 4u * ucCount)) {
+    if (!SocialBodyHolds(__func__, iLength, kLevelsAt + 4u * ucCount)) {
         return iLength;
     }
-    std::array<std::uint32_t, kIndunMaxLevels> auiLevels{};
+    // Every offer reaches its window: none (the choice shows only its quit button), one
+    // (the confirmation) or more (the choice shows the first three). A level outside 0..2
+    // shows an empty name; the window sends back what was offered.
+    std::vector<std::uint32_t> kLevels(ucCount);
     for (std::uint8_t i = 0; i < ucCount; ++i) {
-        auiLevels[i] = GetU32(pucPayload + kLevelsAt + 4 * i);
-        if (auiLevels[i] >= kIndunMaxLevels) {
-            return iLength;
-        }
-    }
-    const char* apcNames[kIndunMaxLevels] = {};
-    for (std::uint8_t i = 0; i < ucCount; ++i) {
-        apcNames[i] = TextData3::GetText(kIndunLevelTexts3[auiLevels[i]]);
+        kLevels[i] = GetU32(pucPayload + kLevelsAt + 4 * i);
     }
     char acMap[kIndunMapName + 1] = {};
     std::memcpy(acMap, pucPayload + 2, kIndunMapName);
     const GameWinSlot eSlot = ucCount == 1 ? GameWinSlot::IndunLevelMsgWin : GameWinSlot::IndunLevelSelectWin;
-    if (IIndunLevelView* pkLevels = GetView<IIndunLevelView>(eSlot)) {
-        pkLevels->SetIndunLevels(GetU16(pucPayload), acMap, apcNames, ucCount);
+    RkWin* pkWin = GetWin(eSlot);
+    if (IIndunLevelView* pkLevels = ViewOf<IIndunLevelView>(pkWin)) {
+        pkLevels->SetIndunLevels(GetU16(pucPayload), acMap, kLevels.data(), kLevels.size());
     }
-    if (RkWin* pkWin = GetWin(eSlot); pkWin && RkWinMgr::GetInstance()) {
+    if (pkWin && RkWinMgr::GetInstance()) {
         RkWinMgr::GetInstance()->Open(pkWin);
     }
     return iLength;

@@ -202,10 +202,3 @@ public:
     virtual void SetWingStoneValue(std::int32_t iValue) = 0;
 };
 
-// IndunLevelSelectWin and IndunLevelMsgWin: the dungeon, its map name and the names of the
-// levels it offers. No class takes it yet.
-class IIndunLevelView : public virtual IGameWinView {
-public:
-    virtual void SetIndunLevels(std::uint16_t usDungeon, const char* pcMap,
-                                const char* const* apcLevels, std::size_t uiCount) = 0;
-};

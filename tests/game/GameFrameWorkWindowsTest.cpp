@@ -296,6 +296,7 @@ TEST_F(GameWindowSetTest, ClassesComeInTheirOrderWithTheirArgumentsAndLoadingPoi
                                                        {C::AnnounceWin, 1},
                                                        {C::CollectWin, 2},
                                                        {C::CollectCardWin, 4},
+                                                       {C::MonsterCardInventoryWin, 1},
                                                        {C::AttendRewardWin, 1},
                                                        {C::AttendCheckWin, 1},
                                                        {C::FeedMoverWin, 1},

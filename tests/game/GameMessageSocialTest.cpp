@@ -33,10 +33,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -755,23 +757,33 @@ TEST_F(GameMessageSocialTest, AcademyChatIsCutTo128Bytes) {
 
 // ---- 41, 42, 45 --------------------------------------------------------------------------------
 
-TEST_F(GameMessageSocialTest, InstanceLevelsOutOfRangeAreRefused) {
+TEST_F(GameMessageSocialTest, EveryInstanceLevelOfferReachesItsWindowButAShortOne) {
     Bytes kMap(12, 0);
     std::copy_n("Dun", 3, kMap.begin());
     struct Case {
         std::uint8_t m_ucCount;
         std::vector<std::uint32_t> m_kLevels;
-        bool m_bShown;
+        const char* m_pcUpdate; // "" for none
     };
-    for (const Case& kCase : {Case{1, {2}, true}, Case{3, {0, 1, 2}, true}, Case{4, {0, 1, 2, 0}, false},
-                              Case{2, {0, 3}, false}, Case{0, {}, false}, Case{3, {0, 1}, false}}) {
+    // "<window> SetIndunLevels <map> <levels> <dungeon> <count>": one level asks for
+    // confirmation, any other count (none, too many, unknown levels) the choice window.
+    for (const Case& kCase : {Case{1, {2}, "IndunLevelMsgWin SetIndunLevels Dun 2 5 1"},
+                              Case{3, {0, 1, 2}, "IndunLevelSelectWin SetIndunLevels Dun 0 1 2 5 3"},
+                              Case{4, {0, 1, 2, 0}, "IndunLevelSelectWin SetIndunLevels Dun 0 1 2 0 5 4"},
+                              Case{2, {0, 3}, "IndunLevelSelectWin SetIndunLevels Dun 0 3 5 2"},
+                              Case{0, {}, "IndunLevelSelectWin SetIndunLevels Dun 5 0"},
+                              Case{3, {0, 1}, ""}}) {
         m_kUpdates.clear();
         Bytes kBody = SocialJoin({U16(5), kMap, {kCase.m_ucCount}});
         for (std::uint32_t uiLevel : kCase.m_kLevels) {
             kBody = SocialJoin({kBody, U32(uiLevel)});
         }
         Route(41, 12, kBody);
-        EXPECT_EQ(HasUpdate("IndunLevel"), kCase.m_bShown) << int(kCase.m_ucCount);
+        std::vector<std::string> kLevels;
+        std::copy_if(m_kUpdates.begin(), m_kUpdates.end(), std::back_inserter(kLevels),
+                     [](const std::string& kEntry) { return kEntry.rfind("IndunLevel", 0) == 0; });
+        EXPECT_EQ(kLevels, *kCase.m_pcUpdate ? std::vector<std::string>{kCase.m_pcUpdate} : std::vector<std::string>{})
+            << int(kCase.m_ucCount);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/ChatWinViews.h"
 #include "game/DialogWinViews.h"
 #include "game/GuildWinViews.h"
+#include "game/IndunLevelView.h"
 #include "game/ItemWinViews.h"
 #include "game/MapChangeWinView.h"
 #include "game/MiniHouseWinViews.h"
@@ -456,7 +457,7 @@ protected:
     void ShowLargeInform(const char* pcText, std::uint32_t uiRgba, float fSeconds) override;
     void RemoveName(const CharName& kName) override;
     void RenameName(const CharName& kOld, const CharName& kNew) override;
-    void SetIndunLevels(std::uint16_t usDungeon, const char* pcMap, const char* const* apcLevels,
+    void SetIndunLevels(std::uint16_t usDungeon, const char* pcMap, const std::uint32_t* puiLevels,
                         std::size_t uiCount) override;
     void SelectTab() override;
     void SetRestoreFlag(bool bRestore) override;

@@ -113,14 +113,13 @@ void RecordingGameWin::RenameName(const CharName& kOld, const CharName& kNew) {
     Record("RenameName", {}, nullptr,
            (std::string(CharNameText(kOld)) + " " + std::string(CharNameText(kNew))).c_str());
 }
-void RecordingGameWin::SetIndunLevels(std::uint16_t usDungeon, const char* pcMap,
-                                      const char* const* apcLevels, std::size_t uiCount) {
+void RecordingGameWin::SetIndunLevels(std::uint16_t usDungeon, const char* pcMap, const std::uint32_t* puiLevels,
+                                      std::size_t uiCount) {
     std::string kText = pcMap;
     for (std::size_t i = 0; i < uiCount; ++i) {
-        kText += std::string(" ") + apcLevels[i];
+        kText += " " + std::to_string(puiLevels[i]);
     }
-    Record("SetIndunLevels", {usDungeon, static_cast<std::int64_t>(uiCount)}, nullptr,
-           kText.c_str());
+    Record("SetIndunLevels", {usDungeon, static_cast<std::int64_t>(uiCount)}, nullptr, kText.c_str());
 }
 void RecordingGameWin::SelectTab() {
     Record("SelectTab");

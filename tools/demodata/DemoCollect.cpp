@@ -92,6 +92,7 @@ constexpr int kUnknownU = 292, kUnknownSide = 24;
 constexpr int kRewardU = 316, kRewardSide = 36;
 constexpr int kGaugeU = 424;
 constexpr int kIconV = 188, kIconSide = 16;
+constexpr int kMonTabV = 214, kMonTabH = 16, kPageTabW = 26, kGroupTabW = 44;
 const char* const kTabNames[6] = {"Main", "MyList", "SRank", "ARank", "BRank", "CRank"};
 const char* const kTabCaptions[6] = {"메인", "앨범", "S 등급", "A 등급", "B 등급", "C 등급"};
 const char* const kCategoryNames[5] = {"All", "S", "A", "B", "C"};
@@ -161,6 +162,18 @@ std::vector<std::uint8_t> CollectArt() {
     art.Fill(0, kIconV, 12, 24, {120, 90, 30, 230});
     art.Fill(12, kIconV, 8, 24, {60, 50, 30, 220});
     art.Fill(20, kIconV, 12, 24, {120, 90, 30, 230});
+    // The monster card inventory's page tabs (1-10) and group tabs (A-F).
+    for (int i = 0; i < 10; ++i) {
+        art.Panel(i * kPageTabW, kMonTabV, kPageTabW, kMonTabH, 1, {52, 60, 92, 255}, {150, 160, 200, 255});
+        art.Caption(i * kPageTabW, kMonTabV, kPageTabW, kMonTabH, std::to_string(i + 1), {255, 255, 255, 255}, 11,
+                    true);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const char letter[2] = {static_cast<char>('A' + i), 0};
+        art.Panel(i * kGroupTabW, kMonTabV + kMonTabH, kGroupTabW, kMonTabH, 1, {92, 62, 52, 255},
+                  {210, 170, 120, 255});
+        art.Caption(i * kGroupTabW, kMonTabV + kMonTabH, kGroupTabW, kMonTabH, letter, {255, 255, 255, 255}, 11, true);
+    }
     return art.ToTga();
 }
 
@@ -348,6 +361,48 @@ std::string CollectPopupLayout() {
     return d;
 }
 
+// The monster card inventory: the portrait (the unknown card's picture until a click) with
+// its caption and buttons, the group tabs over twenty icon slots, the page tabs under them,
+// and the foldable list of item ids at the right (its slide bar nodes stand 5 pixels right
+// of and 25 below the place the window moves the bar to).
+std::string MonsterCardInventoryLayout() {
+    std::string d = Head("MonsterCardInventory");
+    d += DemoQuad("Panel01", 0, 0, 470, 330, "texture iface uv 64 0 64 64");
+    d += DemoQuad("Panel02", 8, 8, 300, 84, "texture panel alpha");
+    d += ArtQuad("MonFace", 16, 14, 72, 72, kUnknownU, kBackV, kUnknownSide, kUnknownSide);
+    d += DemoQuad("SubText01", 96, 18, 206, 20);
+    d += DemoNumberedButton(1, 96, 58, 110, 24, "iface", kDemoAtlasButtonV);
+    d += DemoNumberedButton(2, 212, 58, 90, 24, "iface", kDemoAtlasButtonV);
+    d += DemoQuad("Panel04", 8, 98, 300, 224, "texture panel2 alpha");
+    for (int i = 0; i < 6; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "AtbTab%02d", i + 1);
+        d += ArtQuad(name, 14 + 48 * i, 104, kGroupTabW, kMonTabH, i * kGroupTabW, kMonTabV + kMonTabH, kGroupTabW,
+                     kMonTabH);
+    }
+    for (int i = 0; i < 20; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "IconSlot%02d", i + 1);
+        d += DemoQuad(name, 26 + 56 * (i % 5), 128 + 40 * (i / 5), 34, 34, "texture slot");
+    }
+    for (int i = 0; i < 10; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "Tab%02d", i + 1);
+        d += ArtQuad(name, 14 + 29 * i, 294, kPageTabW, kMonTabH, i * kPageTabW, kMonTabV, kPageTabW, kMonTabH);
+    }
+    d += DemoQuad("Panel03", 316, 8, 146, 314, "texture panel alpha");
+    d += DemoQuad("ListBox", 322, 14, 116, 180, "texture slot");
+    d += DemoQuad("ColumnBarNor", 322, 14, 116, 18, "texture blank alpha");
+    d += DemoQuad("ColumnBarClick", 322, 14, 116, 18, "texture theme alpha");
+    d += DemoQuad("ColumnBarOver", 322, 14, 116, 18, "texture theme alpha");
+    d += DemoQuad("Column", 326, 15, 108, 16);
+    d += DemoAtlasQuad("SlideBar", 445, 51, 12, 156, "0 64 64 16");
+    d += DemoAtlasButton("SlideBar_UpBtn", 445, 39, 12, 12);
+    d += DemoAtlasButton("SlideBar_DnBtn", 445, 207, 12, 12);
+    d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 445, 51, 12, 24, "64 0 64 64");
+    return d;
+}
+
 // A card's picture: the grade's colour, a frame, a monster's outline and the name.
 std::vector<std::uint8_t> CardPicture(const DemoCard& card, int w, int h) {
     DemoPicture picture(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
@@ -453,6 +508,7 @@ std::vector<DemoWindowLayout> DemoCollectLayouts() {
         {"ResMenu/Game/Collect_RwChoice.nif", CollectRewardChoiceLayout()},
         {"ResMenu/Game/Collect_CardChoice.nif", CollectCardChoiceLayout()},
         {"ResMenu/Game/Collect_GetPopup.nif", CollectPopupLayout()},
+        {"ResMenu/Game/MonsterCardInventory.nif", MonsterCardInventoryLayout()},
     };
 }
 

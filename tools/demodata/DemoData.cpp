@@ -102,6 +102,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoItemWork(tables);
     BuildDemoCollect(tables);
     BuildDemoWeddingTexts(tables);
+    BuildDemoIndun(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -200,3 +200,7 @@ inline constexpr std::uint16_t kDemoOpenCardSlimeId = 432;
 inline constexpr std::uint16_t kDemoOpenCardDragonId = 433;
 inline constexpr std::uint16_t kDemoCardRewardFirstId = 434; // 434-439
 void BuildDemoCollect(DemoTables& tables);
+// The instance dungeon (DemoIndun.cpp): its map rows, the level names and the level
+// windows' layouts; the events scenario offers its levels (41/12).
+inline constexpr std::uint16_t kDemoIndunMapId = 63001;
+void BuildDemoIndun(DemoTables& tables);

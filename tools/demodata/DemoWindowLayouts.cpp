@@ -698,6 +698,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     for (DemoWindowLayout& layout : DemoWeddingLayouts()) {
         layouts.push_back(std::move(layout));
     }
+    // The instance dungeon's level windows.
+    for (DemoWindowLayout& layout : DemoIndunLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

@@ -86,3 +86,5 @@ std::vector<DemoWindowLayout> DemoMiniHouseLayouts();
 std::vector<DemoWindowLayout> DemoCollectLayouts();
 // The wedding's dialogs and the community panel's wedding page (DemoLayoutsWedding.cpp).
 std::vector<DemoWindowLayout> DemoWeddingLayouts();
+// The instance dungeon's level choice and confirmation (DemoIndun.cpp).
+std::vector<DemoWindowLayout> DemoIndunLayouts();

@@ -9,6 +9,7 @@
 #include "app/GameFrameClock.h"
 #include "data/TextData.h"
 #include "tests/windows/quest/CollectWinTestSupport.h"
+#include "ui/MsgBox.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "windows/quest/CardSlotWin.h"
@@ -257,6 +258,37 @@ TEST_F(CollectCardViewTest, AnOpenedCardIsShownAndRegisteredOnTheAnswer) {
     m_kMgr.ProcessRequests();
     EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(49, 8, {12})});
     EXPECT_FALSE(m_apkCards[0]->IsShown());
+}
+
+TEST_F(CollectCardViewTest, TheRegisterQuestionComparesTheStarsWithTheRegisteredCard) {
+    // The wolf card of five stars against the wolf registered with (0: none) stars.
+    const struct {
+        std::uint32_t m_uiRegistered;
+        std::uint32_t m_uiQuestion; // TextData2
+    } cases[] = {{0, 0xC644301E}, {6, 0x004B7C71}, {5, 0x00516870}, {3, 0x182F3381}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_uiRegistered);
+        if (c.m_uiRegistered != 0) {
+            LoginCards({{kWolf, c.m_uiRegistered, 100}});
+        }
+        PlaceOpenedCard(12, kDemoOpenCardWolfId, 1020304, 5);
+        m_kGame.PreviewCollectCardItem(12);
+        m_kMgr.ProcessRequests();
+        MsgBox* box = nullptr;
+        for (RkWin* win : m_kMgr.GetOpenWindows()) {
+            box = dynamic_cast<MsgBox*>(win) ? dynamic_cast<MsgBox*>(win) : box;
+        }
+        ASSERT_NE(box, nullptr) << "the question is asked";
+        const char* line = box->GetLine(0) ? box->GetLine(0)->GetText() : nullptr;
+        ASSERT_NE(line, nullptr);
+        ASSERT_GT(std::string(line).size(), 8u);
+        EXPECT_EQ(std::string(TextData2::GetText(c.m_uiQuestion)).rfind(line, 0), 0u)
+            << "the question begins with the box's first line: " << line;
+        m_kMgr.Close(box);
+        m_kMgr.ProcessRequests();
+        m_kGame.ShowCollectCard(false, 0, 0, 0, false);
+        m_kMgr.ProcessRequests();
+    }
 }
 
 } // namespace
