@@ -102,16 +102,14 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "RollingDiceMsgWin: RollingDiceMsgWin",
         "GateChannelWin: GateChannelWin",
         "ServerTimeWin: ServerTimeWin",
-        "AttendIconWin: AttendIconWin",
         "AttendRewardWin: AttendRewardWin",
-        "AttendCheckWin: AttendCheckWin",
         "IndunLevelSelectWin: IndunLevelSelectWin",
         "IndunLevelMsgWin: IndunLevelMsgWin",
-        "PuzzleTimeWin: PuzzleTimeWin",
         "MinimonAutoItemUseWin: MinimonAutoItemUseWin",
         "GuildEmblemWin: GuildEmblemWin",
         "GMCommandWin: GMCommandWin",
         "NpcQuestWin: NpcQuestWin",
+        "EventFriendCountWin: EventFriendCountWin",
     };
     // Each difference on its own line, so that the list is easy to bring up to date.
     for (const std::string& kSlot : kWithout) {
