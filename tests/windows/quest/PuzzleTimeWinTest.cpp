@@ -1,7 +1,7 @@
 // The puzzle's stop-watch and the event's friend counter on the demo data. The stop-watch
 // counts down once a second from its start, minutes and seconds as four digit pictures
 // (minutes within the hour), catches fire once at ten seconds left, and 27/29 starts it
-// (three bytes) or closes it (one byte is enough). The friend counter shows its count in
+// (three bytes) or closes it (one byte is enough), as does a new map. The friend counter shows its count in
 // its text.
 
 #include "windows/quest/EventFriendCountWin.h"
@@ -102,6 +102,12 @@ TEST_F(PuzzleTimeWinTest, StartsNeedTheirSecondsAndAClosingOneByte) {
     m_kGame.OnPacket(27, 29, 1, close.data());
     m_kMgr.ProcessRequests();
     EXPECT_FALSE(m_kMgr.IsOpen(m_pkWatch)) << "closed while it counts";
+    // A new map's arrival closes it too.
+    m_kMgr.Open(m_pkWatch);
+    m_kMgr.ProcessRequests();
+    m_kGame.OnMapReady();
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkWatch)) << "the stop-watch belongs to the map left";
 }
 
 TEST_F(PuzzleTimeWinTest, TheFriendCounterShowsItsCount) {
