@@ -103,6 +103,8 @@ void TakeAttendReward(GameFrameWork& kGame, std::uint8_t ucId, std::uint16_t usI
     if (!spItem) {
         return;
     }
+    // The reward is one of the item (a display item's record counts none).
+    spItem->SetCount(1);
     if (kWins.m_pkReward) {
         kWins.m_pkReward->SetReward(ucId, spItem);
     }

@@ -234,7 +234,9 @@ texture case color 0 0 0 0 size 32 32
 paint case 2 4 28 26 90 96 110 255
 paint case 4 6 24 22 60 64 76 255
 paint case 13 0 6 4 150 150 160 255
-texture face color 20 24 20 255 size 8 8
+texture face color 20 24 20 255 size 69 30
+paint face 33 10 2 2 255 90 60 255
+paint face 33 18 2 2 255 90 60 255
 texture digits color 0 0 0 0 size 160 24
 )";
     // Segments a-g of each digit: left, top, width, height in its 16 x 24 cell.
