@@ -98,7 +98,9 @@ bool HookLoadClassActionSets() {
     return ActionInfoSets::LoadClassSets();
 }
 
-// The play guide of the game screen, while it runs.
+} // namespace
+
+// The play guide of the game screen, while it runs (the script services answer with it too).
 void HookShowPlayGuideStep(int entry) {
     if (GameFrameWork* pkGame = GameFrameWork::Find()) {
         pkGame->ShowPlayGuideStep(entry);
@@ -122,8 +124,6 @@ void HookEnablePlayGuide(bool on) {
         }
     }
 }
-
-} // namespace
 
 void InstallDataServices() {
     DataServices& data = GetDataServices();

@@ -108,6 +108,7 @@
 #include "windows/quest/AttendCheckWin.h"
 #include "windows/quest/AttendIconWin.h"
 #include "windows/quest/AttendRewardWin.h"
+#include "windows/quest/EventFriendCountWin.h"
 #include "windows/quest/CQuestWin2.h"
 #include "windows/quest/CollectCardWin.h"
 #include "windows/quest/CollectWin.h"

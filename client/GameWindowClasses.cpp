@@ -122,6 +122,11 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::MinimonAutoItemUseWin:
     case GameWinClass::RidePetWin:
     case GameWinClass::FeedMoverWin:
+    case GameWinClass::AttendIconWin:
+    case GameWinClass::AttendRewardWin:
+    case GameWinClass::AttendCheckWin:
+    case GameWinClass::PuzzleTimeWin:
+    case GameWinClass::EventFriendCountWin:
     case GameWinClass::PlayGuideMinWin:
     case GameWinClass::PlayGuideWin:
     case GameWinClass::MiniHouseMenuWin:

@@ -374,6 +374,8 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
         return GMPrisonWin::New(r.m_pkOwner);
     case GameWinClass::NpcQuestWin:
         return NpcQuestWin::New(r.m_pkOwner);
+    case GameWinClass::EventFriendCountWin:
+        return EventFriendCountWin::New(r.m_pkOwner);
     case GameWinClass::Count:
         break;
     }

@@ -3,6 +3,7 @@
 
 #include "client/ServiceHookTables.h"
 
+#include "actors/MainChar.h"
 #include "app/GameFrameClock.h"
 #include "data/ItemClasses.h"
 #include "game/GameFrameWork.h"

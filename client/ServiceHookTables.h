@@ -35,6 +35,11 @@ void InstallScriptSceneHooks(ScriptServices& script);
 std::int32_t HookScreenAspectKind(std::uint32_t uiWidth, std::uint32_t uiHeight);
 // Whether the handle is one of the party's members.
 bool HookIsPartyMember(std::uint16_t handle);
+// The play guide of the running game screen: a step shown, whether an entry is still due,
+// the guide switched on or off (the data and the script services share them).
+void HookShowPlayGuideStep(int entry);
+bool HookIsPlayGuideEntryPending(int entry);
+void HookEnablePlayGuide(bool on);
 // The production window refreshes its selection while the production task shows it.
 void HookRefreshProduction();
 

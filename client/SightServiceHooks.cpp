@@ -4,6 +4,7 @@
 #include "client/ServiceHookTables.h"
 
 #include "actors/Char.h"
+#include "client/AttendanceHooks.h"
 #include "client/CharacterWinHooks.h"
 #include "effects/DecalMgr.h"
 #include "effects/EffectMgr.h"
@@ -191,6 +192,7 @@ void InstallSightServiceHooks() {
     };
     sight.m_kAcademySelectionShown = &GuildAcademySelectTask::IsSelectWinShown;
     InstallCharacterWinHooks();
+    InstallAttendanceHooks();
     InstallMiniMapHooks(sight);
     InstallEffectDisplayHooks(sight);
     InstallTravelHooks(sight);

@@ -22,8 +22,11 @@
 // 12/98) and a Karis answer (12/43), the mount upgrade's, term extension's, mix's and
 // option recovery's answers (12/82, 12/88, 12/106, 12/108), the minimon's automatic use
 // messages (4/291-4/301), and the card collection's login lists (4/228, 4/231, 4/234)
-// and answers (49/5, 49/6, 49/7, 49/11, 49/15, 49/19). Whatever the bytes, every message is taken whole
-// (the result is its length) and no window reads outside the body.
+// and answers (49/5, 49/6, 49/7, 49/11, 49/15, 49/19), and the kingdom quest's and the
+// events' windows: the quest timer (2/16), the attendance (4/237, 4/240, 4/242, 4/245,
+// 4/246), the kingdom quest's rankings, lives, counts and scores (22/20 to 22/61) and the
+// scenario's timers, stop-watch and ranking (27/22 to 27/34). Whatever the bytes, every
+// message is taken whole (the result is its length) and no window reads outside the body.
 //
 // Input: a run of messages, each a byte choosing the message (mod the count of the listed
 // ones), a 16-bit body length (little-endian) and the body.
@@ -36,6 +39,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/GameWindowBodiesList.h"
 #include "fuzz/GameWindowSetFuzzSupport.h"
 #include "data/LearnedSkills.h"
 #include "effects/EffectMgr.h"
@@ -60,25 +64,6 @@ namespace game_window_bodies_target {
 namespace {
 
 using fuzzing::Check;
-
-struct WindowMessage {
-    std::uint8_t m_ucDepartment;
-    std::uint16_t m_usCommand;
-};
-
-constexpr WindowMessage kWindowMessages[] = {
-    {2, 69}, {4, 223}, {7, 8},  {7, 9},  {7, 14}, {27, 23}, {12, 92},
-    {12, 93}, {28, 68}, {12, 33}, {12, 45}, {12, 35}, {12, 65}, {12, 67}, {27, 18},
-    {2, 73}, {8, 17}, {31, 3}, {31, 5},
-    {18, 4}, {18, 15}, {18, 16}, {18, 20}, {18, 29}, {18, 30}, {18, 31}, {18, 33}, {18, 35}, {18, 39},
-    {18, 40}, {18, 44}, {18, 45}, {8, 59},
-    {6, 31}, {6, 21}, {6, 23}, {12, 86}, {12, 96}, {53, 5},
-    {8, 63}, {8, 70}, {51, 2}, {51, 10}, {12, 22}, {23, 2}, {24, 2}, {36, 11},
-    {15, 4}, {15, 5}, {15, 10}, {15, 11}, {4, 212}, {2, 111},
-    {12, 24}, {12, 110}, {12, 112}, {12, 84}, {12, 98}, {12, 43},
-    {12, 82}, {12, 88}, {12, 106}, {12, 108}, {4, 291}, {4, 293}, {4, 295}, {4, 297}, {4, 299}, {4, 301},
-    {4, 228}, {4, 231}, {4, 234}, {49, 5}, {49, 6}, {49, 7}, {49, 11}, {49, 15}, {49, 19},
-};
 
 struct WindowFuzzState : fuzzing::ScreenFixtures {
     GameFrameWork* m_pkGame = nullptr;
@@ -152,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         upgrade->SendRequest();
     }
     fuzzing::ForEachFramedMessage(data, size, [&state](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
-        const WindowMessage& message = kWindowMessages[selector % std::size(kWindowMessages)];
+        const game_window_bodies::WindowMessage& message =
+            game_window_bodies::kWindowMessages[selector % std::size(game_window_bodies::kWindowMessages)];
         const auto bodyLength = static_cast<std::int32_t>(body.size());
         const std::int32_t taken = state.m_pkGame->OnPacket(message.m_ucDepartment, message.m_usCommand,
                                                             bodyLength, body.empty() ? nullptr : body.data());

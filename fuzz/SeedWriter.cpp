@@ -24,6 +24,7 @@
 #include "fuzz/DataTableFiles.h"
 #include "fuzz/DevServerSeed.h"
 #include "fuzz/GuildAcademyCommands.h"
+#include "fuzz/GameWindowBodiesList.h"
 #include "fuzz/HlslProgramCacheSeed.h"
 #include "fuzz/SocialFuzzCommands.h"
 #include "platform/D3DXEffect.h"
@@ -1046,6 +1047,54 @@ void WriteGameWindowBodySeeds(SeedFolder& seeds) {
     message(cards, 76, Body().U16(3).U16(0xFFFF).U16(11168).Get());
     message(cards, 77, Body().U16(1).U16(11176).Get());
     seeds.Write("game_window_bodies", "collection.bin", cards.Get());
+    // The kingdom quest's and the events' windows, chosen by their numbers: the quest timer
+    // started and another kind; the attendance (the first week attended on the ninth day,
+    // then a received list running past the body), a day stamped, a reward of the first
+    // week and an unknown one, the day moved on and past the period, a new period and one
+    // cut short; a result ranking of one, lives, the live ranking of one, kills, scores and
+    // the team board; the dungeon timer, the camera looking down, the stop-watch started,
+    // cut short and closed, an event ranking of one, the event timer started and ended.
+    using game_window_bodies::WindowBodyChoice;
+    const auto choose = [&message](Body& run, std::uint8_t department, std::uint16_t command, const Bytes& body) {
+        message(run, WindowBodyChoice(department, command), body);
+    };
+    Body events;
+    choose(events, 2, 16, Body().U8(1).U16(310).Get());
+    choose(events, 2, 16, Body().U8(2).U16(90).Get());
+    Body attend;
+    attend.Zeros(12).U32(1).U32(11).U32(126).Zeros(12).U8(8);
+    for (int day = 0; day < 28; ++day) {
+        attend.U8(day < 7 ? 1 : 0);
+    }
+    choose(events, 4, 237, attend.U8(0).Get());
+    Body longList;
+    longList.Zeros(37 + 28).U8(40).U8(0);
+    choose(events, 4, 237, longList.Get());
+    choose(events, 4, 240, Body().Get());
+    choose(events, 4, 242, Body().U8(0).U8(0).Get());
+    choose(events, 4, 242, Body().U8(0).U8(200).Get());
+    choose(events, 4, 245, Body().U8(9).Get());
+    choose(events, 4, 245, Body().U8(200).Get());
+    choose(events, 4, 246, Body().Zeros(12).U32(1).U32(0).U32(127).Zeros(16).Get());
+    choose(events, 4, 246, Body().U32(1).Get());
+    choose(events, 22, 20, Body().U8(1).U32(7).Text("Rook", 20).U8(0).U8(0).U32(1500).U32(2).U32(9).U32(3).Get());
+    choose(events, 22, 24, Body().U8(3).Get());
+    choose(events, 22, 33, Body().U8(1).Zeros(17).Text("Rook", 20).U32(2).U32(0).U32(300).Get());
+    choose(events, 22, 34, Body().U16(2).U16(6).Get());
+    choose(events, 22, 54, Body().U32(2).U32(1).Get());
+    choose(events, 22, 60, Body().U8(1).Zeros(20).Get());
+    choose(events, 22, 61, Body().Get());
+    choose(events, 27, 22, Body().U16(3725).Get());
+    choose(events, 27, 26, Body().U8(1).U32(3650).U32(3700).U16(600).U16(45).Get());
+    choose(events, 27, 29, Body().U8(0).U16(20).Get());
+    choose(events, 27, 29, Body().U8(0).Get());
+    choose(events, 27, 29, Body().U8(1).Get());
+    Body ranks;
+    ranks.U8(1).Text("Demo", 20).U32(1200).Zeros(39 * 25);
+    choose(events, 27, 32, ranks.Get());
+    choose(events, 27, 33, Body().Get());
+    choose(events, 27, 34, Body().U32(5).Get());
+    seeds.Write("game_window_bodies", "kingdom_events.bin", events.Get());
 }
 
 // ScriptMsg rows as the script-message plan target reads them (a switch byte, the handle,

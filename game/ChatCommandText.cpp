@@ -81,32 +81,46 @@ bool StartsWithWord(std::string_view kText, std::uint32_t uiWordId) {
     return pcWord && *pcWord && kText.starts_with(pcWord);
 }
 
-bool IsBlockableName(std::string_view kName) {
-    for (std::size_t i = 0; i < kName.size(); ++i) {
-        const auto c = static_cast<unsigned char>(kName[i]);
-        if (platform::IsCp949Lead(c) && i + 1 < kName.size()) {
-            const std::int32_t iIndex =
-                c * kLeadWeight + static_cast<unsigned char>(kName[i + 1]) - kHangulFirst;
-            if (iIndex < 0 || iIndex >= kHangulCount) {
-                return false;
+bool IsNonHangulDbcsChar(unsigned char ucLead, unsigned char ucTrail) {
+    if (!platform::IsCp949Lead(static_cast<char>(ucLead))) {
+        return false;
+    }
+    const std::int32_t iIndex = ucLead * kLeadWeight + ucTrail - kHangulFirst;
+    return iIndex < 0 || iIndex >= kHangulCount;
+}
+
+bool HasNonHangulDbcsChar(std::string_view kText) {
+    for (std::size_t i = 0; i < kText.size(); ++i) {
+        const auto c = static_cast<unsigned char>(kText[i]);
+        if (platform::IsCp949Lead(c) && i + 1 < kText.size()) {
+            if (IsNonHangulDbcsChar(c, static_cast<unsigned char>(kText[i + 1]))) {
+                return true;
             }
             ++i;
         }
     }
-    for (std::size_t i = 0; i < kName.size() && i < kSymbolScanBytes; ++i) {
-        if (IsNameSymbol(static_cast<unsigned char>(kName[i]))) {
-            return false;
+    return false;
+}
+
+bool HasForbiddenNameSymbol(std::string_view kText) {
+    for (std::size_t i = 0; i < kText.size() && i < kSymbolScanBytes; ++i) {
+        const auto c = static_cast<unsigned char>(kText[i]);
+        if (platform::IsCp949Lead(c)) {
+            ++i;
+        } else if (IsNameSymbol(c)) {
+            return true;
         }
     }
-    if (IsBadName(std::string(kName).c_str())) {
-        return false;
-    }
-    for (char c : kName) {
-        if (!IsWordByte(static_cast<unsigned char>(c))) {
-            return false;
-        }
-    }
-    return true;
+    return false;
+}
+
+bool HasNonWordChar(std::string_view kText) {
+    return std::any_of(kText.begin(), kText.end(), [](char c) { return !IsWordByte(static_cast<unsigned char>(c)); });
+}
+
+bool IsBlockableName(std::string_view kName) {
+    return !HasNonHangulDbcsChar(kName) && !HasForbiddenNameSymbol(kName) &&
+           !IsBadName(std::string(kName).c_str()) && !HasNonWordChar(kName);
 }
 
 std::uint32_t ParsePrisonOrder(std::string_view kText, bool bNeedMinutes, PrisonOrder& kOrder) {

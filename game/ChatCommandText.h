@@ -24,6 +24,18 @@ std::string_view ChatWordAt(std::string_view kText, std::size_t uiAt);
 // missing word never matches.
 bool StartsWithWord(std::string_view kText, std::uint32_t uiWordId);
 
+// The name checks of the chat commands. A double-byte character (a lead byte and its
+// trail) is a Hangul syllable when lead x 94 + trail - 0x4141 lies in 0..2349.
+bool IsNonHangulDbcsChar(unsigned char ucLead, unsigned char ucTrail);
+// True at the first double-byte character that is no Hangul syllable.
+bool HasNonHangulDbcsChar(std::string_view kText);
+// Within the first 90 bytes, double-byte characters skipped: true at the blank or a symbol
+// byte (0x21-0x2F, 0x3A-0x3C, 0x3E-0x40, 0x5B-0x5D, 0x60, 0x7C, 0x7E; so '=', '^', '_' and
+// the braces are allowed).
+bool HasForbiddenNameSymbol(std::string_view kText);
+// False for an empty text; otherwise true when a byte is not an ASCII letter, digit or '_'.
+bool HasNonWordChar(std::string_view kText);
+
 // Whether a name may go on the chat block list: its double-byte characters must be Hangul
 // syllables, it must hold none of the symbol bytes, must not be a bad name, and every byte
 // must be an ASCII letter, digit or '_' (so in effect only such names pass).

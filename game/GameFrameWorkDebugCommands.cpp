@@ -58,6 +58,8 @@ constexpr std::string_view kGMCommandWinWord = "GMCommandWin";
 constexpr std::string_view kGMPrisonWinWord = "GMPrisonWin";
 // No part of the game opens the NPC quest window: this command does.
 constexpr std::string_view kNpcQuestWinWord = "NpcQuestWin";
+// Nor the event's friend counter.
+constexpr std::string_view kEventFriendCountWinWord = "EventFriendCountWin";
 // No control of the character sheet opens its stat title window (its command 9): this
 // command posts it.
 constexpr std::string_view kStatTitleWinWord = "StatTitleWin";
@@ -332,11 +334,14 @@ bool GameFrameWork::RunDebugCommand(const char* pcText) {
         return true;
     }
     // The game master's windows open only for a game master: by these two commands; the
-    // NPC quest window, which nothing else opens, by the third.
-    if (kText == kGMCommandWinWord || kText == kGMPrisonWinWord || kText == kNpcQuestWinWord) {
-        RkWin* pkWin = GetWin(kText == kGMCommandWinWord   ? GameWinSlot::GMCommandWin
-                              : kText == kGMPrisonWinWord ? GameWinSlot::GMPrisonWin
-                                                          : GameWinSlot::NpcQuestWin);
+    // NPC quest window and the event's friend counter, which nothing else opens, by the
+    // third and the fourth.
+    if (kText == kGMCommandWinWord || kText == kGMPrisonWinWord || kText == kNpcQuestWinWord ||
+        kText == kEventFriendCountWinWord) {
+        RkWin* pkWin = GetWin(kText == kGMCommandWinWord    ? GameWinSlot::GMCommandWin
+                              : kText == kGMPrisonWinWord  ? GameWinSlot::GMPrisonWin
+                              : kText == kNpcQuestWinWord  ? GameWinSlot::NpcQuestWin
+                                                           : GameWinSlot::EventFriendCountWin);
         if (RkWinMgr* pkWindows = RkWinMgr::GetInstance(); pkWin && pkWindows) {
             pkWindows->Open(pkWin);
             pkWin->Show(true);

@@ -191,6 +191,8 @@ void GameFrameWork::OnMapReady() {
         return;
     }
     SendZoneMessage(kEntryMapDepartment, kEntryMapReadyCommand, nullptr, 0);
+    // A puzzle's stop-watch belongs to the map left.
+    CloseOnScreen(GetWin(GameWinSlot::PuzzleTimeWin));
     // The side tabs count as unseen again, and their first pages are asked for.
     if (IInventoryView* pkInventory = GetInventoryView()) {
         pkInventory->AskSidePages();

@@ -23,6 +23,7 @@
 #include "engine/devices/NiInputKeyboard.h"
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
+#include "game/AttendanceViews.h"
 #include "game/CountdownWindows.h"
 #include "game/ITask.h"
 #include "game/MapNavigator.h"
@@ -141,6 +142,11 @@ void GameFrameWork::ShowHud(bool bShow) {
             }
             continue;
         }
+        // The attendance button shows only while the attendance runs for the character.
+        if (const auto* pkAttend = ViewOf<IAttendButtonView>(window); pkAttend && !pkAttend->IsAvailable()) {
+            window->Show(false);
+            continue;
+        }
         window->Show(bShow);
     }
 }
@@ -250,6 +256,7 @@ void GameFrameWork::Update(float fTime) {
     UpdateInteraction(fTime);
     WatchServerMenuRange();
     FollowCountdownWindows(*this);
+    FollowAttendance(*this);
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
     }

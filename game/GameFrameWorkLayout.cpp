@@ -304,6 +304,9 @@ void GameFrameWork::RelayoutWindows() {
     }
     using enum GameWinSlot;
     PlaceAtFractions(GetWin(StatusWin), 0.0f, 0.0f);
+    if (RkWin* attend = GetWin(AttendIconWin)) {
+        attend->AlignInParentOffset(ScreenWidth(), ScreenHeight(), 0.52f, 0.9f);
+    }
     if (RkWin* chat = GetWin(ChatDisplayWin2)) {
         chat->SetPos(0, ScreenHeight() - chat->GetHeight() - kChatBottomMargin);
     }

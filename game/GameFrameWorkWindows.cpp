@@ -606,6 +606,8 @@ bool GameFrameWork::CreateWindowsLastPart() {
     MakeWin(GMPrisonWin, 0, Request(C::GMPrisonWin, this));
     // Nothing in the game opens the NPC quest window; the "$NpcQuestWin" line does.
     MakeWin(NpcQuestWin, 0, Request(C::NpcQuestWin, this));
+    // Nor the event's friend counter; the "$EventFriendCountWin" line does.
+    MakeWin(EventFriendCountWin, 0, Request(C::EventFriendCountWin, this));
     m_kHudWins.AddTail(GetWin(EventRankWin));
     RelayoutWindows();
     FillWalkAwayWins();

@@ -528,11 +528,15 @@ std::int32_t GameFrameWork::On_NC_SCENARIO_MODE_CMD(std::int32_t iLength,
 std::int32_t GameFrameWork::On_NC_SCENARIO_PUZZLETIME_CMD(std::int32_t iLength,
                                                           const std::uint8_t* pucPayload) {
     RkWin* pkWin = GetWin(GameWinSlot::PuzzleTimeWin);
-    if (!pkWin || !MessageBodyHolds(__func__, iLength, pucPayload, 3)) {
+    // Only a start carries its seconds: a closing is one byte.
+    if (!pkWin || !MessageBodyHolds(__func__, iLength, pucPayload, 1)) {
         return iLength;
     }
     switch (pucPayload[0]) {
     case 0:
+        if (!MessageBodyHolds(__func__, iLength, pucPayload, 3)) {
+            return iLength;
+        }
         if (auto* pkClock = ViewOf<ITimeCountView>(pkWin)) {
             pkClock->StartCountDown(BodyU16(pucPayload + 1));
         }

@@ -94,15 +94,13 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "RollingDiceMsgWin: RollingDiceMsgWin",
         "GateChannelWin: GateChannelWin",
         "ServerTimeWin: ServerTimeWin",
-        "AttendIconWin: AttendIconWin",
         "MonsterCardInventoryWin: MonsterCardInventoryWin",
         "AttendRewardWin: AttendRewardWin",
-        "AttendCheckWin: AttendCheckWin",
-        "PuzzleTimeWin: PuzzleTimeWin",
         "MinimonAutoItemUseWin: MinimonAutoItemUseWin",
         "GuildEmblemWin: GuildEmblemWin",
         "GMCommandWin: GMCommandWin",
         "NpcQuestWin: NpcQuestWin",
+        "EventFriendCountWin: EventFriendCountWin",
     };
     // Each difference on its own line, so that the list is easy to bring up to date.
     for (const std::string& kSlot : kWithout) {

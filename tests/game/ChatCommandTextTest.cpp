@@ -65,6 +65,41 @@ TEST(ChatCommandText, BlockableNamesAreAsciiWordsThatAreNoBadNames) {
     BadNameFilterTable::ReleaseInstance();
 }
 
+// The three checks of a typed name, each on its own: symbols (the blank refused, the
+// underscore and the caret allowed, double-byte characters stepped over), word bytes (any
+// double-byte character is none) and Hangul syllables (codes 0..2349 of the code page).
+TEST(ChatCommandText, NameChecksTellSymbolsWordBytesAndHangul) {
+    const struct {
+        const char* m_pcName;
+        bool m_bSymbol;
+        bool m_bNonWord;
+        bool m_bNonHangul;
+    } kCases[] = {
+        {"Bob_2", false, false, false},
+        {"a^b", false, true, false},
+        {"a=b{}", false, true, false},
+        {"a b", true, true, false},
+        {"b@d", true, true, false},
+        {"", false, false, false},
+        {"\xB0\xA1", false, true, false},      // code 0, the first syllable
+        {"\xC8\xFE", false, true, false},      // code 2,349, the last syllable
+        {"\xC9\xA1", false, true, true},       // code 2,350
+        {"\xA4\xA1", false, true, true},       // a Hangul letter, below the syllables
+        {"\xB0\x20x", false, true, true},      // the blank as a trail byte is no blank
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        EXPECT_EQ(HasForbiddenNameSymbol(kCase.m_pcName), kCase.m_bSymbol);
+        EXPECT_EQ(HasNonWordChar(kCase.m_pcName), kCase.m_bNonWord);
+        EXPECT_EQ(HasNonHangulDbcsChar(kCase.m_pcName), kCase.m_bNonHangul);
+    }
+    EXPECT_FALSE(IsNonHangulDbcsChar('A', 0xFF)) << "no lead byte";
+    EXPECT_TRUE(IsNonHangulDbcsChar(0xC9, 0xA1));
+    EXPECT_FALSE(IsNonHangulDbcsChar(0xC9, 0xA0)) << "the same code 2,349 as C8 FE";
+    // A symbol past the first 90 bytes is not looked at.
+    EXPECT_FALSE(HasForbiddenNameSymbol(std::string(90, 'a') + " b"));
+}
+
 TEST(ChatCommandText, PrisonOrdersReadFourFieldsOrNameTheirError) {
     const struct {
         const char* text;

@@ -596,7 +596,7 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
     const auto shown = [this](GameWinSlot slot) { return m_kGame.GetWin(slot)->IsShown(); };
     for (GameWinSlot slot : {ActionWin, OptionBaseWin, OptionSoundWin, OptionSystemWin,
                              OptionGraphicWin, KingdomQuestWin, ShopWin, GMCommandWin, GMPrisonWin,
-                             NpcQuestWin}) {
+                             NpcQuestWin, EventFriendCountWin}) {
         m_kGame.GetWin(slot)->Show(slot == OptionBaseWin || slot == OptionSoundWin ||
                                    slot == OptionSystemWin);
     }
@@ -620,6 +620,7 @@ TEST_F(GameFrameWorkChatInputTest, DebugCommandsShowTheirWindows) {
         {"$GMCommandWin", {GMCommandWin}, {}, {}, false},
         {"$GMPrisonWin", {GMPrisonWin}, {}, {}, false},
         {"$NpcQuestWin", {NpcQuestWin}, {}, {}, false},
+        {"$EventFriendCountWin", {EventFriendCountWin}, {}, {}, false},
     };
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.m_pcLine);

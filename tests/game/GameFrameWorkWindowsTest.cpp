@@ -318,7 +318,8 @@ TEST_F(GameWindowSetTest, ClassesComeInTheirOrderWithTheirArgumentsAndLoadingPoi
                                                        {C::GuildEmblemWin, 1},
                                                        {C::GMCommandWin, 1},
                                                        {C::GMPrisonWin, 1},
-                                                       {C::NpcQuestWin, 1}});
+                                                       {C::NpcQuestWin, 1},
+                                                       {C::EventFriendCountWin, 1}});
     EXPECT_EQ(Classes(), expected);
 
     // The loading frame moves on at 10, 30, 40 and 50 % between the rows.

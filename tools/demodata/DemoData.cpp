@@ -86,6 +86,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoGuildTournament(tables);
     BuildDemoChat(tables);
     BuildDemoKingdomQuests(tables);
+    BuildDemoEventAttendance(tables);
     BuildDemoTutorial(tables);
     BuildDemoQuests(tables);
     BuildDemoNpcDialogs(tables);

@@ -111,6 +111,9 @@ void BuildDemoChat(DemoTables& tables);
 // The kingdom-quest and vote windows' texts, the quests' descriptions, which quests allow a
 // vote and the vote's reasons (DemoKingdomQuest.cpp).
 void BuildDemoKingdomQuests(DemoTables& tables);
+// The attendance's rewards, texts and effects and the stop-watch's fire
+// (DemoLayoutsKingdomEvents.cpp).
+void BuildDemoEventAttendance(DemoTables& tables);
 // The tutorial and newbie-guide scripts and the tutorial's ground mark (DemoTutorial.cpp).
 void BuildDemoTutorial(DemoTables& tables);
 // The guard's quest and the NPC quest marker models (DemoQuests.cpp).

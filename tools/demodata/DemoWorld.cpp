@@ -332,11 +332,6 @@ void BuildEmotesAndRewards(DemoTables& tables) {
             .U16(99, static_cast<std::uint16_t>(i));
         tables.Add("ActionViewInfo.zrn", row);
     }
-    for (int day = 1; day <= 7; ++day) {
-        ZrnRowBuilder row = tables.NewRow("AttendReward.zrn");
-        row.U8(0, static_cast<std::uint8_t>(day)).U32(1, 100).U8(5, 1);
-        tables.Add("AttendReward.zrn", row);
-    }
 }
 
 // The colour table holds exactly 55 rows.

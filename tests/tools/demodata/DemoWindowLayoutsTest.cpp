@@ -1376,6 +1376,13 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     expected["ResMenu/Game/WeddingProposeInput.nif"] = {"WeddingProposeInput", "Frame", "Theme", "WinTitle", "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", "ClsNor", "ClsClick", "ClsOver", "Panel01", "Text01", "Panel02", "Text01_Field", "Panel03", "Btn01Nor", "Btn01Click", "Btn01Over"};
     expected["ResMenu/Game/WeddingProposeOutput.nif"] = {"WeddingProposeOutput", "Frame", "Theme", "WinTitle", "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", "Panel01", "Text01", "Panel02", "Text01_Field", "Text02", "Panel03", "Text02_Field", "Btn01Nor", "Btn01Click", "Btn01Over", "Btn02Nor", "Btn02Click", "Btn02Over"};
     expected["ResMenu/Game/WeddingProposeResult.nif"] = {"WeddingProposeResult", "Frame", "Theme", "WinTitle", "HelpLinkNor", "HelpLinkClick", "HelpLinkOver", "ClsNor", "ClsClick", "ClsOver", "Panel01", "Text02", "Panel02", "Text02_Field", "Panel03", "Text01_Field", "Btn01Nor", "Btn01Click", "Btn01Over"};
+    // The attendance calendar, its button and message, the stop-watch, the friend counter.
+    expected["ResMenu/Game/AttendButton.nif"] = {"AttendButton", "InertNor", "InertClick", "ActiveNor", "AcctiveClick"};
+    expected["ResMenu/Game/AttendMsg.nif"] = {"AttendMsg", "Frame", "Title", "CloseBtnNor", "CloseBtnClick", "CloseBtnOver", "Panel01", "Text01", "IconSlot", "Image", "Text02", "OkBtnNor", "OkBtnClick", "OkBtnOver"};
+    expected["ResMenu/Game/AttendStamp.nif"] = {"AttendStamp", "BaseStamp", "SuccessStamp", "FailStamp", "GiftDisableBtn", "Month", "Slash", "Day", "GiftBtnNor", "GiftBtnClick", "MissonComplete"};
+    expected["ResMenu/Game/AttendWin.nif"] = {"AttendWin", "Frame", "Panel01", "WinTitle", "CloseBtnNor", "CloseBtnClick", "CloseBtnOver", "Text02", "Start", "Text01"};
+    expected["ResMenu/Game/MessageWin02.nif"] = {"MessageWin02", "Panel01", "Theme"};
+    expected["ResMenu/Game/StopWatch.nif"] = {"StopWatch", "Panel01", "Panel02", "Num01_0", "Num01_1", "Num01_2", "Num01_3", "Num01_4", "Num01_5", "Num02_0", "Num02_1", "Num02_2", "Num02_3", "Num02_4", "Num02_5", "Num02_6", "Num02_7", "Num02_8", "Num02_9", "Num03_0", "Num03_1", "Num03_2", "Num03_3", "Num03_4", "Num03_5", "Num04_0", "Num04_1", "Num04_2", "Num04_3", "Num04_4", "Num04_5", "Num04_6", "Num04_7", "Num04_8", "Num04_9"};
     // Layout by layout, so that a failure names the file that differs.
     const auto actual = ReadDemoLayoutNames();
     for (const auto& [path, names] : expected) {

@@ -3,7 +3,8 @@
 // three connections kept in memory, the main character, and the window set with the real
 // skill book, action windows, main menu bar, walk/run button, character sheet, weapon title
 // windows, mount status windows, item upgrade, random option, Karis, mix, mount upgrade,
-// term extension and automatic use windows and desktop
+// term extension and automatic use windows, the attendance calendar, its button and reward
+// message, the stop-watch, the friend counter and desktop
 // (every other window a plain stand-in).
 
 #include "actors/ActorModelCache.h"
@@ -134,6 +135,11 @@ protected:
             case GameWinClass::MoverUpgradeWin:
             case GameWinClass::TermExtendWin:
             case GameWinClass::MinimonAutoItemUseWin:
+            case GameWinClass::AttendIconWin:
+            case GameWinClass::AttendRewardWin:
+            case GameWinClass::AttendCheckWin:
+            case GameWinClass::PuzzleTimeWin:
+            case GameWinClass::EventFriendCountWin:
                 return MakeGameWindow(request);
             default:
                 return RkWin::New(0, 0, 100, 40, nullptr, GameWinClassName(request.m_eClass), 0);
