@@ -248,7 +248,6 @@ void GameFrameWork::Update(float fTime) {
         spNavigator->Update();
     }
     UpdateInteraction(fTime);
-    WatchServerMenuRange();
     FollowCountdownWindows(*this);
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
