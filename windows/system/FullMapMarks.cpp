@@ -20,6 +20,7 @@
 #include "windows/system/MiniMapWin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -101,6 +102,16 @@ void FullMapWin::RaiseMainCharMarks() {
             m_pkMapArea->AttachChildWin(pkMark);
         }
     }
+}
+
+void FullMapWin::PlaceMarkAt(MiniMapMarkWin* pkMark, float wx, float wy) const {
+    // A point far off the map (a server's coordinates reach 2^32, a map without its scale
+    // has none) stays far off, within what the window's whole-pixel places hold.
+    constexpr float kFar = 100000.0f;
+    const auto held = [kFar](float v) { return std::isfinite(v) ? std::clamp(v, -kFar, kFar) : kFar; };
+    float mx = 0.0f, my = 0.0f;
+    WorldToMap(wx, wy, mx, my);
+    pkMark->MoveTo(held(mx), held(my));
 }
 
 void FullMapWin::DestroyMark(MiniMapMarkWin* pkMark) {
@@ -340,9 +351,7 @@ void FullMapWin::AddMapMarks(const std::uint8_t* pucEntries, std::size_t uiCount
         RemoveMapMark(usKey);
         m_kMapMarks[usKey] = pkMark;
         if (bCurrent) {
-            float mx = 0.0f, my = 0.0f;
-            WorldToMap(x, y, mx, my);
-            pkMark->MoveTo(mx, my);
+            PlaceMarkAt(pkMark, x, y);
         }
         pkMark->Show(bCurrent);
     }
@@ -433,9 +442,7 @@ void FullMapWin::UpdatePartyMarks(bool bRaid) {
         if (pkActor && pkActor->IsVisible()) {
             pkActor->GetPosition(kAt);
         }
-        float mx = 0.0f, my = 0.0f;
-        WorldToMap(kAt.x, kAt.y, mx, my);
-        pkMark->MoveTo(mx, my);
+        PlaceMarkAt(pkMark, kAt.x, kAt.y);
         pkMark->Show(true);
     };
     if (bRaid) {
@@ -455,13 +462,11 @@ void FullMapWin::UpdateMarks() {
     const RaidInfo* pkRaid = RaidInfo::GetInstance();
     UpdatePartyMarks(pkRaid && pkRaid->IsActive());
     const bool bCurrent = IsShowingCurrentMap();
-    float mx = 0.0f, my = 0.0f;
     for (NpcMarkWin* pkMark : m_kNpcMarks) {
         if (const Char* pkActor = FullMapActor(pkMark->GetHandle())) {
             if (bCurrent) {
                 const NiPoint3* pkAt = pkActor->GetNodePosition();
-                WorldToMap(pkAt->x, pkAt->y, mx, my);
-                pkMark->MoveTo(mx, my);
+                PlaceMarkAt(pkMark, pkAt->x, pkAt->y);
             } else {
                 pkMark->Show(false);
             }
@@ -479,14 +484,12 @@ void FullMapWin::UpdateMarks() {
     for (const auto& [usHandle, pkMark] : m_kKQTeamMarks) {
         if (const Char* pkActor = FullMapActor(usHandle)) {
             const NiPoint3* pkAt = pkActor->GetNodePosition();
-            WorldToMap(pkAt->x, pkAt->y, mx, my);
-            pkMark->MoveTo(mx, my);
+            PlaceMarkAt(pkMark, pkAt->x, pkAt->y);
             pkMark->Show(bCurrent);
         }
     }
     for (GTIScanMarkWin* pkMark : m_kScanMarks) {
-        WorldToMap(static_cast<float>(pkMark->GetPointX()), static_cast<float>(pkMark->GetPointY()), mx, my);
-        pkMark->MoveTo(mx, my);
+        PlaceMarkAt(pkMark, static_cast<float>(pkMark->GetPointX()), static_cast<float>(pkMark->GetPointY()));
         pkMark->Show(true);
     }
     if (!IsShown()) {

@@ -608,12 +608,10 @@ void FullMapWin::UpdateMainCharMarks() {
                                                      : static_cast<Char*>(g_pkMainChar);
     pkMover->GetHeadingPoint(kHeading);
     const NiPoint3* pkAt = g_pkMainChar->GetNodePosition();
-    float fX = 0.0f, fY = 0.0f;
-    WorldToMap(pkAt->x, pkAt->y, fX, fY);
     for (MainCharMarkWin* pkMark : m_apMainCharMarks) {
         if (pkMark) {
             pkMark->TurnToHeading(kHeading);
-            pkMark->MoveTo(fX, fY);
+            PlaceMarkAt(pkMark, pkAt->x, pkAt->y);
         }
     }
 }

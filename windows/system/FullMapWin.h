@@ -188,6 +188,8 @@ private:
     NpcMarkWin* MakeNpcMark(RkSprData* pkPicture, RkSprData* pkHighlight, const char* pcTooltip,
                             std::uint16_t usHandle);
     void DestroyMark(MiniMapMarkWin* pkMark);
+    // The mark at the world point's place on the map area.
+    void PlaceMarkAt(MiniMapMarkWin* pkMark, float wx, float wy) const;
     // The main character's marks stay above the others: detached and attached again.
     void RaiseMainCharMarks();
     void UpdatePartyMarks(bool bRaid);

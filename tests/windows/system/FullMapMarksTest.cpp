@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,16 @@ TEST_F(FullMapMarksTest, MiniMapChangesReachTheFullMapFirst) {
     EXPECT_TRUE(ArrowsOnTop()) << "the arrows stay above the new marks";
     m_pkMiniMap->RemoveMapMark(2);
     EXPECT_EQ(m_pkFull->FindMapMark(2), nullptr);
+    // A point of the server's far coordinates (and a map without its scale yet) stays far
+    // off the map, within what the window's whole-pixel places hold.
+    std::vector<std::uint8_t> far;
+    AddFullMapMarkEntry(far, 9, 0xFFFFFFFFu, 0xFFFFFFF0u, 30, 60000);
+    m_pkFull->AddMapMarks(far.data(), 1, far.size());
+    m_pkFull->UpdateMarks();
+    ASSERT_NE(m_pkFull->FindMapMark(9), nullptr);
+    EXPECT_LE(std::abs(m_pkFull->FindMapMark(9)->GetMarkX()), 100000.0f);
+    EXPECT_LE(std::abs(m_pkFull->FindMapMark(9)->GetMarkY()), 100000.0f);
+    m_pkFull->RemoveMapMark(9);
 
     const CharName ann = MakeCharName("Ann");
     const CharName bob = MakeCharName("Bob");
@@ -151,9 +162,9 @@ TEST_F(FullMapMarksTest, ScanPointsStayUntilTheScanEnds) {
     m_pkFull->Update(0.0f);
     ASSERT_EQ(m_pkFull->GetScanMarks().size(), 1u);
     EXPECT_TRUE(m_pkFull->GetScanMarks()[0]->IsShown());
-    float mx = 0.0f, my = 0.0f;
-    m_pkFull->WorldToMap(1000.0f, 2000.0f, mx, my);
-    EXPECT_EQ(m_pkFull->GetScanMarks()[0]->GetMarkX(), mx);
+    // Placed by the frame (the map has no scale here: far off, held in range).
+    EXPECT_NE(m_pkFull->GetScanMarks()[0]->GetMarkX(), 0.0f);
+    EXPECT_LE(std::abs(m_pkFull->GetScanMarks()[0]->GetMarkX()), 100000.0f);
     m_pkMiniMap->RemoveAllGTIScanMarks();
     EXPECT_TRUE(m_pkFull->GetScanMarks().empty());
     EXPECT_TRUE(m_pkMiniMap->GetScanMarks().empty());
