@@ -13,7 +13,6 @@
 #include "game/Party.h"
 #include "game/RaidInfo.h"
 #include "ui/RkLayoutGeometry.h"
-#include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "windows/system/MapViewRow.h"
 #include "windows/system/MiniMapMarkWin.h"
@@ -25,7 +24,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFullMapNoMarkKind = 22;
 constexpr std::uint32_t kFullMapBossKind = 13;
 constexpr std::int32_t kFullMapNpcHoverGuide = 35;
 constexpr const char* kFullMapBossName = "KQ_G_Boss";
@@ -115,15 +113,7 @@ void FullMapWin::PlaceMarkAt(MiniMapMarkWin* pkMark, float wx, float wy) const {
 }
 
 void FullMapWin::DestroyMark(MiniMapMarkWin* pkMark) {
-    if (!pkMark) {
-        return;
-    }
-    if (NiNode* pkParent = pkMark->GetParent()) {
-        pkParent->DetachChild(pkMark);
-    }
-    if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
-        pkManager->Destroy(pkMark);
-    }
+    DestroyMapMark(pkMark);
 }
 
 // ---- NPCs -----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/core/NiMatrix3.h"
 #include "game/MapNavigator.h"
 #include "ui/RkWinFactory.h"
+#include "ui/RkWinMgr.h"
 #include "windows/guild/GuildTask.h"
 #include "ui/RkWinSpr.h"
 #include "world/FieldScene.h"
@@ -56,6 +57,18 @@ void MiniMapMarkWin::TurnToHeading(const NiPoint3& kHeading) {
         return; // no heading to face
     }
     SetRotate(MakeFacingRotation(kFacing));
+}
+
+void DestroyMapMark(MiniMapMarkWin* pkMark) {
+    if (!pkMark) {
+        return;
+    }
+    if (NiNode* pkParent = pkMark->GetParent()) {
+        pkParent->DetachChild(pkMark);
+    }
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+        pkManager->Destroy(pkMark);
+    }
 }
 
 template <class T> T* NewMapMark(float x, float y, RkSprData* pkData, NiNode* pkParent) {

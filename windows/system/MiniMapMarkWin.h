@@ -35,6 +35,9 @@ protected:
     RkWinSpr* m_pkSprite = nullptr;
 };
 
+// Takes the mark off its map and destroys it through the window manager.
+void DestroyMapMark(MiniMapMarkWin* pkMark);
+
 // Makes a mark of kind T: registered, created at (x, y), OnCreate; null on failure.
 template <class T> T* NewMapMark(float x, float y, RkSprData* pkData, NiNode* pkParent);
 

@@ -558,15 +558,7 @@ void MiniMapWin::OnCommand(std::int32_t iId, std::intptr_t data) {
 // ---- marks --------------------------------------------------------------------------------
 
 void MiniMapWin::DestroyMark(MiniMapMarkWin* pkMark) {
-    if (!pkMark) {
-        return;
-    }
-    if (NiNode* pkParent = pkMark->GetParent()) {
-        pkParent->DetachChild(pkMark);
-    }
-    if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
-        pkManager->Destroy(pkMark);
-    }
+    DestroyMapMark(pkMark);
 }
 
 NpcMarkWin* MiniMapWin::FindNpcMark(std::uint16_t usHandle) const {
