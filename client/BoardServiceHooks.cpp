@@ -135,6 +135,7 @@ void InstallBoardHooks(GameServices& game) {
             if (on) {
                 miniMap->PlayGTIScanEffect();
             } else {
+                miniMap->RemoveAllGTIScanMarks();
                 miniMap->StopGTIScanEffect();
             }
         }

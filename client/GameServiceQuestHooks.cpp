@@ -13,6 +13,7 @@
 #include "windows/quest/KQuestTimeWin.h"
 #include "windows/quest/QuestHelperMgr.h"
 #include "windows/quest/QuestNewsWin.h"
+#include "windows/system/MiniMapMarkWin.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -66,6 +67,13 @@ void HookNoteQuestItemCount(std::uint16_t itemId, std::int32_t count) {
 } // namespace
 
 void InstallQuestServiceHooks(GameServices& game, ItemServices& items) {
+    // The full map's NPC marks show the quest marker the NPC shows (the quest status to
+    // take, 6, preferred).
+    GetMapMarkHooks().m_kNpcQuestKind = [](std::uint16_t npc, std::int32_t level) -> std::int32_t {
+        constexpr std::int32_t kPreferredStatus = 6;
+        CClientQuest* quests = CClientQuest::GetInstance();
+        return quests ? quests->FindNpcMarker(npc, kPreferredStatus, level, 0).m_iKind : 0;
+    };
     game.m_kLinkQuests = &HookLinkQuests;
     game.m_kStoreRewardChoice = &HookStoreRewardChoice;
     game.m_kQuestMobTooltip = [](std::uint16_t handle, std::uint16_t mob) {

@@ -23,6 +23,7 @@
 #include "ui/ItemIcon.h"
 #include "ui/UiServices.h"
 #include "windows/guild/GuildTask.h"
+#include "windows/system/MiniMapMarkWin.h"
 #include "world/WorldServices.h"
 
 RkWin* GameSlotRkWin(GameWinSlot slot) {
@@ -70,6 +71,7 @@ void RemoveServiceHooks() {
     GetSkillServices() = SkillServices();
     GetItemServices() = ItemServices();
     MapNavigator::GetHooks() = MapNavigator::Hooks();
+    GetMapMarkHooks() = MapMarkHooks();
     AttackSequenceManager::GetHooks().m_kCameraShake = nullptr;
     AttackSequenceManager::GetHooks().m_kHitSound = nullptr;
     AttackSequenceManager::GetHooks().m_kCombatText = nullptr;

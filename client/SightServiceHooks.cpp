@@ -54,12 +54,18 @@ static void InstallMiniMapHooks(SightServices& sight) {
             miniMap->AddKQTeamMark(handle);
         }
     };
+    // Every monster coming into sight may be the kingdom quest's boss (the full map marks
+    // it); on maps that mark them, NPCs coming into sight one by one get their marks.
     sight.m_kAddMobRecord = [](const std::uint8_t* record) {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->ForwardKQBossMark(record);
+        }
+    };
+    sight.m_kAddNpcRecord = [](const std::uint8_t* record) {
         if (MiniMapWin* miniMap = HookMiniMap()) {
             miniMap->AddNpcMark(record);
         }
     };
-    sight.m_kAddNpcRecord = sight.m_kAddMobRecord;
     sight.m_kAddMobList = [](const std::uint8_t* body, std::size_t size) {
         if (MiniMapWin* miniMap = HookMiniMap()) {
             miniMap->AddNpcMarks(body, size);
@@ -78,6 +84,11 @@ static void InstallMiniMapHooks(SightServices& sight) {
     sight.m_kClearMiniMap = [] {
         if (MiniMapWin* miniMap = HookMiniMap()) {
             miniMap->ClearForMapChange();
+        }
+    };
+    sight.m_kMiniMapBossGone = [] {
+        if (MiniMapWin* miniMap = HookMiniMap()) {
+            miniMap->SetKQBossMarksHidden(true);
         }
     };
     sight.m_kMiniMapValue = [](std::uint32_t value) {

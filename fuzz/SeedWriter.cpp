@@ -38,6 +38,7 @@
 #include "tools/demodata/TgaWriter.h"
 #include "tools/devserver/DevFraming.h"
 #include "tools/devserver/DevLogin.h"
+#include "fuzz/MapMenusFuzzMessages.h"
 #include "tools/devserver/DevSight.h"
 #include "tools/devserver/DevWorldMgr.h"
 #include "tools/devserver/DevZone.h"
@@ -1173,6 +1174,49 @@ void WriteNpcDialogWindowSeeds(SeedFolder& seeds) {
     }
 }
 
+// The server menu of three, two and one answers (a count of 7, a body cut inside its
+// answers), the report replies by result and state, three timed marks (one replacing a
+// key, one of kind 22) and an NPC record and a block of two (then a count past the block).
+void WriteMapMenuSeeds(SeedFolder& seeds) {
+    using map_menus_fuzz::MapMenusSelector;
+    const auto message = [](Body& run, std::uint8_t department, std::uint16_t command, const Bytes& body) {
+        run.U8(MapMenusSelector(department, command)).U16(static_cast<std::uint32_t>(body.size())).Append(body);
+    };
+    const auto menu = [](std::uint8_t count, std::uint16_t npc, std::size_t cut) {
+        Body body;
+        body.Text("Where to?", 9).Zeros(119).U8(1).U16(npc).U32(100).U32(200).U16(50).U8(count);
+        for (std::uint8_t i = 1; i <= 3; ++i) {
+            body.U8(i).Text("answer", 6).Zeros(26);
+        }
+        Bytes bytes = body.Get();
+        bytes.resize(std::min(bytes.size(), cut));
+        return bytes;
+    };
+    Body run;
+    message(run, 15, 1, menu(3, 0xFFFF, 241));
+    message(run, 15, 1, menu(2, 0x10, 241));
+    message(run, 15, 1, menu(1, 0xFFFF, 241));
+    message(run, 15, 1, menu(7, 0xFFFF, 200));
+    message(run, 15, 1, menu(3, 0xFFFF, 100));
+    message(run, 32, 2, Body().Zeros(20).U32(9).U16(3904).Get());
+    message(run, 32, 2, Body().Zeros(20).U32(0).U16(3907).Get());
+    message(run, 32, 4, Body().U32(9).U16(3904).Get());
+    message(run, 32, 4, Body().U32(9).U16(1).Get());
+    message(run, 32, 6, Body().U16(3904).U32(9).U8(2).Text("stored", 6).Zeros(122).Get());
+    message(run, 32, 6, Body().U16(3904).U32(9).U8(0).Get());
+    message(run, 32, 6, Body().U16(3936).Get());
+    message(run, 32, 6, Body().U16(3928).Get());
+    message(run, 27, 23, Body().U16(3).U16(1).U32(10).U32(20).U8(5).U32(60000).U16(1).U32(40).U32(0).U8(30).U32(0)
+                             .U16(2).U32(50).U32(60).U8(22).U32(1000).Get());
+    message(run, 27, 23, Body().U16(40).U16(3).U32(10).Get());
+    message(run, 7, 8, devserver::DevSight::MobRecord(70, 500, 500));
+    Body mobs;
+    mobs.U8(2).Append(devserver::DevSight::MobRecord(71, 500, 500)).Append(devserver::DevSight::MobRecord(72, 520, 500));
+    message(run, 7, 9, mobs.Get());
+    message(run, 7, 9, Body().U8(9).Append(devserver::DevSight::MobRecord(73, 500, 500)).Get());
+    seeds.Write("map_menus", "every_message.bin", run.Get());
+}
+
 void WriteActSeeds(SeedFolder& seeds) {
     enum : std::uint8_t {
         kState = 0, kStop = 1, kWalk = 2, kRun = 3, kMoveFail = 4, kRideOn = 9, kRideOff = 12,
@@ -1642,6 +1686,7 @@ int main(int argc, char** argv) {
     WriteActSeeds(seeds);
     WriteGameWindowBodySeeds(seeds);
     WriteNpcDialogWindowSeeds(seeds);
+    WriteMapMenuSeeds(seeds);
     WriteSocialWindowSeeds(seeds);
     WriteTextAndFontSeeds(seeds, demo);
     WriteEncryptedSeeds(seeds, demo);

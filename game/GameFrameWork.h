@@ -1352,11 +1352,8 @@ public:
     void SendEpicQuestReq(std::uint16_t usQuest);
     void SendQuestReadReq(std::uint16_t usQuest);
     void SendMysteryVaultAnswer();
-    // The server menu bound to an NPC closes (with the cancel answer) once the main
-    // character is farther than its range from its point.
-    void WatchServerMenuRange();
+    // The answer a server menu without its window sends when it is cancelled.
     static constexpr std::uint8_t kServerMenuCancel = 0xFF;
-    bool IsServerMenuBound() const { return m_bServerMenuBound; }
     // The quest state changed (the quest windows read and clear the flag); the 16-byte
     // quest flag block of 17/30.
     void NoteQuestChanged();
@@ -1577,10 +1574,6 @@ private:
     std::int32_t m_iToolCell = -1;
     bool m_bPickUpPermitted = false;
     std::uint16_t m_usApproachedDrop = 0xFFFF;
-    bool m_bServerMenuBound = false;
-    std::int32_t m_iServerMenuX = 0;
-    std::int32_t m_iServerMenuY = 0;
-    std::uint16_t m_usServerMenuRange = 0;
     std::uint8_t m_ucStorageKind = 0;
     bool m_bQuestChanged = false;
     bool m_bQuestNewsAnnounced = false;

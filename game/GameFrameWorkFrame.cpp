@@ -254,7 +254,6 @@ void GameFrameWork::Update(float fTime) {
         spNavigator->Update();
     }
     UpdateInteraction(fTime);
-    WatchServerMenuRange();
     FollowCountdownWindows(*this);
     FollowAttendance(*this);
     if (CharacterManager* characters = CharacterManager::GetInstance()) {

@@ -18,6 +18,7 @@
 #include "game/QuestUiTriggers.h"
 #include "game/QuestWinViews.h"
 #include "game/RequestFrame.h"
+#include "game/SystemWinViews.h"
 #include "platform/KeyboardFocus.h"
 #include "script/Tutorial.h"
 #include "ui/DialogLayout.h"
@@ -545,9 +546,13 @@ void GameFrameWork::CloseEscapeWin(RkWin* pkWin) {
     } else if (is(ShopWin)) {
         ToggleShopWin();
     } else if (is(ServerMenuWin)) {
-        // The menu's question is answered: cancelled.
-        SendServerMenuAnswer(kServerMenuCancel);
-        WinClose(pkWin);
+        // The menu's question is answered: cancelled, with the menu's own cancel value.
+        if (auto* pkMenu = ViewOf<IServerMenuView>(pkWin)) {
+            pkMenu->AnswerCancel();
+        } else {
+            SendServerMenuAnswer(kServerMenuCancel);
+            WinClose(pkWin);
+        }
     } else if (is(HelpWin)) {
         CloseHelpWin();
     } else if (is(MHJoinWin)) {

@@ -170,7 +170,6 @@ void GameFrameWork::SendItem109Req(std::uint8_t a, std::uint8_t b) { SendTwoByte
 void GameFrameWork::SendItem111Req(std::uint8_t a, std::uint8_t b) { SendTwoBytes(*this, 111, a, b); }
 
 void GameFrameWork::SendServerMenuAnswer(std::uint8_t ucAnswer) {
-    m_bServerMenuBound = false;
     SendZoneMessage(15, 2, &ucAnswer, 1);
 }
 

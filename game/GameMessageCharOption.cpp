@@ -301,7 +301,7 @@ std::int32_t GameFrameWork::On_NC_PRISON_ALT_ACK(std::int32_t iLength, const std
 
 // ---- 32: reports -------------------------------------------------------------------------------
 
-void GameFrameWork::SendReport5() {
+void GameFrameWork::RequestReportStatus() {
     if (GetWin(GameWinSlot::ReportWin)) {
         const std::uint8_t ucNone = 0;
         SendWorldMessage(32, 5, &ucNone, 1);
@@ -334,7 +334,7 @@ std::int32_t GameFrameWork::On_NC_REPORT_ACK(std::int32_t iLength, const std::ui
         ShowCodeBox(kReportResults, usResult);
     }
     // Whatever the result, the report's state is asked for again.
-    SendReport5();
+    RequestReportStatus();
     return iLength;
 }
 
@@ -346,10 +346,10 @@ std::int32_t GameFrameWork::On_NC_REPORT_CANCEL_ACK(std::int32_t iLength,
     if (BodyU16(pucPayload + 4) == kReportExists) {
         m_uiReportNumber = BodyU32(pucPayload);
         if (auto* pkReport = GetView<IReportView>(GameWinSlot::ReportWin)) {
-            pkReport->ShowReportNumber(m_uiReportNumber);
+            pkReport->ShowReportWithdrawn(m_uiReportNumber);
         }
         ShowTextBox(0x023C3216);
-        SendReport5();
+        RequestReportStatus();
     } else {
         ShowTextBox(0xC3E8E91A);
     }

@@ -3,7 +3,7 @@
 // progress events, mob kills, flags and result codes). Payloads shorter than their layout
 // are dropped and logged.
 
-#include "actors/MainChar.h"
+#include "actors/Char.h"
 #include "data/CQuest.h"
 #include "data/CheckedFormat.h"
 #include "data/ErrorCodeText.h"
@@ -22,7 +22,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace {
@@ -88,31 +87,12 @@ std::int32_t GameFrameWork::On_NC_MENU_SERVERMENU_CMD(std::int32_t iLength,
     while (iAnswers > 0 && static_cast<std::size_t>(iLength) < kAnswerEnds[iAnswers]) {
         --iAnswers;
     }
+    // The window keeps the menu's NPC and range and cancels it when the player walks away.
     if (auto* pkMenu = GetView<IServerMenuView>(GameWinSlot::ServerMenuWin)) {
         pkMenu->FillServerMenu(static_cast<std::int32_t>(iAnswers), pucPayload, static_cast<std::size_t>(iLength));
     }
     OpenSlot(GameWinSlot::ServerMenuWin);
-    const std::uint16_t usNpc = BodyU16(pucPayload + 129);
-    m_bServerMenuBound = usNpc != 0xFFFF;
-    m_iServerMenuX = static_cast<std::int32_t>(BodyU32(pucPayload + 131));
-    m_iServerMenuY = static_cast<std::int32_t>(BodyU32(pucPayload + 135));
-    m_usServerMenuRange = BodyU16(pucPayload + 139);
     return iLength;
-}
-
-void GameFrameWork::WatchServerMenuRange() {
-    if (!m_bServerMenuBound || !g_pkMainChar) {
-        return;
-    }
-    NiPoint3 kPosition;
-    g_pkMainChar->GetPosition(kPosition);
-    const float fDx = kPosition.x - static_cast<float>(m_iServerMenuX);
-    const float fDy = kPosition.y - static_cast<float>(m_iServerMenuY);
-    if (std::sqrt(fDx * fDx + fDy * fDy) > static_cast<float>(m_usServerMenuRange)) {
-        // Walking out of the menu's range cancels it.
-        SendServerMenuAnswer(kServerMenuCancel);
-        CloseSlot(GameWinSlot::ServerMenuWin);
-    }
 }
 
 std::int32_t GameFrameWork::On_NC_MENU_OPENSHOP_CMD(std::int32_t iLength, const std::uint8_t*) {
@@ -190,7 +170,6 @@ std::int32_t GameFrameWork::On_NC_MENU_RANDOMOPTION_CMD(std::int32_t iLength, co
 
 std::int32_t GameFrameWork::On_NC_MENU_SERVERMENU_CLOSE_CMD(std::int32_t iLength,
                                                             const std::uint8_t*) {
-    m_bServerMenuBound = false;
     CloseSlot(GameWinSlot::ServerMenuWin);
     return iLength;
 }

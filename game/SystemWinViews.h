@@ -73,20 +73,25 @@ public:
     virtual void ServerDefaultsArrived() = 0;
 };
 
-// ReportWin: the report number shown; reset; the registered mode (the state and the
-// 128-byte report text); the writing mode.
+// ReportWin: a new report accepted under its number; refused (reset); withdrawn; the
+// registered mode (the state and the 128-byte report text, after its number); the writing
+// mode.
 class IReportView : public virtual IGameWinView {
 public:
     virtual void ShowReportNumber(std::uint32_t uiNumber) = 0;
+    virtual void ShowReportWithdrawn(std::uint32_t uiNumber) = 0;
     virtual void ResetReport() = 0;
     virtual void ShowReportRegistered(std::uint8_t ucState, const std::uint8_t* pucText, std::size_t uiSize) = 0;
     virtual void ShowReportWriting() = 0;
 };
 
-// ServerMenuWin: the server's menu (the answers held, the message body).
+// ServerMenuWin: the server's menu (the answers held, the message body); its kind byte
+// (the revive menu compares it); the menu cancelled (its cancel value sent, closed).
 class IServerMenuView : public virtual IGameWinView {
 public:
     virtual void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) = 0;
+    virtual std::uint8_t GetKind() const = 0;
+    virtual void AnswerCancel() = 0;
 };
 
 // WingStoneWin: the teleport menu's choice of saved entry k (0-4).

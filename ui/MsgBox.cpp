@@ -182,34 +182,38 @@ int SpreadTextOverLines(const char* pcText, const platform::FontDC& kDC, std::ui
 }
 
 void MsgBox::SetText(const char* pcText) {
-    for (const NiPointer<RkWinText>& spLine : m_aspLines) {
-        if (spLine) {
-            spLine->SetText("");
+    ShowTextOnLines(m_aspLines, kLineCount, pcText);
+}
+
+void ShowTextOnLines(const NiPointer<RkWinText>* pkLines, int iCount, const char* pcText) {
+    for (int i = 0; i < iCount; ++i) {
+        if (pkLines[i]) {
+            pkLines[i]->SetText("");
         }
     }
-    RkWinText* pkFirst = m_aspLines[0];
+    RkWinText* pkFirst = iCount > 0 ? pkLines[0] : nullptr;
     if (!pcText || *pcText == '\0' || !pkFirst) {
         return;
     }
     RkFont* pkFont = pkFirst->GetFont();
     const platform::FontDC* pkDC = pkFont ? pkFont->GetDC() : nullptr;
-    std::string akLines[kLineCount];
+    std::vector<std::string> kLines(static_cast<std::size_t>(iCount));
     const int iUsed = pkDC ? SpreadTextOverLines(pcText, *pkDC,
                                                  static_cast<std::uint32_t>(std::max(pkFirst->GetWidth(), 0)),
-                                                 akLines, kLineCount)
+                                                 kLines.data(), iCount)
                            : 0;
     for (int i = 0; i < iUsed; ++i) {
-        if (m_aspLines[i]) {
-            m_aspLines[i]->SetText(akLines[i].c_str());
+        if (pkLines[i]) {
+            pkLines[i]->SetText(kLines[static_cast<std::size_t>(i)].c_str());
         }
     }
     if (iUsed == 1) {
         pkFirst->SetAlign(RkTextGeometry::FORMAT_CENTRE);
         return;
     }
-    for (const NiPointer<RkWinText>& spLine : m_aspLines) {
-        if (spLine) {
-            spLine->SetAlign(0);
+    for (int i = 0; i < iCount; ++i) {
+        if (pkLines[i]) {
+            pkLines[i]->SetAlign(0);
         }
     }
 }

@@ -154,3 +154,7 @@ MsgBox* ShowMsgBox(std::int32_t iStyle, std::string_view kFormat,
 // space, which is not shown). Stops at a character too wide for a line.
 int SpreadTextOverLines(const char* pcText, const platform::FontDC& kDC, std::uint32_t uiWidth,
                         std::string* pkLines, int iMaxLines);
+// A dialog's question on its lines: every line emptied, then the text spread over them in
+// the first line's width and font; a text of one line is centred, a longer one left-aligned
+// on every line (the rest beyond the last line is dropped).
+void ShowTextOnLines(const NiPointer<RkWinText>* pkLines, int iCount, const char* pcText);

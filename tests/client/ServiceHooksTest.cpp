@@ -43,6 +43,7 @@
 #include "windows/character/ShortCutRecord.h"
 #include "windows/character/ToolTipWin.h"
 #include "windows/guild/GuildTask.h"
+#include "windows/system/MiniMapMarkWin.h"
 #include "world/CWorldConfig.h"
 #include "world/FieldScene.h"
 #include "world/WorldConfigList.h"
@@ -281,8 +282,7 @@ std::vector<HookSlot> HookSlots() {
         {"SightServices", "RemoveCharMark", Installed, bool(sight.m_kRemoveCharMark)},
         {"SightServices", "RemoveMobMark", Installed, bool(sight.m_kRemoveMobMark)},
         {"SightServices", "ClearMiniMap", Installed, bool(sight.m_kClearMiniMap)},
-        {"SightServices", "MiniMapBossGone", Waiting, bool(sight.m_kMiniMapBossGone),
-         "FullMapWin's kingdom-quest boss marks"},
+        {"SightServices", "MiniMapBossGone", Installed, bool(sight.m_kMiniMapBossGone)},
         {"SightServices", "MiniMapValue", Installed, bool(sight.m_kMiniMapValue)},
         {"SightServices", "EffectAt", Installed, bool(sight.m_kEffectAt)},
         {"SightServices", "SetAura", Installed, bool(sight.m_kSetAura)},
@@ -337,6 +337,7 @@ std::vector<HookSlot> HookSlots() {
         {"ActServices", "ActionEffect", Installed, bool(act.m_kActionEffect)},
         {"MapNavigator::Hooks", "ShowInform", Installed, bool(navigator.m_kShowInform)},
         {"MapNavigator::Hooks", "ClearInform", Installed, bool(navigator.m_kClearInform)},
+        {"MapMarkHooks", "NpcQuestKind", Installed, bool(GetMapMarkHooks().m_kNpcQuestKind)},
         {"SkillServices", "FinishCastingBar", Installed, bool(skill.m_kFinishCastingBar)},
         {"SkillServices", "LockSkill", Installed, bool(skill.m_kLockSkill)},
         {"SkillServices", "UnlockSkill", Installed, bool(skill.m_kUnlockSkill)},
@@ -446,6 +447,7 @@ TEST(ServiceHooksListTest, EverySlotOfEveryTableIsListed) {
     EXPECT_EQ(listed["SightServices"], HookSlotCount<SightServices>());
     EXPECT_EQ(listed["ActServices"], HookSlotCount<ActServices>());
     EXPECT_EQ(listed["MapNavigator::Hooks"], HookSlotCount<MapNavigator::Hooks>());
+    EXPECT_EQ(listed["MapMarkHooks"], HookSlotCount<MapMarkHooks>());
     EXPECT_EQ(listed["SkillServices"], HookSlotCount<SkillServices>());
     EXPECT_EQ(listed["ItemServices"], HookSlotCount<ItemServices>());
 }

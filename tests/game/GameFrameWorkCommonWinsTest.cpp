@@ -595,7 +595,8 @@ TEST_F(GameFrameWorkCommonWinsTest, EscapeClosesTheFrontWindowByItsOwnRule) {
         {"shop browser", GameWinSlot::ShopWin, {"ShopWin DestroyBrowser 0"}, {}, {}},
         {"first card", GameWinSlot::CollectCardWin, {}, {"reset card 0"}, {}},
         {"kingdom quest", GameWinSlot::KingdomQuestWin, {}, {}, {}},
-        {"server menu", GameWinSlot::ServerMenuWin, {}, {}, {"15/2 255"}},
+        // The menu cancels itself (with its own cancel value).
+        {"server menu", GameWinSlot::ServerMenuWin, {"ServerMenuWin AnswerCancel 0"}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pcName);

@@ -224,23 +224,13 @@ TEST_F(GameMessageMenuTest, ShopRecordsGoToTheShownShopWindow) {
     EXPECT_TRUE(TakeWinCalls().empty()) << "a short 12/93";
 }
 
-TEST_F(GameMessageMenuTest, ServerMenuLaysOutAtMostThreeAnswersAndCancelsOutOfRange) {
+// The handler hands the window the answers the body holds; walking away is the window's
+// own check (tests/windows/system/ServerMenuWinTest.cpp), the framework sends nothing.
+TEST_F(GameMessageMenuTest, ServerMenuLaysOutAtMostThreeAnswersAndLeavesTheRangeToTheWindow) {
     Send(15, 1, ServerMenu(7, 0x10, 0, 0, 100));
     EXPECT_EQ(WinCallsOf("FillServerMenu"), (Calls{"ServerMenuWin FillServerMenu 3"}));
-    EXPECT_TRUE(m_kGame.IsServerMenuBound());
-    // Within range: nothing; beyond: the cancel answer.
-    g_pkMainChar->SetPositionAndHeading(NiPoint3(50, 0, 0), NiPoint3::UNIT_X);
-    m_kGame.WatchServerMenuRange();
     EXPECT_TRUE(TakeSent().empty());
-    g_pkMainChar->SetPositionAndHeading(NiPoint3(150, 0, 0), NiPoint3::UNIT_X);
-    m_kGame.WatchServerMenuRange();
-    EXPECT_EQ(TakeSent(), (Messages{{0x02, 0x3C, 0xFF}}));
-    EXPECT_FALSE(m_kGame.IsServerMenuBound());
-    // Not bound to an NPC: never cancelled by distance; a body without its answers: none.
-    TakeWinCalls();
-    Send(15, 1, ServerMenu(2, 0xFFFF, 0, 0, 100));
-    m_kGame.WatchServerMenuRange();
-    EXPECT_TRUE(TakeSent().empty());
+    // A body without its answers: none.
     SightBytes cut = ServerMenu(3, 0xFFFF, 0, 0, 0);
     cut.resize(150);
     TakeWinCalls();

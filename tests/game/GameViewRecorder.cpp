@@ -3,6 +3,7 @@
 #include "data/ChatBlockList.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
+#include "ui/RkWinMgr.h"
 #include "ui/RkWinFactory.h"
 
 #include <algorithm>
@@ -437,6 +438,12 @@ void RecordingGameWin::TakeStorageValues(std::int32_t iFirst, std::int32_t iSeco
 }
 void RecordingGameWin::FillServerMenu(std::int32_t iAnswers, const std::uint8_t*, std::size_t) {
     Record("FillServerMenu", {iAnswers});
+}
+void RecordingGameWin::AnswerCancel() {
+    Record("AnswerCancel");
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+        pkManager->Close(this);
+    }
 }
 void RecordingGameWin::TakeColour(std::uint8_t ucColour) { Record("TakeColour", {ucColour}); }
 void RecordingGameWin::SetServerTime(std::uint32_t uiSeconds) { Record("SetServerTime", {uiSeconds}); }

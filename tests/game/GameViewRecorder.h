@@ -382,6 +382,7 @@ public:
     bool TakeServerDefaults(const std::uint8_t* pucData, std::size_t uiSize) override;
     void ServerDefaultsArrived() override;
     void ShowReportNumber(std::uint32_t uiNumber) override;
+    void ShowReportWithdrawn(std::uint32_t uiNumber) override { Record("ShowReportWithdrawn", {uiNumber}); }
     void ResetReport() override;
     void ShowReportRegistered(std::uint8_t ucState, const std::uint8_t* pucText, std::size_t uiSize) override;
     void ShowReportWriting() override;
@@ -411,6 +412,9 @@ public:
     void RefreshItems() override;
     void TakeStorageValues(std::int32_t iFirst, std::int32_t iSecond) override;
     void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) override;
+    std::uint8_t GetKind() const override { return 0; }
+    // The menu sends its own cancel value and closes, as the window does.
+    void AnswerCancel() override;
     void TakeColour(std::uint8_t ucColour) override;
     void EndWithError() override { Record("EndWithError", {}); }
     void Setup(std::int32_t iSlot, std::uint16_t usItemId, std::uint32_t uiMode, std::uint32_t uiColour) override {

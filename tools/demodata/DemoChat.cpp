@@ -100,6 +100,7 @@ quad ChaBox 0 20 280 150
     d += Button("PreUp", 282, 20, 16, 16);
     d += Button("NextDown", 282, 38, 16, 16);
     d += Button("Down", 282, 152, 16, 16);
+    d += Button("Report", 44, 2, 16, 16);
     return d;
 }
 

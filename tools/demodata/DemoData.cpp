@@ -80,6 +80,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoCharCreate(tables);
     BuildDemoHairShop(tables);
     BuildDemoNpcViews(tables);
+    BuildDemoMapMarks(tables);
     BuildDemoFountain(tables);
     BuildDemoEffectObject(tables);
     BuildDemoCombatText(tables);

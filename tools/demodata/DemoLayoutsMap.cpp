@@ -100,6 +100,44 @@ std::string DemoMiniMapLayout() {
     return d;
 }
 
+// The full map's mark pictures: one small square of its own colour each (a framed square
+// for the NPC roles, a disc-like plain square for the rest), the quest-state icons above
+// them and the auto-run highlight ring.
+std::string DemoFullMapMarkPictures() {
+    struct Mark {
+        const char* name;
+        int r, g, b;
+    };
+    static const Mark marks[] = {
+        {"NPCLink", 80, 200, 255},      {"NPCSoulStone", 170, 90, 255}, {"NPCQuest", 255, 220, 40},
+        {"NPCStore", 80, 220, 80},      {"NPCKingdom", 255, 120, 0},    {"NPCMine", 150, 110, 60},
+        {"NPCFurniture", 200, 160, 120}, {"NPCSmith", 160, 160, 170},   {"NPCSkill", 60, 120, 255},
+        {"NPCHelp", 255, 255, 255},     {"NPCTempler", 220, 220, 120},  {"NPCItem", 0, 180, 160},
+        {"NPCNormal", 200, 200, 200},   {"NPCWtitle", 255, 100, 180},
+        {"NPCLinkTown", 40, 150, 255},  {"Party", 60, 255, 60},         {"MiniHouse", 230, 140, 80},
+        {"GuilWarFlag_Yellow", 255, 255, 0}, {"GuilWarFlag_Red", 255, 40, 40}, {"GuilWarFlag_Blue", 40, 80, 255},
+        {"WarpGray", 128, 128, 128},    {"WarpRed", 200, 40, 60},       {"WarpBlue", 40, 60, 200},
+        {"ForceRed", 255, 0, 0},        {"ForceBlue", 0, 90, 255},      {"ChiefMonster", 180, 0, 0},
+        {"NormalMonster", 255, 140, 140}, {"Broken", 90, 90, 90},       {"RedWood", 160, 40, 20},
+        {"BlueWood", 20, 40, 160},      {"Flag", 255, 255, 160},        {"NPCQuestING", 120, 200, 255},
+        {"NPCQuestEND", 40, 255, 40},   {"NPCQuestLowLevel", 150, 150, 150}};
+    std::string d = "texture marks color 0 0 0 0 size 64 64\n";
+    int i = 0;
+    for (const Mark& mark : marks) {
+        const int u = (i % 8) * 8, v = (i / 8) * 8;
+        const std::string rgb = std::to_string(mark.r) + " " + std::to_string(mark.g) + " " + std::to_string(mark.b);
+        d += "paint marks " + std::to_string(u) + " " + std::to_string(v) + " 8 8 20 20 20 255\n";
+        d += "paint marks " + std::to_string(u + 1) + " " + std::to_string(v + 1) + " 6 6 " + rgb + " 255\n";
+        const bool icon = std::string(mark.name).rfind("NPCQuest", 0) == 0 && std::string(mark.name) != "NPCQuest";
+        d += "quad " + std::string(mark.name) + " 0 0 " + (icon ? "8 8" : "10 10") + " texture marks uv " +
+             std::to_string(u) + " " + std::to_string(v) + " 8 8 alpha\n";
+        ++i;
+    }
+    d += DemoRoundPicture("ring", 20, 2);
+    d += "quad AutoRunTarget 0 0 20 20 texture ring alpha\n";
+    return d;
+}
+
 // The 512 x 512 map with the alpha slider, grid, world map and map list buttons below,
 // the legend over its left side and the map list over its lower right.
 std::string DemoFullMapLayout() {
@@ -153,6 +191,7 @@ std::string DemoFullMapLayout() {
         d += DemoAtlasQuad(std::string("SlideBar_DnBtn") + state + "01", 508, 520, 12, 12, kMapPanelUv);
     }
     d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 508, 354, 12, 24, kMapPanelUv);
+    d += DemoFullMapMarkPictures();
     return d;
 }
 
@@ -179,6 +218,31 @@ std::string DemoWorldMapLayout() {
     return d;
 }
 
+// The report form: the explanation, the name, reason and text fields with their captions,
+// the state line over the text field's place, OK and Cancel.
+std::string DemoReportLayout() {
+    std::string d = R"(root ReportWin
+texture iface file "MainInterface.tga" size 256 256
+texture theme color 120 140 220 40 size 8 8
+quad Frame 0 0 360 330 texture iface uv 0 0 64 64
+quad Theme 4 4 352 18 texture theme alpha
+quad Panel01 8 26 344 262 texture iface uv 128 32 64 32
+quad WinTitle 10 6 300 16
+quad ReportText 16 32 328 44
+quad CharName 16 84 96 18
+quad CharNameInput 116 82 180 18 texture iface uv 0 64 64 16
+quad ReportType 16 108 96 18
+quad ReportTypeInput 116 106 228 20 texture iface uv 0 64 64 16
+quad ReportInfo 16 132 96 18
+quad ReportInfoInput 16 154 328 126 texture iface uv 0 64 64 16
+quad ReportProcess 16 154 328 24
+)";
+    d += DemoButton("ClsNor", "ClsClick", "ClsOver", 338, 6, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoButton("OkNor", "OkClick", "OkOver", 90, 296, 80, 24, "iface", kDemoAtlasButtonV);
+    d += DemoButton("CancelNor", "CancelClick", "CancelOver", 190, 296, 80, 24, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
 } // namespace
 
 std::vector<DemoWindowLayout> DemoMapLayouts() {
@@ -186,6 +250,7 @@ std::vector<DemoWindowLayout> DemoMapLayouts() {
         {"ResMenu/Game/Minimap.nif", DemoMiniMapLayout()},
         {"ResMenu/Game/MinimapFull.nif", DemoFullMapLayout()},
         {"ResMenu/Game/WorldMap.nif", DemoWorldMapLayout()},
+        {"ResMenu/Game/ReportWin.nif", DemoReportLayout()},
     };
     for (DemoWindowLayout& layout : DemoTravelLayouts()) {
         layouts.push_back(std::move(layout));

@@ -95,6 +95,9 @@ void BuildDemoHairShop(DemoTables& tables);
 // The NPCs with NPC views (person NPCs of every view kind) and the mob titles
 // (DemoNpcViews.cpp).
 void BuildDemoNpcViews(DemoTables& tables);
+// The NPCs of every mark kind and the kingdom quest's boss of the maps scenario
+// (DemoMapMarks.cpp).
+void BuildDemoMapMarks(DemoTables& tables);
 // ResEffect\DemoFountain.nif: the particle fountain by the demo map's spawn.
 void BuildDemoFountain(DemoTables& tables);
 // ResEffect\DemoEffectObject.nif (placed by the development server by the spawn), its cue

@@ -214,6 +214,8 @@ quad Theme 2 2 316 146 texture theme alpha
     d += DemoNumberedButton(2, 70, 116, 80, 24, "iface", kDemoAtlasButtonV);
     d += DemoNumberedButton(3, 170, 116, 80, 24, "iface", kDemoAtlasButtonV);
     d += DemoNumberedButton(4, 170, 116, 80, 24, "iface", kDemoAtlasButtonV);
+    // The server menu's first answer of three (beside buttons 1 and 4).
+    d += DemoNumberedButton(5, 20, 116, 80, 24, "iface", kDemoAtlasButtonV);
     for (int i = 0; i < 4; ++i) {
         d += DemoNumberedButton(6 + i, 10 + 76 * i, 116, 72, 24, "iface", kDemoAtlasButtonV);
     }

@@ -171,6 +171,9 @@ std::vector<DevReply> DevWorldMgr::Handle(unsigned department, unsigned command,
     if (m_account.empty()) {
         return {};
     }
+    if (department == 32) {
+        return m_reports.Handle(command, payload, note);
+    }
     return HandleCharacters(department, command, payload, note);
 }
 

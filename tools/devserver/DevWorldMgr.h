@@ -9,11 +9,13 @@
 // the character's stored option blocks, key and option lists and prison state that the
 // zone login waits for. The shortcuts the game saves (28/55) come back in 28/50 on the
 // character's next start, and the bar and window layouts it leaves the game with (28/17,
-// 28/21: where the player left its windows) in 28/5 and 28/13. The requests act on the
-// account of the last accepted login.
+// 28/21: where the player left its windows) in 28/5 and 28/13. Reports (department 32)
+// go to its report desk (DevReports.h). The requests act on the account of the last
+// accepted login.
 
 #include "tools/devserver/DevHairShop.h"
 #include "tools/devserver/DevLogin.h"
+#include "tools/devserver/DevReports.h"
 
 #include <cstdint>
 #include <string>
@@ -88,6 +90,8 @@ private:
     // The hair shop: its coupons and looks changes; the leave request 3/31 is answered
     // with the character list of the account logged in.
     DevHairShop m_hairShop;
+    // The report desk of department 32.
+    DevReports m_reports;
 };
 
 } // namespace devserver

@@ -151,6 +151,7 @@ bool FullMapWin::Create(IDirectMessenger* pkOwner) {
         std::int32_t x = 0, y = 0;
         m_aspMeSprites[i] = CreateSprDataFromLayout(spLayout, apcMe[i], x, y);
     }
+    ReadMarkSprites(spLayout);
     std::int32_t tx = 0, ty = 0, tw = 0, th = 0;
     const bool bTitle = GetLayoutNodeRect(spLayout, "WinTitle", tx, ty, tw, th);
     std::int32_t p6x = 0, p6y = 0, p6w = 0, p6h = 0, p3x = 0, p3y = 0, p3w = 0, p3h = 0;
@@ -307,6 +308,13 @@ void FullMapWin::OnDestroy() {
     }
     m_pkWorldMap = nullptr;
     m_apMainCharMarks = {};
+    // The marks are child windows: the manager destroys them with this window's tree.
+    m_kNpcMarks.clear();
+    m_kPartyMarks.clear();
+    m_kRaidMarks.clear();
+    m_kMapMarks.clear();
+    m_kKQTeamMarks.clear();
+    m_kScanMarks.clear();
 }
 
 // ---- the picture ----------------------------------------------------------------------------
@@ -600,12 +608,10 @@ void FullMapWin::UpdateMainCharMarks() {
                                                      : static_cast<Char*>(g_pkMainChar);
     pkMover->GetHeadingPoint(kHeading);
     const NiPoint3* pkAt = g_pkMainChar->GetNodePosition();
-    float fX = 0.0f, fY = 0.0f;
-    WorldToMap(pkAt->x, pkAt->y, fX, fY);
     for (MainCharMarkWin* pkMark : m_apMainCharMarks) {
         if (pkMark) {
             pkMark->TurnToHeading(kHeading);
-            pkMark->MoveTo(fX, fY);
+            PlaceMarkAt(pkMark, pkAt->x, pkAt->y);
         }
     }
 }
@@ -627,4 +633,5 @@ void FullMapWin::Update(float fTime) {
         ShowWin(pkFirst, false);
         ShowWin(pkSecond, false);
     }
+    UpdateMarks();
 }

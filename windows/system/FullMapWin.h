@@ -8,15 +8,25 @@
 #include "app/IntervalTimer.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinFrame.h"
+#include "data/CharName.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+class GTIScanMarkWin;
 class IDirectMessenger;
+class KQTeamMarkWin;
 class MainCharMarkWin;
+class MapMarkWin;
+class MiniMapMarkWin;
 class MiniMapWin;
+class NpcMarkWin;
+class PartyMarkWin;
+class RaidMarkWin;
 class NiTexture;
 class RkWinBut;
 class RkWinSpr;
@@ -124,6 +134,48 @@ public:
     RkWinSpr* GetPicture() const { return m_pkPicture; }
     InvisibleWin* GetInputWin() const { return m_pkInput; }
     MainCharMarkWin* GetMainCharMark(int i) const { return m_apMainCharMarks[i & 1]; }
+
+    // ---- marks: the minimap passes each change here before making its own ----
+    // The picture of an NPC's or a timed map mark's kind; null for kind 22 (no mark).
+    RkSprData* GetMarkSprite(std::uint32_t uiKind) const;
+    // The picture read from the layout node, or null.
+    RkSprData* MarkSprite(const char* pcNode) const;
+    void AddNpcMark(const std::uint8_t* pucRecord);
+    // A count byte, then that many records; a body shorter than its count claims adds
+    // nothing.
+    void AddNpcMarks(const std::uint8_t* pucBody, std::size_t uiSize);
+    void RemoveNpcMark(std::uint16_t usHandle);
+    void ClearNpcMarks();
+    // A kingdom-quest boss ("KQ_G_Boss" of kind 13), once per mob id.
+    void AddKQBossMark(const std::uint8_t* pucRecord);
+    bool SetKQBossMarksHidden(bool bHidden);
+    void AddPartyMark(const CharName& kName);
+    void RemovePartyMark(const CharName& kName);
+    void ClearPartyMarks();
+    void AddRaidMark(const CharName& kName);
+    void RemoveRaidMark(const CharName& kName);
+    void ClearRaidMarks();
+    // `uiCount` entries of 15 bytes; entries past the end of `uiSize` are not read.
+    void AddMapMarks(const std::uint8_t* pucEntries, std::size_t uiCount, std::size_t uiSize);
+    void RemoveMapMark(std::uint32_t uiKey);
+    void ClearMapMarks();
+    void AddKQTeamMark(std::uint16_t usHandle);
+    void RemoveKQTeamMark(std::uint16_t usHandle);
+    void ClearKQTeamMarks();
+    void AddGTIScanMark(std::uint32_t x, std::uint32_t y);
+    void ClearGTIScanMarks();
+    // The per-frame steps of the marks (Update runs them).
+    void UpdateMarks();
+
+    const std::vector<NpcMarkWin*>& GetNpcMarks() const { return m_kNpcMarks; }
+    const std::vector<PartyMarkWin*>& GetPartyMarks() const { return m_kPartyMarks; }
+    const std::vector<RaidMarkWin*>& GetRaidMarks() const { return m_kRaidMarks; }
+    const std::vector<GTIScanMarkWin*>& GetScanMarks() const { return m_kScanMarks; }
+    MapMarkWin* FindMapMark(std::uint32_t uiKey) const;
+    KQTeamMarkWin* FindKQTeamMark(std::uint16_t usHandle) const;
+    std::size_t GetMapMarkCount() const { return m_kMapMarks.size(); }
+    std::size_t GetKQTeamMarkCount() const { return m_kKQTeamMarks.size(); }
+    bool AreKQBossMarksHidden() const { return m_bKQBossHidden; }
     RkWinSpr* GetGridSprite(int i) const { return m_apGrid[static_cast<std::size_t>(i)]; }
 
 private:
@@ -131,6 +183,16 @@ private:
     void MarkShownMapInList();
     void FollowSlideBar(SlideListWin* pkList, SlideBar* pkBar);
     void UpdateMainCharMarks();
+    void ReadMarkSprites(NiNode* pkLayout);
+    NpcMarkWin* FindNpcMark(std::uint16_t usHandle) const;
+    NpcMarkWin* MakeNpcMark(RkSprData* pkPicture, RkSprData* pkHighlight, const char* pcTooltip,
+                            std::uint16_t usHandle);
+    void DestroyMark(MiniMapMarkWin* pkMark);
+    // The mark at the world point's place on the map area.
+    void PlaceMarkAt(MiniMapMarkWin* pkMark, float wx, float wy) const;
+    // The main character's marks stay above the others: detached and attached again.
+    void RaiseMainCharMarks();
+    void UpdatePartyMarks(bool bRaid);
 
     MiniMapWin* m_pkMiniMap = nullptr;
     std::string m_kShownMap;
@@ -161,4 +223,15 @@ private:
     std::vector<RkWin*> m_kAlphaControls;
     IntervalTimer m_kBlink;
     WorldMapWin* m_pkWorldMap = nullptr;
+
+    std::map<std::string, RkSprDataPtr, std::less<>> m_kMarkSprites;
+    // The four quest-state icons of the NPC marks.
+    std::array<RkSprDataPtr, 4> m_aspQuestIcons;
+    std::vector<NpcMarkWin*> m_kNpcMarks;
+    std::vector<PartyMarkWin*> m_kPartyMarks;
+    std::vector<RaidMarkWin*> m_kRaidMarks;
+    std::map<std::uint32_t, MapMarkWin*> m_kMapMarks;
+    std::map<std::uint16_t, KQTeamMarkWin*> m_kKQTeamMarks;
+    std::vector<GTIScanMarkWin*> m_kScanMarks;
+    bool m_bKQBossHidden = false;
 };

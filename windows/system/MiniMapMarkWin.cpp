@@ -1,8 +1,21 @@
 #include "windows/system/MiniMapMarkWin.h"
 
+#include "actors/CharacterManager.h"
+#include "actors/MainChar.h"
+#include "data/AccountCharData.h"
+#include "data/ActorTables.h"
+#include "data/CheckedFormat.h"
+#include "data/FormatTempString.h"
+#include "data/TextData.h"
 #include "engine/core/NiMatrix3.h"
+#include "game/MapNavigator.h"
 #include "ui/RkWinFactory.h"
+#include "ui/RkWinMgr.h"
+#include "windows/guild/GuildTask.h"
 #include "ui/RkWinSpr.h"
+#include "world/FieldScene.h"
+
+#include <string>
 
 #include <cmath>
 
@@ -46,6 +59,18 @@ void MiniMapMarkWin::TurnToHeading(const NiPoint3& kHeading) {
     SetRotate(MakeFacingRotation(kFacing));
 }
 
+void DestroyMapMark(MiniMapMarkWin* pkMark) {
+    if (!pkMark) {
+        return;
+    }
+    if (NiNode* pkParent = pkMark->GetParent()) {
+        pkParent->DetachChild(pkMark);
+    }
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
+        pkManager->Destroy(pkMark);
+    }
+}
+
 template <class T> T* NewMapMark(float x, float y, RkSprData* pkData, NiNode* pkParent) {
     return NewRegisteredWindow<T>([&](T& kMark) { return kMark.Create(x, y, pkData, pkParent); });
 }
@@ -54,8 +79,163 @@ MainCharMarkWin* MainCharMarkWin::New(float x, float y, RkSprData* pkData, NiNod
     return NewMapMark<MainCharMarkWin>(x, y, pkData, pkParent);
 }
 
+const char* ScanMarkSpriteName() {
+    const GuildTask* pkGuild = GuildTask::GetInstance();
+    if (!pkGuild || !g_pkMainChar || g_pkMainChar->GetGuildId() == 0) {
+        return nullptr;
+    }
+    const std::uint32_t uiOwn = g_pkMainChar->GetGuildId();
+    const GuildTask::TournamentMatch& kMatch = pkGuild->GetMatch();
+    return uiOwn == kMatch.m_uiSecondGuild ? "ForceRed" : uiOwn == kMatch.m_uiFirstGuild ? "ForceBlue" : nullptr;
+}
+
+MapMarkHooks& GetMapMarkHooks() {
+    static MapMarkHooks s_kHooks;
+    return s_kHooks;
+}
+
+void StartMarkNavigation(const NiPoint3& kTarget, const char* pcTargetMap, std::uint16_t usTargetId,
+                         const char* pcName) {
+    const MapNavigatorPtr spNavigator = GetMapNavigator();
+    if (!spNavigator || !g_pkMainChar) {
+        return;
+    }
+    const MapNavigator::Hooks& kHooks = MapNavigator::GetHooks();
+    if (kHooks.m_kClearInform) {
+        kHooks.m_kClearInform();
+    }
+    if (pcName && kHooks.m_kShowInform) {
+        constexpr float kLineSeconds = 1000000.0f;
+        const char* pcLine = FormatTempStringChecked(TextData2::GetText(kMarkNavigationText2), {FormatArg(pcName)});
+        kHooks.m_kShowInform(pcLine ? pcLine : "", 255, 255, 0, 255, kLineSeconds);
+    }
+    NiPoint3 kStart;
+    g_pkMainChar->GetPosition(kStart);
+    const std::string kMap(FieldScene::Instance().GetMapName());
+    spNavigator->StartNavigation(kStart, kTarget, kMap.c_str(), pcTargetMap ? pcTargetMap : kMap.c_str(),
+                                 usTargetId);
+}
+
 NpcMarkWin* NpcMarkWin::New(float x, float y, RkSprData* pkData, NiNode* pkParent) {
     return NewMapMark<NpcMarkWin>(x, y, pkData, pkParent);
+}
+
+NpcMarkWin* NpcMarkWin::New(float x, float y, RkSprData* pkData, RkSprData* const* ppIcons,
+                            NiNode* pkParent, RkSprData* pkHighlight) {
+    return NewRegisteredWindow<NpcMarkWin>(
+        [&](NpcMarkWin& kMark) { return kMark.CreateEx(x, y, pkData, ppIcons, pkParent, pkHighlight); });
+}
+
+bool NpcMarkWin::CreateEx(float x, float y, RkSprData* pkData, RkSprData* const* ppIcons,
+                          NiNode* pkParent, RkSprData* pkHighlight) {
+    if (!Create(x, y, pkData, pkParent)) {
+        return false;
+    }
+    const auto h = static_cast<std::int32_t>(pkData->GetFrameHeight(0));
+    for (int i = 0; ppIcons && i < kIconCount; ++i) {
+        RkSprData* pkIcon = ppIcons[i];
+        if (!pkIcon) {
+            continue;
+        }
+        const auto iw = static_cast<std::int32_t>(pkIcon->GetFrameWidth(0));
+        const auto ih = static_cast<std::int32_t>(pkIcon->GetFrameHeight(0));
+        RkWinSpr* pkSprite = RkWinSpr::New(-(iw / 2) - 1, -(2 * h) / 3 - ih / 2 - 1, pkIcon, this, nullptr, 0);
+        if (pkSprite) {
+            pkSprite->Show(false);
+            pkSprite->Enable(false);
+        }
+        m_apIcons[static_cast<std::size_t>(i)] = pkSprite;
+    }
+    const MapNavigatorPtr spNavigator = GetMapNavigator();
+    if (pkHighlight && spNavigator && spNavigator->IsAllowed()) {
+        const auto hw = static_cast<std::int32_t>(pkHighlight->GetFrameWidth(0));
+        const auto hh = static_cast<std::int32_t>(pkHighlight->GetFrameHeight(0));
+        m_pkHighlight = RkWinSpr::New(-(hw / 2) - 1, -(hh / 2) - 1, pkHighlight, this, nullptr, 0);
+        if (m_pkHighlight) {
+            m_pkHighlight->Enable(false);
+            m_pkHighlight->Show(false);
+        }
+    }
+    return true;
+}
+
+int NpcMarkWin::QuestIcon(std::int32_t iKind) {
+    switch (iKind) {
+    case 6:
+        return 0;
+    case 4:
+    case 5:
+    case 20:
+        return 1;
+    case 8:
+        return 2;
+    case 9:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+bool NpcMarkWin::IsMouseOver() const {
+    std::int32_t x = 0, y = 0;
+    ClientToScreen(x, y);
+    const std::int32_t dx = x - ms_iMouseX;
+    const std::int32_t dy = y - ms_iMouseY;
+    const auto hw = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetWidth()) / 2);
+    const auto hh = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetHeight()) / 2);
+    return dx >= -hw && dx < hw && dy >= -hh && dy < hh;
+}
+
+void NpcMarkWin::ProcessInput(bool& bTook) {
+    MiniMapMarkWin::ProcessInput(bTook);
+    if (m_pkHighlight) {
+        m_pkHighlight->Show(IsMouseOver());
+    }
+}
+
+void NpcMarkWin::Update(float fTime) {
+    MiniMapMarkWin::Update(fTime);
+    if (!m_apIcons[0] && !m_apIcons[1] && !m_apIcons[2] && !m_apIcons[3]) {
+        return;
+    }
+    for (RkWinSpr* pkIcon : m_apIcons) {
+        if (pkIcon) {
+            pkIcon->Show(false);
+        }
+    }
+    CharacterManager* pkManager = CharacterManager::GetInstance();
+    const Char* pkActor = pkManager ? pkManager->FindByHandle(m_usHandle) : nullptr;
+    const MobInfo* pkInfo = pkActor ? pkActor->GetMobInfo() : nullptr;
+    const MapMarkHooks& kHooks = GetMapMarkHooks();
+    if (!pkInfo || !kHooks.m_kNpcQuestKind) {
+        return;
+    }
+    const int iIcon = QuestIcon(kHooks.m_kNpcQuestKind(pkInfo->GetId(), AccountCharData::Instance().GetLevel()));
+    RkWinSpr* pkIcon = iIcon >= 0 ? m_apIcons[static_cast<std::size_t>(iIcon)] : nullptr;
+    if (!pkIcon) {
+        return;
+    }
+    // Shown only while it lies wholly inside the map's picture.
+    const std::int32_t l = pkIcon->GetX() + static_cast<std::int32_t>(GetMarkX());
+    const std::int32_t t = pkIcon->GetY() + static_cast<std::int32_t>(GetMarkY());
+    pkIcon->Show(IsInsideClip(l, t, l + pkIcon->GetWidth(), t + pkIcon->GetHeight()));
+}
+
+void NpcMarkWin::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {
+    MiniMapMarkWin::OnMessage(uiId, pvData, pkFrom);
+    if (uiId != MSG_LBUTTON_RELEASED || !IsMouseOver()) {
+        return;
+    }
+    CharacterManager* pkManager = CharacterManager::GetInstance();
+    Char* pkActor = pkManager ? pkManager->FindByHandle(m_usHandle) : nullptr;
+    const MobInfo* pkInfo = pkActor ? pkActor->GetMobInfo() : nullptr;
+    if (!pkActor) {
+        return;
+    }
+    NiPoint3 kAt;
+    pkActor->GetPosition(kAt);
+    StartMarkNavigation(kAt, nullptr, pkInfo ? pkInfo->GetId() : MapNavigator::kNoDestination,
+                        pkActor->GetName());
 }
 
 bool NpcMarkWin::IsInsideClip(std::int32_t l, std::int32_t t, std::int32_t r,

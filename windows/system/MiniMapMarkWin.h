@@ -9,7 +9,9 @@
 #include "ui/RkSprData.h"
 #include "ui/RkWin.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 
 class RkWinSpr;
 
@@ -33,6 +35,9 @@ protected:
     RkWinSpr* m_pkSprite = nullptr;
 };
 
+// Takes the mark off its map and destroys it through the window manager.
+void DestroyMapMark(MiniMapMarkWin* pkMark);
+
 // Makes a mark of kind T: registered, created at (x, y), OnCreate; null on failure.
 template <class T> T* NewMapMark(float x, float y, RkSprData* pkData, NiNode* pkParent);
 
@@ -41,10 +46,42 @@ public:
     static MainCharMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent);
 };
 
+// What the marks ask of the quest windows: the kind of the quest marker an NPC shows to
+// a player of the level (the quest status it stands for; 0 none). The client installs it.
+struct MapMarkHooks {
+    std::function<std::int32_t(std::uint16_t usNpc, std::int32_t iLevel)> m_kNpcQuestKind;
+};
+MapMarkHooks& GetMapMarkHooks();
+
+// The navigator's walk to a marked place: the information window's line naming it (second
+// table's 0x9F9CD2DC, yellow), then the walk from the main character's place on the
+// current map. Nothing without a navigator or a main character.
+void StartMarkNavigation(const NiPoint3& kTarget, const char* pcTargetMap, std::uint16_t usTargetId,
+                         const char* pcName);
+inline constexpr std::uint32_t kMarkNavigationText2 = 0x9F9CD2DC;
+
+// The picture node of a guild-tournament scan point for the own guild: "ForceRed" for the
+// match's second guild, "ForceBlue" for its first; null for a player of neither (or none).
+const char* ScanMarkSpriteName();
+
 // An NPC on the map by its actor handle, with the rectangle its quest icons must stay in.
+// On the full map it carries the four quest-state icons over it, a highlight while the
+// mouse is on it, and a click walks the player to the NPC.
 class NpcMarkWin : public MiniMapMarkWin {
 public:
+    static constexpr int kIconCount = 4;
     static NpcMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent);
+    // With the icons (four sprite data, or null for none) and the highlight (or null).
+    static NpcMarkWin* New(float x, float y, RkSprData* pkData, RkSprData* const* ppIcons,
+                           NiNode* pkParent, RkSprData* pkHighlight);
+    virtual bool CreateEx(float x, float y, RkSprData* pkData, RkSprData* const* ppIcons,
+                          NiNode* pkParent, RkSprData* pkHighlight);
+    void ProcessInput(bool& bTook) override;
+    void Update(float fTime) override;
+    void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
+    // The icon (0-3) of a quest marker kind: 6 -> 0; 4, 5, 20 -> 1; 8 -> 2; 9 -> 3; else -1.
+    static int QuestIcon(std::int32_t iKind);
+
     void SetHandle(std::uint16_t usHandle) { m_usHandle = usHandle; }
     std::uint16_t GetHandle() const { return m_usHandle; }
     void SetClipRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
@@ -59,11 +96,17 @@ public:
     // the clip rectangle; always true while none is set.
     bool IsInsideClip(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) const;
     bool HitTest(std::int32_t x, std::int32_t y, std::int32_t*, std::int32_t*) override;
+    RkWinSpr* GetIcon(int i) const { return m_apIcons[static_cast<std::size_t>(i & 3)]; }
+    RkWinSpr* GetHighlight() const { return m_pkHighlight; }
+    // Whether the mouse lies in the box of the mark's size centred on it.
+    bool IsMouseOver() const;
 
 private:
     std::uint16_t m_usHandle = 0xFFFF;
     std::int32_t m_aiClip[4] = {};
     bool m_bClipSet = false;
+    std::array<RkWinSpr*, kIconCount> m_apIcons{};
+    RkWinSpr* m_pkHighlight = nullptr;
 };
 
 // A party or expedition member by name; the member's record gives its place while its

@@ -558,15 +558,7 @@ void MiniMapWin::OnCommand(std::int32_t iId, std::intptr_t data) {
 // ---- marks --------------------------------------------------------------------------------
 
 void MiniMapWin::DestroyMark(MiniMapMarkWin* pkMark) {
-    if (!pkMark) {
-        return;
-    }
-    if (NiNode* pkParent = pkMark->GetParent()) {
-        pkParent->DetachChild(pkMark);
-    }
-    if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
-        pkManager->Destroy(pkMark);
-    }
+    DestroyMapMark(pkMark);
 }
 
 NpcMarkWin* MiniMapWin::FindNpcMark(std::uint16_t usHandle) const {
@@ -584,7 +576,13 @@ MapMarkWin* MiniMapWin::FindMapMark(std::uint32_t uiKey) const {
 }
 
 void MiniMapWin::AddNpcMark(const std::uint8_t* pucRecord) {
-    if (!pucRecord || !m_pkMarkContainer) {
+    if (!pucRecord) {
+        return;
+    }
+    if (m_pkFullMap) {
+        m_pkFullMap->AddNpcMark(pucRecord);
+    }
+    if (!m_pkMarkContainer) {
         return;
     }
     const std::uint16_t usHandle = MarkU16(pucRecord);
@@ -625,12 +623,18 @@ void MiniMapWin::AddNpcMarks(const std::uint8_t* pucBody, std::size_t size) {
     if (1 + count * kActorRecordSize > size) {
         return;
     }
+    if (m_pkFullMap) {
+        m_pkFullMap->AddNpcMarks(pucBody, size);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         AddNpcMark(pucBody + 1 + i * kActorRecordSize);
     }
 }
 
 void MiniMapWin::RemoveNpcMark(std::uint16_t usHandle) {
+    if (m_pkFullMap) {
+        m_pkFullMap->RemoveNpcMark(usHandle);
+    }
     if (!FindMarkedActor(usHandle)) {
         return;
     }
@@ -643,6 +647,9 @@ void MiniMapWin::RemoveNpcMark(std::uint16_t usHandle) {
 }
 
 void MiniMapWin::RemoveAllNpcMarks() {
+    if (m_pkFullMap) {
+        m_pkFullMap->ClearNpcMarks();
+    }
     for (NpcMarkWin* pkMark : m_kNpcMarks) {
         DestroyMark(pkMark);
     }
@@ -650,6 +657,9 @@ void MiniMapWin::RemoveAllNpcMarks() {
 }
 
 void MiniMapWin::AddPartyMark(const CharName& kName) {
+    if (m_pkFullMap) {
+        m_pkFullMap->AddPartyMark(kName);
+    }
     if (!m_pkMarkContainer) {
         return;
     }
@@ -660,6 +670,9 @@ void MiniMapWin::AddPartyMark(const CharName& kName) {
 }
 
 void MiniMapWin::RemovePartyMark(const CharName& kName) {
+    if (m_pkFullMap) {
+        m_pkFullMap->RemovePartyMark(kName);
+    }
     const auto it = std::find_if(m_kPartyMarks.begin(), m_kPartyMarks.end(),
                                  [&](PartyMarkWin* p) { return p->GetMember() == kName; });
     if (it != m_kPartyMarks.end()) {
@@ -669,6 +682,9 @@ void MiniMapWin::RemovePartyMark(const CharName& kName) {
 }
 
 void MiniMapWin::RemoveAllPartyMarks() {
+    if (m_pkFullMap) {
+        m_pkFullMap->ClearPartyMarks();
+    }
     for (PartyMarkWin* pkMark : m_kPartyMarks) {
         DestroyMark(pkMark);
     }
@@ -682,6 +698,9 @@ void MiniMapWin::AddRaidMark(const CharName& kName) {
     if (MakeCharName(AccountCharData::Instance().GetCharName()) == kName) {
         return;
     }
+    if (m_pkFullMap) {
+        m_pkFullMap->AddRaidMark(kName);
+    }
     if (std::any_of(m_kRaidMarks.begin(), m_kRaidMarks.end(),
                     [&](RaidMarkWin* p) { return p->GetMember() == kName; })) {
         return;
@@ -693,6 +712,9 @@ void MiniMapWin::AddRaidMark(const CharName& kName) {
 }
 
 void MiniMapWin::RemoveRaidMark(const CharName& kName) {
+    if (m_pkFullMap) {
+        m_pkFullMap->RemoveRaidMark(kName);
+    }
     const auto it = std::find_if(m_kRaidMarks.begin(), m_kRaidMarks.end(),
                                  [&](RaidMarkWin* p) { return p->GetMember() == kName; });
     if (it != m_kRaidMarks.end()) {
@@ -702,6 +724,9 @@ void MiniMapWin::RemoveRaidMark(const CharName& kName) {
 }
 
 void MiniMapWin::RemoveAllRaidMarks() {
+    if (m_pkFullMap) {
+        m_pkFullMap->ClearRaidMarks();
+    }
     for (RaidMarkWin* pkMark : m_kRaidMarks) {
         DestroyMark(pkMark);
     }
@@ -709,16 +734,11 @@ void MiniMapWin::RemoveAllRaidMarks() {
 }
 
 void MiniMapWin::AddGTIScanMark(std::uint32_t x, std::uint32_t y) {
-    const GuildTask* pkGuild = GuildTask::GetInstance();
-    if (!pkGuild || !g_pkMainChar || !m_pkMarkContainer) {
-        return;
+    if (m_pkFullMap) {
+        m_pkFullMap->AddGTIScanMark(x, y);
     }
-    const std::uint32_t uiOwn = g_pkMainChar->GetGuildId();
-    const GuildTask::TournamentMatch& kMatch = pkGuild->GetMatch();
-    const char* pcSprite = uiOwn == kMatch.m_uiSecondGuild ? "ForceRed"
-                           : uiOwn == kMatch.m_uiFirstGuild ? "ForceBlue"
-                                                            : nullptr;
-    if (!pcSprite || uiOwn == 0) {
+    const char* pcSprite = ScanMarkSpriteName();
+    if (!pcSprite || !m_pkMarkContainer) {
         return;
     }
     GTIScanMarkWin* pkMark = GTIScanMarkWin::New(0.0f, 0.0f, MarkSprite(pcSprite), m_pkMarkContainer);
@@ -750,6 +770,9 @@ bool MiniMapWin::IsGTIScanEffectPlaying() const {
 }
 
 void MiniMapWin::RemoveAllGTIScanMarks() {
+    if (m_pkFullMap) {
+        m_pkFullMap->ClearGTIScanMarks();
+    }
     for (GTIScanMarkWin* pkMark : m_kScanMarks) {
         DestroyMark(pkMark);
     }
@@ -757,7 +780,13 @@ void MiniMapWin::RemoveAllGTIScanMarks() {
 }
 
 void MiniMapWin::AddMapMarks(const std::uint8_t* pucEntries, std::size_t count, std::size_t size) {
-    if (!pucEntries || !m_pkMarkContainer) {
+    if (!pucEntries) {
+        return;
+    }
+    if (m_pkFullMap) {
+        m_pkFullMap->AddMapMarks(pucEntries, count, size);
+    }
+    if (!m_pkMarkContainer) {
         return;
     }
     count = std::min(count, size / kMapMarkEntrySize);
@@ -779,12 +808,18 @@ void MiniMapWin::AddMapMarks(const std::uint8_t* pucEntries, std::size_t count, 
         }
         pkMark->SetPoint(x, y);
         pkMark->SetExpiry(dNow + uiDuration / 1000.0);
-        RemoveMapMark(usKey);
+        // The full map replaced its own mark already: only this map's old one goes.
+        if (MapMarkWin* pkOld = FindMapMark(usKey)) {
+            DestroyMark(pkOld);
+        }
         m_kMapMarks[usKey] = pkMark;
     }
 }
 
 void MiniMapWin::RemoveMapMark(std::uint32_t uiKey) {
+    if (m_pkFullMap) {
+        m_pkFullMap->RemoveMapMark(uiKey);
+    }
     const auto it = m_kMapMarks.find(uiKey);
     if (it != m_kMapMarks.end()) {
         DestroyMark(it->second);
@@ -793,6 +828,9 @@ void MiniMapWin::RemoveMapMark(std::uint32_t uiKey) {
 }
 
 void MiniMapWin::RemoveAllMapMarks() {
+    if (m_pkFullMap) {
+        m_pkFullMap->ClearMapMarks();
+    }
     for (const auto& [uiKey, pkMark] : m_kMapMarks) {
         DestroyMark(pkMark);
     }
@@ -800,10 +838,13 @@ void MiniMapWin::RemoveAllMapMarks() {
 }
 
 void MiniMapWin::AddKQTeamMark(std::uint16_t usHandle) {
-    if (usHandle == kNoHandle || !m_pkMarkContainer) {
+    if (usHandle == kNoHandle) {
         return;
     }
-    Char* pkActor = FindMarkedActor(usHandle);
+    if (m_pkFullMap) {
+        m_pkFullMap->AddKQTeamMark(usHandle);
+    }
+    Char* pkActor = m_pkMarkContainer ? FindMarkedActor(usHandle) : nullptr;
     if (!pkActor || pkActor->GetTeam() > 1) {
         return;
     }
@@ -813,11 +854,17 @@ void MiniMapWin::AddKQTeamMark(std::uint16_t usHandle) {
         return;
     }
     pkMark->SetHandle(usHandle);
-    RemoveKQTeamMark(usHandle);
+    // The full map replaced its own mark already: only this map's old one goes.
+    if (const auto it = m_kKQTeamMarks.find(usHandle); it != m_kKQTeamMarks.end()) {
+        DestroyMark(it->second);
+    }
     m_kKQTeamMarks[usHandle] = pkMark;
 }
 
 void MiniMapWin::RemoveKQTeamMark(std::uint16_t usHandle) {
+    if (m_pkFullMap) {
+        m_pkFullMap->RemoveKQTeamMark(usHandle);
+    }
     const auto it = m_kKQTeamMarks.find(usHandle);
     if (it != m_kKQTeamMarks.end()) {
         DestroyMark(it->second);
@@ -826,10 +873,23 @@ void MiniMapWin::RemoveKQTeamMark(std::uint16_t usHandle) {
 }
 
 void MiniMapWin::RemoveAllKQTeamMarks() {
+    if (m_pkFullMap) {
+        m_pkFullMap->ClearKQTeamMarks();
+    }
     for (const auto& [usHandle, pkMark] : m_kKQTeamMarks) {
         DestroyMark(pkMark);
     }
     m_kKQTeamMarks.clear();
+}
+
+void MiniMapWin::ForwardKQBossMark(const std::uint8_t* pucRecord) {
+    if (m_pkFullMap) {
+        m_pkFullMap->AddKQBossMark(pucRecord);
+    }
+}
+
+bool MiniMapWin::SetKQBossMarksHidden(bool bHidden) {
+    return m_pkFullMap ? m_pkFullMap->SetKQBossMarksHidden(bHidden) : false;
 }
 
 void MiniMapWin::ClearForMapChange() {

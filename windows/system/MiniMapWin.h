@@ -137,6 +137,10 @@ public:
     void AddKQTeamMark(std::uint16_t usHandle);
     void RemoveKQTeamMark(std::uint16_t usHandle);
     void RemoveAllKQTeamMarks();
+    // Passed to the full map only: a kingdom-quest boss's actor record (7/8); the boss
+    // marks hidden when the boss left (6/5), the full map's answer returned.
+    void ForwardKQBossMark(const std::uint8_t* pucRecord);
+    bool SetKQBossMarksHidden(bool bHidden);
     // Everything a map change drops: NPC, party, map and team marks, the guild-quit panel
     // and the event mode.
     void ClearForMapChange();

@@ -48,6 +48,16 @@ RkWinText* NewTextOverWin(RkWin* pkWin, std::int32_t dy, const char* pcText, int
     return NewCaption(0, dy, pkWin->GetWidth(), pkWin->GetHeight(), pkWin, pcText, iAlign, kColor);
 }
 
+RkWinText* FirstTextChild(RkWin* pkWin) {
+    std::int32_t index = 0;
+    while (RkWin* pkChild = pkWin ? pkWin->GetNextChildWin(index) : nullptr) {
+        if (auto* pkText = NiDynamicCast<RkWinText>(pkChild)) {
+            return pkText;
+        }
+    }
+    return nullptr;
+}
+
 const char* SystemText(std::uint32_t uiId) {
     const char* pcText = uiId ? TextData::GetText(uiId) : nullptr;
     return pcText ? pcText : "";

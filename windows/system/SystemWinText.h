@@ -28,6 +28,9 @@ RkWinText* NewTextOverNode(NiNode* pkLayout, const char* pcNode, std::int32_t ox
 RkWinText* NewTextOverWin(RkWin* pkWin, std::int32_t dy, const char* pcText, int iAlign,
                           const NiColorA& kColor);
 
+// The first text window among the window's children (a button's caption), or null.
+RkWinText* FirstTextChild(RkWin* pkWin);
+
 // The first text table's text; "" when the table has none.
 const char* SystemText(std::uint32_t uiId);
 // A button from the nodes <prefix>"Nor", <prefix><second> and <prefix><third>, with the

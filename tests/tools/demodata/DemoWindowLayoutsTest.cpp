@@ -197,6 +197,14 @@ void AddMapLayoutNames(DemoLayoutNames& expected) {
         full.push_back(std::string("SlideBar_DnBtn") + state + "01");
     }
     full.push_back("SlideBar_SlideBtnMiddle");
+    // The marks' pictures, the quest-state icons and the auto-run highlight.
+    full.insert(full.end(), {"NPCLink", "NPCSoulStone", "NPCQuest", "NPCStore", "NPCKingdom", "NPCMine",
+                             "NPCFurniture", "NPCSmith", "NPCSkill", "NPCHelp", "NPCTempler", "NPCItem",
+                             "NPCNormal", "NPCWtitle", "NPCLinkTown", "Party", "MiniHouse",
+                             "GuilWarFlag_Yellow", "GuilWarFlag_Red", "GuilWarFlag_Blue", "WarpGray",
+                             "WarpRed", "WarpBlue", "ForceRed", "ForceBlue", "ChiefMonster",
+                             "NormalMonster", "Broken", "RedWood", "BlueWood", "Flag", "NPCQuestING",
+                             "NPCQuestEND", "NPCQuestLowLevel", "AutoRunTarget"});
     expected["ResMenu/Game/MinimapFull.nif"] = full;
 
     std::vector<std::string> world = {"WorldMap", "Panel02", "Panel01:0", "Panel01:1"};
@@ -206,6 +214,11 @@ void AddMapLayoutNames(DemoLayoutNames& expected) {
     button(world, "Cls");
     world.insert(world.end(), {"MapName", "Avatar01", "Avatar02"});
     expected["ResMenu/Game/WorldMap.nif"] = world;
+
+    expected["ResMenu/Game/ReportWin.nif"] = {
+        "ReportWin", "Frame", "Theme", "Panel01", "WinTitle", "ReportText", "CharName", "CharNameInput",
+        "ReportType", "ReportTypeInput", "ReportInfo", "ReportInfoInput", "ReportProcess", "ClsNor",
+        "ClsClick", "ClsOver", "OkNor", "OkClick", "OkOver", "CancelNor", "CancelClick", "CancelOver"};
 }
 
 // The system menu, the option frame and its three pages (the graphic page's outline check
@@ -305,7 +318,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         names.insert(names.end(), {normal, pressed, over});
     };
     std::vector<std::string> message = {"MessageWin", "Panel01", "Theme"};
-    for (const char* number : {"01", "02", "03", "04", "06", "07", "08", "09"}) {
+    for (const char* number : {"01", "02", "03", "04", "05", "06", "07", "08", "09"}) {
         button(message, std::string("BtnNor") + number, std::string("BtnClick") + number,
                std::string("BtnOver") + number);
     }
@@ -1090,7 +1103,7 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
     expected["ResMenu/Game/SystemMessage.nif"] = {
         "SystemMessage", "Frame", "ChaBox", "UnlockNor", "UnlockClick", "UnlockOver", "FillterNor", "FillterClick",
         "FillterOver", "PreUpNor", "PreUpClick", "PreUpOver", "NextDownNor", "NextDownClick", "NextDownOver",
-        "DownNor", "DownClick", "DownOver"};
+        "DownNor", "DownClick", "DownOver", "ReportNor", "ReportClick", "ReportOver"};
     expected["ResMenu/Game/Timeserver.nif"] = {"Timeserver", "Panel01", "TimeLockNor", "TimeLockLock"};
     // The quest notices (finish, news, a quest item's quest) with their flashes, and the NPC
     // quest window.

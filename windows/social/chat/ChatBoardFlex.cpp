@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 CharName g_kWhisperTarget{};
 std::uint8_t g_bChatClickConsumed = 0;
@@ -351,6 +353,28 @@ const char* ChatBoardFlex::GetLineText(std::int32_t iSlot) const {
         return nullptr;
     }
     return m_kSlots[static_cast<std::size_t>(iSlot)].m_acText.data();
+}
+
+std::string ChatBoardFlex::RecentText(std::size_t uiMaxBytes) const {
+    std::vector<const char*> kNewestFirst;
+    std::size_t uiBytes = 0;
+    std::int32_t iSlot = m_iWritePos;
+    for (std::uint32_t i = 0; i < m_uiLineCount && m_iCapacity > 0; ++i) {
+        iSlot = iSlot > 0 ? iSlot - 1 : m_iCapacity - 1;
+        const char* pcLine = m_kSlots[static_cast<std::size_t>(iSlot)].m_acText.data();
+        const std::size_t uiLength = strnlen(pcLine, kLineSize) + 1;
+        if (pcLine[0] == '\0' || uiBytes + uiLength > uiMaxBytes) {
+            break;
+        }
+        uiBytes += uiLength;
+        kNewestFirst.push_back(pcLine);
+    }
+    std::string kText;
+    kText.reserve(uiBytes);
+    for (auto it = kNewestFirst.rbegin(); it != kNewestFirst.rend(); ++it) {
+        kText.append(*it, strnlen(*it, kLineSize)).push_back('\n');
+    }
+    return kText;
 }
 
 float ChatBoardFlex::GetLineTime(std::int32_t iSlot) const {

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameFrameWork;
@@ -125,6 +126,9 @@ public:
 
     // Null outside 0..capacity - 1; time 0 there.
     const char* GetLineText(std::int32_t iSlot) const;
+    // The newest lines, oldest first, each ended by a newline, at most `uiMaxBytes` bytes
+    // (older lines that do not fit are left out whole).
+    std::string RecentText(std::size_t uiMaxBytes) const;
     float GetLineTime(std::int32_t iSlot) const;
     std::uint32_t GetLineKind(std::int32_t iSlot) const;
 

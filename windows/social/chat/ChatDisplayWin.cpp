@@ -291,6 +291,11 @@ void ChatDisplayWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     case CMD_LOCK:
         ToggleLock();
         return;
+    case CMD_REPORT:
+        if (auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwnerFrameWork)) {
+            pkGame->RequestReportStatus();
+        }
+        return;
     default:
         RkWinFrame::OnCommand(iId, data);
         return;

@@ -63,6 +63,9 @@ public:
         CMD_SCROLL_DOWN = 1,
         CMD_SCROLL_BOTTOM = 2,
         CMD_FILTER_MENU = 8,
+        // The report button: the player's report's state is asked for (its answer opens
+        // the report form).
+        CMD_REPORT = 9,
         CMD_LOCK = 19,
     };
 

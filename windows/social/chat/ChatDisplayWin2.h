@@ -11,6 +11,7 @@
 // the player's threshold asks to one the same sender put on the board in the last 30
 // seconds is stored with the spam kind, which the boards draw only while show-spam is on.
 
+#include "game/ChatLogView.h"
 #include "game/ChatWinViews.h"
 #include "game/SocialWinViews.h"
 #include "ui/RkWinFrame.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class ColumnBut;
 class EditWin;
@@ -40,7 +42,7 @@ class SlideBar;
 extern std::uint8_t g_bChatDragging;
 
 class ChatDisplayWin2 : public ChatDisplayWin, public ChatWhisperAddressee, public IChatView,
-                        public IChatTabView {
+                        public IChatTabView, public IChatLogView {
 public:
     static constexpr int kTabCount = 5;
     static constexpr std::int32_t kSlotsPerBoard = 1500;
@@ -105,6 +107,11 @@ public:
     void AddSystemText(const char* pcText) override;
     // A received line to the operation of its channel (ChatDisplayWin2View.cpp).
     void AddLineOfKind(const GameChatLine& kLine) override;
+    // The report's log: the general tab's newest lines.
+    std::string RecentChatText(std::size_t uiMaxBytes) const override {
+        const ChatBoardFlex* pkBoard = GetBoard(TAB_GENERAL);
+        return pkBoard ? pkBoard->RecentText(uiMaxBytes) : std::string();
+    }
     // Through the spam test.
     void AddOwnAreaLine(const char* pcText, std::uint8_t ucCode);
     void AddAreaLine(const char* pcText, std::uint8_t ucCode);

@@ -86,6 +86,8 @@ bool SysMsgDisplayWin::Create(IDirectMessenger* pkOwner) {
     if (m_pFilterBut) {
         m_pFilterBut->SetTooltipText(TextData::GetText(kSysMsgFilterTooltip));
     }
+    // The report button, where the layout has one.
+    kBuilder.CreateButByPrefix(CMD_REPORT, "Report", nullptr, 3);
     CreateFilterMenu();
     SelectBoard(0);
     // The boards are made hidden; the current one shows its lines whether or not the
