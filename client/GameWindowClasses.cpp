@@ -124,6 +124,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::MiniHouseMenuWin:
     case GameWinClass::mhJoinWin:
     case GameWinClass::mhInputPassWordWin:
+    case GameWinClass::ItemRepairWin:
         return true;
     default:
         return false;

@@ -698,6 +698,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     for (DemoWindowLayout& layout : DemoWeddingLayouts()) {
         layouts.push_back(std::move(layout));
     }
+    // The repair dialog.
+    for (DemoWindowLayout& layout : DemoRepairLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

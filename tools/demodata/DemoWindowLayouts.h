@@ -86,3 +86,5 @@ std::vector<DemoWindowLayout> DemoMiniHouseLayouts();
 std::vector<DemoWindowLayout> DemoCollectLayouts();
 // The wedding's dialogs and the community panel's wedding page (DemoLayoutsWedding.cpp).
 std::vector<DemoWindowLayout> DemoWeddingLayouts();
+// The repair dialog of the costume kits and the house furniture (DemoLayoutsRepair.cpp).
+std::vector<DemoWindowLayout> DemoRepairLayouts();

@@ -651,6 +651,10 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
         {"ResMenu/Game/InputPassword.nif",
          {"InputPassword", "Panel01", "Text01", "TextInput01", "BtnNor01", "BtnClick01", "BtnOver01", "BtnNor02",
           "BtnClick02", "BtnOver02"}},
+        {"ResMenu/Game/MyHomeRepairKit.nif",
+         {"MyHomeRepairKit", "Frame", "Theme", "WinTitle", "ClsNor", "ClsClick", "ClsOver", "Panel01", "Plane",
+          "IconSlot", "InvItemSlot001", "Text02", "TextVal02", "Text03", "TextVal03", "Btn01Nor", "Btn01Click",
+          "Btn01Over", "Btn02Nor", "Btn02Click", "Btn02Over"}},
         // The player store window: its title, name field, twenty slots, money line and buttons.
         {"ResMenu/Game/PrivateStore.nif",
          {"PrivateStore", "Frame", "Theme", "WinTitle", "Panel01", "StoreName", "StoreNameInput", "text01",
