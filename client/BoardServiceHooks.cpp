@@ -20,6 +20,7 @@
 #include "windows/guild/GuildTask.h"
 #include "windows/guild/GTIFlagWin.h"
 #include "windows/guild/WeddingTask.h"
+#include "windows/minihouse/ItemRepairTask.h"
 #include "windows/guild/GuildTournamentStorageWin.h"
 #include "windows/items/InvWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
@@ -157,6 +158,8 @@ void InstallBoardHooks(GameServices& game) {
             // The academy after the guild task, then the academy selection's task.
             GuildAcademyTask::New(frame);
             GuildAcademySelectTask::New(frame);
+            // The costume repair's replies and durability warnings.
+            ItemRepairTask::New(frame);
         }
     };
     game.m_kStopGuildTasks = [] {
@@ -165,6 +168,7 @@ void InstallBoardHooks(GameServices& game) {
         GuildListTask::Release();
         GuildAcademyTask::Release();
         GuildAcademySelectTask::Release();
+        ItemRepairTask::Release();
     };
 }
 

@@ -139,6 +139,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::mhEditRoomWin:
     case GameWinClass::mhSettingWin:
     case GameWinClass::mhMinimizeWin:
+    case GameWinClass::ItemRepairWin:
         return true;
     default:
         return false;

@@ -401,6 +401,28 @@ void WriteGuildAcademySeeds(SeedFolder& seeds) {
 // department 4): the state (married to Talker on 2011-06-15 18:30) and the details, the
 // proposal, Talker's proposal and acceptance, the date notice, the entry offer with three
 // times, its answer and the notice that asks; then a state and an entry cut short.
+// The costume repair: a weapon's reply of each kind (repaired at bag cell 11, a failure
+// with a text, one without), the updates, a shield's reply at an equipment cell past the
+// 30, and a short body.
+void WriteItemRepairSeeds(SeedFolder& seeds) {
+    const auto message = [](Body& run, std::uint8_t command, const Bytes& body) {
+        run.U8(command).U16(static_cast<std::uint32_t>(body.size()));
+        for (const std::uint8_t byte : body) {
+            run.U8(byte);
+        }
+    };
+    Body run;
+    message(run, 54, Body().U32(500).U16(0x240B).U16(6784).Get());
+    message(run, 54, Body().U32(0).U16(0x240B).U16(6786).Get());
+    message(run, 54, Body().U32(0).U16(0x240B).U16(6789).Get());
+    message(run, 55, Body().U32(150).Get());
+    message(run, 55, Body().U32(9).Get());
+    message(run, 101, Body().U32(300).U16(0x2000 | 40).U16(6784).Get());
+    message(run, 102, Body().U32(0).Get());
+    message(run, 101, Body().U32(1).Get());
+    seeds.Write("item_repair", "item_repair_flow.bin", run.Get());
+}
+
 void WriteWeddingSeeds(SeedFolder& seeds) {
     const auto message = [](Body& run, std::uint8_t command, const Bytes& body) {
         run.U8(command).U16(static_cast<std::uint32_t>(body.size()));
@@ -1676,6 +1698,7 @@ int main(int argc, char** argv) {
     WriteGuildMessageSeeds(seeds);
     WriteGuildAcademySeeds(seeds);
     WriteWeddingSeeds(seeds);
+    WriteItemRepairSeeds(seeds);
     WriteKeyRemapListSeeds(seeds);
     WriteHlslCacheSeeds(seeds);
     WriteWorldSelectSeeds(seeds);

@@ -17,6 +17,7 @@
 #include "game/GameLookups.h"
 #include "game/GameServices.h"
 #include "game/GuildWinViews.h"
+#include "game/ItemRepairTargetView.h"
 #include "game/ItemWinViews.h"
 #include "game/MapNavigator.h"
 #include "game/MiniHouseWinViews.h"
@@ -680,10 +681,11 @@ void GameFrameWork::OnWindowMessage(std::uint32_t uiId, const void* pvData) {
         }
         return;
     case 72:
-        OpenSlot(ItemRepairWin);
-        if (auto* pkRepair = GetView<IItemRepairView>(ItemRepairWin)) {
-            pkRepair->TakeRepairSlot(static_cast<std::int32_t>(iValue() & 0xFFFF));
+        // The dialog shows its item as it opens.
+        if (auto* pkRepair = GetView<IItemRepairTargetView>(ItemRepairWin)) {
+            pkRepair->SetTarget(static_cast<std::uint16_t>(iValue() & 0xFFFF));
         }
+        OpenSlot(ItemRepairWin);
         return;
     case 73: {
         CloseByManager(GetWin(GuildWarInformWin));

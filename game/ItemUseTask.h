@@ -89,6 +89,8 @@ public:
     static std::int32_t GetInventoryState();
     static void SetInventoryState(std::int32_t iState);
     static bool IsRepairSelecting() { return ms_bRepairSelecting; }
+    // The costume repair dialog ended the repair selection.
+    static void ClearRepairSelecting() { ms_bRepairSelecting = false; }
     static bool IsItemSelecting() { return ms_bItemSelecting; }
     static bool IsOptionSelecting() { return ms_bOptionSelecting; }
     // Every selection ended (the inventory closed its selection).

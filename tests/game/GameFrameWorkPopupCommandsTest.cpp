@@ -164,7 +164,7 @@ TEST_F(GameFrameWorkPopupCommandsTest, WindowMessagesReachTheirWindows) {
         {61, 0, {"mhInfoWin Reset 0", "mhPortalListWin Reset 0"}},
         {67, 0x105, {"SkillWin OpenSkillInitWin 5"}},
         {71, 0, {"GuildAcademyWin Refresh 0"}},
-        {72, 0x12345, {"ItemRepairWin TakeRepairSlot 9029"}},
+        {72, 0x12345, {"ItemRepairWin SetTarget 9029"}},
         {76, 0x104, {"TargetWin marks 0", "TargetWin marks 4"}},
         {14, 0, {}}, // a framework kind's number is no window message
         {83, 0, {}},

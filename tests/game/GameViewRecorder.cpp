@@ -131,6 +131,7 @@ void RecordingGameWin::RebuildList() { Record("RebuildList"); }
 void RecordingGameWin::CloseLocateBox() { Record("CloseLocateBox"); }
 void RecordingGameWin::ResetForMapChange() { Record("ResetForMapChange"); }
 void RecordingGameWin::TakeRepairSlot(std::int32_t iSlot) { Record("TakeRepairSlot", {iSlot}); }
+void RecordingGameWin::SetTarget(std::uint16_t usLocation) { Record("SetTarget", {usLocation}); }
 void RecordingGameWin::TakeRecord(const std::uint8_t*, std::size_t uiSize) {
     Record("TakeRecord", {static_cast<std::int64_t>(uiSize)});
 }

@@ -10,6 +10,7 @@
 #include "game/DialogWinViews.h"
 #include "game/GuildWinViews.h"
 #include "game/IndunLevelView.h"
+#include "game/ItemRepairTargetView.h"
 #include "game/ItemWinViews.h"
 #include "game/MapChangeWinView.h"
 #include "game/MiniHouseWinViews.h"
@@ -64,6 +65,7 @@ class RecordingGameWin : public RkWin,
                          public IMapChangeResetView,
                          public IRandomOptionView,
                          public IItemRepairView,
+                         public IItemRepairTargetView,
                          public IItemUpgradeView,
                          public IMoverUpgradeView,
                          public IItemMixView,
@@ -220,6 +222,7 @@ public:
     void CloseLocateBox() override;
     void ResetForMapChange() override;
     void TakeRepairSlot(std::int32_t iSlot) override;
+    void SetTarget(std::uint16_t usLocation) override;
     void TakeRecord(const std::uint8_t* pucRecord, std::size_t uiSize) override;
     bool IsCloseRefused() const override;
     std::int32_t GetPickMode() const override;

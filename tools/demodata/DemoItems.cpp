@@ -17,6 +17,7 @@
 namespace {
 
 constexpr std::uint16_t kClassItemFirstId = 100;
+constexpr std::uint16_t kDemoCostumeRepairKitId = 62500;
 constexpr std::uint16_t kExtraItemFirstId = 1000;
 constexpr std::uint32_t kNotWorn = 255;
 // The plain weapon with a model the player can be seen to hold ("ResItem\DemoSword.nif").
@@ -407,6 +408,9 @@ void AddItem(DemoTables& tables, const ItemSpec& spec, ItemIconCells& icons) {
         // The mystery vault key opens at level 30.
         info.U32(127, kDemoVaultKeyLevel);
     }
+    if (spec.m_usId == kDemoCostumeRepairKitId) {
+        info.U32(195, 1); // used on a worn piece: its use starts the repair selection
+    }
     if (spec.m_usId == kDemoLineScrollId) {
         info.U32(207, kDemoLineScrollUseClass);
     }
@@ -468,6 +472,8 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         {201, "EnchantSocketReload", "소켓 재설정석", 34, 99, kNotWorn, 0, 0},
         {202, "LicenseClear", "라이선스 초기화", 33, 99, kNotWorn, 0, 0},
         {203, "MVaultKey01", "미스터리 볼트 열쇠", 0, 99, kNotWorn, 0, 0},
+        // The costume repair kit: its charged-effect row (kind 27) repairs 40 points.
+        {kDemoCostumeRepairKitId, "DemoCostumeRepairKit", "의상 수리 키트", 0, 99, kNotWorn, 0, 0},
         {204, "FreeStatusReloadOne", "스탯 초기화", 0, 99, kNotWorn, 0, 0},
         {205, "SkillReloadbundleOne", "스킬 초기화", 0, 99, kNotWorn, 0, 0},
         {206, "RandomOption_Recover", "옵션 복구", 0, 99, kNotWorn, 0, 0},
@@ -612,6 +618,7 @@ void BuildChargedAndHouse(DemoTables& tables) {
         {2, "DemoCostumeShield", 28, 300},
         {3, "BagExtend", 2, 1},
         {4, "StorageExtend", 3, 1},
+        {kDemoCostumeRepairKitId, "DemoCostumeRepairKit", 27, 40},
     };
     for (const Charged& c : charged) {
         ZrnRowBuilder row = tables.NewRow("ChargedEffect.zrn");
@@ -622,6 +629,28 @@ void BuildChargedAndHouse(DemoTables& tables) {
             .U32(40, c.m_uiValue);
         tables.Add("ChargedEffect.zrn", row);
     }
+    // The costume repair dialog and its warnings (TextData2, the buttons' captions TextData).
+    const std::pair<std::uint32_t, const char*> repairTexts[] = {
+        {0x308D77B0, "의상 수리"},
+        {0x57819E74, "수리량"},
+        {0xD8B71D1A, "내구도"},
+        {0x6EE2F3B5, "수리를 취소했습니다."},
+        {0x2F2F8D8C, "수리를 마쳤습니다."},
+        {0x1D603E91, "내구도가 가득 찼습니다."},
+        {0x075F1A1C, "수리 중입니다."},
+        {0xD8461A2B, "수리량이 부족한 내구도보다 많습니다. 수리하시겠습니까?"},
+        {0xB2F6D62F, "수리할 수 없습니다."},
+        {0xF0406790, "수리 키트가 없습니다."},
+        {0x6DD186D7, "수리할 수 없는 아이템입니다."},
+        {0xC11AD1D7, "지금은 수리할 수 없습니다."},
+        {0x0F3D5672, "내구도 %d: %s이(가) 부서졌습니다."},
+        {0x273D858C, "내구도가 %d 남았습니다: %s"},
+        {0x06F72F30, "%s의 내구도가 %d%% 남았습니다."},
+    };
+    for (const auto& [id, text] : repairTexts) {
+        AddDemoText(tables, "TextData2.zrn", id, DemoText(text));
+    }
+    AddDemoText(tables, "TextData.zrn", 0xD4D93C40, DemoText("수리에 실패했습니다."));
     ZrnRowBuilder house = tables.NewRow("MiniHouse.zrn");
     house.U16(0, 1).Text(2, 32, "DemoHouse").Text(34, 32, "SFX_DemoHouse");
     tables.Add("MiniHouse.zrn", house);

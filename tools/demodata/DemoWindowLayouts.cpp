@@ -704,6 +704,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     for (DemoWindowLayout& layout : DemoIndunLayouts()) {
         layouts.push_back(std::move(layout));
     }
+    // The repair dialog.
+    for (DemoWindowLayout& layout : DemoRepairLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

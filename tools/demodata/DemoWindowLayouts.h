@@ -88,3 +88,5 @@ std::vector<DemoWindowLayout> DemoCollectLayouts();
 std::vector<DemoWindowLayout> DemoWeddingLayouts();
 // The instance dungeon's level choice and confirmation (DemoIndun.cpp).
 std::vector<DemoWindowLayout> DemoIndunLayouts();
+// The repair dialog of the costume kits and the house furniture (DemoLayoutsRepair.cpp).
+std::vector<DemoWindowLayout> DemoRepairLayouts();

@@ -721,6 +721,10 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
           "InvItemSlot017", "InvItemSlot018", "InvItemSlot019", "InvItemSlot020", "InvItemSlot021", "InvItemSlot022",
           "InvItemSlot023", "InvItemSlot024", "PrePageNor", "PrePageClick", "PrePageOver", "NextPageNor",
           "NextPageClick", "NextPageOver"}},
+        {"ResMenu/Game/MyHomeRepairKit.nif",
+         {"MyHomeRepairKit", "Frame", "Theme", "WinTitle", "ClsNor", "ClsClick", "ClsOver", "Panel01", "Plane",
+          "IconSlot", "InvItemSlot001", "Text02", "TextVal02", "Text03", "TextVal03", "Btn01Nor", "Btn01Click",
+          "Btn01Over", "Btn02Nor", "Btn02Click", "Btn02Over"}},
         // The player store window: its title, name field, twenty slots, money line and buttons.
         {"ResMenu/Game/PrivateStore.nif",
          {"PrivateStore", "Frame", "Theme", "WinTitle", "Panel01", "StoreName", "StoreNameInput", "text01",
