@@ -81,7 +81,7 @@ NiPointer<Item> Furniture(std::uint16_t usItemId, std::uint16_t usObjectId, bool
     return spItem;
 }
 
-std::string TextOf(const RkWinText* pkText) {
+std::string PageTextOf(const RkWinText* pkText) {
     return pkText && pkText->GetText() ? pkText->GetText() : "";
 }
 
@@ -375,7 +375,7 @@ TEST_F(MiniHousePagesTest, InfoCountsPlayersAndListsVisitorsButTheOwner) {
     record.m_kTitle = "Rose cottage";
     FieldScene::Instance().AddMiniHouseVisitor(5, 3);
     ShowPage(0);
-    EXPECT_EQ(TextOf(m_pkInfo->GetVisitorField()), "3/15");
+    EXPECT_EQ(PageTextOf(m_pkInfo->GetVisitorField()), "3/15");
     // The list takes every character but the owner: the two players, the monster and the
     // NPC, each with its visitor value.
     SlideListWin* list = m_pkInfo->GetList();
