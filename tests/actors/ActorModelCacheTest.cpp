@@ -181,10 +181,11 @@ TEST_F(ModelCacheFixture, CharSetsBindLevelsOrTheWholeModel) {
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->GetLevelCount(), 3);
     EXPECT_STREQ(base->GetRoot()->GetName(), "CharSet");
+    // The lowest level draws the body's three parts as one shape.
     for (int level = 0; level < 3; ++level) {
         ASSERT_NE(base->GetPart(CharSet::PART_SHOES, level), nullptr);
         EXPECT_EQ(std::string(base->GetPart(CharSet::PART_SHOES, level)->GetName()),
-                  "ShoesMesh" + std::to_string(level));
+                  level < 2 ? "ShoesMesh" + std::to_string(level) : std::string("FigureMesh2"));
     }
     EXPECT_EQ(m_pkCache->GetCharSet(1, 1, 0), base);
     // Set 0 is the base model, never "set000.nif"; the numbered sets come from their files.

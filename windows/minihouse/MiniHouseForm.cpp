@@ -1,7 +1,6 @@
 #include "windows/minihouse/MiniHouseForm.h"
 
 #include "data/TextData.h"
-#include "engine/core/NiSystem.h"
 #include "ui/ColumnBut.h"
 #include "ui/EditWin.h"
 #include "ui/FontSlots.h"
@@ -11,6 +10,7 @@
 #include "ui/RkWinFrame.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "windows/minihouse/HouseFrameLayout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,21 +88,12 @@ void SetHouseBoxText(EditWin* pkBox, const char* pcText) {
 
 bool MiniHouseForm::Build(RkWinFrame& kWin, IDirectMessenger* pkOwner, const MiniHouseFormSpec& kSpec,
                           NiNodePtr* pspLayout) {
-    NiNodePtr spLayout;
-    if (!RkWinFrame::LoadLayout(kSpec.m_pcLayoutFile, spLayout)) {
-        if (NiMessageBoxHook) {
-            NiMessageBoxHook((std::string(kSpec.m_pcLayoutFile) + " load fail").c_str(), "LoadFail", 0);
-        }
+    HouseFrameLayout head;
+    if (!LoadHouseFrame(kWin, pkOwner, kSpec.m_pcLayoutFile, kSpec.m_pcWindowName, head)) {
         return false;
     }
-    std::int32_t fx = 0, fy = 0, w = 0, h = 0;
-    std::int32_t tx = 0, ty = 0, tw = 0, th = 0;
-    if (!GetLayoutNodeRect(spLayout, "Frame", fx, fy, w, h) ||
-        !GetLayoutNodeRect(spLayout, "WinTitle", tx, ty, tw, th) ||
-        !kWin.CreateFrameFromLayout(spLayout, "Frame", pkOwner, kSpec.m_pcWindowName)) {
-        return false;
-    }
-    kWin.SetMovable(false);
+    NiNodePtr spLayout = head.m_spLayout;
+    const std::int32_t fx = head.m_iFrameX, fy = head.m_iFrameY;
     UIUtil kBuilder;
     kBuilder.SetLayout(spLayout);
     kBuilder.SetParent(&kWin);

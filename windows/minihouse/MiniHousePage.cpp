@@ -1,7 +1,6 @@
 #include "windows/minihouse/MiniHousePage.h"
 
 #include "data/TextData.h"
-#include "engine/core/NiSystem.h"
 #include "game/GameFrameWork.h"
 #include "ui/ColumnBut.h"
 #include "ui/FontSlots.h"
@@ -14,6 +13,7 @@
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
+#include "windows/minihouse/HouseFrameLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,20 +56,13 @@ RkWinBut* HousePageTab(NiNode* pkLayout, RkWin& kParent, std::int32_t fx, std::i
 
 bool MiniHousePage::Build(RkWinFrame& kWin, IDirectMessenger* pkOwner, const MiniHousePageSpec& kSpec,
                           NiNodePtr& spLayout, UIUtil& kBuilder) {
-    if (!RkWinFrame::LoadLayout(kSpec.m_pcLayoutFile, spLayout)) {
-        if (NiMessageBoxHook) {
-            NiMessageBoxHook((std::string(kSpec.m_pcLayoutFile) + " load fail").c_str(), "LoadFail", 0);
-        }
+    HouseFrameLayout head;
+    if (!LoadHouseFrame(kWin, pkOwner, kSpec.m_pcLayoutFile, kSpec.m_pcWindowName, head)) {
         return false;
     }
-    std::int32_t fx = 0, fy = 0, w = 0, h = 0;
-    std::int32_t tx = 0, ty = 0, tw = 0, th = 0;
-    if (!GetLayoutNodeRect(spLayout, "Frame", fx, fy, w, h) ||
-        !GetLayoutNodeRect(spLayout, "WinTitle", tx, ty, tw, th) ||
-        !kWin.CreateFrameFromLayout(spLayout, "Frame", pkOwner, kSpec.m_pcWindowName)) {
-        return false;
-    }
-    kWin.SetMovable(false);
+    spLayout = head.m_spLayout;
+    const std::int32_t fx = head.m_iFrameX, fy = head.m_iFrameY;
+    const std::int32_t tx = head.m_iTitleX, ty = head.m_iTitleY, tw = head.m_iTitleWidth, th = head.m_iTitleHeight;
     kBuilder.SetLayout(spLayout);
     kBuilder.SetParent(&kWin);
     kBuilder.SetOrigin(fx, fy);
