@@ -67,7 +67,7 @@ void AttendIconWin::SetActive(bool bActive) {
     }
 }
 
-bool AttendIconWin::IsActive() const {
+bool AttendIconWin::IsLit() const {
     return m_pkActive && m_pkActive->IsShown();
 }
 

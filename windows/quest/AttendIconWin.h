@@ -28,7 +28,7 @@ public:
 
     // Lit: the active button shows, the inert one hides; unlit the reverse.
     void SetActive(bool bActive) override;
-    bool IsActive() const;
+    bool IsLit() const;
     bool IsAvailable() const override { return m_bAvailable; }
     void SetAvailable(bool bAvailable) override { m_bAvailable = bAvailable; }
     void ClearAvailable() override { m_bAvailable = false; }

@@ -118,7 +118,7 @@ TEST_F(GameScreenCapture, TheAttendanceButtonAndItsCalendar) {
                          seen, keep, [](GameFrameWork& game) { game.ToggleAttendCheckWin(); },
                          [](GameFrameWork& game, AttendSeen& s) {
                              if (auto* button = dynamic_cast<AttendIconWin*>(game.GetWin(GameWinSlot::AttendIconWin))) {
-                                 s.m_bLit = button->IsActive() && button->IsShown();
+                                 s.m_bLit = button->IsLit() && button->IsShown();
                              }
                              if (auto* calendar =
                                      dynamic_cast<AttendCheckWin*>(game.GetWin(GameWinSlot::AttendCheckWin))) {

@@ -222,7 +222,7 @@ TEST_F(AttendanceTest, TheCalendarStampsDaysLightsGiftsAndClaimsTheMonth) {
         for (const auto& [uiCell, iFrame] : c.m_kFrames) {
             EXPECT_EQ(StampFrame(uiCell), iFrame) << "cell " << uiCell;
         }
-        EXPECT_EQ(m_pkButton->IsActive(), c.m_bLit);
+        EXPECT_EQ(m_pkButton->IsLit(), c.m_bLit);
         EXPECT_EQ(m_pkButton->IsShown(), c.m_bButtonShown);
         EXPECT_EQ(m_pkButton->IsAvailable(), c.m_bButtonShown);
         EXPECT_EQ(World(), c.m_kSent);
@@ -299,11 +299,11 @@ TEST_F(AttendanceTest, TheDatesFollowTheCalendarAndAreEmptyForNoDate) {
 TEST_F(AttendanceTest, TheButtonOpensTheCalendarAndGoesOut) {
     Attendance(8, 7, {});
     FollowAttendance(m_kGame);
-    ASSERT_TRUE(m_pkButton->IsActive());
+    ASSERT_TRUE(m_pkButton->IsLit());
     m_pkButton->OnCommand(AttendIconWin::kButtonCommand, 0);
     m_kMgr.ProcessRequests();
     EXPECT_TRUE(m_kMgr.IsOpen(m_pkCalendar));
-    EXPECT_FALSE(m_pkButton->IsActive());
+    EXPECT_FALSE(m_pkButton->IsLit());
     m_pkCalendar->OnCommand(AttendCheckWin::CMD_CLOSE, 0);
     m_kMgr.ProcessRequests();
     EXPECT_FALSE(m_kMgr.IsOpen(m_pkCalendar));
