@@ -382,20 +382,6 @@ RkWin* MakeGameWindow(const GameWinRequest& r) {
     return nullptr;
 }
 
-RkWin* GameWindowChild(GameWinChild eChild, RkWin* pkWin) {
-    if (auto* pkUpgrade = dynamic_cast<ItemUpgradeWin*>(pkWin); eChild == GameWinChild::ItemUpgradeMsg) {
-        return pkUpgrade ? pkUpgrade->GetMsgWin() : nullptr;
-    }
-    auto* pkKingdom = dynamic_cast<KingdomQuestWin*>(pkWin);
-    if (!pkKingdom) {
-        return nullptr;
-    }
-    if (eChild == GameWinChild::KingdomQuestPlayerList) {
-        return pkKingdom->GetPlayerList();
-    }
-    return eChild == GameWinChild::KingdomQuestTeamList ? pkKingdom->GetTeamList() : nullptr;
-}
-
 void InstallGameWindowFactory() {
     GameServices& game = GetGameServices();
     game.m_kMakeWindow = &MakeGameWindow;

@@ -28,6 +28,7 @@
 #include "windows/character/ShortCutWin.h"
 #include "windows/character/SkillInvWin.h"
 #include "windows/character/SkillWin.h"
+#include "windows/items/InvWin.h"
 #include "windows/items/InventoryWin.h"
 #include "windows/items/ItemShopInvWin.h"
 #include "windows/items/ItemShopWin.h"
