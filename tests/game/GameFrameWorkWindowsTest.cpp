@@ -11,6 +11,7 @@
 #include "engine/core/NiSystem.h"
 #include "game/GameServices.h"
 #include "game/ZarunLogDisplay.h"
+#include "app/WindowPositions.h"
 #include "login/CharOptionStore.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -52,6 +53,9 @@ protected:
         ASSERT_TRUE(m_kMgr.Init());
         RkWin::ms_uiScreenWidth = 1024;
         RkWin::ms_uiScreenHeight = 768;
+        // Saved window places left by an earlier test would move the centred windows.
+        CharOptionStore::Instance().Reset();
+        ClearWindowPositions();
         GameServices& services = GetGameServices();
         services.m_kMakeWindow = [this](const GameWinRequest& request) -> RkWin* {
             if (m_kFailing.count(request.m_eClass)) {
