@@ -18,6 +18,7 @@
 #include "ui/UIUtil.h"
 #include "windows/quest/KingdomQuestPlayerListWin.h"
 #include "windows/quest/KingdomQuestTeamList.h"
+#include "windows/quest/QuestWinParts.h"
 #include "world/FieldScene.h"
 #include "data/SingleDataTable.h"
 
@@ -33,7 +34,6 @@ constexpr std::uint32_t kKQHelpTexture = 4;
 constexpr int kKQAlignTop = 1;
 constexpr int kKQAlignCentre = 5;
 constexpr int kKQAlignLeft = 4;
-constexpr std::int32_t kRowGap = 1;
 constexpr std::uint32_t kQuestColumns = 4;
 constexpr std::uint8_t kJoinableState = 2;
 constexpr std::int32_t kInsideKingdomQuest = 1;
@@ -72,45 +72,6 @@ RkWinBut* CaptionedPrefixButton(UIUtil& kBuilder, std::int32_t iCommand, const c
     return pkButton;
 }
 
-// The rows of a list: the header bar's three frames and the columns.
-SlideListWin* MakeList(NiNode* pkLayout, RkWin* pkParent, std::int32_t fx, std::int32_t fy, const char* pcBox,
-                       std::initializer_list<const char*> kBar, std::initializer_list<const char*> kColumns,
-                       NiSourceTexture* pkTheme) {
-    SLWCreateInfo kInfo;
-    SLWCreateInfo::Item* pkRow = kInfo.AddItem();
-    pkRow->m_iKind = SLWCreateInfo::KIND_ROW;
-    pkRow->m_pkLayout = pkLayout;
-    pkRow->m_kNames.assign(kBar.begin(), kBar.end());
-    for (const char* pcColumn : kColumns) {
-        if (!pkLayout->GetObjectByName(pcColumn)) {
-            return nullptr;
-        }
-        SLWCreateInfo::Item* pkColumn = kInfo.AddItem();
-        pkColumn->m_iKind = SLWCreateInfo::KIND_COLUMN;
-        pkColumn->m_pkLayout = pkLayout;
-        pkColumn->m_kNames = {pcColumn};
-    }
-    kInfo.m_iOriginX = -fx;
-    kInfo.m_iOriginY = -fy;
-    if (!kInfo.Resolve(pkTheme)) {
-        return nullptr;
-    }
-    std::int32_t x = 0, y = 0;
-    RkSprDataPtr spBox = CreateSprDataFromLayout(pkLayout, pcBox, x, y, pkTheme);
-    return spBox ? SlideListWin::New(x - fx, y - fy, spBox, pkParent, kInfo, kRowGap, false) : nullptr;
-}
-
-SlideBar* MakeBar(NiNode* pkLayout, RkWin* pkParent, const char* pcTrack, const char* pcUp, const char* pcDown,
-                  std::int32_t iCommand) {
-    std::int32_t x = 0, y = 0;
-    RkSprDataPtr spSlider = CreateSprDataFromLayout(pkLayout, "SlideBar_SlideBtnMiddle", x, y);
-    SlideBar* pkBar = spSlider ? SlideBar::New(pkLayout, pcTrack, pcUp, pcDown, spSlider, 0, pkParent) : nullptr;
-    if (pkBar) {
-        pkBar->SetCommandId(iCommand);
-    }
-    return pkBar;
-}
-
 } // namespace
 
 KingdomQuestWin* KingdomQuestWin::New(IDirectMessenger* pkOwner) {
@@ -140,10 +101,10 @@ bool KingdomQuestWin::Create(IDirectMessenger* pkOwner) {
     }
     pkSlot->Enable(false);
 
-    m_pkQuestList = MakeList(spLayout, this, fx, fy, "SubText01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"},
+    m_pkQuestList = MakeQuestList(spLayout, this, fx, fy, "SubText01", {"ColumnBarNor", "ColumnBarClick", "ColumnBarOver"},
                              {"Column01", "Column02", "Column03", "Column04"}, pkTheme);
     m_pkDetailList =
-        MakeList(spLayout, this, fx, fy, "SubText02", {"ColumnBarNor01"}, {"Column05", "Column06"}, pkTheme);
+        MakeQuestList(spLayout, this, fx, fy, "SubText02", {"ColumnBarNor01"}, {"Column05", "Column06"}, pkTheme);
     if (!m_pkQuestList || !m_pkDetailList) {
         return false;
     }
@@ -154,9 +115,9 @@ bool KingdomQuestWin::Create(IDirectMessenger* pkOwner) {
     // Both start empty: no row control shows until a row comes.
     m_pkQuestList->Refresh();
     m_pkDetailList->Refresh();
-    m_pkQuestBar = MakeBar(spLayout, this, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", CMD_LIST_BAR);
+    m_pkQuestBar = MakeQuestBar(spLayout, this, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", CMD_LIST_BAR);
     RenameNumberedSlideBarNodes(spLayout, "01");
-    m_pkDetailBar = MakeBar(spLayout, this, "SlideBar01", "SlideBar_UpBtn01", "SlideBar_DnBtn01", CMD_DETAIL_BAR);
+    m_pkDetailBar = MakeQuestBar(spLayout, this, "SlideBar01", "SlideBar_UpBtn01", "SlideBar_DnBtn01", CMD_DETAIL_BAR);
     if (!m_pkQuestBar || !m_pkDetailBar) {
         return false;
     }
