@@ -21,6 +21,11 @@ namespace {
 constexpr std::size_t kMapEntryName = 2;
 constexpr std::size_t kMapEntryX = 50;
 constexpr std::size_t kMapEntryY = 54;
+// The map view table: the map's name and its kind.
+constexpr std::size_t kMapViewName = 2;
+constexpr std::size_t kMapViewKind = 212;
+// A mini-house room: the field's crowd and walkers stay outside.
+constexpr std::int32_t kMiniHouseRoomKind = 2;
 // Where the stat block carries the character's position.
 constexpr std::size_t kStatEntryX = 234;
 constexpr std::size_t kStatEntryY = 238;
@@ -70,19 +75,26 @@ DevReply ZoneEffectObjects() {
     return {7, 18, body};
 }
 
-} // namespace
-
-void DevZone::ReadMapEntries(const std::map<std::string, std::filesystem::path>& files) {
-    m_mapEntries.clear();
-    const auto found = files.find("mapinfo.zrn");
+// The table file of the folder's files by its lower-case name; false when it is missing or
+// not a table.
+bool ReadZoneTable(const std::map<std::string, std::filesystem::path>& files, const char* name,
+                   CDataReader& table) {
+    const auto found = files.find(name);
     if (found == files.end()) {
-        return;
+        return false;
     }
     std::ifstream in(found->second, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
+    return table.LoadFromMemory(bytes.data(), bytes.size(), "");
+}
+
+} // namespace
+
+void DevZone::ReadMapEntries(const std::map<std::string, std::filesystem::path>& files) {
+    m_mapEntries.clear();
     CDataReader table;
-    if (!table.LoadFromMemory(bytes.data(), bytes.size(), "")) {
+    if (!ReadZoneTable(files, "mapinfo.zrn", table)) {
         return;
     }
     for (std::uint32_t i = 0; i < table.GetRowCount(); ++i) {
@@ -90,6 +102,20 @@ void DevZone::ReadMapEntries(const std::map<std::string, std::filesystem::path>&
         if (row.Has(kMapEntryName, 12) && row.Has(kMapEntryY, 4)) {
             m_mapEntries[std::string(row.Text(kMapEntryName, 12))] = {
                 row.I32(kMapEntryX), row.I32(kMapEntryY), row.U16(0)};
+        }
+    }
+    CDataReader views;
+    if (!ReadZoneTable(files, "mapviewinfo.zrn", views)) {
+        return;
+    }
+    for (std::uint32_t i = 0; i < views.GetRowCount(); ++i) {
+        const DataRow row = views.GetRow(i);
+        if (!row.Has(kMapViewName, 12) || !row.Has(kMapViewKind, 4)) {
+            continue;
+        }
+        const auto entry = m_mapEntries.find(std::string(row.Text(kMapViewName, 12)));
+        if (entry != m_mapEntries.end()) {
+            entry->second.kind = row.I32(kMapViewKind);
         }
     }
 }
@@ -255,7 +281,9 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
         }
         note = "map ready session " + std::to_string(found->second.session);
         found->second.ready = true;
-        if (m_sightStarter) {
+        if (found->second.place.kind == kMiniHouseRoomKind) {
+            note += " (a house room: no crowd)";
+        } else if (m_sightStarter) {
             replies = m_sightStarter(connection, found->second.account);
         }
         return replies;

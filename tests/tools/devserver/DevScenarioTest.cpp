@@ -5,6 +5,7 @@
 #include "tools/devserver/DevZone.h"
 
 #include "data/RowScanTables.h"
+#include "data/WorldTables.h"
 #include "tests/support/TestDataRoot.h"
 #include "tools/zrn/ZrnWriter.h"
 
@@ -547,6 +548,42 @@ TEST(DevZoneMapReadyTest, AReadyMapStartsTheSightUpdatesOfItsSession) {
     // The logout start is noted; its exit is the world manager's.
     EXPECT_TRUE(kZone.Handle(3, 4, 113, {}, kNote).empty());
     EXPECT_EQ(kNote, "logout started session 9");
+}
+
+TEST(DevZoneMapReadyTest, TheCrowdStaysOutsideAMiniHouseRoom) {
+    TestDataRoot kData("devzone_room");
+    ZrnWriter kMaps(MapInfoTab::kTableId);
+    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 1).Text(2, 12, "Rou").I32(50, 3550).I32(54, 3634));
+    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 2).Text(2, 12, "MHRoom").I32(50, 100).I32(54, 100));
+    kData.WriteBytes("ResSystem/MapInfo.zrn", kMaps.Build());
+    ZrnWriter kViews(MapViewInfoTab::kTableId);
+    kViews.AddRow(ZrnRowBuilder(216).U16(0, 1).Text(2, 12, "Rou").I32(212, 0));
+    kViews.AddRow(ZrnRowBuilder(216).U16(0, 2).Text(2, 12, "MHRoom").I32(212, 2));
+    kData.WriteBytes("ResSystem/MapViewInfo.zrn", kViews.Build());
+    devserver::DevLogin kLogin;
+    devserver::DevChar kChar;
+    kChar.account = "tester";
+    kChar.name = "Alpha";
+    kChar.map = "Rou";
+    kLogin.AddChar(kChar);
+    devserver::DevZone kZone(kLogin);
+    kZone.ComputeDigests(kData.Root().string());
+    int iStarts = 0;
+    kZone.SetSightStarter([&](int, const std::string&) {
+        ++iStarts;
+        return std::vector<DevReply>{};
+    });
+    std::string kNote;
+    ASSERT_EQ(ZoneLoginMap(kZone, 3, "Alpha", 9, kNote), "Rou");
+    kZone.Handle(3, 6, 3, {}, kNote);
+    EXPECT_EQ(iStarts, 1) << "the field gets its crowd";
+    ASSERT_TRUE(kZone.Link(3, "MHRoom", false, "127.0.0.1", 9013, kNote));
+    kZone.Handle(3, 6, 3, {}, kNote);
+    EXPECT_EQ(iStarts, 1) << "a house room gets none";
+    EXPECT_EQ(kNote, "map ready session 9 (a house room: no crowd)");
+    ASSERT_TRUE(kZone.Link(3, "Rou", false, "127.0.0.1", 9013, kNote));
+    kZone.Handle(3, 6, 3, {}, kNote);
+    EXPECT_EQ(iStarts, 2) << "back on the field";
 }
 
 TEST(DevZoneAdminTest, AnAdministratorsAdminLevelLineGetsTheNotice) {
