@@ -492,22 +492,23 @@ void GameFrameWork::ToggleAttendCheckWin() {
     }
     ShowOnScreen(pkWin);
     const IAttendCheckView* pkAttend = GetView<IAttendCheckView>(GameWinSlot::AttendCheckWin);
-    const std::int32_t iDay = pkAttend ? pkAttend->GetPendingDay() : 0;
-    if (iDay != kNoPendingDay) {
-        SendChar241(iDay, kAttendClaimKind);
+    const std::int32_t iReward = pkAttend ? pkAttend->GetPendingDay() : kNoPendingDay;
+    if (iReward != kNoPendingDay) {
+        SendChar241(iReward, kAttendClaimKind);
     }
 }
 
-void GameFrameWork::SendChar241(std::int32_t iDay, std::uint8_t ucKind) {
+void GameFrameWork::SendChar241(std::int32_t iRewardId, std::uint8_t ucDayIndex) {
+    // The reward is found by its id (the row's first byte), not by its place in the table.
     const AttendRewardTab* pkTable = AttendRewardTab::GetInstance();
-    if (!pkTable || iDay < 0 || static_cast<std::uint32_t>(iDay) >= pkTable->GetRowCount()) {
+    if (!pkTable || iRewardId < 0 || iRewardId > 0xFF) {
         return;
     }
-    const DataRow kRow = pkTable->GetRow(static_cast<std::uint32_t>(iDay));
+    const DataRow kRow = pkTable->GetRowById(static_cast<unsigned short>(iRewardId));
     if (!kRow || kRow.Size() < 1) {
         return;
     }
-    const std::uint8_t aucBody[2] = {ucKind, kRow.U8(0)};
+    const std::uint8_t aucBody[2] = {ucDayIndex, kRow.U8(0)};
     SendWorldMessage(kCharDepartment, kAttendRewardReq, aucBody, sizeof(aucBody));
 }
 

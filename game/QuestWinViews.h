@@ -169,7 +169,7 @@ public:
     virtual void UpdateFinishableQuests() = 0;
 };
 
-// AttendCheckWin: the day whose attendance is pending (0 for none).
+// AttendCheckWin: the id of the month reward whose claim is pending (-1 for none).
 class IAttendCheckView : public virtual IGameWinView {
 public:
     virtual std::int32_t GetPendingDay() const = 0;

@@ -382,7 +382,7 @@ TEST_F(GameFrameWorkCommonWinsTest, OpeningStepsReachTheirWindowsAndTheTutorial)
     EXPECT_TRUE(Shown(GameWinSlot::EnchantGemWin, 0));
 }
 
-TEST_F(GameFrameWorkCommonWinsTest, AttendanceClaimsThePendingDayWhenItsCheckWindowOpens) {
+TEST_F(GameFrameWorkCommonWinsTest, AttendanceClaimsThePendingRewardWhenItsCheckWindowOpens) {
     const auto row = [](std::uint8_t id) {
         ZrnRowBuilder built(40);
         built.U8(0, id).Text(6, 32, "RedPotion");
@@ -397,9 +397,10 @@ TEST_F(GameFrameWorkCommonWinsTest, AttendanceClaimsThePendingDayWhenItsCheckWin
     };
     const Case cases[] = {
         {-1, {}},               // nothing due
-        {0, {"4/241 27 11"}},   // the first row's own byte
-        {2, {"4/241 27 13"}},
-        {3, {}},                // past the table: nothing is sent
+        {11, {"4/241 27 11"}},  // found by its id
+        {13, {"4/241 27 13"}},
+        {2, {}},                // an id no row has, though a row stands at that place
+        {256, {}},              // beyond the ids' byte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_iPendingDay);
