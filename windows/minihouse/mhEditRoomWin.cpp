@@ -1,4 +1,5 @@
 #include "windows/minihouse/mhEditRoomWin.h"
+#include "windows/minihouse/mhRepairObjWin.h"
 
 #include "data/ByteFields.h"
 #include "data/Item.h"
@@ -462,6 +463,9 @@ bool mhEditRoomWin::SelectRepairTarget(bool bOpen, std::uint16_t usObjectId) {
         return false;
     }
     FieldScene::Instance().GetMiniHouse().SelectObject(usObjectId);
+    if (auto* pkRepairWin = pkGame ? dynamic_cast<mhRepairObjWin*>(pkGame->GetWin(GameWinSlot::MHRepairObjWin)) : nullptr) {
+        pkRepairWin->SetTarget(usObjectId);
+    }
     if (pkGame) {
         pkGame->ShowMHRepairObjWin(bOpen, true);
     }
