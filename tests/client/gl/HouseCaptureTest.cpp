@@ -5,7 +5,7 @@
 // frames later and compared with its reference picture HouseRoom.png (written instead
 // when HOUSE_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 // Then, beside it in the reference folder: the first chair's furniture menu at the mouse
-// (HouseMenu.png: its name, three action icons, use, move, take back and close), the
+// (HouseFurnitureMenu.png: its name, three action icons, use, move, take back and close), the
 // chair taken in hand through the menu's move with the turning sign at the mouse
 // (HouseMoveSign.png), and the furniture repair window for the chair with the bag's kit
 // (HouseRepair.png: 60 hours, "504/720 (70%)" against a house clock set three weeks before
@@ -16,6 +16,7 @@
 #include "data/ItemFactory.h"
 #include "data/ItemLocation.h"
 #include "game/GameFrameWork.h"
+#include "platform/SdlInputInjection.h"
 #include "tests/client/gl/CaptureRun.h"
 #include "tools/devserver/DevScenario.h"
 #include "ui/RkWinBut.h"
@@ -32,6 +33,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,11 +68,13 @@ std::time_t HouseRepairClock() {
     return std::mktime(&local);
 }
 
-// One more window of the room: opened, left to settle, read back.
+// One more window of the room: opened (the pointer moved to the shot's mouse when the
+// step asks), left to settle, read back.
 struct HouseWindowStep {
     const char* m_pcShot;
     std::function<void(GameFrameWork&)> m_kOpen;
     std::function<bool(GameFrameWork&)> m_kSeen;
+    bool m_bPointer = false;
 };
 
 struct HouseSeen {
@@ -85,6 +89,7 @@ struct HouseSeen {
     int m_iStepFrames = -1;
     std::vector<bool> m_abSeen;
     std::vector<CaptureShot> m_akShots;
+    std::unique_ptr<platform::SdlInputSession> m_pkInput;
 };
 
 std::vector<HouseWindowStep> HouseWindowSteps() {
@@ -98,7 +103,7 @@ std::vector<HouseWindowStep> HouseWindowSteps() {
         return dynamic_cast<mhRepairObjWin*>(game.GetWin(GameWinSlot::MHRepairObjWin));
     };
     return {
-        {"HouseMenu.png",
+        {"HouseFurnitureMenu.png",
          [](GameFrameWork& game) {
              FieldScene::Instance().ClearMiniHouseSelection();
              RkWin::ms_iMouseX = kHouseMouseX;
@@ -116,7 +121,6 @@ std::vector<HouseWindowStep> HouseWindowSteps() {
              menu(game)->OnCommand(mhEmotionWin::CMD_MOVE, 0);
              game.DispatchQueuedMessages();
              if (mhMouseControlWin* win = sign(game)) {
-                 win->PlaceAtCursor(kHouseMouseX, kHouseMouseY);
                  win->SetMode(1);
              }
          },
@@ -124,7 +128,9 @@ std::vector<HouseWindowStep> HouseWindowSteps() {
              mhMouseControlWin* win = sign(game);
              return win && win->IsShown() && win->IsSpriteShown(mhMouseControlWin::kTurnL) &&
                     FieldScene::Instance().GetMiniHouse().GetPlacing() != nullptr;
-         }},
+         },
+         // The room puts the sign at the pointer each frame.
+         true},
         {"HouseRepair.png",
          [sign, repair](GameFrameWork& game) {
              FieldScene::Instance().ClearMiniHouseSelection();
@@ -172,6 +178,12 @@ TEST(HouseCaptureTest, TheFurnishedRoomWithAPieceInHand) {
                     step.m_kOpen(*game);
                     seen.m_iStepFrames = 0;
                     return;
+                }
+                if (step.m_bPointer && seen.m_iStepFrames == 0) {
+                    seen.m_pkInput = CaptureFocusedInput(app);
+                    if (seen.m_pkInput) {
+                        seen.m_pkInput->MovePointer(kHouseMouseX, kHouseMouseY);
+                    }
                 }
                 if (++seen.m_iStepFrames < kHouseSettleFrames) {
                     return;
