@@ -184,7 +184,9 @@ void BuildDemoMiniHouse(DemoTables& tables) {
             .U32(118, 1)
             .U32(127, 1);
         if (item.m_usId == kHouseRepairKitId) {
-            info.U32(195, 2); // a furniture repair kit
+            // A furniture repair kit: a right click uses it (type 1), after its question
+            // (use kind 4, confirm flag), whatever the class.
+            info.U32(98, 1).U32(195, 2).U32(199, 4).U32(207, 1).U32(243, 1);
         }
         tables.Add("ItemInfo.zrn", info);
         ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");

@@ -115,7 +115,9 @@ void mhItemInvIconWin::ShowTooltip() {
     if (!GetItem() || !GetParentWin()) {
         return;
     }
-    if (m_pkEdit && RkWin::ms_kLButtonPressed.IsSet() && mhEditRoomWin::IsRepairing()) {
+    // The button held down, not its press: the icon's own click step has taken the press
+    // by the time the tooltip is asked for. A second pick is refused while one is chosen.
+    if (m_pkEdit && RkWin::ms_kLButtonDown.IsSet() && mhEditRoomWin::IsRepairing()) {
         m_pkEdit->SelectRepairTarget(true, mhEditRoomWin::ObjectIdOf(*GetItem()));
     }
     InvWin::ShowTooltip();

@@ -214,9 +214,17 @@ protected:
         items.StoreItem(ItemLocation::kBag, ItemFactory::CreateById(kKitItem), kKitCell);
         Room().SetMouseMode(MiniHouseRoom::kRepairMouseMode);
         m_pkRepair->TakeRepairSlot(kKitCell);
-        // The owner picks the piece on the edit page.
-        ASSERT_TRUE(m_pkEdit->SelectRepairTarget(true, kChairObject));
+        // The owner holds the button down on the piece's icon of the edit page (the
+        // icon's own click step has taken the press by the time its tooltip is asked for).
+        m_pkEdit->SelectStore(3, 0);
+        mhItemInvIconWin* pkIcon = m_pkEdit->GetIcon(0);
+        ASSERT_NE(pkIcon, nullptr);
+        RkWin::ms_kLButtonPressed.Reset(false);
+        RkWin::ms_kLButtonDown.Reset(true);
+        pkIcon->ShowTooltip();
+        RkWin::ms_kLButtonDown.Reset(false);
         m_kMgr.ProcessRequests();
+        ASSERT_EQ(m_pkRepair->GetTarget(), kChairObject);
     }
     Item* Piece() const { return ItemContainer::Instance().FindFurnitureByHandle(kChairObject); }
 
