@@ -5,16 +5,14 @@
 
 #include "client/GameWindowFactory.h"
 #include "data/ActorTables.h"
+#include "data/ByteFields.h"
 #include "data/CharName.h"
 #include "data/GuildAcademyStorage.h"
 #include "data/ItemContainer.h"
 #include "data/ItemPageRecordList.h"
 #include "effects/AttachEff.h"
-#include "data/ByteFields.h"
 #include "effects/EffectMgr.h"
 #include "game/GameFrameWork.h"
-#include "minihouse/mhObject.h"
-#include "world/FieldScene.h"
 #include "game/GameServices.h"
 #include "game/GameWindowSet.h"
 #include "game/GuildTournamentStorage.h"
@@ -27,6 +25,7 @@
 #include "game/RaidInfo.h"
 #include "gameapp/MainApp.h"
 #include "login/ScreenAspect.h"
+#include "minihouse/mhObject.h"
 #include "platform/AppWindow.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/RidePetWin.h"
@@ -50,6 +49,7 @@
 #include "windows/social/RollingDiceMsgWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
 #include "windows/social/chat/ChatDisplayWin2.h"
+#include "world/FieldScene.h"
 
 #include <algorithm>
 #include <cstring>

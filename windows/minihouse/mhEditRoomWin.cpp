@@ -1,5 +1,4 @@
 #include "windows/minihouse/mhEditRoomWin.h"
-#include "windows/minihouse/mhRepairObjWin.h"
 
 #include "data/ByteFields.h"
 #include "data/Item.h"
@@ -18,6 +17,7 @@
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
 #include "windows/items/InvTabButWin.h"
+#include "windows/minihouse/mhRepairObjWin.h"
 #include "world/FieldScene.h"
 
 #include <cstdio>

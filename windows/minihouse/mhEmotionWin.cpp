@@ -118,9 +118,9 @@ void mhEmotionWin::SetEmotionObject(std::uint32_t uiObjectId, std::uint8_t ucEdi
     Refresh();
 }
 
-bool mhEmotionWin::LookUpRows(DataRow& kFurniture) const {
+bool mhEmotionWin::LookUpRows(ItemInfo& kItem, DataRow& kFurniture) const {
     const mhObject* pkObject = FieldScene::Instance().FindMiniHouseObject(m_usObject);
-    const ItemInfo kItem = pkObject ? GetItemInfo(pkObject->GetItemId()) : ItemInfo();
+    kItem = pkObject ? GetItemInfo(pkObject->GetItemId()) : ItemInfo();
     kFurniture = kItem ? FindMiniHouseFurniture(kItem.GetIndexName()) : DataRow{};
     return static_cast<bool>(kFurniture);
 }
@@ -164,14 +164,10 @@ void mhEmotionWin::SetIconCell(RkWinBut& kButton, NiTexture* pkTexture, std::uin
 void mhEmotionWin::Refresh() {
     m_bCloseAtUpdate = false;
     for (int i = 0; i < kMenuCount; ++i) {
-        SetMenu(i, false, 0, true);
+        SetMenu(i, false, i == 0 ? kUseText : 0, true);
         if (m_apMenus[static_cast<std::size_t>(i)]) {
             m_apMenus[static_cast<std::size_t>(i)]->Show(false);
         }
-    }
-    SetMenu(0, false, kUseText, true);
-    if (m_apMenus[0]) {
-        m_apMenus[0]->Show(false);
     }
     for (RkWinBut* pkAction : m_apActions) {
         if (pkAction) {
@@ -179,10 +175,9 @@ void mhEmotionWin::Refresh() {
             pkAction->Show(false);
         }
     }
-    const mhObject* pkObject = FieldScene::Instance().FindMiniHouseObject(m_usObject);
-    const ItemInfo kItem = pkObject ? GetItemInfo(pkObject->GetItemId()) : ItemInfo();
-    const DataRow kFurniture = kItem ? FindMiniHouseFurniture(kItem.GetIndexName()) : DataRow{};
-    if (!kFurniture) {
+    ItemInfo kItem;
+    DataRow kFurniture;
+    if (!LookUpRows(kItem, kFurniture)) {
         Close();
         return;
     }
@@ -242,9 +237,10 @@ void mhEmotionWin::Update(float fTime) {
 
 void mhEmotionWin::OnCommand(std::int32_t iId, std::intptr_t) {
     auto* pkGame = dynamic_cast<GameFrameWork*>(m_pkOwnerFrameWork);
+    ItemInfo kItem;
     DataRow kFurniture;
     if (iId >= 0 && iId < kActionCount) {
-        if (LookUpRows(kFurniture) && pkGame) {
+        if (LookUpRows(kItem, kFurniture) && pkGame) {
             const DataRow kRow = FindMarkedMiniHouseEmotion(kFurniture.U8(MiniHouseFurnitureMore::kEmotionGroupOffset),
                                                             static_cast<std::uint32_t>(iId));
             if (kRow) {
@@ -252,7 +248,7 @@ void mhEmotionWin::OnCommand(std::int32_t iId, std::intptr_t) {
             }
         }
     } else if (iId >= CMD_USE && iId <= CMD_CLOSE) {
-        if (!LookUpRows(kFurniture)) {
+        if (!LookUpRows(kItem, kFurniture)) {
             Close();
             return;
         }

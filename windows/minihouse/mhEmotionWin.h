@@ -14,6 +14,7 @@
 
 class DataRow;
 class IDirectMessenger;
+class ItemInfo;
 class NiTexture;
 class RkWinAbbreviateText;
 class RkWinBut;
@@ -71,9 +72,8 @@ public:
     RkWinAbbreviateText* GetTitle() const { return m_pkTitle; }
 
 private:
-    // The piece's item row (empty when missing) and its furniture row; false when either
-    // or the piece is missing.
-    bool LookUpRows(DataRow& kFurniture) const;
+    // The piece's item row and furniture row; false when either or the piece is missing.
+    bool LookUpRows(ItemInfo& kItem, DataRow& kFurniture) const;
     void SetMenu(int i, bool bEnabled, std::uint32_t uiText, bool bSecondTable);
     void Close();
 
