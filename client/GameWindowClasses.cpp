@@ -140,6 +140,8 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::mhSettingWin:
     case GameWinClass::mhMinimizeWin:
     case GameWinClass::ItemRepairWin:
+    case GameWinClass::mhRepairObjWin:
+    case GameWinClass::mhEmotionWin:
         return true;
     default:
         return false;

@@ -100,6 +100,39 @@ DataRow FindMiniHouseEmotion(std::uint16_t usHouse, std::uint8_t ucAction) {
     return {};
 }
 
+DataRow FindMarkedMiniHouseEmotion(std::uint16_t usGroup, std::uint32_t uiNth) {
+    using Row = MiniHouseMenuEmotionRow;
+    const MiniHouseEmotionTab* table = MiniHouseEmotionTab::GetInstance();
+    if (!table) {
+        return {};
+    }
+    for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (!row.Has(Row::kGroupOffset, Row::kSize) || row.U16(Row::kGroupOffset) != usGroup ||
+            row.U8(Row::kMarkerOffset) != Row::kMarker) {
+            continue;
+        }
+        if (uiNth-- == 0) {
+            return row;
+        }
+    }
+    return {};
+}
+
+DataRow FindMiniHouseEndure(std::uint16_t usKey) {
+    const MiniHouseEndureInfoTable* table = MiniHouseEndureInfoTable::GetInstance();
+    if (!table) {
+        return {};
+    }
+    for (std::uint32_t i = 0; i < table->GetRowCount(); ++i) {
+        const DataRow row = table->GetRow(i);
+        if (row.Has(MiniHouseEndureRow::kKeyOffset, 4) && row.U16(MiniHouseEndureRow::kKeyOffset) == usKey) {
+            return row;
+        }
+    }
+    return {};
+}
+
 std::uint32_t GetMiniHouseEmotionCount() {
     const MiniHouseEmotionTab* table = MiniHouseEmotionTab::GetInstance();
     return table ? table->GetRowCount() : 0;

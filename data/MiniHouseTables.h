@@ -59,6 +59,19 @@ DataRow FindMiniHouseFurniture(std::string_view name);
 // The furniture row of a furniture item (by its item row's index name); empty when either
 // row is missing.
 DataRow FindMiniHouseFurnitureOfItem(std::uint16_t usItemId);
+// The furniture row's key of its lifetime row (u16 at 143) and its emotion group (byte
+// at 147).
+struct MiniHouseFurnitureMore {
+    static constexpr std::size_t kEndureKeyOffset = 143;
+    static constexpr std::size_t kEmotionGroupOffset = 147;
+};
+// MiniHouseEndure.zrn rows: u16 key at 0, the full lifetime in hours (u16) at 2.
+struct MiniHouseEndureRow {
+    static constexpr std::size_t kKeyOffset = 0;
+    static constexpr std::size_t kLifetimeOffset = 2;
+};
+// The first lifetime row of the key; empty when none.
+DataRow FindMiniHouseEndure(std::uint16_t usKey);
 // The n-th (from 0) animation row of the furniture key and kind, with its row index in
 // `uiIndex` when found; empty when there are fewer.
 DataRow FindMiniHouseObjAni(std::uint16_t usKey, std::uint16_t usKind, std::uint32_t uiNth,
@@ -75,6 +88,23 @@ struct MiniHouseEmotionRow {
 };
 // The emotion row of the house and the action (linear search); empty when none.
 DataRow FindMiniHouseEmotion(std::uint16_t usHouse, std::uint8_t ucAction);
+// The menu's emotion rows share the table: u16 group at 0, the marker byte at 2 (0xFF for
+// a row the furniture menu offers), the action id byte at 3, the name at 12, the icon
+// cell byte at 44 and the icon file name at 45.
+struct MiniHouseMenuEmotionRow {
+    static constexpr std::size_t kGroupOffset = 0;
+    static constexpr std::size_t kMarkerOffset = 2;
+    static constexpr std::uint8_t kMarker = 0xFF;
+    static constexpr std::size_t kActionOffset = 3;
+    static constexpr std::size_t kNameOffset = 12;
+    static constexpr std::size_t kNameSize = 32;
+    static constexpr std::size_t kCellOffset = 44;
+    static constexpr std::size_t kIconOffset = 45;
+    static constexpr std::size_t kIconSize = 32;
+    static constexpr std::size_t kSize = kIconOffset + kIconSize;
+};
+// The n-th (from 0, table order) marked row of the group; empty when there are fewer.
+DataRow FindMarkedMiniHouseEmotion(std::uint16_t usGroup, std::uint32_t uiNth);
 // Rows of MHEmotion.zrn; 0 before it is loaded.
 std::uint32_t GetMiniHouseEmotionCount();
 // Whether the house (below 0: no current house, which allows nothing) has an emotion row

@@ -422,7 +422,8 @@ bool ItemUseTask::UseRepairKit() {
     if (MiniHouseRole() != MiniHouseRoom::kRoleOwner) {
         return false;
     }
-    FieldScene::Instance().GetMiniHouse().SetMode(2);
+    // The room's edit mode (not its placing mode): the owner now picks the piece to repair.
+    FieldScene::Instance().SetMiniHouseEditMode(MiniHouseRoom::kRepairMouseMode);
     const NiPoint3* pkAt = g_pkMainChar ? g_pkMainChar->GetNodePosition() : nullptr;
     if (SoundMgr* pkSounds = SoundMgr::GetInstance(); pkSounds && pkAt) {
         pkSounds->PlaySoundAt(kRepairKitSound, *pkAt);

@@ -86,8 +86,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "ExpeditionLootSelectWin: ExpeditionLootSelectWin",
         "MysteryVaultWin: MysteryVaultWin",
         "MapLinkGateWin: MapLinkGateWin",
-        "MHRepairObjWin: mhRepairObjWin",
-        "MHEmotionWin: mhEmotionWin",
         "MoveModeWin: MoveModeWin",
         "RollingDiceMsgWin: RollingDiceMsgWin",
         "GateChannelWin: GateChannelWin",

@@ -406,8 +406,7 @@ std::vector<HookSlot> HookSlots() {
         {"ItemServices", "RefreshRidePet", Installed, bool(item.m_kRefreshRidePet)},
         {"ItemServices", "SetChargedItems", Installed, bool(item.m_kSetChargedItems)},
         {"ItemServices", "PlayEffectAtActor", Installed, bool(item.m_kPlayEffectAtActor)},
-        {"ItemServices", "RepairMiniHouseObject", Waiting, bool(item.m_kRepairMiniHouseObject),
-         "mhRepairObjWin, mhEditRoomWin"},
+        {"ItemServices", "RepairMiniHouseObject", Installed, bool(item.m_kRepairMiniHouseObject)},
         {"ItemServices", "FillShopItemObjects", Installed, bool(item.m_kFillShopItemObjects)},
         {"ItemServices", "PlayGatherAction", Installed, bool(item.m_kPlayGatherAction)},
         {"ItemServices", "StopAction", Installed, bool(item.m_kStopAction)},
@@ -726,10 +725,10 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         RkWin* inform = GetGameServices().m_kMakeWindow(request);
         EXPECT_NE(inform, nullptr);
         RkWinMgr::GetInstance()->Destroy(inform);
-        request.m_eClass = GameWinClass::mhRepairObjWin;
+        request.m_eClass = GameWinClass::CoinExchangeWin;
         EXPECT_EQ(GetGameServices().m_kMakeWindow(request), nullptr);
         EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GTInformWin));
-        EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::mhRepairObjWin));
+        EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::CoinExchangeWin));
     };
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);

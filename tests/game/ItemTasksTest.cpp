@@ -484,6 +484,7 @@ protected:
         m_spHeld = nullptr;
         FieldScene::Instance().GetMiniHouse().SetRole(0);
         FieldScene::Instance().GetMiniHouse().SetMode(0);
+        FieldScene::Instance().GetMiniHouse().SetMouseMode(0);
         ItemViewInfoTab::ReleaseInstance();
         BelongTypeInfoTab::ReleaseInstance();
         ItemTasksTest::TearDown();
@@ -662,7 +663,7 @@ TEST_F(ItemUseTaskTest, TheRepairKitRepairsOnlyInTheOwnersHouse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "role " << c.m_iRole << ", answer " << c.m_iAnswer);
         room.SetRole(c.m_iRole);
-        room.SetMode(0);
+        room.SetMouseMode(0);
         m_kTarget.m_kTexts.clear();
         TakeWinCalls();
         ItemUseTask* task = Use(9);
@@ -673,7 +674,9 @@ TEST_F(ItemUseTaskTest, TheRepairKitRepairsOnlyInTheOwnersHouse) {
         EXPECT_EQ(repairCalls(), c.m_kOnAnswer);
         EXPECT_TRUE(TakeSent().empty()) << "the kit itself sends nothing";
         EXPECT_EQ(m_kTarget.m_kTexts, c.m_pcText ? Calls{c.m_pcText} : Calls{});
-        EXPECT_EQ(room.GetMode(), c.m_iMode);
+        // The kit puts the room into its repair pick (edit mode 2), not its placing mode.
+        EXPECT_EQ(room.GetMouseMode(), c.m_iMode);
+        EXPECT_EQ(room.GetMode(), 0);
         EXPECT_EQ(task->GetState(), ITask::STATE_DONE);
         TickTasks(0.0f);
     }

@@ -59,6 +59,15 @@ constexpr HouseText kHouseTexts[] = {
     {"TextData2.zrn", 0x3F4F363A, "기한 없음"},
     {"TextData.zrn", 0x96F8F4F0, "마이 홈 아이템"},
     {"TextData2.zrn", 0xD7F9364E, "마이 홈 창 열기"},
+    // The furniture menu and the furniture repair window.
+    {"TextData2.zrn", 0xE4EAF2C1, "사용하기"},
+    {"TextData2.zrn", 0x7B955F84, "게임하기"},
+    {"TextData2.zrn", 0x2B4A44A7, "옮기기"},
+    {"TextData2.zrn", 0x5599F7CB, "회수하기"},
+    {"TextData2.zrn", 0xBCED2F29, "가구 수리"},
+    {"TextData2.zrn", 0x538ED2DD, "수리"},
+    {"TextData2.zrn", 0x768D99ED, "수리하면 가구의 최대 기간을 넘습니다. 그래도 수리하시겠습니까?"},
+    {"TextData2.zrn", 0x08240C3A, "기한이 없는 가구는 수리할 수 없습니다."},
 };
 
 // The house's own items (16-bit item ids 6700-6709): the mushroom house (a house item,
@@ -76,6 +85,29 @@ constexpr HouseItemSpec kHouseItems[] = {
     {6701, "HousePortalRou", "포털: 로우", 0},
     {6702, "HousePortalForest", "포털: 숲", 0},
     {6703, "HousePortalForest2", "포털: 숲", 0},
+    // The furniture repair kit: used in the own house it starts the repair pick; its
+    // charged-effect row repairs 60 hours.
+    {6704, "HouseRepairKit", "가구 수리 키트", 0},
+};
+constexpr std::uint16_t kHouseRepairKitId = 6704;
+constexpr std::uint32_t kHouseRepairKitHours = 60;
+// The chair's emotion group: the furniture menu offers its marked emotion rows.
+constexpr std::uint8_t kChairEmotionGroup = 5;
+
+// The chair's menu actions: the emote's action id, its name and its cell of the action
+// icons.
+struct HouseEmotionSpec {
+    std::uint8_t m_ucMarker;
+    std::uint8_t m_ucAction;
+    const char* m_pcName;
+    std::uint8_t m_ucCell;
+};
+constexpr HouseEmotionSpec kChairEmotions[] = {
+    // Not marked: the menu neither shows nor counts it.
+    {0, 9, "숨은 동작", 4},
+    {0xFF, 11, "앉기", 3},
+    {0xFF, 20, "인사", 0},
+    {0xFF, 21, "웃기", 1},
 };
 
 // The mushroom house's picture: a red cap with white spots on a pale stem, on the sky.
@@ -130,7 +162,8 @@ void BuildDemoMiniHouse(DemoTables& tables) {
             .Text(Row::kModelOffset, Row::kModelSize, spec.m_pcName)
             .U8(Row::kFlagOffset, 1)
             .U8(Row::kSeatCountOffset, spec.m_ucSeats)
-            .U16(143, spec.m_usKey);
+            .U16(MiniHouseFurnitureMore::kEndureKeyOffset, spec.m_usKey)
+            .U8(MiniHouseFurnitureMore::kEmotionGroupOffset, spec.m_ucSeats != 0 ? kChairEmotionGroup : 0);
         tables.Add("MiniHouseFurniture.zrn", row);
         ZrnRowBuilder endure = tables.NewRow("MiniHouseEndure.zrn");
         endure.U16(0, spec.m_usKey).U16(2, 720);
@@ -150,6 +183,11 @@ void BuildDemoMiniHouse(DemoTables& tables) {
             .U32(110, 255)
             .U32(118, 1)
             .U32(127, 1);
+        if (item.m_usId == kHouseRepairKitId) {
+            // A furniture repair kit: a right click uses it (type 1), after its question
+            // (use kind 4, confirm flag), whatever the class.
+            info.U32(98, 1).U32(195, 2).U32(199, 4).U32(207, 1).U32(243, 1);
+        }
         tables.Add("ItemInfo.zrn", info);
         ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
         view.U16(0, item.m_usId)
@@ -161,6 +199,20 @@ void BuildDemoMiniHouse(DemoTables& tables) {
             .Text(106, 32, "-")
             .U32(138, 0xFFFFFFFF);
         tables.Add("ItemViewInfo.zrn", view);
+    }
+    ZrnRowBuilder kit = tables.NewRow("ChargedEffect.zrn");
+    kit.U16(0, kHouseRepairKitId).Text(2, 32, "HouseRepairKit").U16(34, 720).U32(36, 0).U32(40, kHouseRepairKitHours);
+    tables.Add("ChargedEffect.zrn", kit);
+    for (const HouseEmotionSpec& emotion : kChairEmotions) {
+        using Emotion = MiniHouseMenuEmotionRow;
+        ZrnRowBuilder row = tables.NewRow("MHEmotion.zrn");
+        row.U16(Emotion::kGroupOffset, kChairEmotionGroup)
+            .U8(Emotion::kMarkerOffset, emotion.m_ucMarker)
+            .U8(Emotion::kActionOffset, emotion.m_ucAction)
+            .Text(Emotion::kNameOffset, Emotion::kNameSize, DemoText(emotion.m_pcName))
+            .U8(Emotion::kCellOffset, emotion.m_ucCell)
+            .Text(Emotion::kIconOffset, Emotion::kIconSize, "ActionIcon01");
+        tables.Add("MHEmotion.zrn", row);
     }
     // The house row with key 0 names the picture the house's item window starts with.
     ZrnRowBuilder house = tables.NewRow("MiniHouse.zrn");

@@ -708,6 +708,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     for (DemoWindowLayout& layout : DemoRepairLayouts()) {
         layouts.push_back(std::move(layout));
     }
+    // The mini house's furniture menu.
+    for (DemoWindowLayout& layout : DemoHouseMenuLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

@@ -90,3 +90,5 @@ std::vector<DemoWindowLayout> DemoWeddingLayouts();
 std::vector<DemoWindowLayout> DemoIndunLayouts();
 // The repair dialog of the costume kits and the house furniture (DemoLayoutsRepair.cpp).
 std::vector<DemoWindowLayout> DemoRepairLayouts();
+// The mini house's furniture menu (DemoLayoutsHouseMenu.cpp).
+std::vector<DemoWindowLayout> DemoHouseMenuLayouts();

@@ -17,6 +17,8 @@
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "windows/items/InvWin.h"
+#include "windows/items/InventoryWin.h"
 
 #include <cstdio>
 
@@ -46,6 +48,30 @@ GameFrameWork* RepairGame(IDirectMessenger* pkOwner) {
         return pkGame;
     }
     return GameFrameWork::Find();
+}
+
+// The inventory's icon of a repair location (a bag or an equipment slot) dimmed or not.
+void DimRepairSlot(GameFrameWork* pkGame, std::uint16_t usLocation, bool bDimmed) {
+    if (!pkGame) {
+        return;
+    }
+    const std::uint16_t usSlot = ItemLocation::GetSlot(usLocation);
+    switch (ItemLocation::GetKind(usLocation)) {
+    case ItemLocation::kBag:
+        if (IInventoryView* pkInventory = pkGame->GetInventoryView()) {
+            pkInventory->SetBagSlotDimmed(usSlot, bDimmed);
+        }
+        break;
+    case ItemLocation::kEquipment:
+        if (auto* pkInventory = dynamic_cast<InventoryWin*>(pkGame->GetWin(GameWinSlot::InventoryWin))) {
+            if (InvWin* pkIcon = pkInventory->GetEquipIcon(usSlot)) {
+                pkIcon->SetSlotDimmed(bDimmed);
+            }
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 template <std::uint8_t Class> const ItemCostume<Class>* AsCostume(const Item* pkItem) {
@@ -166,11 +192,7 @@ void ItemRepairWin::SetTarget(std::uint16_t usLocation) {
     if (!m_spTarget) {
         return;
     }
-    GameFrameWork* pkGame = RepairGame(m_pkOwnerFrameWork);
-    IInventoryView* pkInventory = pkGame ? pkGame->GetInventoryView() : nullptr;
-    if (pkInventory && ItemLocation::GetKind(usLocation) == ItemLocation::kBag) {
-        pkInventory->SetBagSlotDimmed(ItemLocation::GetSlot(usLocation), true);
-    }
+    DimRepairSlot(RepairGame(m_pkOwnerFrameWork), usLocation, true);
     if (IsCostume(m_spTarget)) {
         m_usMaximum = static_cast<std::uint16_t>(GetMaxDurability(m_spTarget));
         m_uiCurrent = GetDurability(m_spTarget);
@@ -249,13 +271,11 @@ void ItemRepairWin::Reset(std::uint32_t uiText) {
     ItemUseTask::SetInventoryState(ItemUseTask::INV_IDLE);
     ItemUseTask::ClearRepairSelecting();
     GameFrameWork* pkGame = RepairGame(m_pkOwnerFrameWork);
-    if (IInventoryView* pkInventory = pkGame ? pkGame->GetInventoryView() : nullptr) {
-        if (m_spKit) {
-            pkInventory->SetBagSlotDimmed(m_ucKitSlot, false);
-        }
-        if (m_spTarget && ItemLocation::GetKind(m_usTarget) == ItemLocation::kBag) {
-            pkInventory->SetBagSlotDimmed(ItemLocation::GetSlot(m_usTarget), false);
-        }
+    if (m_spKit) {
+        DimRepairSlot(pkGame, ItemLocation::Make(ItemLocation::kBag, m_ucKitSlot), false);
+    }
+    if (m_spTarget) {
+        DimRepairSlot(pkGame, m_usTarget, false);
     }
     if (pkGame) {
         RkWin* pkInventoryWin = pkGame->GetWin(GameWinSlot::InventoryWin);

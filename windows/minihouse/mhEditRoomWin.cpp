@@ -17,6 +17,7 @@
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
 #include "windows/items/InvTabButWin.h"
+#include "windows/minihouse/mhRepairObjWin.h"
 #include "world/FieldScene.h"
 
 #include <cstdio>
@@ -114,7 +115,9 @@ void mhItemInvIconWin::ShowTooltip() {
     if (!GetItem() || !GetParentWin()) {
         return;
     }
-    if (m_pkEdit && RkWin::ms_kLButtonPressed.IsSet() && mhEditRoomWin::IsRepairing()) {
+    // The button held down, not its press: the icon's own click step has taken the press
+    // by the time the tooltip is asked for. A second pick is refused while one is chosen.
+    if (m_pkEdit && RkWin::ms_kLButtonDown.IsSet() && mhEditRoomWin::IsRepairing()) {
         m_pkEdit->SelectRepairTarget(true, mhEditRoomWin::ObjectIdOf(*GetItem()));
     }
     InvWin::ShowTooltip();
@@ -462,6 +465,9 @@ bool mhEditRoomWin::SelectRepairTarget(bool bOpen, std::uint16_t usObjectId) {
         return false;
     }
     FieldScene::Instance().GetMiniHouse().SelectObject(usObjectId);
+    if (auto* pkRepairWin = pkGame ? dynamic_cast<mhRepairObjWin*>(pkGame->GetWin(GameWinSlot::MHRepairObjWin)) : nullptr) {
+        pkRepairWin->SetTarget(usObjectId);
+    }
     if (pkGame) {
         pkGame->ShowMHRepairObjWin(bOpen, true);
     }

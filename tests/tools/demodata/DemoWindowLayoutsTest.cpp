@@ -725,6 +725,17 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
          {"MyHomeRepairKit", "Frame", "Theme", "WinTitle", "ClsNor", "ClsClick", "ClsOver", "Panel01", "Plane",
           "IconSlot", "InvItemSlot001", "Text02", "TextVal02", "Text03", "TextVal03", "Btn01Nor", "Btn01Click",
           "Btn01Over", "Btn02Nor", "Btn02Click", "Btn02Over"}},
+        // The mini house's furniture menu: fifteen action icons and five menu buttons.
+        {"ResMenu/Game/MyHomeMenu.nif",
+         {"MyHomeMenu", "Frame", "WinTitle", "Panel01", "Btn01Nor", "Btn01Click", "Btn01Over", "Btn02Nor",
+          "Btn02Click", "Btn02Over", "Btn03Nor", "Btn03Click", "Btn03Over", "Btn04Nor", "Btn04Click", "Btn04Over",
+          "Btn05Nor", "Btn05Click", "Btn05Over", "Btn06Nor", "Btn06Click", "Btn06Over", "Btn07Nor", "Btn07Click",
+          "Btn07Over", "Btn08Nor", "Btn08Click", "Btn08Over", "Btn09Nor", "Btn09Click", "Btn09Over", "Btn10Nor",
+          "Btn10Click", "Btn10Over", "Btn11Nor", "Btn11Click", "Btn11Over", "Btn12Nor", "Btn12Click", "Btn12Over",
+          "Btn13Nor", "Btn13Click", "Btn13Over", "Btn14Nor", "Btn14Click", "Btn14Over", "Btn15Nor", "Btn15Click",
+          "Btn15Over", "MenuBtn01Nor", "MenuBtn01Click", "MenuBtn01Over", "MenuBtn02Nor", "MenuBtn02Click",
+          "MenuBtn02Over", "MenuBtn03Nor", "MenuBtn03Click", "MenuBtn03Over", "MenuBtn04Nor", "MenuBtn04Click",
+          "MenuBtn04Over", "MenuBtn05Nor", "MenuBtn05Click", "MenuBtn05Over"}},
         // The player store window: its title, name field, twenty slots, money line and buttons.
         {"ResMenu/Game/PrivateStore.nif",
          {"PrivateStore", "Frame", "Theme", "WinTitle", "Panel01", "StoreName", "StoreNameInput", "text01",

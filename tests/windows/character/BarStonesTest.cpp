@@ -179,7 +179,8 @@ TEST_F(BarStonesTest, AMiniHouseDimsTheActionsItHasNoRowFor) {
     }
     EXPECT_TRUE(FindMiniHouseEmotion(1, kBowAction));
     EXPECT_FALSE(FindMiniHouseEmotion(1, kCheerAction));
-    EXPECT_EQ(GetMiniHouseEmotionCount(), 2u);
+    // House 1's two rows and the demo chair's four furniture-menu rows (group 5).
+    EXPECT_EQ(GetMiniHouseEmotionCount(), 6u);
 }
 
 } // namespace

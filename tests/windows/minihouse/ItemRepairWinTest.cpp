@@ -12,6 +12,8 @@
 #include "tests/windows/items/ItemWorkTestSupport.h"
 #include "ui/ItemIcon.h"
 #include "ui/RkWinText.h"
+#include "windows/items/InvWin.h"
+#include "windows/items/InventoryWin.h"
 
 #include <gtest/gtest.h>
 
@@ -199,3 +201,42 @@ TEST_F(ItemRepairWinTest, TheWornWeaponWarnsAsItRunsLow) {
 }
 
 } // namespace
+
+namespace {
+
+// The same with the real inventory, whose icons the dialog dims.
+class ItemRepairInventoryTest : public ItemRepairWinTest {
+protected:
+    void BeforeWindows() override {
+        ItemRepairWinTest::BeforeWindows();
+        WithRealInventory();
+    }
+};
+
+} // namespace
+
+// The item chosen, in the bag or worn, has its icon dimmed while the dialog holds it; the
+// kit's too. Cancelling gives both back.
+TEST_F(ItemRepairInventoryTest, TheChosenItemsIconIsDimmedWhereverItLies) {
+    auto* inventory = dynamic_cast<InventoryWin*>(m_kGame.GetWin(GameWinSlot::InventoryWin));
+    ASSERT_NE(inventory, nullptr);
+    struct Case {
+        std::uint8_t m_ucKind;
+        std::uint16_t m_usSlot;
+    };
+    for (const Case& c : {Case{ItemLocation::kBag, kTargetSlot}, Case{ItemLocation::kEquipment, 13}}) {
+        SCOPED_TRACE(int(c.m_ucKind));
+        InvWin* icon = c.m_ucKind == ItemLocation::kBag ? inventory->GetBagIcon(c.m_usSlot)
+                                                        : inventory->GetEquipIcon(c.m_usSlot);
+        ASSERT_NE(icon, nullptr);
+        ItemContainer::Instance().StoreItem(ItemLocation::kBag, MakeRepairItem(kRepairKitId, 1), kKitSlot);
+        ItemContainer::Instance().StoreItem(c.m_ucKind, MakeRepairItem(kCostumeWeaponId, 300), c.m_usSlot);
+        m_pkWin->SetKit(static_cast<std::int32_t>(kKitSlot));
+        m_pkWin->SetTarget(ItemLocation::Make(c.m_ucKind, c.m_usSlot));
+        EXPECT_TRUE(icon->IsSlotDimmed());
+        m_pkWin->Cancel();
+        EXPECT_FALSE(icon->IsSlotDimmed());
+        EXPECT_FALSE(inventory->GetBagIcon(kKitSlot)->IsSlotDimmed());
+        ItemContainer::Instance().StoreItem(c.m_ucKind, nullptr, c.m_usSlot);
+    }
+}
