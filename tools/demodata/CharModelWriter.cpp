@@ -904,90 +904,111 @@ enum MobSkin : int {
     SKIN_COUNT
 };
 
+// Which levels of detail show a box of a monster: every level, the nearer levels only (a
+// detail too small to tell from afar), or the lowest level only (the boxes that take the
+// place of nearer ones there).
+enum class MobKeep { Always, Near, Far };
+
 // A monster's body in boxes, in its own space (front toward -y, feet on z = 0): its
-// geometry, the point its portrait looks at and the portrait camera's distance.
+// geometry near and from afar, the point its portrait looks at and the portrait camera's
+// distance.
 struct MobBody {
     std::vector<CharModelBoxSpec> m_kBoxes;
+    // The lowest level of detail: the body's shape and colours with fewer boxes (small
+    // details left out, neighbouring boxes of one colour made one).
+    std::vector<CharModelBoxSpec> m_kFarBoxes;
     NiPoint3 m_kPortraitFocus;
     float m_fPortraitDistance;
+
+    void Add(const CharModelBoxSpec& box, MobKeep keep = MobKeep::Always) {
+        if (keep != MobKeep::Far) {
+            m_kBoxes.push_back(box);
+        }
+        if (keep != MobKeep::Near) {
+            m_kFarBoxes.push_back(box);
+        }
+    }
+    // Both sides of a body: the box and its mirror across x = 0.
+    void Pair(CharModelBoxSpec box, MobKeep keep = MobKeep::Always) {
+        Add(box, keep);
+        box.m_fX = -box.m_fX;
+        Add(box, keep);
+    }
 };
 
-// Both sides of a body: the box and its mirror across x = 0.
-void MobPair(std::vector<CharModelBoxSpec>& boxes, CharModelBoxSpec box) {
-    boxes.push_back(box);
-    box.m_fX = -box.m_fX;
-    boxes.push_back(box);
-}
-
 MobBody MobSlime() {
-    MobBody body{{{0, 0, 38, 34, 0, 8, SKIN_OWN},
-                  {0, 0, 34, 30, 8, 9, SKIN_OWN},
-                  {0, 0, 26, 22, 17, 7, SKIN_OWN},
-                  {0, 0, 16, 12, 24, 4, SKIN_LIGHT},
-                  {-3, -2, 4, 3, 28, 1, SKIN_WHITE},
-                  {0, -17.3f, 9, 0.8f, 3, 2, SKIN_MOUTH}},
-                 NiPoint3(0, 0, 15),
-                 70.0f};
-    MobPair(body.m_kBoxes, {6, -15.3f, 4, 1, 10, 5, SKIN_EYE});
-    MobPair(body.m_kBoxes, {5.2f, -15.9f, 1.4f, 0.6f, 13, 1.4f, SKIN_WHITE});
+    MobBody body{{}, {}, NiPoint3(0, 0, 15), 70.0f};
+    body.Add({0, 0, 38, 34, 0, 8, SKIN_OWN});
+    body.Add({0, 0, 34, 30, 8, 9, SKIN_OWN});
+    body.Add({0, 0, 26, 22, 17, 7, SKIN_OWN});
+    body.Add({0, 0, 16, 12, 24, 4, SKIN_LIGHT});
+    body.Add({-3, -2, 4, 3, 28, 1, SKIN_WHITE}, MobKeep::Near); // the shine on top
+    body.Add({0, -17.3f, 9, 0.8f, 3, 2, SKIN_MOUTH});
+    body.Pair({6, -15.3f, 4, 1, 10, 5, SKIN_EYE});
+    body.Pair({5.2f, -15.9f, 1.4f, 0.6f, 13, 1.4f, SKIN_WHITE}, MobKeep::Near); // glints
     return body;
 }
 
 MobBody MobWolf() {
-    MobBody body{{{0, 4, 16, 40, 20, 16, SKIN_OWN},      // trunk
-                  {0, -16, 14, 10, 22, 18, SKIN_OWN},    // chest and neck
-                  {0, 5, 12, 30, 19, 1.5f, SKIN_LIGHT},  // belly
-                  {0, -26, 13, 13, 34, 12, SKIN_OWN},    // head
-                  {0, -36, 7, 10, 34, 6, SKIN_LIGHT},    // snout
-                  {0, -41.2f, 3, 1.5f, 37.5f, 2, SKIN_EYE},
-                  {0, 30, 4, 14, 30, 4, SKIN_DARK}},     // tail
-                 NiPoint3(0, -28, 40),
-                 70.0f};
-    MobPair(body.m_kBoxes, {4, -24, 3, 3, 46, 6, SKIN_DARK});            // ears
-    MobPair(body.m_kBoxes, {3.5f, -32.8f, 2.5f, 0.8f, 41, 2, SKIN_EYE}); // eyes
-    MobPair(body.m_kBoxes, {5, -12, 5, 6, 0, 22, SKIN_DARK});            // forelegs
-    MobPair(body.m_kBoxes, {5, 18, 5, 6, 0, 22, SKIN_DARK});             // hind legs
+    MobBody body{{}, {}, NiPoint3(0, -28, 40), 70.0f};
+    body.Add({0, 4, 16, 40, 20, 16, SKIN_OWN});                    // trunk
+    body.Add({0, -16, 14, 10, 22, 18, SKIN_OWN});                  // chest and neck
+    body.Add({0, 5, 12, 30, 19, 1.5f, SKIN_LIGHT}, MobKeep::Near); // belly
+    body.Add({0, -26, 13, 13, 34, 12, SKIN_OWN});                  // head
+    body.Add({0, -36, 7, 10, 34, 6, SKIN_LIGHT});                  // snout
+    body.Add({0, -41.2f, 3, 1.5f, 37.5f, 2, SKIN_EYE}, MobKeep::Near);
+    body.Add({0, 30, 4, 14, 30, 4, SKIN_DARK});                    // tail
+    body.Pair({4, -24, 3, 3, 46, 6, SKIN_DARK});                   // ears
+    body.Pair({3.5f, -32.8f, 2.5f, 0.8f, 41, 2, SKIN_EYE});        // eyes
+    body.Pair({5, -12, 5, 6, 0, 22, SKIN_DARK}, MobKeep::Near);    // forelegs
+    body.Pair({5, 18, 5, 6, 0, 22, SKIN_DARK}, MobKeep::Near);     // hind legs
+    // From afar each pair of legs is one box as wide as both.
+    body.Add({0, -12, 15, 6, 0, 22, SKIN_DARK}, MobKeep::Far);
+    body.Add({0, 18, 15, 6, 0, 22, SKIN_DARK}, MobKeep::Far);
     return body;
 }
 
 MobBody MobCrab() {
-    MobBody body{{{0, 0, 44, 30, 12, 12, SKIN_OWN},
-                  {0, 2, 36, 24, 24, 5, SKIN_DARK},
-                  {0, 2, 20, 14, 29, 3, SKIN_DARK},
-                  {0, -15.3f, 10, 0.8f, 14, 2, SKIN_MOUTH}},
-                 NiPoint3(0, -8, 24),
-                 90.0f};
-    MobPair(body.m_kBoxes, {7, -12, 2.5f, 2.5f, 24, 8, SKIN_LIGHT}); // eye stalks
-    MobPair(body.m_kBoxes, {7, -12, 4, 4, 32, 4, SKIN_EYE});
-    MobPair(body.m_kBoxes, {25, -12, 8, 8, 15, 5, SKIN_OWN});      // arms
-    MobPair(body.m_kBoxes, {31, -24, 12, 14, 12, 9, SKIN_LIGHT});  // claws
-    MobPair(body.m_kBoxes, {34, -34, 5, 6, 12, 4, SKIN_LIGHT});    // their fingers
+    MobBody body{{}, {}, NiPoint3(0, -8, 24), 90.0f};
+    body.Add({0, 0, 44, 30, 12, 12, SKIN_OWN});
+    body.Add({0, 2, 36, 24, 24, 5, SKIN_DARK});
+    body.Add({0, 2, 20, 14, 29, 3, SKIN_DARK}, MobKeep::Near);
+    body.Add({0, -15.3f, 10, 0.8f, 14, 2, SKIN_MOUTH});
+    body.Pair({7, -12, 2.5f, 2.5f, 24, 8, SKIN_LIGHT});                 // eye stalks
+    body.Pair({7, -12, 4, 4, 32, 4, SKIN_EYE});
+    body.Pair({25, -12, 8, 8, 15, 5, SKIN_OWN});                        // arms
+    body.Pair({31, -24, 12, 14, 12, 9, SKIN_LIGHT}, MobKeep::Near);     // claws
+    body.Pair({34, -34, 5, 6, 12, 4, SKIN_LIGHT}, MobKeep::Near);       // their fingers
+    body.Pair({31, -27, 12, 20, 12, 9, SKIN_LIGHT}, MobKeep::Far);      // claws with fingers
     for (const float y : {-2.0f, 6.0f, 14.0f}) {
-        MobPair(body.m_kBoxes, {28, y, 12, 3, 14, 3, SKIN_DARK});
-        MobPair(body.m_kBoxes, {34, y, 3, 3, 0, 15, SKIN_DARK});
+        body.Pair({28, y, 12, 3, 14, 3, SKIN_DARK}, MobKeep::Near);
+        body.Pair({34, y, 3, 3, 0, 15, SKIN_DARK});
     }
+    // From afar the three legs of a side hang from one flat piece.
+    body.Pair({28, 6, 12, 19, 14, 3, SKIN_DARK}, MobKeep::Far);
     return body;
 }
 
 MobBody MobArcher() {
-    MobBody body{{{0, 0, 20, 11, 34, 22, SKIN_OWN},            // coat
-                  {0, 0, 21, 12, 34, 3, SKIN_WOOD},            // belt
-                  {0, 0, 11, 11, 56, 12, SKIN_FACE},           // head
-                  {0, 1.5f, 13, 12.5f, 60, 10, SKIN_DARK},     // hood
-                  {0, 2, 9, 9, 70, 4, SKIN_DARK},
-                  {17.5f, -6, 2, 2, 30, 26, SKIN_WOOD},        // the bow's grip
-                  {17.5f, -4, 2, 2, 56, 10, SKIN_WOOD},        // its limbs
-                  {17.5f, -4, 2, 2, 20, 10, SKIN_WOOD},
-                  {17.5f, -1.5f, 0.6f, 0.6f, 21, 44, SKIN_STRING},
-                  {-4, 7.5f, 5, 4, 40, 20, SKIN_WOOD},         // quiver
-                  {-4, 7.5f, 4, 3, 60, 4, SKIN_WHITE}},        // fletchings
-                 NiPoint3(0, 0, 60),
-                 90.0f};
-    MobPair(body.m_kBoxes, {4, 0, 7, 8, 6, 28, SKIN_DARK});           // legs
-    MobPair(body.m_kBoxes, {4, -1.5f, 8, 12, 0, 6, SKIN_WOOD});       // boots
-    MobPair(body.m_kBoxes, {13.5f, 0, 6, 7, 36, 20, SKIN_OWN});       // arms
-    MobPair(body.m_kBoxes, {13.5f, 0, 5, 5, 31, 5, SKIN_FACE});       // hands
-    MobPair(body.m_kBoxes, {2.5f, -5.8f, 2, 0.6f, 62, 1.5f, SKIN_EYE});
+    MobBody body{{}, {}, NiPoint3(0, 0, 60), 90.0f};
+    body.Add({0, 0, 20, 11, 34, 22, SKIN_OWN});                         // coat
+    body.Add({0, 0, 21, 12, 34, 3, SKIN_WOOD});                         // belt
+    body.Add({0, 0, 11, 11, 56, 12, SKIN_FACE});                        // head
+    body.Add({0, 1.5f, 13, 12.5f, 60, 10, SKIN_DARK});                  // hood
+    body.Add({0, 2, 9, 9, 70, 4, SKIN_DARK});
+    body.Add({17.5f, -6, 2, 2, 30, 26, SKIN_WOOD}, MobKeep::Near);      // the bow's grip
+    body.Add({17.5f, -4, 2, 2, 56, 10, SKIN_WOOD}, MobKeep::Near);      // its limbs
+    body.Add({17.5f, -4, 2, 2, 20, 10, SKIN_WOOD}, MobKeep::Near);
+    body.Add({17.5f, -1.5f, 0.6f, 0.6f, 21, 44, SKIN_STRING}, MobKeep::Near);
+    body.Add({17.5f, -5, 2, 4, 20, 46, SKIN_WOOD}, MobKeep::Far);       // the bow in one
+    body.Add({-4, 7.5f, 5, 4, 40, 20, SKIN_WOOD});                      // quiver
+    body.Add({-4, 7.5f, 4, 3, 60, 4, SKIN_WHITE}, MobKeep::Near);       // fletchings
+    body.Pair({4, 0, 7, 8, 6, 28, SKIN_DARK});                          // legs
+    body.Pair({4, -1.5f, 8, 12, 0, 6, SKIN_WOOD});                      // boots
+    body.Pair({13.5f, 0, 6, 7, 36, 20, SKIN_OWN}, MobKeep::Near);       // arms
+    body.Pair({13.5f, 0, 5, 5, 31, 5, SKIN_FACE}, MobKeep::Near);       // hands
+    body.Pair({13.5f, 0, 6, 7, 31, 25, SKIN_OWN}, MobKeep::Far);        // sleeves to the hands
+    body.Pair({2.5f, -5.8f, 2, 0.6f, 62, 1.5f, SKIN_EYE}, MobKeep::Near); // under the hood
     return body;
 }
 
@@ -1053,16 +1074,22 @@ std::vector<std::uint8_t> BuildMobBodyNif(MobShape shape, std::uint8_t red, std:
     NiTransformControllerPtr controller = new NiTransformController;
     controller->SetTarget(bone);
     NiTriShape* mesh = CharModelBoxes("MobMesh", body.m_kBoxes);
+    NiTriShape* farMesh = CharModelBoxes("MobMeshFar", body.m_kFarBoxes);
     // The skin the file carries: the monster's own one replaces it when it is worn.
     const std::uint8_t colour[3] = {red, green, blue};
     NiPointer<NiPixelData> pixels = new NiPixelData(kMobSkinSide, kMobSkinSide, NiPixelFormat::RGBA32, 1, 1);
     const std::vector<std::uint8_t> rgba = MobSkinPixels(colour);
     std::copy(rgba.begin(), rgba.end(), pixels->GetPixels());
-    static_cast<NiTexturingProperty*>(mesh->GetProperty(NiProperty::TEXTURING))
-        ->SetBaseTexture(NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs()));
-    // Beside the bone, not under it: the skin alone moves it with the bone.
-    root->AttachChild(mesh);
-    CharModelSkin(mesh, root, bone);
+    NiPointer<NiSourceTexture> skin = NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());
+    for (NiTriShape* shape : {mesh, farMesh}) {
+        static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING))->SetBaseTexture(skin);
+        // Beside the bone, not under it: the skin alone moves it with the bone.
+        root->AttachChild(shape);
+        CharModelSkin(shape, root, bone);
+    }
+    // The nearer two levels show the whole body, the lowest the body of fewer boxes: a
+    // crowd far away costs fewer triangles to skin, outline and draw.
+    CharModelBoneLevels(bone, {{mesh}, {mesh}, {farMesh}});
     NiPoint3 lo(1e9f, 1e9f, 1e9f);
     NiPoint3 hi(-1e9f, -1e9f, -1e9f);
     for (const CharModelBoxSpec& box : body.m_kBoxes) {

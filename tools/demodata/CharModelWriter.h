@@ -165,9 +165,11 @@ std::vector<File> BuildClassFolder(const std::string& folder, bool male,
 enum class MobShape { Person, Slime, Wolf, Crab, Archer };
 // A monster's body NIF. A person is the class body (BuildBodyNif); every other shape has
 // the class body's nodes (the animated "Bip01" with the links, "#CD", "#Name01", the
-// portrait cameras and lights, its face toward -y) and one skinned mesh of its own, whose
+// portrait cameras and lights, its face toward -y) and a skinned mesh of its own, whose
 // texture coordinates pick the colours of the monster's skin (BuildMobSkinDds of the
-// colour, which the file also carries).
+// colour, which the file also carries). A bone level-of-detail controller on "Bip01"
+// shows that mesh at levels 0 and 1 and, at level 2, a mesh of fewer boxes in the same
+// size and colours (small details left out, neighbouring boxes made one).
 std::vector<std::uint8_t> BuildMobBodyNif(MobShape shape, std::uint8_t red, std::uint8_t green,
                                           std::uint8_t blue);
 // A monster's skin: 16 x 16 texels of 4 x 4 blocks of one colour each, the colour given

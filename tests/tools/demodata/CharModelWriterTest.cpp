@@ -545,6 +545,77 @@ TEST_F(CharModelContract, LowerLevelsOfDetailSkinFewerVerticesInTheSameBoxes) {
     }
 }
 
+// A monster's lowest level of detail draws its body with fewer boxes: one shape as the
+// nearer levels, fewer triangles, the same size, and only colours its nearer body has. The
+// nearer two levels show the whole body, so a monster fought up close looks as before.
+TEST_F(CharModelContract, MonstersDrawFewerBoxesFromAfar) {
+    for (const charmodel::MobShape shape : {charmodel::MobShape::Slime, charmodel::MobShape::Wolf,
+                                            charmodel::MobShape::Crab, charmodel::MobShape::Archer}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        NiObjectPtr top = LoadTop(charmodel::BuildMobBodyNif(shape, 110, 110, 120));
+        auto* root = NiDynamicCast<NiNode>(top.Get());
+        ASSERT_NE(root, nullptr);
+        NiBoneLODController* levels = CharModelLevelSwitch(root);
+        ASSERT_NE(levels, nullptr);
+        ASSERT_EQ(levels->GetNumberOfBoneLODs(), 3u);
+        EXPECT_EQ(levels->GetBoneLOD(), 0);
+        // The shapes each level shows, in the order 0, 2, 1 (back to a level shown before).
+        std::vector<NiGeometry*> shown[3];
+        for (const int level : {0, 2, 1}) {
+            if (level != 0) {
+                ASSERT_TRUE(levels->SetBoneLOD(level));
+            }
+            CharModelLevel all;
+            CharModelCollect(root, all);
+            for (NiGeometry* geometry : all.m_kShapes) {
+                if (!geometry->GetAppCulled()) {
+                    shown[level].push_back(geometry);
+                }
+            }
+            ASSERT_EQ(shown[level].size(), 1u) << level;
+        }
+        EXPECT_EQ(shown[1][0], shown[0][0]);
+        NiGeometry* nearBody = shown[0][0];
+        NiGeometry* farBody = shown[2][0];
+        ASSERT_NE(farBody, nearBody);
+        EXPECT_NE(farBody->GetSkinInstance(), nullptr);
+        const auto baseMap = [](NiGeometry* geometry) -> const void* {
+            const auto* texturing =
+                static_cast<const NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING));
+            return texturing && texturing->GetBaseMap() ? texturing->GetBaseMap()->GetTexture() : nullptr;
+        };
+        EXPECT_NE(baseMap(farBody), nullptr);
+        EXPECT_EQ(baseMap(farBody), baseMap(nearBody));
+        CharModelLevel nearLevel;
+        CharModelLevel farLevel;
+        CharModelCollect(nearBody, nearLevel);
+        CharModelCollect(farBody, farLevel);
+        EXPECT_LE(4 * farLevel.m_uiTriangles, 3 * nearLevel.m_uiTriangles)
+            << farLevel.m_uiTriangles << " of " << nearLevel.m_uiTriangles;
+        // The same size within a unit (under a pixel that far away).
+        for (const auto& [mine, finest] : {std::pair(farLevel.m_kExtent.m_kLo, nearLevel.m_kExtent.m_kLo),
+                                           std::pair(farLevel.m_kExtent.m_kHi, nearLevel.m_kExtent.m_kHi)}) {
+            EXPECT_NEAR(mine.x, finest.x, 1.0f);
+            EXPECT_NEAR(mine.y, finest.y, 1.0f);
+            EXPECT_NEAR(mine.z, finest.z, 1.0f);
+        }
+        // Each box takes its colour from one block of the skin: the distant body reads only
+        // blocks the near one reads.
+        const auto blocks = [](NiGeometry* geometry) {
+            std::set<std::pair<float, float>> read;
+            const NiGeometryData* data = geometry->GetModelData();
+            for (std::uint16_t i = 0; i < data->GetVertexCount(); ++i) {
+                read.insert({data->GetTextures()[i].x, data->GetTextures()[i].y});
+            }
+            return read;
+        };
+        const std::set<std::pair<float, float>> nearBlocks = blocks(nearBody);
+        for (const std::pair<float, float>& block : blocks(farBody)) {
+            EXPECT_EQ(nearBlocks.count(block), 1u) << block.first << ", " << block.second;
+        }
+    }
+}
+
 // Every class line and gender has a body of its own (and sets in the same look), and the
 // hair and face models of a folder differ from each other: the creation screen's class
 // buttons and looks arrows show.
