@@ -272,17 +272,23 @@ void MHDiceGameTask::SendBetCancel(std::uint32_t uiPosition, std::uint32_t uiAmo
 }
 
 void MHDiceGameTask::SendPendingRequest(std::uint32_t uiCommand, std::uint32_t uiPosition, std::uint32_t uiAmount) {
-    // A number that no unanswered request holds (the counter wraps at 16 bits).
-    std::uint16_t number = m_usRequestCounter++;
-    while (m_kPending.count(number) != 0 && m_kPending.size() <= std::numeric_limits<std::uint16_t>::max()) {
-        number = m_usRequestCounter++;
-    }
+    const std::uint16_t number = NextRequestNumber(m_usRequestCounter, m_kPending);
     m_kPending[number] = {uiPosition, uiAmount};
     std::uint8_t body[10];
     PutU32(body, uiPosition);
     PutU32(body + 4, uiAmount);
     PutU16(body + 8, number);
     SendRequest(uiCommand, body, sizeof(body));
+}
+
+std::uint16_t MHDiceGameTask::NextRequestNumber(std::uint16_t& usCounter,
+                                                const std::map<std::uint16_t, PendingBet>& kPending) {
+    std::uint16_t number = usCounter++;
+    // Every number pending (65536 unanswered requests) leaves the counter's own.
+    for (std::size_t tries = 0; kPending.count(number) != 0 && tries < kPending.size(); ++tries) {
+        number = usCounter++;
+    }
+    return number;
 }
 
 std::int32_t MHDiceGameTask::LevelOf(std::size_t uiCount, std::size_t uiPlayers) {

@@ -161,6 +161,9 @@ public:
     // 43/26 and 43/29: {position, amount, request number}, kept pending until answered.
     void SendBet(std::uint32_t uiPosition, std::uint32_t uiAmount);
     void SendBetCancel(std::uint32_t uiPosition, std::uint32_t uiAmount);
+    // The number of the next request: the counter's (it moves on, wrapping at 16 bits),
+    // skipping the numbers still unanswered.
+    static std::uint16_t NextRequestNumber(std::uint16_t& usCounter, const std::map<std::uint16_t, PendingBet>& kPending);
     // The kind's share sprite on the board from the players betting on it.
     void RefreshBetLevel(std::uint32_t uiPosition, bool bSound = false);
     // 43/11: the reward money of the dice-table item in the bag slot.
