@@ -100,6 +100,8 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoTravel(tables);
     BuildDemoSpecialShops(tables);
     BuildDemoMiniHouse(tables);
+    BuildDemoDiceGame(tables);
+    BuildDemoDiceTable(tables);
     BuildDemoPlayGuide(tables);
     BuildDemoItemWork(tables);
     BuildDemoCollect(tables);

@@ -156,6 +156,10 @@ inline constexpr std::uint16_t kDemoGeneralMerchantNpc = 46;
 inline constexpr std::uint16_t kDemoSoulMerchantNpc = 47;
 inline constexpr std::uint16_t kDemoSkillTrainerNpc = 48;
 void BuildDemoMiniHouse(DemoTables& tables);
+// The dice game's rates and texts (DemoDiceGame.cpp) and the house's dice table
+// (DemoDiceTable.cpp).
+void BuildDemoDiceGame(DemoTables& tables);
+void BuildDemoDiceTable(DemoTables& tables);
 // The play guide's categories, pages, pictures, search words, topics and texts
 // (DemoPlayGuide.cpp).
 void BuildDemoPlayGuide(DemoTables& tables);

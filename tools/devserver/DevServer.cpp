@@ -275,6 +275,8 @@ void DevServer::RelayChat(Connection& connection, unsigned department, unsigned 
         SendTo(m_zone.Meet(connection.id));
     } else if (department == 19) {
         SendTo(m_trade.Handle(connection.id, command, payload, note));
+    } else if (department == 43) {
+        SendTo(m_dice.Handle(connection.id, m_zone.HandleOf(connection.id), command, payload, NowMs(), note));
     } else if (department == 8 && command == 1) {
         if (const std::optional<DevReply> line =
                 DevChat::Say(m_zone.HandleOf(connection.id), payload)) {
@@ -417,6 +419,7 @@ void DevServer::CloseConnection(int id) {
     it->second.socket->Close(0);
     m_connections.erase(it);
     SendTo(m_trade.Forget(id));
+    m_dice.Forget(id);
     SendTo(m_store.Forget(id));
     m_zone.Forget(id);
     m_sight.Stop(id);
@@ -526,6 +529,7 @@ void DevServer::RunTimers(long long nowMs) {
     send(m_sight.Tick(nowMs));
     send(m_walkers.Tick(nowMs));
     send(m_combat.Tick(nowMs));
+    send(m_dice.Tick(nowMs));
     for (auto& [id, connection] : m_connections) {
         if (m_options.keepAliveMs > 0 && nowMs >= connection.nextKeepAliveMs) {
             SendBody(connection, 2, 4, {});

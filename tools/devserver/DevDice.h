@@ -1,0 +1,70 @@
+#pragma once
+// The development server's dice table (department 43) on the zone role: a client that
+// joins (43/1) sits at its own table (43/2) and plays a round every 30 s with two other
+// players who join (43/3) and bet (43/28). Each round: the countdown restarts (43/44), the
+// others bet during the first seconds, betting closes (43/34), the dice fall (43/38), the
+// winners are announced (43/42) and the round ends (43/43). The client's bets (43/26) and
+// withdrawals (43/29) are accepted (43/27, 43/30), the hall of fame (43/22) is answered
+// with two lists (43/25), the exit (43/5) lets the player go (43/6), and the dice-table
+// item's reward (43/11, 43/15) is reported and paid (43/14, 43/18).
+//
+// The server decides the dice with its own generator (a fixed seed: the same rounds every
+// run) and pays only even, odd, big and small (double the stake) in its announcements; the
+// client works out its own winnings from the roll.
+
+#include "tools/devserver/DevLogin.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devserver {
+
+class DevDice {
+public:
+    using Sends = std::vector<std::pair<int, DevReply>>;
+
+    static constexpr long long kRoundMs = 30000;
+    static constexpr long long kBetCloseMs = 20000;
+    static constexpr long long kResultMs = 21000;
+    static constexpr long long kWinnersMs = 27000;
+    static constexpr long long kRoundEndMs = 29000;
+    // The betting time the join tells (tenths): from the others' first bet to the close.
+    static constexpr std::uint16_t kBettingTenths = 180;
+    static constexpr std::uint16_t kFeePerMille = 50;
+    static constexpr std::uint32_t kBankroll = 2000000; // 2 gold: a stake of 1 gold on even
+    static constexpr std::array<std::uint16_t, 2> kOtherHandles = {6810, 6811};
+
+    // A department-43 message of the connection's character (its handle): the answers, and
+    // a log line.
+    Sends Handle(int connection, std::uint16_t handle, unsigned command, const std::vector<std::uint8_t>& payload,
+                 long long nowMs, std::string& note);
+    // What the running tables send by `nowMs`.
+    Sends Tick(long long nowMs);
+    // The connection is gone: its table ends.
+    void Forget(int connection) { m_tables.erase(connection); }
+    bool IsSeated(int connection) const { return m_tables.count(connection) != 0; }
+
+    // The dice of round `round` (1-6 each).
+    static std::array<std::uint8_t, 3> DiceOf(std::uint32_t round);
+    // Whether the bet kind wins with the dice, by the server's own rule (kinds 0-3 only).
+    static bool Wins(std::uint32_t kind, const std::array<std::uint8_t, 3>& dice);
+
+private:
+    struct Table {
+        std::uint16_t handle = 0;
+        long long roundStartMs = 0;
+        std::uint32_t round = 0;
+        int step = 0; // the next event of the round
+        std::map<std::uint32_t, std::uint32_t> ownBets;
+        std::vector<std::array<std::uint8_t, 3>> history;
+    };
+    Sends RoundEvent(int connection, Table& table, int step);
+
+    std::map<int, Table> m_tables;
+};
+
+} // namespace devserver
