@@ -54,6 +54,10 @@ double g_dCaptureClockSeconds = 0.0;
 double CaptureClockSeconds() {
     return g_dCaptureClockSeconds;
 }
+// The millisecond clock of the same run, from the same seconds.
+std::uint32_t CaptureClockTickMs() {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(g_dCaptureClockSeconds * 1000.0));
+}
 
 void CaptureRunObserve(MainApp& app) {
     app.SetLifeObserver([&app](const char* phase, int step) {
@@ -152,6 +156,7 @@ ProcessEntryResult CaptureRun::Run(const std::vector<std::string>& arguments,
         // The clock goes on from the real one (the engine may have read that already).
         g_dCaptureClockSeconds = platform::MonotonicSeconds();
         platform::SetSecondsSource(&CaptureClockSeconds);
+        platform::SetTickSource(&CaptureClockTickMs);
     }
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) {
@@ -161,6 +166,7 @@ ProcessEntryResult CaptureRun::Run(const std::vector<std::string>& arguments,
         RunProcessEntry(static_cast<int>(argv.size()), argv.data(), options);
     g_pkCaptureRunObservers = nullptr;
     platform::SetSecondsSource(nullptr);
+    platform::SetTickSource(nullptr);
     CaptureRunReleaseTables();
     // Every run ends with the engine's objects it made gone (the tests keep only bytes).
     EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)

@@ -70,7 +70,10 @@ public:
     // Runs after this one see the engine clock move by `seconds` each frame, whatever
     // the machine's load: what the program animates or times out (a welcome line's 15 s,
     // a stone's 7 s shadow) is the same at the same frame, on a fast machine or a loaded
-    // one. Every run has it (a thirtieth of a second); 0 keeps the real clock.
+    // one. The millisecond clock (platform::TickMs: the eye blink, cool-downs, paces)
+    // follows the same clock: on the real one a loaded run blinked the characters' eyes
+    // where a quick one had not yet. Every run has it (a thirtieth of a second); 0 keeps
+    // the real clocks.
     void SetFrameClock(double seconds) { m_dFrameClock = seconds; }
 
     // The step of the frame clock of the run in progress, from the next frame on: a wait

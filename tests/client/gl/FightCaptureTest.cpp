@@ -143,9 +143,12 @@ TEST(FightCaptureTest, ThePlayerAndAMonsterTradeBlows) {
 }
 
 // The whole fight as the player reads it: the script's own clock and the game's step
-// together, 100 ms a frame. The character falls only when the messages have taken its HP
-// to 0: when the death menu (4/77) comes, its HP and the status window's number read 0,
-// and it lies dead; before that it stands alive through the fight and the level-up.
+// together, 200 ms a frame (the script's times are whole tenths of a second, so a frame
+// hands over at most two tenths' messages, in their order; no picture is taken, and each
+// frame drawn is most of the cost). The character falls only when the messages have
+// taken its HP to 0: when the death menu (4/77) comes, its HP and the status window's
+// number read 0, and it lies dead; before that it stands alive through the fight and the
+// level-up.
 TEST(FightCaptureTest, TheCharacterDiesOnlyWhenItsHPReachesZero) {
     const char* pcScript = std::getenv("FIGHT_SCENARIO");
     ASSERT_NE(pcScript, nullptr) << "set FIGHT_SCENARIO to the fight scenario";
@@ -154,7 +157,7 @@ TEST(FightCaptureTest, TheCharacterDiesOnlyWhenItsHPReachesZero) {
     ASSERT_TRUE(script.LoadFile(pcScript, error)) << error;
     CaptureRun run("fight_death");
     ASSERT_TRUE(run.IsReady()) << run.GetError();
-    constexpr long long kStepMs = 100;
+    constexpr long long kStepMs = 200;
     constexpr long long kEndMs = 36000;
     run.SetFrameClock(static_cast<double>(kStepMs) / 1000.0);
     long long ms = 0;

@@ -675,7 +675,9 @@ TEST(RoadCaptureTest, StartToGameAndQuitMatchesTheReferences) {
     DevServerProcess server;
     ASSERT_TRUE(
         server.Start({"--role", "all", "--data", data.Root().string(), "--accounts",
-                      data.Real("accounts.txt"), "--keepalive-ms", "0", "--max-seconds", "300",
+                      // The server ends with the test; its own limit only stops one left
+                      // behind, far above a loaded machine's run (300 s once ended it mid-road).
+                      data.Real("accounts.txt"), "--keepalive-ms", "0", "--max-seconds", "1800",
                       // The map's light and fog follow the time of day: always noon here.
                       "--clock", "12:00:00"}))
         << server.GetError();

@@ -375,9 +375,10 @@ void RunScreensRoad(const ScreenSize& kSize) {
                                        "char demo 1 Mira 12 Eld 6 0\n"
                                        "char demo 2 Tarn 20 RouN 11 1\n");
     DevServerProcess server;
+    // The server's own limit only stops one left behind (as on the road's capture).
     ASSERT_TRUE(server.Start({"--role", "all", "--data", data.Root().string(), "--accounts",
                               data.Real("accounts.txt"), "--keepalive-ms", "0", "--max-seconds",
-                              "300", "--clock", "12:00:00"}))
+                              "1800", "--clock", "12:00:00"}))
         << server.GetError();
     const std::string kOptionFile = GetUserOptionFilePath(kSystemOptionFile);
     std::error_code kIgnored;
