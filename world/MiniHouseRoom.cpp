@@ -412,6 +412,17 @@ void MiniHouseRoom::TurnPlacing(std::int32_t iDeltaX) {
 }
 
 void MiniHouseRoom::Update(float fTime) {
+    // The pieces' animations; of those whose disappear animation has ended the first (by
+    // object id) leaves the room, one a frame.
+    std::uint16_t gone = mhObject::kNone;
+    for (const auto& [id, piece] : m_kFurniture) {
+        if (piece->Update(fTime) == mhObjAniActor::kDisappeared && gone == mhObject::kNone) {
+            gone = id;
+        }
+    }
+    if (gone != mhObject::kNone) {
+        EraseObject(gone);
+    }
     for (NiNode* node : {m_spRoomNode.Get(), m_spHighlightRoot.Get()}) {
         if (node) {
             node->Update(fTime);

@@ -22,6 +22,8 @@ public:
     // 1 with a scene root, 2 without.
     int Init(NiNode* pkSceneRoot);
     void Release();
+    // The pieces' animations (a piece whose disappear animation has ended leaves the room,
+    // the first by object id, one a frame), then the room's nodes.
     void Update(float fTime);
 
     bool IsInMiniHouse() const { return m_bInMiniHouse; }
