@@ -4,6 +4,7 @@
 // and disappear animations.
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/core/NiCloneContext.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "tests/data/MiniHouseTestTables.h"
 #include "tests/world/FieldSceneTestSupport.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -374,4 +376,63 @@ TEST_F(FieldSceneMiniHouse, AnAnimatedPieceAppearsAndLeavesAfterItsDisappearAnim
     EXPECT_GE(left[0].first, 29) << "not before the clip's second";
     EXPECT_EQ(left[1].first, left[0].first + 1) << "one a frame";
     EXPECT_EQ(left[1].second, 0u);
+}
+
+// The placement test through the collision group: every placed piece with volumes is one
+// collidee record (a piece of three volumes too, also when added again), the clone in hand
+// one collider; the clone touching a piece's volume raises the contact, away from it not;
+// the records leave with the move and the piece.
+TEST_F(FieldSceneMiniHouse, ThePlacementTestHoldsOneRecordPerModel) {
+    // The clone in hand keeps its volumes' names, as the running game clones; the
+    // default is put back however the test ends.
+    struct ExactCopies {
+        NiCloneCopyType m_eBefore = NiCloneContext::GetDefaultCopyType();
+        ExactCopies() { NiCloneContext::SetDefaultCopyType(COPY_EXACT); }
+        ~ExactCopies() { NiCloneContext::SetDefaultCopyType(m_eBefore); }
+    } exact;
+    MiniHouseRoom& room = m_kScene.GetMiniHouse();
+    NiCollisionGroup& group = room.GetCollisionGroup();
+    const auto withVolumes = [this](std::uint16_t id, float x) {
+        mhObject* piece = m_kScene.FindMiniHouseObject(id);
+        if (!piece) {
+            EXPECT_EQ(m_kScene.AddMiniHouseFurniture(id, kChairItem, NiPoint3(x, 0.0f, 0.0f), 0.0f, 0, true), 1);
+            piece = m_kScene.FindMiniHouseObject(id);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "CollNode00" + std::to_string(i);
+            piece->GetModel()->AttachChild(MakeSphereTarget(name.c_str(), NiPoint3(0.0f, 10.0f * i, 0.0f), 4.0f));
+        }
+        piece->GetModel()->Update(0.0f);
+        return piece;
+    };
+    mhObject* near = withVolumes(7, 0.0f);
+    mhObject* far = withVolumes(8, 300.0f);
+    for (mhObject* piece : {near, far, near}) {
+        EXPECT_EQ(room.AddObjectCollision(piece->GetModel()), 1);
+    }
+    EXPECT_EQ(group.GetCollideeCount(), 2u) << "one record per model, added again or not";
+
+    ASSERT_EQ(m_kScene.PickMiniHouseObject(far->GetModel(), 3, false), 1);
+    EXPECT_EQ(group.GetColliderCount(), 1u) << "the clone in hand, once";
+    EXPECT_EQ(group.GetCollideeCount(), 1u) << "the piece in hand is no obstacle to itself";
+    NiAVObject* held = room.GetPlacing();
+    const struct {
+        const char* m_pcWhere;
+        NiPoint3 m_kAt;
+        int m_iContact;
+    } cases[] = {
+        {"on the other piece's last volume", NiPoint3(0.0f, 22.0f, 0.0f), 1},
+        {"beside it", NiPoint3(0.0f, 60.0f, 0.0f), 0},
+        {"where it stood", NiPoint3(300.0f, 0.0f, 0.0f), 0},
+    };
+    for (const auto& c : cases) {
+        held->SetTranslate(c.m_kAt);
+        room.TestPlacement(1.0f);
+        EXPECT_EQ(room.GetContactState(), c.m_iContact) << c.m_pcWhere;
+    }
+    m_kScene.ClearMiniHouseSelection();
+    EXPECT_EQ(group.GetColliderCount(), 0u);
+    EXPECT_EQ(group.GetCollideeCount(), 2u) << "the piece put back";
+    EXPECT_EQ(m_kScene.RemoveMiniHouseObject(7, true), 1);
+    EXPECT_EQ(group.GetCollideeCount(), 1u);
 }
