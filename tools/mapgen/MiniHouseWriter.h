@@ -8,6 +8,7 @@
 
 #include "tools/mapgen/TerrainWriter.h"
 
+#include "engine/core/NiColor.h"
 #include "engine/core/NiNode.h"
 
 #include <cstdint>
