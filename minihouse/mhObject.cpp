@@ -9,6 +9,7 @@ void mhObject::TakeRows(std::uint16_t usObjectId, std::uint16_t usItemId) {
     m_usItemId = usItemId;
     m_kRootName = std::string(kRootPrefix) + "@" + std::to_string(usObjectId);
     m_kSeats.clear();
+    m_kActor.Reset();
     const DataRow row = FindMiniHouseFurnitureOfItem(usItemId);
     using Row = MiniHouseFurnitureRow;
     m_usFurnitureKey = row ? row.U16(0) : kNone;
@@ -74,13 +75,23 @@ bool mhObject::SetState(std::int32_t iState) {
     return true;
 }
 
-int mhObject::Update(float) {
-    return 0;
+NiActorManager* mhObject::GetActorManager() const {
+    return m_pkCurrent && m_pkCurrent->IsAnimated() ? m_pkCurrent->GetActor() : nullptr;
 }
 
-bool mhObject::PlayAnimation(std::uint16_t, std::uint16_t) {
-    // The room's models are plain scenes: none carries an actor to play on.
-    return false;
+int mhObject::Update(float fTime) {
+    NiActorManager* actor = GetActorManager();
+    return actor ? m_kActor.Update(fTime, actor) : mhObjAniActor::kNotAnimated;
+}
+
+bool mhObject::PlayAnimation(std::uint16_t usAnimationId, std::uint16_t usNextId) {
+    NiActorManager* actor = GetActorManager();
+    return actor && m_kActor.Play(usAnimationId, usNextId, actor);
+}
+
+bool mhObject::PlayAnimationOfKind(std::uint16_t usKind) {
+    const DataRow row = FindMiniHouseObjAni(m_usItemId, usKind, 0);
+    return row && PlayAnimation(row.U16(MiniHouseObjAniRow::kIdOffset), row.U16(MiniHouseObjAniRow::kNextOffset));
 }
 
 void mhObject::SetPosition(const NiPoint3& kPosition) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/NiNode.h"
 #include "minihouse/ResElement.h"
+#include "minihouse/mhObjAniActor.h"
 
 #include <cstdint>
 #include <map>
@@ -34,11 +35,19 @@ public:
     // A variant model for a state key (2 or 3); a key already held keeps its model.
     bool AddStateModel(int iKey, std::unique_ptr<ResElement> pkElement);
     bool HasStateModel(int iKey) const { return m_kStateModels.contains(iKey); }
-    // The piece's animation step: 0 (its models carry no animation).
+    // The piece's animation step (mhObjAniActor::Update on the shown model's actor):
+    // mhObjAniActor::kDisappeared once its disappear animation has ended, kAnimated for
+    // an animated model, kNotAnimated otherwise.
     virtual int Update(float fTime);
     // Plays an animation row of the piece, then the next one: only an animated (KFM)
     // model plays; false otherwise.
     bool PlayAnimation(std::uint16_t usAnimationId, std::uint16_t usNextId);
+    // Plays the first row of the piece's item of the kind (mhObjAniActor::kAppearKind,
+    // kDisappearKind): false when the item has none or the model is not animated.
+    bool PlayAnimationOfKind(std::uint16_t usKind);
+    const mhObjAniActor& GetActor() const { return m_kActor; }
+    // The actor manager of the shown model; null for a plain model.
+    NiActorManager* GetActorManager() const;
 
     std::uint16_t GetObjectId() const { return m_usObjectId; }
     std::uint16_t GetItemId() const { return m_usItemId; }
@@ -82,5 +91,6 @@ private:
     std::string m_kRootName{kRootPrefix};
     std::map<int, std::unique_ptr<ResElement>> m_kStateModels;
     ResElement* m_pkCurrent = nullptr;
+    mhObjAniActor m_kActor;
     std::map<std::uint8_t, std::uint16_t> m_kSeats;
 };

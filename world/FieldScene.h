@@ -448,7 +448,8 @@ public:
     // id is not in the room, else 1.
     int MoveMiniHouseObject(std::uint16_t usObjectId, const NiPoint3& kPosition, float fAngle);
     // The piece leaves the room (deselected, any move ended): 8 when the id is not in the
-    // room, else whether it was removed.
+    // room, else whether it was removed; a piece whose item has a disappear animation
+    // plays it first (1) and the room's update removes it when it has ended.
     int RemoveMiniHouseObject(std::uint16_t usObjectId, bool bCancel);
     // The piece shows the model of the state; for the piece being moved the state waits
     // until the move ends (true). False when the id is not in the room.

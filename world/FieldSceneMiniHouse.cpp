@@ -89,6 +89,7 @@ int FieldScene::CreateMiniHouseObject(std::uint16_t usObjectId, std::uint16_t us
     }
     auto object = std::make_unique<mhObject>();
     object->Init(usObjectId, usItemId, &kElement);
+    object->PlayAnimationOfKind(mhObjAniActor::kAppearKind);
     // The variant models lie beside the normal one: "<model>_02.nif" and "<model>_03.nif".
     for (const int variant : {2, 3}) {
         const std::string path = InsertBeforeDot(kElement.GetPath(), "_0" + std::to_string(variant));
@@ -128,8 +129,13 @@ int FieldScene::RemoveMiniHouseObject(std::uint16_t usObjectId, bool bCancel) {
         m_kMiniHouse.SelectObject(0xFFFF);
     }
     EndMiniHouseMove(true, bCancel);
-    if (mhObject* object = m_kMiniHouse.FindObject(usObjectId); object && object->GetModel()) {
+    mhObject* object = m_kMiniHouse.FindObject(usObjectId);
+    if (object && object->GetModel()) {
         m_kMiniHouse.RemoveObjectCollision(object->GetModel());
+    }
+    // A piece with a disappear animation plays it; the room's update removes it after.
+    if (object && object->PlayAnimationOfKind(mhObjAniActor::kDisappearKind)) {
+        return 1;
     }
     return m_kMiniHouse.EraseObject(usObjectId) ? 1 : 0;
 }
@@ -153,6 +159,7 @@ bool FieldScene::SetMiniHouseObjectState(std::int32_t iState, std::uint16_t usOb
     const bool switched = object->SetState(iState);
     NiNode* parent = m_kMiniHouse.GetRoomNode() ? m_kMiniHouse.GetRoomNode() : GetHouseObjectRoot();
     if (NiNode* model = object->GetModel(); model && parent) {
+        object->PlayAnimationOfKind(mhObjAniActor::kAppearKind);
         parent->AttachChild(model);
         model->SetAppCulled(false);
         model->UpdateProperties();

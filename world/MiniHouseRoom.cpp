@@ -188,19 +188,25 @@ int MiniHouseRoom::AddObjectCollision(NiAVObject* pkModel) {
             return 11;
         }
         data->SetCollideCallback(&RoomContact);
+    }
+    // One record per model: the group's walk reaches every volume below it, so a record
+    // per volume would only test the same pairs again (five volumes a piece made the
+    // group test each pair 25 times), and a model registers at most once.
+    if (count > 0) {
+        m_kCollision.Remove(pkModel);
         m_kCollision.AddCollidee(pkModel, false, -1, 1);
     }
     return 1;
 }
 
 void MiniHouseRoom::RemoveObjectCollision(NiAVObject* pkModel) {
-    const int count = MiniHouseRoomShell::CountNumbered(pkModel, "CollNode");
-    for (int i = 0; i < count; ++i) {
-        m_kCollision.Remove(pkModel);
-    }
+    m_kCollision.Remove(pkModel);
 }
 
 void MiniHouseRoom::AddMovingCollision(NiAVObject* pkClone) {
+    if (!pkClone || m_kMovingVolumes.contains(pkClone)) {
+        return;
+    }
     int renamed = 0;
     for (int i = 0; i < 100; ++i) {
         NiAVObject* volume = pkClone->GetObjectByName(VolumeName(i).c_str());
@@ -211,8 +217,11 @@ void MiniHouseRoom::AddMovingCollision(NiAVObject* pkClone) {
         if (auto* data = NiDynamicCast<NiCollisionData>(volume->GetCollisionObject())) {
             data->SetCollideCallback(&RoomContact);
         }
-        m_kCollision.AddCollider(pkClone, false, -1, 1);
         ++renamed;
+    }
+    // One collider record for the clone, as for the placed pieces.
+    if (renamed > 0) {
+        m_kCollision.AddCollider(pkClone, false, -1, 1);
     }
     m_kMovingVolumes[pkClone] = renamed;
 }
@@ -222,7 +231,7 @@ void MiniHouseRoom::RemoveMovingCollision(NiAVObject* pkClone) {
     if (it == m_kMovingVolumes.end()) {
         return;
     }
-    for (int i = 0; i < it->second; ++i) {
+    if (it->second > 0) {
         m_kCollision.RemoveCollider(pkClone);
     }
     m_kMovingVolumes.erase(it);
@@ -412,6 +421,17 @@ void MiniHouseRoom::TurnPlacing(std::int32_t iDeltaX) {
 }
 
 void MiniHouseRoom::Update(float fTime) {
+    // The pieces' animations; of those whose disappear animation has ended the first (by
+    // object id) leaves the room, one a frame.
+    std::uint16_t gone = mhObject::kNone;
+    for (const auto& [id, piece] : m_kFurniture) {
+        if (piece->Update(fTime) == mhObjAniActor::kDisappeared && gone == mhObject::kNone) {
+            gone = id;
+        }
+    }
+    if (gone != mhObject::kNone) {
+        EraseObject(gone);
+    }
     for (NiNode* node : {m_spRoomNode.Get(), m_spHighlightRoot.Get()}) {
         if (node) {
             node->Update(fTime);

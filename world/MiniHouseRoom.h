@@ -22,6 +22,8 @@ public:
     // 1 with a scene root, 2 without.
     int Init(NiNode* pkSceneRoot);
     void Release();
+    // The pieces' animations (a piece whose disappear animation has ended leaves the room,
+    // the first by object id, one a frame), then the room's nodes.
     void Update(float fTime);
 
     bool IsInMiniHouse() const { return m_bInMiniHouse; }
@@ -218,11 +220,12 @@ public:
     // The placement test: the placed pieces' numbered "CollNode" volumes are collidees,
     // the volumes of the clone in hand colliders; a contact raises the contact state.
     // Adding a piece: 1, 10 when a counted volume is missing, 11 when one carries no
-    // collision data.
+    // collision data. A model with volumes is one collidee record (added again, still
+    // one); removing it drops that record.
     int AddObjectCollision(NiAVObject* pkModel);
     void RemoveObjectCollision(NiAVObject* pkModel);
-    // The clone's volumes are renamed "Pick" + name and the clone becomes a collider once
-    // per volume; ending the move removes it as often.
+    // The clone's volumes are renamed "Pick" + name and the clone becomes one collider
+    // record; ending the move removes it.
     void AddMovingCollision(NiAVObject* pkClone);
     void RemoveMovingCollision(NiAVObject* pkClone);
     // One frame of the test: the contact state is found again and the placement light

@@ -29,6 +29,8 @@ struct FurnitureSpec {
     // The model file written for the piece ("ResItem/MHItem/<name>/<name>.nif", a bare
     // node); false: the row names a model that does not exist.
     bool m_bModel = true;
+    // An animated (KFM) model: the row's animated flag set and no plain model written.
+    bool m_bAnimated = false;
 };
 
 // The model (a bare node when none) as the furniture model file of the name, or as the
@@ -52,6 +54,8 @@ struct ObjAniSpec {
     std::uint16_t m_usItemId;
     std::uint8_t m_ucCount = 1;
     std::uint16_t m_usKind = MiniHouseObjAniRow::kUseKind;
+    std::uint32_t m_uiSequence = 0;
+    std::uint16_t m_usNext = 0;
 };
 
 inline void LoadMiniHouseTables(const TestDataRoot& root, const std::vector<FurnitureSpec>& furniture,
@@ -75,8 +79,11 @@ inline void LoadMiniHouseTables(const TestDataRoot& root, const std::vector<Furn
             if (spec.m_ucGroundFlag != 0) {
                 row.U8(Row::kGroundFlagOffset, spec.m_ucGroundFlag);
             }
+            if (spec.m_bAnimated) {
+                row.U8(Row::kAnimatedOffset, 1);
+            }
             rows.AddRow(row);
-            if (spec.m_bModel) {
+            if (spec.m_bModel && !spec.m_bAnimated) {
                 ASSERT_NO_FATAL_FAILURE(WriteFurnitureModel(root, spec.m_kName));
             }
         }
@@ -87,7 +94,9 @@ inline void LoadMiniHouseTables(const TestDataRoot& root, const std::vector<Furn
         row.U16(MiniHouseObjAniRow::kIdOffset, spec.m_usId)
             .U16(MiniHouseObjAniRow::kKeyOffset, spec.m_usItemId)
             .U8(MiniHouseObjAniRow::kCountOffset, spec.m_ucCount)
-            .U16(MiniHouseObjAniRow::kKindOffset, spec.m_usKind);
+            .U16(MiniHouseObjAniRow::kKindOffset, spec.m_usKind)
+            .U32(MiniHouseObjAniRow::kSequenceOffset, spec.m_uiSequence)
+            .U16(MiniHouseObjAniRow::kNextOffset, spec.m_usNext);
         anis.AddRow(row);
     }
     root.WriteBytes("ResSystem/ItemInfo.zrn", info.Build());

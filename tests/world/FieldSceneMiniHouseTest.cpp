@@ -1,14 +1,20 @@
 // The mini-house room's furniture on the field scene: a piece added once from its item and
 // furniture rows, found by id and along the mouse ray, taken in hand to be moved unless its
-// row fixes it, and let go again; the selected piece's glow.
+// row fixes it, and let go again; the selected piece's glow; an animated piece's appear
+// and disappear animations.
 
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/core/NiCloneContext.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "tests/data/MiniHouseTestTables.h"
 #include "tests/world/FieldSceneTestSupport.h"
+#include "tools/mapgen/MiniHouseWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -305,4 +311,128 @@ TEST_F(FieldSceneMiniHouse, TheSelectedPieceAloneBorrowsTheEffectsGlow) {
     room.SetSelectEffect(nullptr);
     room.ClickObject(8);
     EXPECT_EQ(glows(), std::pair(false, false));
+}
+
+// An animated piece (a KFM lamp of the furniture writer) plays its appear row when it is
+// placed; removing it plays its disappear row and the room lets it go once that has
+// ended, the lowest object id first, one a frame. A plain piece leaves at once.
+TEST_F(FieldSceneMiniHouse, AnAnimatedPieceAppearsAndLeavesAfterItsDisappearAnimation) {
+    NiAnimationInit();
+    constexpr std::uint16_t kGlowItem = 503;
+    const std::vector<mapgen::FurnitureClip> clips = {
+        {1, "appear", {{0.0f, 0.1f}, {1.0f, 1.0f}}},
+        {2, "glow", {{0.0f, 1.0f}, {1.0f, 1.0f}}, false},
+        {3, "disappear", {{0.0f, 1.0f}, {1.0f, 0.1f}}},
+    };
+    for (const mapgen::MapFile& file : mapgen::AnimatedFurnitureFiles("ResItem\\MHItem\\Glow\\", "Glow", NiPoint3(-5, -5, 0),
+                                                                      NiPoint3(5, 5, 40), NiColor(1, 1, 0), clips)) {
+        m_kData.WriteBytes(mapgen::ToFolderPath(file.m_kPath), file.m_kBytes);
+    }
+    using K = mhObjAniActor;
+    ASSERT_NO_FATAL_FAILURE(LoadMiniHouseTables(
+        m_kData, {{kChairItem, "Chair", 11}, {kGlowItem, "Glow", 14, "FloorLamp", 0, 1, true, 0, 0, true, true}},
+        {{1, kGlowItem, 1, K::kAppearKind, 1, 2}, {2, kGlowItem, 1, K::kChainKind, 2, 2},
+         {3, kGlowItem, 1, K::kDisappearKind, 3, K::kNone}}));
+    for (const std::uint16_t id : {20, 21}) {
+        ASSERT_EQ(m_kScene.AddMiniHouseFurniture(id, kGlowItem, NiPoint3(10.0f * id, 0.0f, 0.0f), 0.0f, 0, true), 1);
+        const mhObject* lamp = m_kScene.FindMiniHouseObject(id);
+        ASSERT_NE(lamp, nullptr);
+        ASSERT_NE(lamp->GetActorManager(), nullptr);
+        EXPECT_EQ(lamp->GetActor().GetCurrent(), 1) << "the appear row";
+        EXPECT_EQ(lamp->GetActorManager()->GetTargetSequenceID(), 1u);
+    }
+    ASSERT_EQ(m_kScene.AddMiniHouseFurniture(22, kChairItem, NiPoint3(), 0.0f, 0, true), 1);
+    MiniHouseRoom& room = m_kScene.GetMiniHouse();
+    float now = 0.0f;
+    const auto frame = [&] {
+        now += 1.0f / 30.0f;
+        room.Update(now);
+    };
+    for (int i = 0; i < 60; ++i) {
+        frame();
+    }
+    EXPECT_EQ(m_kScene.FindMiniHouseObject(20)->GetActor().GetCurrent(), 2) << "the appear led into the glow";
+
+    EXPECT_EQ(m_kScene.RemoveMiniHouseObject(21, true), 1);
+    EXPECT_EQ(m_kScene.RemoveMiniHouseObject(20, true), 1);
+    EXPECT_EQ(m_kScene.RemoveMiniHouseObject(22, true), 1);
+    EXPECT_EQ(m_kScene.FindMiniHouseObject(22), nullptr) << "a plain piece leaves at once";
+    ASSERT_EQ(room.GetObjectCount(), 2u) << "the lamps play their disappear animation";
+    EXPECT_EQ(m_kScene.FindMiniHouseObject(20)->GetActor().GetCurrent(), 3);
+    const NiNodePtr lampModel = m_kScene.FindMiniHouseObject(20)->GetModel();
+    std::vector<std::pair<int, std::size_t>> left; // frame, pieces left
+    for (int i = 1; i <= 50 && room.GetObjectCount() > 0; ++i) {
+        const std::size_t before = room.GetObjectCount();
+        frame();
+        if (room.GetObjectCount() != before) {
+            left.emplace_back(i, room.GetObjectCount());
+            if (room.GetObjectCount() == 1) {
+                EXPECT_EQ(m_kScene.FindMiniHouseObject(20), nullptr) << "the lower id first";
+                EXPECT_EQ(lampModel->GetParent(), nullptr) << "its model left the room";
+            }
+        }
+    }
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_GE(left[0].first, 29) << "not before the clip's second";
+    EXPECT_EQ(left[1].first, left[0].first + 1) << "one a frame";
+    EXPECT_EQ(left[1].second, 0u);
+}
+
+// The placement test through the collision group: every placed piece with volumes is one
+// collidee record (a piece of three volumes too, also when added again), the clone in hand
+// one collider; the clone touching a piece's volume raises the contact, away from it not;
+// the records leave with the move and the piece.
+TEST_F(FieldSceneMiniHouse, ThePlacementTestHoldsOneRecordPerModel) {
+    // The clone in hand keeps its volumes' names, as the running game clones; the
+    // default is put back however the test ends.
+    struct ExactCopies {
+        NiCloneCopyType m_eBefore = NiCloneContext::GetDefaultCopyType();
+        ExactCopies() { NiCloneContext::SetDefaultCopyType(COPY_EXACT); }
+        ~ExactCopies() { NiCloneContext::SetDefaultCopyType(m_eBefore); }
+    } exact;
+    MiniHouseRoom& room = m_kScene.GetMiniHouse();
+    NiCollisionGroup& group = room.GetCollisionGroup();
+    const auto withVolumes = [this](std::uint16_t id, float x) {
+        mhObject* piece = m_kScene.FindMiniHouseObject(id);
+        if (!piece) {
+            EXPECT_EQ(m_kScene.AddMiniHouseFurniture(id, kChairItem, NiPoint3(x, 0.0f, 0.0f), 0.0f, 0, true), 1);
+            piece = m_kScene.FindMiniHouseObject(id);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "CollNode00" + std::to_string(i);
+            piece->GetModel()->AttachChild(MakeSphereTarget(name.c_str(), NiPoint3(0.0f, 10.0f * i, 0.0f), 4.0f));
+        }
+        piece->GetModel()->Update(0.0f);
+        return piece;
+    };
+    mhObject* near = withVolumes(7, 0.0f);
+    mhObject* far = withVolumes(8, 300.0f);
+    for (mhObject* piece : {near, far, near}) {
+        EXPECT_EQ(room.AddObjectCollision(piece->GetModel()), 1);
+    }
+    EXPECT_EQ(group.GetCollideeCount(), 2u) << "one record per model, added again or not";
+
+    ASSERT_EQ(m_kScene.PickMiniHouseObject(far->GetModel(), 3, false), 1);
+    EXPECT_EQ(group.GetColliderCount(), 1u) << "the clone in hand, once";
+    EXPECT_EQ(group.GetCollideeCount(), 1u) << "the piece in hand is no obstacle to itself";
+    NiAVObject* held = room.GetPlacing();
+    const struct {
+        const char* m_pcWhere;
+        NiPoint3 m_kAt;
+        int m_iContact;
+    } cases[] = {
+        {"on the other piece's last volume", NiPoint3(0.0f, 22.0f, 0.0f), 1},
+        {"beside it", NiPoint3(0.0f, 60.0f, 0.0f), 0},
+        {"where it stood", NiPoint3(300.0f, 0.0f, 0.0f), 0},
+    };
+    for (const auto& c : cases) {
+        held->SetTranslate(c.m_kAt);
+        room.TestPlacement(1.0f);
+        EXPECT_EQ(room.GetContactState(), c.m_iContact) << c.m_pcWhere;
+    }
+    m_kScene.ClearMiniHouseSelection();
+    EXPECT_EQ(group.GetColliderCount(), 0u);
+    EXPECT_EQ(group.GetCollideeCount(), 2u) << "the piece put back";
+    EXPECT_EQ(m_kScene.RemoveMiniHouseObject(7, true), 1);
+    EXPECT_EQ(group.GetCollideeCount(), 1u);
 }

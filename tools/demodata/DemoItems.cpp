@@ -481,6 +481,8 @@ void BuildItemRows(DemoTables& tables, const DemoDataOptions& options) {
         // The mini house's furniture (its rows and models: DemoMiniHouse.cpp).
         {320, "DemoChair", "의자", 9, 1, kNotWorn, 0, 0},
         {321, "DemoTable", "탁자", 9, 1, kNotWorn, 0, 0},
+        // The lamp: an animated piece that grows in, glows and shrinks away.
+        {kDemoLampItemId, "DemoLamp", "등불", 9, 1, kNotWorn, 0, 0},
         // The card collection's items: a closed card, opened cards of three collection
         // cards (their index names are the cards'), and the rewards (DemoCollect.cpp).
         {kDemoClosedCardId, "CardPackDemo", "봉인된 몬스터 카드", 30, 1, kNotWorn, 0, 0},

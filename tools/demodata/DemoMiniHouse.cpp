@@ -1,11 +1,13 @@
-// The mini house's demo rows: the furniture rows of the chair and the table (their models
-// lie in the furniture model folder, written by tools/mapgen/MiniHouseWriter), the chair's
+// The mini house's demo rows: the furniture rows of the chair, the table and the animated
+// lamp with its animation rows (their models lie in the furniture model folder, written
+// by tools/mapgen/MiniHouseWriter), the chair's
 // paid effect and the lifetime of its furniture key. The house-visit scenario
 // (tools/devserver/scenarios/house.txt) furnishes the room with them.
 
 #include "data/MiniHouseTables.h"
 #include "tools/dds/DdsWriter.h"
 #include "tools/demodata/DemoTables.h"
+#include "tools/mapgen/MiniHouseWriter.h"
 
 #include <cmath>
 #include <vector>
@@ -148,18 +150,36 @@ struct FurnitureRowSpec {
     std::uint16_t m_usKey;
     const char* m_pcName; // the item's index name and the model's name
     std::uint8_t m_ucSeats;
+    bool m_bAnimated = false; // a KFM model
+};
+
+// The lamp's animation rows (its model's sequences: tools/mapgen/MiniHouseWriter): it
+// grows in (appear, then the glow), glows on in a loop (chained to itself) and shrinks
+// away when it is removed (disappear).
+struct LampAnimationSpec {
+    std::uint16_t m_usId;
+    std::uint16_t m_usKind;
+    std::uint32_t m_uiSequence;
+    std::uint16_t m_usNext;
+};
+constexpr LampAnimationSpec kLampAnimations[] = {
+    {kDemoLampAppearRow, 10001, mapgen::kDemoLampAppear, kDemoLampGlowRow},
+    {kDemoLampGlowRow, 10000, mapgen::kDemoLampGlow, kDemoLampGlowRow},
+    {kDemoLampDisappearRow, 10002, mapgen::kDemoLampDisappear, 0xFFFF},
 };
 
 } // namespace
 
 void BuildDemoMiniHouse(DemoTables& tables) {
     using Row = MiniHouseFurnitureRow;
-    for (const FurnitureRowSpec& spec : {FurnitureRowSpec{1, "DemoChair", 1}, FurnitureRowSpec{2, "DemoTable", 0}}) {
+    for (const FurnitureRowSpec& spec : {FurnitureRowSpec{1, "DemoChair", 1}, FurnitureRowSpec{2, "DemoTable", 0},
+                                         FurnitureRowSpec{3, "DemoLamp", 0, true}}) {
         ZrnRowBuilder row = tables.NewRow("MiniHouseFurniture.zrn");
         row.U16(0, spec.m_usKey)
             .Text(Row::kNameOffset, Row::kNameSize, spec.m_pcName)
             .Text(Row::kKindOffset, Row::kKindSize, "FloorChair")
             .Text(Row::kModelOffset, Row::kModelSize, spec.m_pcName)
+            .U8(Row::kAnimatedOffset, spec.m_bAnimated ? 1 : 0)
             .U8(Row::kFlagOffset, 1)
             .U8(Row::kSeatCountOffset, spec.m_ucSeats)
             .U16(MiniHouseFurnitureMore::kEndureKeyOffset, spec.m_usKey)
@@ -168,6 +188,17 @@ void BuildDemoMiniHouse(DemoTables& tables) {
         ZrnRowBuilder endure = tables.NewRow("MiniHouseEndure.zrn");
         endure.U16(0, spec.m_usKey).U16(2, 720);
         tables.Add("MiniHouseEndure.zrn", endure);
+    }
+    using Ani = MiniHouseObjAniRow;
+    for (const LampAnimationSpec& spec : kLampAnimations) {
+        ZrnRowBuilder row = tables.NewRow("MiniHouseObjAni.zrn");
+        row.U16(Ani::kIdOffset, spec.m_usId)
+            .U16(Ani::kKeyOffset, kDemoLampItemId)
+            .U8(Ani::kCountOffset, 1)
+            .U16(Ani::kKindOffset, spec.m_usKind)
+            .U32(Ani::kSequenceOffset, spec.m_uiSequence)
+            .U16(Ani::kNextOffset, spec.m_usNext);
+        tables.Add("MiniHouseObjAni.zrn", row);
     }
     // Sitting on the chair costs 1 gold 234 silver 567 copper from level 1 to 99.
     ZrnRowBuilder effect = tables.NewRow("MiniHouseFurnitureObjEffect.zrn");

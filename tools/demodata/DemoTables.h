@@ -155,6 +155,12 @@ inline constexpr std::uint16_t kDemoTitleMerchantNpc = 45;
 inline constexpr std::uint16_t kDemoGeneralMerchantNpc = 46;
 inline constexpr std::uint16_t kDemoSoulMerchantNpc = 47;
 inline constexpr std::uint16_t kDemoSkillTrainerNpc = 48;
+// The mini house's animated lamp (item, furniture and animation rows in DemoMiniHouse.cpp
+// and DemoItems.cpp; the house scenario furnishes it): appear, glow and disappear rows.
+inline constexpr std::uint16_t kDemoLampItemId = 6860;
+inline constexpr std::uint16_t kDemoLampAppearRow = 6860;
+inline constexpr std::uint16_t kDemoLampGlowRow = 6861;
+inline constexpr std::uint16_t kDemoLampDisappearRow = 6862;
 void BuildDemoMiniHouse(DemoTables& tables);
 // The dice game's rates and texts (DemoDiceGame.cpp) and the house's dice table
 // (DemoDiceTable.cpp).

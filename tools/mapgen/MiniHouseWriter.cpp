@@ -1,13 +1,18 @@
 #include "tools/mapgen/MiniHouseWriter.h"
 
+#include "engine/animation/NiKFMTool.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
+#include "engine/core/NiStream.h"
 #include "engine/core/NiTexturingProperty.h"
 #include "tools/mapgen/DemoMapWriter.h"
 #include "tools/mapgen/GroundItemWriter.h"
 #include "tools/mapgen/MapObjectWriter.h"
+#include "tools/kf/KfWriter.h"
+#include "tools/kfm/KfmWriter.h"
 
 #include <memory>
 #include <string>
@@ -137,6 +142,54 @@ NiNodePtr BuildFurnitureModel(const NiPoint3& lo, const NiPoint3& hi, const NiCo
     return root;
 }
 
+std::vector<MapFile> AnimatedFurnitureFiles(const std::string& folder, const std::string& name,
+                                            const NiPoint3& lo, const NiPoint3& hi, const NiColor& colour,
+                                            const std::vector<FurnitureClip>& clips) {
+    NiNodePtr model = BuildFurnitureModel(lo, hi, colour);
+    NiAVObject* body = model->GetObjectByName("Body");
+    if (!body) {
+        return {};
+    }
+    NiTransformControllerPtr controller = new NiTransformController;
+    controller->SetTarget(body);
+    std::vector<MapFile> files = WriteModelFiles(folder, {{name, model}});
+    if (files.empty()) {
+        return {};
+    }
+    KfmWriter set;
+    set.m_kModelPath = name + ".nif";
+    set.m_kModelRoot = model->GetName();
+    NiStream stream;
+    int index = 0;
+    for (const FurnitureClip& clip : clips) {
+        KfWriter sequence(clip.m_pcName);
+        KfWriter::TransformChannel channel;
+        channel.m_kObjectName = "Body";
+        for (const auto& [time, scale] : clip.m_kScales) {
+            channel.m_kScales.push_back({time, scale});
+        }
+        sequence.AddChannel(channel);
+        sequence.AddTextKey(0.0f, "start");
+        sequence.AddTextKey(1.0f, "end");
+        sequence.SetKeyRange(0.0f, 1.0f);
+        if (clip.m_bOnce) {
+            sequence.SetCycleType(NiControllerSequence::CLAMP);
+        }
+        stream.InsertObject(sequence.Build());
+        set.AddSequence(clip.m_uiSequenceId, (name + ".kf").c_str(), index++);
+    }
+    set.AddTransitionsBetweenAll(NiKFMTool::TRANS_DEFAULT_NONSYNC, 0.1f);
+    std::unique_ptr<unsigned char[]> block;
+    unsigned int size = 0;
+    if (!stream.SaveToMemory(block, size)) {
+        return {};
+    }
+    const std::string base = folder + name;
+    files.push_back({base + ".kf", std::vector<std::uint8_t>(block.get(), block.get() + size)});
+    files.push_back({base + ".kfm", set.SaveBinary("2.0.0.0")});
+    return files;
+}
+
 std::vector<MapFile> DemoMiniHouseFiles() {
     std::vector<MapFile> files;
     const auto add = [&files](const std::string& folder, const std::string& name, NiNodePtr model) {
@@ -162,6 +215,18 @@ std::vector<MapFile> DemoMiniHouseFiles() {
         !add("ResEffect\\", "FurnitureSelectEffect", BuildFurnitureSelectEffect())) {
         return {};
     }
+    // The lamp: a slim yellow post that grows in, glows on (a slow swell) and shrinks away.
+    const std::vector<FurnitureClip> lampClips = {
+        {kDemoLampAppear, "appear", {{0.0f, 0.05f}, {1.0f, 1.0f}}},
+        {kDemoLampGlow, "glow", {{0.0f, 1.0f}, {0.5f, 1.08f}, {1.0f, 1.0f}}, false},
+        {kDemoLampDisappear, "disappear", {{0.0f, 1.0f}, {1.0f, 0.05f}}},
+    };
+    std::vector<MapFile> lamp = AnimatedFurnitureFiles(kFurnitureFolder + "DemoLamp\\", "DemoLamp", NiPoint3(-8, -8, 0),
+                                                       NiPoint3(8, 8, 60), NiColor(0.95f, 0.85f, 0.3f), lampClips);
+    if (lamp.empty()) {
+        return {};
+    }
+    files.insert(files.end(), lamp.begin(), lamp.end());
     MapObjectSpec objects;
     objects.m_kSky = kShellFolder + "Sky.nif";
     objects.m_kGroundObjects = {kShellFolder + "MHRoomShell.nif"};

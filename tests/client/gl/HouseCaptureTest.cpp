@@ -1,7 +1,8 @@
 // The mini-house room on the game screen: on the demo data the character is moved into
 // the room map MHRoom (a mini house), the house-visit scenario (tools/devserver/scenarios/
 // house.txt) furnishes it on the map-ready request (35/10: the information, two chairs,
-// a table), and the owner takes the second chair in hand. The window is read back a few
+// a table and the animated lamp, still growing in), and the owner takes the second chair
+// in hand. The window is read back a few
 // frames later and compared with its reference picture HouseRoom.png (written instead
 // when HOUSE_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 // Then, beside it in the reference folder: the first chair's furniture menu at the mouse
@@ -233,7 +234,7 @@ TEST(HouseCaptureTest, TheFurnishedRoomWithAPieceInHand) {
             seen.m_kShot = ReadBackWindow(app);
         });
     ASSERT_TRUE(result.m_bInitialized);
-    EXPECT_EQ(seen.m_uiPieces, 3u) << "two chairs and the table";
+    EXPECT_EQ(seen.m_uiPieces, 4u) << "two chairs, the table and the lamp";
     EXPECT_TRUE(seen.m_bHeld) << "the second chair in hand";
     ASSERT_FALSE(seen.m_kShot.m_kRgb.empty());
     ASSERT_EQ(seen.m_akShots.size(), steps.size());

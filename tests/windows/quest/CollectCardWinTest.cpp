@@ -291,4 +291,66 @@ TEST_F(CollectCardViewTest, TheRegisterQuestionComparesTheStarsWithTheRegistered
     }
 }
 
+// The mouse on a shown card: a click (press and release without moving) closes it, a drag
+// moves it and keeps it open; while it rolls neither happens.
+TEST_F(CollectCardViewTest, AClickClosesACardADragMovesItNeitherWhileItRolls) {
+    CollectCardWin* card = m_apkCards[0];
+    const auto step = [this](std::int32_t x, std::int32_t y, bool bPress, bool bHold, bool bRelease) {
+        RkWin::ms_iMouseX = x;
+        RkWin::ms_iMouseY = y;
+        RkWin::ms_kLButtonPressed.Reset(bPress);
+        RkWin::ms_kLButtonDown.Reset(bPress || bHold);
+        RkWin::ms_kLButtonReleased.Reset(bRelease);
+        m_kMgr.ProcessInput(false);
+        m_kMgr.ProcessRequests();
+    };
+    const auto show = [&] {
+        ASSERT_TRUE(m_kGame.ShowCollectCard(true, kWolf, 3, 4242, false));
+        m_kMgr.ProcessRequests();
+        ASSERT_TRUE(card->IsShown());
+    };
+    ASSERT_NO_FATAL_FAILURE(show());
+    // A point of the card's frame below its picture and texts.
+    const std::int32_t grabX = 6;
+    const std::int32_t grabY = static_cast<std::int32_t>(card->GetHeight()) - 6;
+
+    // The drag: pressed, moved 60 right and 40 down, released.
+    const std::int32_t x0 = card->GetX();
+    const std::int32_t y0 = card->GetY();
+    step(x0 + grabX, y0 + grabY, true, false, false);
+    step(x0 + grabX + 30, y0 + grabY + 20, false, true, false);
+    step(x0 + grabX + 60, y0 + grabY + 40, false, true, false);
+    step(x0 + grabX + 60, y0 + grabY + 40, false, false, true);
+    EXPECT_EQ(card->GetX(), x0 + 60);
+    EXPECT_EQ(card->GetY(), y0 + 40);
+    EXPECT_TRUE(card->IsShown()) << "a drag keeps the card open";
+    EXPECT_TRUE(card->IsShowingCard(kWolf, 4242));
+
+    // The click: pressed and released where it stands.
+    const std::int32_t x1 = card->GetX();
+    const std::int32_t y1 = card->GetY();
+    step(x1 + grabX, y1 + grabY, true, false, false);
+    step(x1 + grabX, y1 + grabY, false, false, true);
+    EXPECT_FALSE(card->IsShown()) << "a click closes the card";
+    EXPECT_EQ(card->GetX(), x1);
+    EXPECT_FALSE(card->IsShowingCard(kWolf, 4242));
+
+    // A rolling card neither moves nor closes.
+    ASSERT_NO_FATAL_FAILURE(show());
+    card->StartRoll();
+    ASSERT_TRUE(card->IsRolling());
+    const std::int32_t x2 = card->GetX();
+    const std::int32_t y2 = card->GetY();
+    step(x2 + grabX, y2 + grabY, true, false, false);
+    step(x2 + grabX + 50, y2 + grabY + 30, false, true, false);
+    step(x2 + grabX + 50, y2 + grabY + 30, false, false, true);
+    step(x2 + grabX, y2 + grabY, true, false, false);
+    step(x2 + grabX, y2 + grabY, false, false, true);
+    EXPECT_EQ(card->GetX(), x2);
+    EXPECT_EQ(card->GetY(), y2);
+    EXPECT_TRUE(card->IsShown()) << "a click on a rolling card does not close it";
+    EXPECT_TRUE(card->IsRolling());
+    card->Reset();
+}
+
 } // namespace
