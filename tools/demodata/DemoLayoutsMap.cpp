@@ -138,6 +138,60 @@ std::string DemoFullMapMarkPictures() {
     return d;
 }
 
+// The digits 0-9 as 3 x 5 pixel patterns, rows top to bottom, bit 2 the left column.
+constexpr unsigned char kDemoDigitRows[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+// The quest list: its two panels over the map's upper right, the list of title and goal
+// lines (the number ball's column, then the text), its slide bar and the buttons that
+// open and close it; the number ball and the numbers 1-40 (dark digits on a texture of
+// their own, 8 x 6 each); the monster area's picture in interface texture 21.
+std::string DemoFullMapQuestList() {
+    std::string d = "texture nums color 0 0 0 0 size 64 64\n";
+    // The area's node: its picture comes from interface texture 21, whole.
+    d += "texture area color 255 80 60 90 size 8 8\n";
+    d += DemoAtlasQuad("Panel03", 330, 32, 194, 20, kMapDarkUv);
+    d += DemoAtlasQuad("Panel04", 330, 52, 194, 262, kMapPanelUv);
+    d += DemoAtlasQuad("SubText01", 309, 56, 172, 254, kMapDarkUv);
+    d += DemoAtlasQuad("ColumnBarNor", 334, 56, 172, 16, kMapDarkUv);
+    d += DemoAtlasQuad("ColumnBarClick", 334, 56, 172, 16, kMapFieldUv);
+    d += DemoAtlasQuad("ColumnBarOver", 334, 56, 172, 16, kMapPanelUv);
+    d += DemoQuad("Column03", 336, 57, 18, 14);
+    d += DemoQuad("Column01", 356, 57, 148, 14);
+    d += DemoAtlasQuad("SlideBar", 508, 68, 12, 230, kMapFieldUv);
+    for (const char* state : {"Nor", "Click", "Over"}) {
+        d += DemoAtlasQuad(std::string("SlideBar_UpBtn") + state, 508, 56, 12, 12, kMapPanelUv);
+        d += DemoAtlasQuad(std::string("SlideBar_DnBtn") + state, 508, 298, 12, 12, kMapPanelUv);
+    }
+    d += DemoButton("ExBtn_R_Nor", "ExBtn_R_Click", "ExBtn_R_Over", 424, 548, 40, 14, "iface", kDemoAtlasButtonV);
+    d += DemoButton("ExBtn_R_Nor01", "ExBtn_R_Click01", "ExBtn_R_Over01", 424, 548, 40, 14, "iface",
+                    kDemoAtlasButtonV);
+    // The ball: a gold disc with a light middle.
+    d += "paint nums 2 32 10 14 230 170 30 255\npaint nums 0 34 14 10 230 170 30 255\n";
+    d += "paint nums 1 33 12 12 230 170 30 255\npaint nums 2 34 10 10 255 230 140 255\n";
+    d += "quad QuestListNumBall 0 0 14 14 texture nums uv 0 32 14 14 alpha\n";
+    for (int n = 1; n <= 40; ++n) {
+        const int u = ((n - 1) % 8) * 8, v = ((n - 1) / 8) * 6;
+        const int digits[2] = {n / 10, n % 10};
+        for (int i = n < 10 ? 1 : 0; i < 2; ++i) {
+            const int x = n < 10 ? u + 2 : u + 4 * i;
+            for (int row = 0; row < 5; ++row) {
+                for (int col = 0; col < 3; ++col) {
+                    if (kDemoDigitRows[digits[i]][row] & (4 >> col)) {
+                        d += "paint nums " + std::to_string(x + col) + " " + std::to_string(v + row) +
+                             " 1 1 40 20 0 255\n";
+                    }
+                }
+            }
+        }
+        d += "quad QuestListNum" + std::string(n < 10 ? "0" : "") + std::to_string(n) + " 0 0 8 6 texture nums uv " +
+             std::to_string(u) + " " + std::to_string(v) + " 8 6 alpha\n";
+    }
+    d += "quad MobRange 0 0 64 64 texture area uv 0 0 8 8 alpha\n";
+    return d;
+}
+
 // The 512 x 512 map with the alpha slider, grid, world map and map list buttons below,
 // the legend over its left side and the map list over its lower right.
 std::string DemoFullMapLayout() {
@@ -192,6 +246,7 @@ std::string DemoFullMapLayout() {
     }
     d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 508, 354, 12, 24, kMapPanelUv);
     d += DemoFullMapMarkPictures();
+    d += DemoFullMapQuestList();
     return d;
 }
 
