@@ -145,10 +145,10 @@ constexpr unsigned char kDemoDigitRows[10][5] = {
 
 // The quest list: its two panels over the map's upper right, the list of title and goal
 // lines (the number ball's column, then the text), its slide bar and the buttons that
-// open and close it; the number ball and the numbers 1-40 (dark digits on a texture of
-// their own, 8 x 6 each); the monster area's picture in interface texture 21.
+// open and close it; the number ball and the numbers 1-40 (dark red digits on a texture
+// of their own); the monster area's picture in interface texture 21.
 std::string DemoFullMapQuestList() {
-    std::string d = "texture nums color 0 0 0 0 size 64 64\n";
+    std::string d = "texture nums color 0 0 0 0 size 128 128\n";
     // The area's node: its picture comes from interface texture 21, whole.
     d += "texture area color 255 80 60 90 size 8 8\n";
     d += DemoAtlasQuad("Panel03", 330, 32, 194, 20, kMapDarkUv);
@@ -168,25 +168,26 @@ std::string DemoFullMapQuestList() {
     d += DemoButton("ExBtn_R_Nor01", "ExBtn_R_Click01", "ExBtn_R_Over01", 424, 548, 40, 14, "iface",
                     kDemoAtlasButtonV);
     // The ball: a gold disc with a light middle.
-    d += "paint nums 2 32 10 14 230 170 30 255\npaint nums 0 34 14 10 230 170 30 255\n";
-    d += "paint nums 1 33 12 12 230 170 30 255\npaint nums 2 34 10 10 255 230 140 255\n";
-    d += "quad QuestListNumBall 0 0 14 14 texture nums uv 0 32 14 14 alpha\n";
+    d += "paint nums 2 64 12 16 230 170 30 255\npaint nums 0 66 16 12 230 170 30 255\n";
+    d += "paint nums 1 65 14 14 230 170 30 255\npaint nums 2 66 12 12 255 230 140 255\n";
+    d += "quad QuestListNumBall 0 0 16 16 texture nums uv 0 64 16 16 alpha\n";
+    // Each number 13 x 10 texels, its digits two texels a pixel.
     for (int n = 1; n <= 40; ++n) {
-        const int u = ((n - 1) % 8) * 8, v = ((n - 1) / 8) * 6;
+        const int u = ((n - 1) % 8) * 16, v = ((n - 1) / 8) * 12;
         const int digits[2] = {n / 10, n % 10};
         for (int i = n < 10 ? 1 : 0; i < 2; ++i) {
-            const int x = n < 10 ? u + 2 : u + 4 * i;
+            const int x = n < 10 ? u + 3 : u + 7 * i;
             for (int row = 0; row < 5; ++row) {
                 for (int col = 0; col < 3; ++col) {
                     if (kDemoDigitRows[digits[i]][row] & (4 >> col)) {
-                        d += "paint nums " + std::to_string(x + col) + " " + std::to_string(v + row) +
-                             " 1 1 40 20 0 255\n";
+                        d += "paint nums " + std::to_string(x + 2 * col) + " " + std::to_string(v + 2 * row) +
+                             " 2 2 90 20 0 255\n";
                     }
                 }
             }
         }
-        d += "quad QuestListNum" + std::string(n < 10 ? "0" : "") + std::to_string(n) + " 0 0 8 6 texture nums uv " +
-             std::to_string(u) + " " + std::to_string(v) + " 8 6 alpha\n";
+        d += "quad QuestListNum" + std::string(n < 10 ? "0" : "") + std::to_string(n) + " 0 0 13 10 texture nums uv " +
+             std::to_string(u) + " " + std::to_string(v) + " 13 10 alpha\n";
     }
     d += "quad MobRange 0 0 64 64 texture area uv 0 0 8 8 alpha\n";
     return d;

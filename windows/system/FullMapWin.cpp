@@ -285,6 +285,11 @@ bool FullMapWin::Create(IDirectMessenger* pkOwner) {
     for (RkWinSpr* pkGrid : m_apGrid) {
         m_kAlphaControls.push_back(pkGrid);
     }
+    // The quest list follows the slider like the map list.
+    m_kAlphaControls.insert(m_kAlphaControls.end(), {m_pkPanel03, m_pkPanel04, m_pkQuestList, m_pkQuestBar,
+                                                     m_pkQuestListOpen, m_pkQuestListClose});
+    m_kAlphaControls.insert(m_kAlphaControls.end(), m_apListBalls.begin(), m_apListBalls.end());
+    m_kAlphaControls.insert(m_kAlphaControls.end(), m_apListNumbers.begin(), m_apListNumbers.end());
     std::erase(m_kAlphaControls, nullptr);
     if (pkGridNumbers) {
         pkGridNumbers->Enable(false);
