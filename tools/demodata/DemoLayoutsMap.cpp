@@ -151,14 +151,14 @@ std::string DemoFullMapQuestList() {
     std::string d = "texture nums color 0 0 0 0 size 128 128\n";
     // The area's node: its picture comes from interface texture 21, whole.
     d += "texture area color 255 80 60 90 size 8 8\n";
-    d += DemoAtlasQuad("Panel03", 330, 32, 194, 20, kMapDarkUv);
-    d += DemoAtlasQuad("Panel04", 330, 52, 194, 262, kMapPanelUv);
-    d += DemoAtlasQuad("SubText01", 309, 56, 172, 254, kMapDarkUv);
-    d += DemoAtlasQuad("ColumnBarNor", 334, 56, 172, 16, kMapDarkUv);
-    d += DemoAtlasQuad("ColumnBarClick", 334, 56, 172, 16, kMapFieldUv);
-    d += DemoAtlasQuad("ColumnBarOver", 334, 56, 172, 16, kMapPanelUv);
-    d += DemoQuad("Column03", 336, 57, 18, 14);
-    d += DemoQuad("Column01", 356, 57, 148, 14);
+    d += DemoAtlasQuad("Panel03", 300, 32, 224, 20, kMapDarkUv);
+    d += DemoAtlasQuad("Panel04", 300, 52, 224, 262, kMapPanelUv);
+    d += DemoAtlasQuad("SubText01", 279, 56, 202, 254, kMapDarkUv);
+    d += DemoAtlasQuad("ColumnBarNor", 304, 56, 202, 16, kMapDarkUv);
+    d += DemoAtlasQuad("ColumnBarClick", 304, 56, 202, 16, kMapFieldUv);
+    d += DemoAtlasQuad("ColumnBarOver", 304, 56, 202, 16, kMapPanelUv);
+    d += DemoQuad("Column03", 306, 57, 18, 14);
+    d += DemoQuad("Column01", 326, 57, 178, 14);
     d += DemoAtlasQuad("SlideBar", 508, 68, 12, 230, kMapFieldUv);
     for (const char* state : {"Nor", "Click", "Over"}) {
         d += DemoAtlasQuad(std::string("SlideBar_UpBtn") + state, 508, 56, 12, 12, kMapPanelUv);
