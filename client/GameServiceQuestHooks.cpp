@@ -11,6 +11,7 @@
 #include "game/ItemServices.h"
 #include "windows/quest/CClientQuest.h"
 #include "windows/quest/KQuestTimeWin.h"
+#include "windows/quest/QuestHelperMapSource.h"
 #include "windows/quest/QuestHelperMgr.h"
 #include "windows/quest/QuestNewsWin.h"
 #include "windows/system/MiniMapMarkWin.h"
@@ -74,6 +75,8 @@ void InstallQuestServiceHooks(GameServices& game, ItemServices& items) {
         CClientQuest* quests = CClientQuest::GetInstance();
         return quests ? quests->FindNpcMarker(npc, kPreferredStatus, level, 0).m_iKind : 0;
     };
+    // The full map's quest list and marks read the tracker.
+    GetMapMarkHooks().m_kQuestSource = []() -> QuestMapSource* { return &QuestHelperMapSource::Instance(); };
     game.m_kLinkQuests = &HookLinkQuests;
     game.m_kStoreRewardChoice = &HookStoreRewardChoice;
     game.m_kQuestMobTooltip = [](std::uint16_t handle, std::uint16_t mob) {

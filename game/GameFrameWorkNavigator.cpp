@@ -3,6 +3,7 @@
 #include "game/GameFrameWork.h"
 
 #include "game/MapNavigator.h"
+#include "game/SystemWinViews.h"
 #include "ui/RkWin.h"
 
 void GameFrameWork::StartMapNavigator() {
@@ -24,5 +25,16 @@ void GameFrameWork::CleanUpForDeath() {
     }
     if (const MapNavigatorPtr spNavigator = GetMapNavigator()) {
         spNavigator->StopWithNotice();
+    }
+    // A server menu shown with the revive menu gives way to it unless its kind ranks as
+    // high as the revive menu's own.
+    RkWin* pkMenu = GetWin(GameWinSlot::ServerMenuWin);
+    RkWin* pkRevive = GetWin(GameWinSlot::ReviveMenuWin);
+    if (pkMenu && pkRevive && pkMenu->IsShown() && pkRevive->IsShown()) {
+        auto* pkServerMenu = ViewOf<IServerMenuView>(pkMenu);
+        const auto* pkRank = ViewOf<IReviveRankView>(pkRevive);
+        if (pkServerMenu && pkRank && pkServerMenu->GetKind() < pkRank->GetMenuPriority()) {
+            pkServerMenu->AnswerCancel();
+        }
     }
 }

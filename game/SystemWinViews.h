@@ -94,6 +94,13 @@ public:
     virtual void AnswerCancel() = 0;
 };
 
+// ReviveMenuWin: its own rank, which a server menu's kind byte must reach for the menu
+// to stay when the main character dies.
+class IReviveRankView : public virtual IGameWinView {
+public:
+    virtual std::uint8_t GetMenuPriority() const = 0;
+};
+
 // WingStoneWin: the teleport menu's choice of saved entry k (0-4).
 class IWingStoneSelectView : public virtual IGameWinView {
 public:

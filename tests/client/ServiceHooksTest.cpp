@@ -338,6 +338,7 @@ std::vector<HookSlot> HookSlots() {
         {"MapNavigator::Hooks", "ShowInform", Installed, bool(navigator.m_kShowInform)},
         {"MapNavigator::Hooks", "ClearInform", Installed, bool(navigator.m_kClearInform)},
         {"MapMarkHooks", "NpcQuestKind", Installed, bool(GetMapMarkHooks().m_kNpcQuestKind)},
+        {"MapMarkHooks", "QuestSource", Installed, bool(GetMapMarkHooks().m_kQuestSource)},
         {"SkillServices", "FinishCastingBar", Installed, bool(skill.m_kFinishCastingBar)},
         {"SkillServices", "LockSkill", Installed, bool(skill.m_kLockSkill)},
         {"SkillServices", "UnlockSkill", Installed, bool(skill.m_kUnlockSkill)},

@@ -620,6 +620,40 @@ TEST_F(GameFrameWorkCommonWinsTest, EscapeClosesTheFrontWindowByItsOwnRule) {
     EXPECT_EQ(TakeMessage(), "2:busy");
 }
 
+// The main character's death cancels a server menu shown with the revive menu when the
+// menu's kind ranks below the revive menu's own (the menu sends its own cancel value).
+TEST_F(GameFrameWorkCommonWinsTest, ADeathCancelsAServerMenuRankedBelowTheReviveMenu) {
+    struct Case {
+        const char* m_pcName;
+        std::int64_t m_iKind;
+        std::int64_t m_iRank;
+        bool m_bRevive;
+        bool m_bCancelled;
+    };
+    const Case cases[] = {
+        {"lower kind", 2, 5, true, true},
+        {"the same kind", 5, 5, true, false},
+        {"higher kind", 7, 5, true, false},
+        {"no revive menu", 0, 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        m_kAnswers["GetKind"] = c.m_iKind;
+        m_kAnswers["GetMenuPriority"] = c.m_iRank;
+        m_kMgr.Open(Win(GameWinSlot::ServerMenuWin));
+        if (c.m_bRevive) {
+            m_kMgr.Open(Win(GameWinSlot::ReviveMenuWin));
+        }
+        TakeWinCalls();
+        m_kGame.CleanUpForDeath();
+        EXPECT_EQ(TakeActingCalls(), c.m_bCancelled ? Steps{"ServerMenuWin AnswerCancel 0"} : Steps{});
+        for (GameWinSlot slot : {GameWinSlot::ServerMenuWin, GameWinSlot::ReviveMenuWin}) {
+            m_kMgr.Close(Win(slot));
+        }
+    }
+    m_kAnswers.clear();
+}
+
 // ---- quick-slot item uses ------------------------------------------------------------------
 
 TEST_F(GameFrameWorkCommonWinsTest, QuickSlotItemsAreTakenOffClickedOrLeftAlone) {

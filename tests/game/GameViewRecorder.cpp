@@ -440,6 +440,12 @@ void RecordingGameWin::TakeStorageValues(std::int32_t iFirst, std::int32_t iSeco
 void RecordingGameWin::FillServerMenu(std::int32_t iAnswers, const std::uint8_t*, std::size_t) {
     Record("FillServerMenu", {iAnswers});
 }
+std::uint8_t RecordingGameWin::GetKind() const {
+    return static_cast<std::uint8_t>(Record("GetKind"));
+}
+std::uint8_t RecordingGameWin::GetMenuPriority() const {
+    return static_cast<std::uint8_t>(Record("GetMenuPriority"));
+}
 void RecordingGameWin::AnswerCancel() {
     Record("AnswerCancel");
     if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {

@@ -131,6 +131,7 @@ class RecordingGameWin : public RkWin,
                          public IGuildNpcMenuView,
                          public IGuildTournamentStorageView,
                          public IServerMenuView,
+                         public IReviveRankView,
                          public IChatColorSpinView,
                          public IMiniHouseResetView,
                          public IRepairObjView,
@@ -415,7 +416,8 @@ public:
     void RefreshItems() override;
     void TakeStorageValues(std::int32_t iFirst, std::int32_t iSecond) override;
     void FillServerMenu(std::int32_t iAnswers, const std::uint8_t* pucBody, std::size_t uiSize) override;
-    std::uint8_t GetKind() const override { return 0; }
+    std::uint8_t GetKind() const override;
+    std::uint8_t GetMenuPriority() const override;
     // The menu sends its own cancel value and closes, as the window does.
     void AnswerCancel() override;
     void TakeColour(std::uint8_t ucColour) override;

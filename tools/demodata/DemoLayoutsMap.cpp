@@ -138,6 +138,61 @@ std::string DemoFullMapMarkPictures() {
     return d;
 }
 
+// The digits 0-9 as 3 x 5 pixel patterns, rows top to bottom, bit 2 the left column.
+constexpr unsigned char kDemoDigitRows[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+// The quest list: its two panels over the map's upper right, the list of title and goal
+// lines (the number ball's column, then the text), its slide bar and the buttons that
+// open and close it; the number ball and the numbers 1-40 (dark red digits on a texture
+// of their own); the monster area's picture in interface texture 21.
+std::string DemoFullMapQuestList() {
+    std::string d = "texture nums color 0 0 0 0 size 128 128\n";
+    // The area's node: its picture comes from interface texture 21, whole.
+    d += "texture area color 255 80 60 90 size 8 8\n";
+    d += DemoAtlasQuad("Panel03", 300, 32, 224, 20, kMapDarkUv);
+    d += DemoAtlasQuad("Panel04", 300, 52, 224, 262, kMapPanelUv);
+    d += DemoAtlasQuad("SubText01", 279, 56, 202, 254, kMapDarkUv);
+    d += DemoAtlasQuad("ColumnBarNor", 304, 56, 202, 16, kMapDarkUv);
+    d += DemoAtlasQuad("ColumnBarClick", 304, 56, 202, 16, kMapFieldUv);
+    d += DemoAtlasQuad("ColumnBarOver", 304, 56, 202, 16, kMapPanelUv);
+    d += DemoQuad("Column03", 306, 57, 18, 14);
+    d += DemoQuad("Column01", 326, 57, 178, 14);
+    d += DemoAtlasQuad("SlideBar", 508, 68, 12, 230, kMapFieldUv);
+    for (const char* state : {"Nor", "Click", "Over"}) {
+        d += DemoAtlasQuad(std::string("SlideBar_UpBtn") + state, 508, 56, 12, 12, kMapPanelUv);
+        d += DemoAtlasQuad(std::string("SlideBar_DnBtn") + state, 508, 298, 12, 12, kMapPanelUv);
+    }
+    d += DemoButton("ExBtn_R_Nor", "ExBtn_R_Click", "ExBtn_R_Over", 424, 548, 40, 14, "iface", kDemoAtlasButtonV);
+    d += DemoButton("ExBtn_R_Nor01", "ExBtn_R_Click01", "ExBtn_R_Over01", 424, 548, 40, 14, "iface",
+                    kDemoAtlasButtonV);
+    // The ball: a gold disc with a light middle.
+    d += "paint nums 2 64 12 16 230 170 30 255\npaint nums 0 66 16 12 230 170 30 255\n";
+    d += "paint nums 1 65 14 14 230 170 30 255\npaint nums 2 66 12 12 255 230 140 255\n";
+    d += "quad QuestListNumBall 0 0 16 16 texture nums uv 0 64 16 16 alpha\n";
+    // Each number 13 x 10 texels, its digits two texels a pixel.
+    for (int n = 1; n <= 40; ++n) {
+        const int u = ((n - 1) % 8) * 16, v = ((n - 1) / 8) * 12;
+        const int digits[2] = {n / 10, n % 10};
+        for (int i = n < 10 ? 1 : 0; i < 2; ++i) {
+            const int x = n < 10 ? u + 3 : u + 7 * i;
+            for (int row = 0; row < 5; ++row) {
+                for (int col = 0; col < 3; ++col) {
+                    if (kDemoDigitRows[digits[i]][row] & (4 >> col)) {
+                        d += "paint nums " + std::to_string(x + 2 * col) + " " + std::to_string(v + 2 * row) +
+                             " 2 2 90 20 0 255\n";
+                    }
+                }
+            }
+        }
+        d += "quad QuestListNum" + std::string(n < 10 ? "0" : "") + std::to_string(n) + " 0 0 13 10 texture nums uv " +
+             std::to_string(u) + " " + std::to_string(v) + " 13 10 alpha\n";
+    }
+    d += "quad MobRange 0 0 64 64 texture area uv 0 0 8 8 alpha\n";
+    return d;
+}
+
 // The 512 x 512 map with the alpha slider, grid, world map and map list buttons below,
 // the legend over its left side and the map list over its lower right.
 std::string DemoFullMapLayout() {
@@ -192,6 +247,7 @@ std::string DemoFullMapLayout() {
     }
     d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", 508, 354, 12, 24, kMapPanelUv);
     d += DemoFullMapMarkPictures();
+    d += DemoFullMapQuestList();
     return d;
 }
 

@@ -3,7 +3,13 @@
 // marks, and the kingdom quest's boss, a monster of kind 13 named "KQ_G_Boss". Their mob
 // ids are 6600-6620 (mob ids are 16-bit).
 
+#include "data/QuestInfoRow.h"
 #include "tools/demodata/DemoTables.h"
+#include "tools/demodata/TgaWriter.h"
+#include "tools/zrn/QuestDataWriter.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -65,7 +71,120 @@ const DemoMapText kDemoMapTexts[] = {
 };
 constexpr std::uint32_t kDemoMapBossKind = 13;
 
+// The tracked quests of the maps scenario (ids 6621-6640): a hunt of boars and bats, a
+// spider hunt, their monsters and the monsters' places on Rou (the full map's quest list
+// numbers them 1, 1, 2; the boars live in two places, one quest mark and two areas).
+constexpr std::uint16_t kDemoMapHuntQuest = 6621;
+constexpr std::uint16_t kDemoMapSpiderQuest = 6622;
+constexpr std::uint16_t kDemoMapQuestGiver = 6603;
+struct DemoMapMonster {
+    std::uint16_t m_usMobId;
+    const char* m_pcName;
+    const char* m_pcDisplay; // UTF-8
+};
+const DemoMapMonster kDemoMapMonsters[] = {
+    {6621, "MapBoar", "멧돼지"}, {6622, "MapBat", "동굴 박쥐"}, {6623, "MapSpider", "독거미"}};
+struct DemoMapPlace {
+    std::uint16_t m_usMobId;
+    std::uint32_t m_uiX, m_uiY, m_uiRangeX, m_uiRangeY, m_uiRadius;
+};
+const DemoMapPlace kDemoMapPlaces[] = {
+    {6621, 4400, 3300, 1600, 1000, 0}, {6621, 4700, 2500, 0, 0, 900}, {6622, 2500, 4400, 0, 0, 0},
+    {6623, 2700, 2700, 1200, 1200, 0}};
+struct DemoMapQuestText {
+    std::uint32_t m_uiId;
+    const char* m_pcText; // UTF-8
+};
+const DemoMapQuestText kDemoMapQuestTexts[] = {
+    {6621, "로우 남쪽 들판의 멧돼지와 박쥐 사냥"},
+    {6622, "멧돼지 다섯 마리와 박쥐 세 마리를 잡으세요."},
+    {6623, "거미 퇴치"},
+    {6624, "독거미 네 마리를 잡고 의뢰인에게 돌아오세요."}};
+
+// Interface texture 21: the monster area, a translucent red disc with a darker rim.
+std::vector<std::uint8_t> DemoMobAreaPicture() {
+    constexpr int kSide = 64;
+    std::vector<std::uint8_t> rgba(kSide * kSide * 4, 0);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const double d = std::hypot(x + 0.5 - kSide / 2.0, y + 0.5 - kSide / 2.0);
+            std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kSide + x) * 4)];
+            if (d < kSide / 2.0 - 3) {
+                p[0] = 230, p[1] = 60, p[2] = 40, p[3] = 90;
+            } else if (d < kSide / 2.0) {
+                p[0] = 200, p[1] = 30, p[2] = 20, p[3] = 200;
+            }
+        }
+    }
+    return rgba;
+}
+
 } // namespace
+
+void AddDemoMapQuests(DemoTables& tables, QuestDataWriter& writer) {
+    for (const DemoMapQuestText& text : kDemoMapQuestTexts) {
+        ZrnRowBuilder dialog = tables.NewRow("QuestDialog.zrn");
+        dialog.U32(0, text.m_uiId).Text(4, 64, DemoText(text.m_pcText));
+        tables.Add("QuestDialog.zrn", dialog);
+    }
+    for (const DemoMapMonster& mob : kDemoMapMonsters) {
+        tables.Add("MobViewInfo.zrn", AddDemoMob(tables, mob.m_usMobId, mob.m_pcName, mob.m_pcDisplay, 8, 300, 0));
+    }
+    std::uint16_t row = 6621;
+    for (const DemoMapPlace& place : kDemoMapPlaces) {
+        ZrnRowBuilder coordinate = tables.NewRow("MobCoordinate.zrn");
+        coordinate.U16(0, row++)
+            .U16(2, place.m_usMobId)
+            .Text(4, 12, "Rou")
+            .U32(16, place.m_uiX)
+            .U32(20, place.m_uiY)
+            .U32(24, place.m_uiRangeX)
+            .U32(28, place.m_uiRangeY)
+            .U32(32, place.m_uiRadius);
+        tables.Add("MobCoordinate.zrn", coordinate);
+    }
+    // Five boars and three bats, then back to the quest giver; four spiders, then back.
+    ZrnRowBuilder hunt(QuestInfoRow::kFixedSize);
+    hunt.U16(0x04, kDemoMapHuntQuest)
+        .U32(0x08, 6621)
+        .U32(0x0c, 6622)
+        .U8(0x18, 1)
+        .U8(0x1a, 1)
+        .U8(0x1b, 1)
+        .U8(0x1c, 60)
+        .U8(0x1d, 1)
+        .U16(0x1e, kDemoMapQuestGiver)
+        .U8(0x5c, 1)
+        .U16(0x5e, 6621)
+        .U8(0x60, QuestInfoRow::kGoalKill)
+        .U8(0x61, 5)
+        .U8(0x64, 1)
+        .U16(0x66, 6622)
+        .U8(0x68, QuestInfoRow::kGoalKill)
+        .U8(0x69, 3)
+        .U8(0x6c, 1)
+        .U16(0x6e, kDemoMapQuestGiver)
+        .U8(0x70, QuestInfoRow::kGoalReport);
+    ZrnRowBuilder spiders(QuestInfoRow::kFixedSize);
+    spiders.U16(0x04, kDemoMapSpiderQuest)
+        .U32(0x08, 6623)
+        .U32(0x0c, 6624)
+        .U8(0x18, 1)
+        .U8(0x1a, 1)
+        .U8(0x1b, 1)
+        .U8(0x1c, 60)
+        .U8(0x1d, 1)
+        .U16(0x1e, kDemoMapQuestGiver)
+        .U8(0x5c, 1)
+        .U16(0x5e, 6623)
+        .U8(0x60, QuestInfoRow::kGoalKill)
+        .U8(0x61, 4)
+        .U8(0x64, 1)
+        .U16(0x66, kDemoMapQuestGiver)
+        .U8(0x68, QuestInfoRow::kGoalReport);
+    writer.AddRow(hunt);
+    writer.AddRow(spiders);
+}
 
 void BuildDemoMapMarks(DemoTables& tables) {
     std::uint8_t look = 0;
@@ -86,4 +205,5 @@ void BuildDemoMapMarks(DemoTables& tables) {
     for (const DemoMapText& text : kDemoMapTexts) {
         AddDemoText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
     }
+    tables.AddFile("ResMenu/Game/MainInterface_6.tga", WriteTga32(64, 64, DemoMobAreaPicture()));
 }

@@ -170,6 +170,7 @@ void BuildDemoQuests(DemoTables& tables) {
     writer.AddRow(trial);
     writer.AddRow(errand);
     writer.AddRow(letter);
+    AddDemoMapQuests(tables, writer);
     tables.AddFile("ResSystem/QuestData.zrn", writer.Build());
 
     for (const DemoMarker& marker : kDemoMarkers) {

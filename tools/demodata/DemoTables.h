@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class QuestDataWriter;
 
 class DemoTables {
 public:
@@ -98,6 +99,9 @@ void BuildDemoNpcViews(DemoTables& tables);
 // The NPCs of every mark kind and the kingdom quest's boss of the maps scenario
 // (DemoMapMarks.cpp).
 void BuildDemoMapMarks(DemoTables& tables);
+// The maps scenario's tracked quests (rows into the quest table's writer), their monsters
+// and the monsters' places.
+void AddDemoMapQuests(DemoTables& tables, QuestDataWriter& writer);
 // ResEffect\DemoFountain.nif: the particle fountain by the demo map's spawn.
 void BuildDemoFountain(DemoTables& tables);
 // ResEffect\DemoEffectObject.nif (placed by the development server by the spawn), its cue

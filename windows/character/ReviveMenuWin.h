@@ -5,6 +5,7 @@
 // message starts it; the revive message of the own character closes it.
 
 #include "game/CharacterWinViews.h"
+#include "game/SystemWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class IDirectMessenger;
 class RkWinBut;
 class RkWinText;
 
-class ReviveMenuWin : public RkWinFrame, public IReviveMenuView {
+class ReviveMenuWin : public RkWinFrame, public IReviveMenuView, public IReviveRankView {
 public:
     static constexpr const char* kLayoutFile = "Common\\RevivalMenu.nif";
     static constexpr int kButtonCount = 4;
@@ -59,7 +60,7 @@ public:
         m_bReturnSent = false;
     }
     void SetMenuPriority(std::uint8_t ucPriority) override { m_ucMenuPriority = ucPriority; }
-    std::uint8_t GetMenuPriority() const { return m_ucMenuPriority; }
+    std::uint8_t GetMenuPriority() const override { return m_ucMenuPriority; }
     void SetItemReviveAllowed(std::uint8_t ucAllowed) override { m_ucItemReviveAllowed = ucAllowed; }
     bool IsItemReviveAllowed() const { return m_ucItemReviveAllowed != 0; }
     // Index 0-3: that button (and always the item mall's); kAllButtons: all four.

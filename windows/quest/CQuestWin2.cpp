@@ -22,6 +22,8 @@
 #include "windows/quest/EpicQuestWin.h"
 #include "windows/quest/QuestHelperMgr.h"
 #include "windows/quest/QuestWinParts.h"
+#include "windows/system/FullMapWin.h"
+#include "windows/system/MiniMapWin.h"
 
 #include <map>
 
@@ -684,8 +686,11 @@ void CQuestWin2::OpenEpicQuestWin() {
 }
 
 void CQuestWin2::ShowQuestOnMap() {
-    if (m_iSelected != -1) {
-        ShowQuestTargetOnMap(Game(), static_cast<std::uint16_t>(m_iSelected));
+    GameFrameWork* pkGame = Game();
+    auto* pkMiniMap = pkGame ? dynamic_cast<MiniMapWin*>(pkGame->GetWin(GameWinSlot::MiniMapWin)) : nullptr;
+    FullMapWin* pkFull = pkMiniMap ? pkMiniMap->GetFullMapWin() : nullptr;
+    if (m_iSelected != -1 && pkFull) {
+        pkFull->ShowQuestOnMap(static_cast<std::uint16_t>(m_iSelected));
     }
 }
 

@@ -274,62 +274,85 @@ void QuestHelperMgr::AppendLevelLine(const QuestInfoRow& row, std::string& kText
     }
 }
 
+std::string QuestHelperMgr::ObjectiveLine(const QuestInfoRow& row, std::size_t j) {
+    if (j >= QuestInfoRow::kGoalCount || row.GetGoalUsed(j) == 0) {
+        return {};
+    }
+    const std::uint16_t usTarget = row.GetGoalTarget(j);
+    switch (row.GetGoalKind(j)) {
+    case 1: {
+        const std::string kName = CClientQuest::MobNameBySelector(usTarget, HelperNameSelector(row, j));
+        if (kName.empty()) {
+            return {};
+        }
+        CClientQuest* pkQuests = HelperQuests();
+        const QuestRecord* pkRecord = pkQuests ? pkQuests->FindQuestRecord(row.GetQuestId()) : nullptr;
+        return FormatChecked("- %d/%d %s", {pkRecord ? static_cast<int>(pkRecord->GetGoalCounter(j)) : 1,
+                                            static_cast<int>(row.GetGoalCount(j)), kName.c_str()});
+    }
+    case 2:
+    case 3: {
+        const MobInfo kMob = GetMobInfo(usTarget);
+        if (!kMob) {
+            return {};
+        }
+        const std::string kName(kMob.GetDisplayName());
+        return "- " + FormatChecked(HelperText(row.GetGoalKind(j) == 2 ? kHelperKindTwoText : kHelperKindThreeText),
+                                    {"", kName.c_str()});
+    }
+    default:
+        return {};
+    }
+}
+
 void QuestHelperMgr::AppendObjectiveLines(const QuestInfoRow& row, std::string& kText, std::uint16_t usKey,
                                           bool bFilter) {
-    CClientQuest* pkQuests = HelperQuests();
-    const QuestRecord* pkRecord = pkQuests ? pkQuests->FindQuestRecord(row.GetQuestId()) : nullptr;
     for (std::size_t j = 0; j < QuestInfoRow::kGoalCount; ++j) {
-        if (row.GetGoalUsed(j) == 0) {
+        // The filter picks kill counters only; the one-line objectives show whatever it is.
+        if (row.GetGoalKind(j) == 1 && bFilter && row.GetGoalTarget(j) != usKey) {
             continue;
         }
-        const std::uint16_t usTarget = row.GetGoalTarget(j);
-        std::string kLine;
-        switch (row.GetGoalKind(j)) {
-        case 1: {
-            if (bFilter && usTarget != usKey) {
-                continue;
-            }
-            const std::string kName = CClientQuest::MobNameBySelector(usTarget, HelperNameSelector(row, j));
-            if (!kName.empty()) {
-                kLine = FormatChecked("- %d/%d %s", {pkRecord ? static_cast<int>(pkRecord->GetGoalCounter(j)) : 1,
-                                                     static_cast<int>(row.GetGoalCount(j)), kName.c_str()});
-            }
-            break;
-        }
-        case 2:
-        case 3: {
-            const MobInfo kMob = GetMobInfo(usTarget);
-            if (kMob) {
-                const std::string kName(kMob.GetDisplayName());
-                const std::string kGoal = FormatChecked(
-                    HelperText(row.GetGoalKind(j) == 2 ? kHelperKindTwoText : kHelperKindThreeText), {"", kName.c_str()});
-                kLine = "- " + kGoal;
-            }
-            break;
-        }
-        default:
-            break;
-        }
+        const std::string kLine = ObjectiveLine(row, j);
         if (!kLine.empty()) {
             kText += "\n" + kLine;
         }
     }
 }
 
+std::string QuestHelperMgr::ItemLine(const QuestInfoRow& row, std::size_t j) {
+    if (j >= QuestInfoRow::kItemGoalCount || row.GetItemGoalUsed(j) == 0) {
+        return {};
+    }
+    const std::uint16_t usItem = row.GetItemGoalItem(j);
+    const ItemInfo kInfo = GetItemInfo(usItem);
+    if (!kInfo) {
+        return {};
+    }
+    const std::string kName(kInfo.GetName());
+    return FormatChecked("- %d/%d %s", {ItemContainer::Instance().CountItemsById(usItem),
+                                        static_cast<int>(row.GetItemGoalCount(j)), kName.c_str()});
+}
+
 void QuestHelperMgr::AppendItemLines(const QuestInfoRow& row, std::string& kText, std::uint32_t uiItem, bool bFilter) {
     for (std::size_t j = 0; j < QuestInfoRow::kItemGoalCount; ++j) {
-        const std::uint16_t usItem = row.GetItemGoalItem(j);
-        if (row.GetItemGoalUsed(j) == 0 || (bFilter && usItem != uiItem)) {
+        if (bFilter && row.GetItemGoalItem(j) != uiItem) {
             continue;
         }
-        const ItemInfo kInfo = GetItemInfo(usItem);
-        if (!kInfo) {
-            continue;
+        const std::string kLine = ItemLine(row, j);
+        if (!kLine.empty()) {
+            kText += "\n" + kLine;
         }
-        const std::string kName(kInfo.GetName());
-        kText += "\n" + FormatChecked("- %d/%d %s", {ItemContainer::Instance().CountItemsById(usItem),
-                                                     static_cast<int>(row.GetItemGoalCount(j)), kName.c_str()});
     }
+}
+
+std::uint16_t QuestHelperMgr::ItemSourceMob(const QuestInfoRow& row, std::uint16_t usItem) {
+    for (std::size_t i = 0; i < DropCount(row); ++i) {
+        const std::uint8_t* pucDrop = HelperDrop(row, i);
+        if (pucDrop[0] != 0 && GetU32(pucDrop + 12) == usItem) {
+            return GetU16(pucDrop + 4);
+        }
+    }
+    return 0xFFFF;
 }
 
 void QuestHelperMgr::AppendPositionLine(const QuestInfoRow& row, std::string& kText) {

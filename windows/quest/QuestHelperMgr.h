@@ -52,6 +52,12 @@ public:
     static void AppendObjectiveLines(const QuestInfoRow& row, std::string& kText, std::uint16_t usKey, bool bFilter);
     static void AppendItemLines(const QuestInfoRow& row, std::string& kText, std::uint32_t uiItem, bool bFilter);
     static void AppendPositionLine(const QuestInfoRow& row, std::string& kText);
+    // The line of objective j or item objective j alone (no line feed); empty when the
+    // objective is unused or gives no line.
+    static std::string ObjectiveLine(const QuestInfoRow& row, std::size_t j);
+    static std::string ItemLine(const QuestInfoRow& row, std::size_t j);
+    // The monster of the quest's first drop entry that yields the item; 0xFFFF for none.
+    static std::uint16_t ItemSourceMob(const QuestInfoRow& row, std::uint16_t usItem);
     static bool AppendMobQuestText(std::uint16_t usKey, const QuestInfoRow& row, std::string& kText);
     // The whole text of one quest; it becomes the text buffer.
     const std::string& BuildQuestText(const QuestInfoRow& row, std::uint16_t usKey);
@@ -59,6 +65,8 @@ public:
     const std::string& BuildMobTooltip(std::uint16_t usHandle, std::uint16_t usMob);
     const std::string& GetText() const { return m_kText; }
     void ClearText() { m_kText.clear(); }
+    // The next monster tooltip is built anew, whichever monster it is for.
+    void ForgetHoveredMob() { m_iLastHandle = -1; }
 
     const std::vector<const QuestInfoRow*>& GetTracked() const { return m_kTracked; }
     const std::vector<ProgressQuestMobGroup>& GetGroups() const { return m_kGroups; }

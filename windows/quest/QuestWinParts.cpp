@@ -8,20 +8,16 @@
 #include "data/QuestInfoRow.h"
 #include "data/TextData.h"
 #include "data/WorldTables.h"
-#include "game/GameFrameWork.h"
 #include "game/MapNavigator.h"
 #include "ui/ColumnBut.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinAbbreviateText.h"
 #include "ui/RkSprData.h"
-#include "ui/RkWinMgr.h"
 #include "ui/RkWinSpr.h"
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
 #include "windows/quest/QuestHelperMgr.h"
-#include "windows/system/FullMapWin.h"
-#include "windows/system/MiniMapWin.h"
 #include "ui/RkFont.h"
 #include "windows/quest/CClientQuest.h"
 #include "world/FieldScene.h"
@@ -186,30 +182,6 @@ void StartQuestAutoRun(std::uint16_t usTarget) {
     const std::string kCurrent(FieldScene::Instance().GetMapName());
     const std::string kTargetMap = QuestPlaceMap(kPlace);
     spNavigator->StartNavigation(kHere, kTarget, kCurrent.c_str(), kTargetMap.c_str(), usTarget);
-}
-
-void ShowQuestTargetOnMap(GameFrameWork* pkGame, std::uint16_t usQuest) {
-    auto* pkMiniMap = pkGame ? dynamic_cast<MiniMapWin*>(pkGame->GetWin(GameWinSlot::MiniMapWin)) : nullptr;
-    FullMapWin* pkFull = pkMiniMap ? pkMiniMap->GetFullMapWin() : nullptr;
-    if (!pkFull) {
-        return;
-    }
-    const std::string kCurrent(FieldScene::Instance().GetMapName());
-    std::string kCandidate = kCurrent;
-    for (const QuestHelperMgr::QuestMC& kLink : QuestHelperMgr::GetLinks()) {
-        if (kLink.m_pkQuest->GetQuestId() != usQuest || !kLink.m_kPlace) {
-            continue;
-        }
-        kCandidate = QuestPlaceMap(kLink.m_kPlace);
-        if (kCandidate == pkFull->GetShownMapName()) {
-            break;
-        }
-    }
-    const bool bOther = kCandidate != kCurrent && FieldScene::Instance().LoadMinimapTextureOf(kCandidate);
-    pkFull->LoadMapPicture(bOther);
-    if (RkWinMgr* pkManager = RkWinMgr::GetInstance()) {
-        pkManager->Open(pkFull);
-    }
 }
 
 namespace {

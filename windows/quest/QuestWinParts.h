@@ -10,7 +10,6 @@
 #include <initializer_list>
 #include <string>
 
-class GameFrameWork;
 class NiNode;
 class NiSourceTexture;
 class QuestInfoRow;
@@ -63,8 +62,6 @@ RkWinSpr* MakeHiddenQuestSprite(UIUtil& kBuilder, const char* pcNode, NiSourceTe
 DataRow FindQuestTargetPlace(std::uint16_t usTarget);
 // Walks to where the target lives (a monster or an NPC); nothing without a place.
 void StartQuestAutoRun(std::uint16_t usTarget);
-// Opens the full map on the map of the quest's first known target.
-void ShowQuestTargetOnMap(GameFrameWork* pkGame, std::uint16_t usQuest);
 
 // The rows of a quest description that name a target.
 enum class QuestDescTarget { StartNpc, Goal, Item, Visit };

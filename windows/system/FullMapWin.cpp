@@ -272,6 +272,7 @@ bool FullMapWin::Create(IDirectMessenger* pkOwner) {
             pkWin->Show(false);
         }
     }
+    BuildQuestList(spLayout, fx, fy, pkTheme);
 
     AlignInParentOffset(RkWin::ms_uiScreenWidth, RkWin::ms_uiScreenHeight, 0.5f, 0.5f);
     // Room for the legend on the left and the quest list on the right.
@@ -284,6 +285,11 @@ bool FullMapWin::Create(IDirectMessenger* pkOwner) {
     for (RkWinSpr* pkGrid : m_apGrid) {
         m_kAlphaControls.push_back(pkGrid);
     }
+    // The quest list follows the slider like the map list.
+    m_kAlphaControls.insert(m_kAlphaControls.end(), {m_pkPanel03, m_pkPanel04, m_pkQuestList, m_pkQuestBar,
+                                                     m_pkQuestListOpen, m_pkQuestListClose});
+    m_kAlphaControls.insert(m_kAlphaControls.end(), m_apListBalls.begin(), m_apListBalls.end());
+    m_kAlphaControls.insert(m_kAlphaControls.end(), m_apListNumbers.begin(), m_apListNumbers.end());
     std::erase(m_kAlphaControls, nullptr);
     if (pkGridNumbers) {
         pkGridNumbers->Enable(false);
@@ -315,6 +321,9 @@ void FullMapWin::OnDestroy() {
     m_kMapMarks.clear();
     m_kKQTeamMarks.clear();
     m_kScanMarks.clear();
+    m_kQuestMarks.clear();
+    m_kQuestMarkNumbers.clear();
+    m_kAreaMarks.clear();
 }
 
 // ---- the picture ----------------------------------------------------------------------------
@@ -473,13 +482,18 @@ void FullMapWin::OnMapRowSelected(std::int32_t iRow) {
     m_kShownMap = kView.GetName();
     ToggleMapList();
     FollowSlideBar(m_pkMapList, m_pkMapBar);
+    LoadMapPicture(LoadShownMapTexture());
+    RebuildQuestMarks();
+}
+
+bool FullMapWin::LoadShownMapTexture() {
     FieldScene& kScene = FieldScene::Instance();
     const bool bOther = m_kShownMap != kScene.GetMapName() && kScene.LoadMinimapTextureOf(m_kShownMap);
     if (!bOther && m_kShownMap != kScene.GetMapName()) {
         // The other map's picture did not load: back to the current field's.
         kScene.LoadMinimapTexture();
     }
-    LoadMapPicture(bOther);
+    return bOther;
 }
 
 // ---- controls -------------------------------------------------------------------------------
@@ -579,6 +593,15 @@ void FullMapWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         return;
     case CMD_ALPHA:
         ApplyAlpha();
+        return;
+    case CMD_QUEST_LIST:
+        ShowQuestList(!IsQuestListShown());
+        return;
+    case CMD_QUEST_ROW:
+        OnQuestRowSelected(static_cast<std::int32_t>(data));
+        return;
+    case CMD_QUEST_LIST_SCROLL:
+        OnQuestListScrolled();
         return;
     default:
         return;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GTIScanMarkWin;
@@ -24,7 +25,9 @@ class MainCharMarkWin;
 class MapMarkWin;
 class MiniMapMarkWin;
 class MiniMapWin;
+class MobAreaMarkWin;
 class NpcMarkWin;
+class QuestHelperMarkWin;
 class PartyMarkWin;
 class RaidMarkWin;
 class NiTexture;
@@ -80,9 +83,12 @@ public:
         CMD_WORLD_MAP = 2,
         CMD_GRID = 3,
         CMD_LEGEND = 4,
+        CMD_QUEST_LIST = 5,
         CMD_MAP_LIST = 6,
         CMD_MAP_ROW = 7,
         CMD_MAP_LIST_SCROLL = 8,
+        CMD_QUEST_ROW = 9,
+        CMD_QUEST_LIST_SCROLL = 10,
         CMD_ALPHA = 12,
         CMD_HELP = 13,
     };
@@ -92,6 +98,15 @@ public:
     static constexpr int kCaptionCount = 17;
     static constexpr std::int32_t kAlphaSteps = 100;
     static constexpr float kBlinkSeconds = 0.5f;
+    // The numbers the quest list and the quest marks show, and the monster-area pictures.
+    static constexpr int kQuestNumberCount = 40;
+    static constexpr int kAreaPictureCount = 200;
+    static constexpr std::size_t kQuestTitleBytes = 24;
+    // The first value of a quest's title row in the quest list (the quest's number added).
+    static constexpr std::uint32_t kTitleRowValue = 0xFFFF;
+    // Marks closer than this in both axes are set apart.
+    static constexpr float kQuestMarkSpacing = 21.0f;
+    static constexpr std::int32_t kAreaMinSize = 40;
 
     // The view records' list-order bytes in table order -> the indices of the rows the
     // map list shows, in its order: by order value 1, 2, ... up to the row count, rows
@@ -115,6 +130,9 @@ public:
     void LoadMapPicture(bool bOtherMap);
     // The world point's pixel on the map area; always true.
     bool WorldToMap(float wx, float wy, float& fMx, float& fMy) const;
+    // The transform a loaded picture sets (scale and bounds of the shown map).
+    const FullMapTransform& GetTransform() const { return m_kTransform; }
+    void SetTransform(const FullMapTransform& kTransform) { m_kTransform = kTransform; }
     void SetAlphaValue(float fValue);
     void ApplyAlpha();
     void ToggleGrid();
@@ -167,6 +185,30 @@ public:
     // The per-frame steps of the marks (Update runs them).
     void UpdateMarks();
 
+    // ---- the tracked quests on the shown map ----
+    // The text cut to at least `uiBytes` bytes, never inside a double-byte character, with
+    // "..." after it; a shorter text whole.
+    static std::string CutText(std::string_view kText, std::size_t uiBytes);
+    // The quest marks, numbers and monster areas of the shown map made anew, the list
+    // filled and shown when there is a mark.
+    void RebuildQuestMarks();
+    void FillQuestList();
+    void ShowQuestList(bool bShow);
+    void RefreshQuestList();
+    void OnQuestRowSelected(std::int32_t iRow);
+    void OnQuestListScrolled();
+    // The map of the quest's open target (the shown map preferred) with the target's marks.
+    void ShowQuestOnMap(std::uint16_t usQuest);
+    // Shows exactly the quest marks and areas of the quest and monster.
+    void ShowQuestTargetMarks(std::uint16_t usQuest, std::uint16_t usMob);
+    const std::vector<QuestHelperMarkWin*>& GetQuestMarks() const { return m_kQuestMarks; }
+    const std::vector<RkWinSpr*>& GetQuestMarkNumbers() const { return m_kQuestMarkNumbers; }
+    const std::vector<MobAreaMarkWin*>& GetAreaMarks() const { return m_kAreaMarks; }
+    SlideListWin* GetQuestList() const { return m_pkQuestList; }
+    bool IsQuestListShown() const;
+    RkWinSpr* GetQuestListBall(int i) const { return m_apListBalls[static_cast<std::size_t>(i)]; }
+    RkWinSpr* GetQuestListNumber(int i) const { return m_apListNumbers[static_cast<std::size_t>(i)]; }
+
     const std::vector<NpcMarkWin*>& GetNpcMarks() const { return m_kNpcMarks; }
     const std::vector<PartyMarkWin*>& GetPartyMarks() const { return m_kPartyMarks; }
     const std::vector<RaidMarkWin*>& GetRaidMarks() const { return m_kRaidMarks; }
@@ -180,6 +222,9 @@ public:
 
 private:
     void FillMapList();
+    // The field scene's map picture for the shown map: true when another map's loaded
+    // (the shown map is not the current field's); else the current field's.
+    bool LoadShownMapTexture();
     void MarkShownMapInList();
     void FollowSlideBar(SlideListWin* pkList, SlideBar* pkBar);
     void UpdateMainCharMarks();
@@ -193,6 +238,12 @@ private:
     // The main character's marks stay above the others: detached and attached again.
     void RaiseMainCharMarks();
     void UpdatePartyMarks(bool bRaid);
+    void BuildQuestList(NiNode* pkLayout, std::int32_t fx, std::int32_t fy, NiSourceTexture* pkTheme);
+    void ClearQuestMarks();
+    void PlaceQuestMarks();
+    void HideQuestNumbers();
+    void PlaceQuestNumbers();
+    void ShowQuestRowMarks(std::int32_t iRow);
 
     MiniMapWin* m_pkMiniMap = nullptr;
     std::string m_kShownMap;
@@ -234,4 +285,20 @@ private:
     std::map<std::uint16_t, KQTeamMarkWin*> m_kKQTeamMarks;
     std::vector<GTIScanMarkWin*> m_kScanMarks;
     bool m_bKQBossHidden = false;
+
+    RkWinSpr* m_pkPanel03 = nullptr;
+    RkWinSpr* m_pkPanel04 = nullptr;
+    SlideListWin* m_pkQuestList = nullptr;
+    SlideBar* m_pkQuestBar = nullptr;
+    RkWinBut* m_pkQuestListOpen = nullptr;
+    RkWinBut* m_pkQuestListClose = nullptr;
+    RkSprDataPtr m_spQuestBall;
+    std::array<RkSprDataPtr, kQuestNumberCount> m_aspQuestNumbers;
+    std::array<RkWinSpr*, kQuestNumberCount> m_apListBalls = {};
+    std::array<RkWinSpr*, kQuestNumberCount> m_apListNumbers = {};
+    std::vector<RkSprDataPtr> m_kAreaPictures;
+    std::vector<QuestHelperMarkWin*> m_kQuestMarks;
+    // The numbers beside the quest marks, one for each.
+    std::vector<RkWinSpr*> m_kQuestMarkNumbers;
+    std::vector<MobAreaMarkWin*> m_kAreaMarks;
 };

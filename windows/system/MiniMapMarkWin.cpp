@@ -7,6 +7,7 @@
 #include "data/CheckedFormat.h"
 #include "data/FormatTempString.h"
 #include "data/TextData.h"
+#include "data/WorldTables.h"
 #include "engine/core/NiMatrix3.h"
 #include "game/MapNavigator.h"
 #include "ui/RkWinFactory.h"
@@ -17,6 +18,7 @@
 
 #include <string>
 
+#include <algorithm>
 #include <cmath>
 
 bool MiniMapMarkWin::Create(float x, float y, RkSprData* pkData, NiNode* pkParent) {
@@ -176,7 +178,7 @@ int NpcMarkWin::QuestIcon(std::int32_t iKind) {
     }
 }
 
-bool NpcMarkWin::IsMouseOver() const {
+bool MiniMapMarkWin::IsMouseOver() const {
     std::int32_t x = 0, y = 0;
     ClientToScreen(x, y);
     const std::int32_t dx = x - ms_iMouseX;
@@ -271,4 +273,101 @@ KQTeamMarkWin* KQTeamMarkWin::New(float x, float y, RkSprData* pkData, NiNode* p
 
 MapMarkWin* MapMarkWin::New(float x, float y, RkSprData* pkData, NiNode* pkParent) {
     return NewMapMark<MapMarkWin>(x, y, pkData, pkParent);
+}
+
+// ---- the full map's quest marks ---------------------------------------------------------------
+
+QuestHelperMarkWin* QuestHelperMarkWin::New(float x, float y, RkSprData* pkData, NiNode* pkParent,
+                                            RkSprData* pkHighlight) {
+    return NewRegisteredWindow<QuestHelperMarkWin>(
+        [&](QuestHelperMarkWin& kMark) { return kMark.CreateEx(x, y, pkData, pkParent, pkHighlight); });
+}
+
+bool QuestHelperMarkWin::CreateEx(float x, float y, RkSprData* pkData, NiNode* pkParent, RkSprData* pkHighlight) {
+    if (!Create(x, y, pkData, pkParent)) {
+        return false;
+    }
+    const MapNavigatorPtr spNavigator = GetMapNavigator();
+    if (pkHighlight && pkParent && spNavigator && spNavigator->IsAllowed()) {
+        m_pkHighlight = RkWinSpr::New(0, 0, pkHighlight, pkParent, nullptr, 0);
+        if (m_pkHighlight) {
+            m_pkHighlight->Show(false);
+            m_pkHighlight->Enable(false);
+        }
+    }
+    return true;
+}
+
+void QuestHelperMarkWin::ProcessInput(bool& bTook) {
+    MiniMapMarkWin::ProcessInput(bTook);
+    if (!m_pkHighlight) {
+        return;
+    }
+    const bool bOver = IsShown() && IsMouseOver();
+    if (bOver) {
+        m_pkHighlight->SetPos(static_cast<std::int32_t>(GetMarkX()) - GetWidth() / 2 - 5,
+                              static_cast<std::int32_t>(GetMarkY()) - GetHeight() / 2 - 5);
+    }
+    m_pkHighlight->Show(bOver);
+}
+
+void QuestHelperMarkWin::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) {
+    MiniMapMarkWin::OnMessage(uiId, pvData, pkFrom);
+    if (uiId != MSG_LBUTTON_RELEASED) {
+        return;
+    }
+    const std::uint32_t uiRow = FindMobCoordinateIndex(m_usMob);
+    const DataRow kPlace = uiRow < GetMobCoordinateCount() ? GetMobCoordinateRow(uiRow) : DataRow();
+    constexpr std::size_t kPlaceMapAt = 4, kPlaceMapBytes = 12, kPlaceXAt = 16, kPlaceYAt = 20;
+    if (!kPlace || !kPlace.Has(kPlaceYAt, 4)) {
+        return;
+    }
+    const NiPoint3 kTarget(static_cast<float>(kPlace.U32(kPlaceXAt)), static_cast<float>(kPlace.U32(kPlaceYAt)), 0.0f);
+    const std::string kMap(kPlace.Text(kPlaceMapAt, kPlaceMapBytes));
+    const MobInfo kMob = GetMobInfo(m_usMob);
+    const std::string kName = kMob ? std::string(kMob.GetDisplayName()) : std::string();
+    StartMarkNavigation(kTarget, kMap.c_str(), m_usMob, kMob ? kName.c_str() : nullptr);
+}
+
+void QuestHelperMarkWin::DropHighlight() {
+    RkWinSpr* pkHighlight = m_pkHighlight;
+    m_pkHighlight = nullptr;
+    RkWinMgr* pkManager = RkWinMgr::GetInstance();
+    if (!pkHighlight || !pkManager || !pkManager->IsRegistered(pkHighlight)) {
+        return; // already gone with the map it lay on
+    }
+    if (NiNode* pkParent = pkHighlight->GetParent()) {
+        pkParent->DetachChild(pkHighlight);
+    }
+    pkManager->Destroy(pkHighlight);
+}
+
+void QuestHelperMarkWin::OnClose() {
+    MiniMapMarkWin::OnClose();
+    // Only hidden: the map closing around it walks its children, which must not change
+    // under that walk; the ring goes with the mark.
+    if (m_pkHighlight) {
+        m_pkHighlight->Show(false);
+    }
+}
+
+void QuestHelperMarkWin::OnDestroy() {
+    DropHighlight();
+    MiniMapMarkWin::OnDestroy();
+}
+
+MobAreaMarkWin* MobAreaMarkWin::New(float x, float y, RkSprData* pkData, NiNode* pkParent) {
+    return NewMapMark<MobAreaMarkWin>(x, y, pkData, pkParent);
+}
+
+void MobAreaMarkWin::SetAreaSize(std::int32_t w, std::int32_t h) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    SetWidth(static_cast<std::uint32_t>(w));
+    SetHeight(static_cast<std::uint32_t>(h));
+    if (m_pkSprite) {
+        m_pkSprite->SetSprWidth(static_cast<std::uint32_t>(w));
+        m_pkSprite->SetSprHeight(static_cast<std::uint32_t>(h));
+        m_pkSprite->SetPos(0, 0);
+    }
 }

@@ -30,6 +30,8 @@ public:
     bool HitTest(std::int32_t x, std::int32_t y, std::int32_t*, std::int32_t*) override;
     // Turned to face along the heading (the map itself never turns): y and z negated.
     void TurnToHeading(const NiPoint3& kHeading);
+    // Whether the mouse lies in the box of the mark's size centred on it.
+    bool IsMouseOver() const;
 
 protected:
     RkWinSpr* m_pkSprite = nullptr;
@@ -48,8 +50,12 @@ public:
 
 // What the marks ask of the quest windows: the kind of the quest marker an NPC shows to
 // a player of the level (the quest status it stands for; 0 none). The client installs it.
+// The full map's quest list and quest marks read the quest tracker through the source it
+// gives (null: no tracker).
+class QuestMapSource;
 struct MapMarkHooks {
     std::function<std::int32_t(std::uint16_t usNpc, std::int32_t iLevel)> m_kNpcQuestKind;
+    std::function<QuestMapSource*()> m_kQuestSource;
 };
 MapMarkHooks& GetMapMarkHooks();
 
@@ -98,8 +104,6 @@ public:
     bool HitTest(std::int32_t x, std::int32_t y, std::int32_t*, std::int32_t*) override;
     RkWinSpr* GetIcon(int i) const { return m_apIcons[static_cast<std::size_t>(i & 3)]; }
     RkWinSpr* GetHighlight() const { return m_pkHighlight; }
-    // Whether the mouse lies in the box of the mark's size centred on it.
-    bool IsMouseOver() const;
 
 private:
     std::uint16_t m_usHandle = 0xFFFF;
@@ -169,4 +173,66 @@ private:
     float m_fX = 0.0f;
     float m_fY = 0.0f;
     double m_dExpiry = 0.0;
+};
+
+// A tracked quest's target on the full map: the quest and the monster it marks and the
+// monster's place. A ring beside it (in the mark's parent, so it may be larger than the
+// mark) shows while the mouse is on the mark; a click walks the player to the monster's
+// first place.
+class QuestHelperMarkWin : public MiniMapMarkWin {
+public:
+    static QuestHelperMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent,
+                                   RkSprData* pkHighlight);
+    virtual bool CreateEx(float x, float y, RkSprData* pkData, NiNode* pkParent, RkSprData* pkHighlight);
+    void ProcessInput(bool& bTook) override;
+    void OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger* pkFrom) override;
+    void OnClose() override;
+    void OnDestroy() override;
+
+    void SetQuest(std::uint16_t usQuest) { m_usQuest = usQuest; }
+    std::uint16_t GetQuest() const { return m_usQuest; }
+    void SetMob(std::uint16_t usMob) { m_usMob = usMob; }
+    std::uint16_t GetMob() const { return m_usMob; }
+    void SetPoint(float x, float y) {
+        m_fX = x;
+        m_fY = y;
+    }
+    float GetPointX() const { return m_fX; }
+    float GetPointY() const { return m_fY; }
+    RkWinSpr* GetHighlight() const { return m_pkHighlight; }
+
+private:
+    void DropHighlight();
+
+    std::uint16_t m_usQuest = 0xFFFF;
+    std::uint16_t m_usMob = 0xFFFF;
+    float m_fX = 0.0f;
+    float m_fY = 0.0f;
+    RkWinSpr* m_pkHighlight = nullptr;
+};
+
+// The area where a tracked quest's monster lives: a picture of its own sprite data (it is
+// stretched to the area), whose top-left corner is the mark's position.
+class MobAreaMarkWin : public MiniMapMarkWin {
+public:
+    static MobAreaMarkWin* New(float x, float y, RkSprData* pkData, NiNode* pkParent);
+    // The mark and its picture take the size; the picture starts at the mark's position.
+    void SetAreaSize(std::int32_t w, std::int32_t h);
+
+    void SetQuest(std::uint16_t usQuest) { m_usQuest = usQuest; }
+    std::uint16_t GetQuest() const { return m_usQuest; }
+    void SetMob(std::uint16_t usMob) { m_usMob = usMob; }
+    std::uint16_t GetMob() const { return m_usMob; }
+    void SetPoint(float x, float y) {
+        m_fX = x;
+        m_fY = y;
+    }
+    float GetPointX() const { return m_fX; }
+    float GetPointY() const { return m_fY; }
+
+private:
+    std::uint16_t m_usQuest = 0xFFFF;
+    std::uint16_t m_usMob = 0xFFFF;
+    float m_fX = 0.0f;
+    float m_fY = 0.0f;
 };

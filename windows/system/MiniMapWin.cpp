@@ -293,6 +293,7 @@ void MiniMapWin::OpenFullMap() {
         }
     }
     m_pkFullMap->LoadMapPicture(false);
+    m_pkFullMap->RebuildQuestMarks();
 }
 
 void MiniMapWin::ToggleFullMap() {

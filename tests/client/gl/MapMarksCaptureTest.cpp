@@ -1,16 +1,19 @@
 // The marked full map, the server menu and the report form on the game screen (the shared
 // game, GameScreenCapture.h). The maps scenario (tools/devserver/scenarios/maps.txt) brings
-// its NPCs of every mark kind, the kingdom quest's boss and its timed marks (its party is
-// left out: the party panels would stay); the full map opens from the minimap's button.
+// its NPCs of every mark kind, the kingdom quest's boss, its timed marks and its two
+// tracked quests (its party is left out: the party panels would stay); the full map opens
+// from the minimap's button with the quest list beside the map, and the list's boar line
+// is chosen (its mark and its two areas show).
 // Then the scenario's three-answer server menu and a blank report form (the state reply
 // "none", 32/6 3936) open together. Each picture is compared with its reference (written
 // instead when MAP_MARKS_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
-// The last step takes the marks away again.
+// The last step takes the marks and the quests away again.
 
 #include "game/GameFrameWork.h"
 #include "tests/client/gl/GameScreenCapture.h"
 #include "tools/devserver/DevScenario.h"
 #include "ui/RkWinMgr.h"
+#include "windows/quest/QuestHelperMgr.h"
 #include "windows/system/FullMapWin.h"
 #include "windows/system/MiniMapWin.h"
 #include "windows/system/ReportWin.h"
@@ -31,6 +34,9 @@ constexpr long long kMenuDueMs = 2600;
 constexpr int kMarksSettleFrames = 30;
 constexpr int kMarksTolerance = 24;
 constexpr double kMarksOutlierShare = 0.02;
+// The scenario's tracked quests and the list row of the hunt's boars (after its title).
+constexpr std::uint16_t kMarksQuests[] = {6621, 6622};
+constexpr std::int32_t kMarksBoarRow = 1;
 
 struct MarksSeen {
     DevScenario m_kScript;
@@ -38,6 +44,9 @@ struct MarksSeen {
     int m_iSettleFrames = 0;
     std::size_t m_uiNpcMarks = 0;
     std::size_t m_uiTimedMarks = 0;
+    std::size_t m_uiQuestMarks = 0;
+    std::size_t m_uiAreaMarks = 0;
+    bool m_bQuestList = false;
     bool m_bMenuOpen = false;
     bool m_bReportOpen = false;
     CaptureShot m_kMapShot;
@@ -86,6 +95,17 @@ TEST_F(GameScreenCapture, TheMarkedFullMapTheServerMenuAndTheReportForm) {
             }
             seen.m_uiNpcMarks = fullMap->GetNpcMarks().size();
             seen.m_uiTimedMarks = fullMap->GetMapMarkCount();
+            seen.m_uiQuestMarks = fullMap->GetQuestMarks().size();
+            seen.m_uiAreaMarks = fullMap->GetAreaMarks().size();
+            seen.m_bQuestList = fullMap->IsQuestListShown();
+            fullMap->OnCommand(FullMapWin::CMD_QUEST_ROW, kMarksBoarRow);
+            seen.m_iSettleFrames = 0;
+            ++seen.m_iStage;
+            return;
+        case 3:
+            if (++seen.m_iSettleFrames < kMarksSettleFrames) {
+                return;
+            }
             seen.m_kMapShot = ReadBackWindow(app);
             windows->Close(fullMap);
             HandScriptMessages(game, seen.m_kScript, kMenuDueMs, MarksWithoutParty);
@@ -104,14 +124,25 @@ TEST_F(GameScreenCapture, TheMarkedFullMapTheServerMenuAndTheReportForm) {
             seen.m_bMenuOpen = windows->IsOpen(game.GetWin(GameWinSlot::ServerMenuWin));
             seen.m_bReportOpen = windows->IsOpen(game.GetWin(GameWinSlot::ReportWin));
             seen.m_kMenuShot = ReadBackWindow(app);
-            // The marks go with this capture.
+            // The marks and the quests go with this capture (17/1 action 5 drops a record).
             miniMap->ClearForMapChange();
+            for (const std::uint16_t quest : kMarksQuests) {
+                const std::uint8_t drop[17] = {static_cast<std::uint8_t>(quest & 0xFF), static_cast<std::uint8_t>(quest >> 8), 5, 0,
+                                               0, 0, 0, static_cast<std::uint8_t>(quest & 0xFF),
+                                               static_cast<std::uint8_t>(quest >> 8)};
+                game.OnPacket(17, 1, sizeof(drop), drop);
+                QuestHelperMgr::GetInstance()->RemoveQuest(quest);
+            }
+            fullMap->RebuildQuestMarks();
             EndCapture();
             return;
         }
     }));
     EXPECT_EQ(seen.m_uiNpcMarks, 11u) << "ten NPC kinds with marks and the boss";
     EXPECT_EQ(seen.m_uiTimedMarks, 3u);
+    EXPECT_EQ(seen.m_uiQuestMarks, 3u) << "boars, bats and spiders";
+    EXPECT_EQ(seen.m_uiAreaMarks, 4u) << "the boars live in two places";
+    EXPECT_TRUE(seen.m_bQuestList);
     EXPECT_TRUE(seen.m_bMenuOpen);
     EXPECT_TRUE(seen.m_bReportOpen);
     ASSERT_FALSE(seen.m_kMapShot.m_kRgb.empty());

@@ -205,6 +205,20 @@ void AddMapLayoutNames(DemoLayoutNames& expected) {
                              "WarpRed", "WarpBlue", "ForceRed", "ForceBlue", "ChiefMonster",
                              "NormalMonster", "Broken", "RedWood", "BlueWood", "Flag", "NPCQuestING",
                              "NPCQuestEND", "NPCQuestLowLevel", "AutoRunTarget"});
+    // The quest list, its numbers and the monster area's picture.
+    full.insert(full.end(), {"Panel03", "Panel04", "SubText01", "ColumnBarNor", "ColumnBarClick", "ColumnBarOver",
+                             "Column03", "Column01", "SlideBar"});
+    for (const char* state : {"Nor", "Click", "Over"}) {
+        full.push_back(std::string("SlideBar_UpBtn") + state);
+        full.push_back(std::string("SlideBar_DnBtn") + state);
+    }
+    button(full, "ExBtn_R_");
+    button(full, "ExBtn_R_", "01");
+    full.push_back("QuestListNumBall");
+    for (int i = 1; i <= 40; ++i) {
+        full.push_back("QuestListNum" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    }
+    full.push_back("MobRange");
     expected["ResMenu/Game/MinimapFull.nif"] = full;
 
     std::vector<std::string> world = {"WorldMap", "Panel02", "Panel01:0", "Panel01:1"};

@@ -12,6 +12,7 @@
 #include "windows/quest/QuestFinishWin.h"
 #include "windows/quest/QuestNewsWin.h"
 #include "windows/quest/QuestStartItemWin.h"
+#include "windows/quest/QuestHelperMapSource.h"
 #include "windows/quest/QuestHelperMgr.h"
 #include "windows/quest/RewardWin.h"
 
@@ -410,6 +411,39 @@ TEST_F(QuestWindowsTest, TheMonsterTooltipIsBuiltOncePerHoverAndEndsWithTheHunt)
     m_pkQuests->FindQuestRecord(kWolfHunt)->SetGoalCounter(0, 3);
     EXPECT_EQ(helper->BuildMobTooltip(100, kQuestWinWolf), first) << "the same monster: not built again";
     EXPECT_EQ(helper->BuildMobTooltip(101, kQuestWinWolf), "") << "the hunt needs no more wolves";
+}
+
+// The tracker as the full map reads it: its links as targets (a finished hunt of more than
+// one target left off the map), a quest's name for its list, the hover text, whether a
+// target is still to be done, and a forgotten hover that builds the tooltip anew.
+TEST_F(QuestWindowsTest, TheFullMapReadsTheTrackersTargetsAndTexts) {
+    QuestHelperMgr* helper = QuestHelperMgr::GetInstance();
+    helper->Rebuild();
+    QuestMapSource& source = QuestHelperMapSource::Instance();
+    std::vector<QuestMapTarget> targets;
+    source.GetTargets(targets);
+    ASSERT_EQ(targets.size(), QuestHelperMgr::GetLinks().size());
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets[0].m_usQuest, kWolfHunt);
+    EXPECT_FALSE(targets[0].m_kPlace) << "no place known for the wolf";
+    EXPECT_FALSE(targets[0].m_bLeftOff);
+    QuestMapLines lines;
+    source.GetLines(kWolfHunt, lines);
+    EXPECT_EQ(lines.m_kName, "Wolf hunt");
+    EXPECT_NE(source.GetTargetText(kWolfHunt, kQuestWinWolf).find("{color,yellow,Wolf hunt}"), std::string::npos);
+    EXPECT_TRUE(source.GetTargetText(999, kQuestWinWolf).empty());
+    EXPECT_TRUE(source.IsTargetOpen(kWolfHunt, kQuestWinWolf));
+    EXPECT_FALSE(source.IsTargetOpen(999, kQuestWinWolf));
+
+    const std::string first = helper->BuildMobTooltip(100, kQuestWinWolf);
+    m_pkQuests->FindQuestRecord(kWolfHunt)->SetGoalCounter(0, 3);
+    EXPECT_FALSE(source.IsTargetOpen(kWolfHunt, kQuestWinWolf)) << "all three wolves";
+    source.ForgetHoveredMob();
+    EXPECT_NE(helper->BuildMobTooltip(100, kQuestWinWolf), first) << "built anew for the same monster";
+    // Finished (status 8), the hunt's targets leave the map.
+    m_pkQuests->FindQuestRecord(kWolfHunt)->SetStatus(8);
+    source.GetTargets(targets);
+    EXPECT_TRUE(targets[0].m_bLeftOff);
 }
 
 TEST_F(QuestWindowsTest, ProgressAnnouncesCountAgainstTarget) {
