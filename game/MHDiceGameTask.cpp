@@ -4,6 +4,7 @@
 #include "data/ByteFields.h"
 #include "data/MiniHouseTables.h"
 #include "data/TextData.h"
+#include "game/GambleHouseMessages.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 
@@ -95,6 +96,15 @@ void MHDiceGameTask::RequestRewardMoneyInfo(std::uint16_t usSlot) {
     std::uint8_t body[2];
     PutU16(body, usSlot);
     NetMgr::Instance().SendToZone(kDiceDepartment, kRewardInfoCommand, body, sizeof(body));
+}
+
+bool MHDiceGameTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
+                              const void* pvPayload) {
+    return HandleGambleHouseMessage(*this, iDepartment, iCommand, iLength, pvPayload);
+}
+
+void MHDiceGameTask::Update(float fTime) {
+    UpdateGambleHouse(*this, fTime);
 }
 
 NiPointer<MHDiceGameTask> GetDiceGameTask() {

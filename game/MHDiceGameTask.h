@@ -8,6 +8,7 @@
 // join this class as those messages are handled.
 
 #include "engine/core/NiPointer.h"
+#include "game/GambleHouseState.h"
 #include "game/ITask.h"
 
 #include <array>
@@ -62,6 +63,16 @@ public:
     // 43/11: the reward money of the dice-table item in the bag slot.
     void RequestRewardMoneyInfo(std::uint16_t usSlot);
 
+    // The gamble house (game/GambleHouseMessages.cpp): its department 47 and 4/222 are
+    // taken here before the message table; each frame walks the player to a seat and
+    // fades the slot machine in.
+    bool OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
+                  const void* pvPayload) override;
+    void Update(float fTime) override;
+    GambleHouseState& GetGamble() { return m_kGamble; }
+    const GambleHouseState& GetGamble() const { return m_kGamble; }
+    GameFrameWork* GetFrameWork() const { return m_pkFramework; }
+
 private:
     static NiPointer<MHDiceGameTask> ms_spInstance;
 
@@ -74,6 +85,7 @@ private:
     bool m_bInGame = false;
     bool m_bLeavingAtRoundEnd = false;
     bool m_bLeaveHouse = false;
+    GambleHouseState m_kGamble;
 };
 
 // A counted reference to the dice task, null when none lives.
