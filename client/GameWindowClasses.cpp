@@ -140,6 +140,12 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::mhSettingWin:
     case GameWinClass::mhMinimizeWin:
     case GameWinClass::ItemRepairWin:
+    case GameWinClass::GambleMiniWin:
+    case GameWinClass::GambleWin:
+    case GameWinClass::CoinExchangeWin:
+    case GameWinClass::GambleHouseCardWin:
+    case GameWinClass::SlotMachineWin:
+    case GameWinClass::MiniSlotMachineWin:
         return true;
     default:
         return false;

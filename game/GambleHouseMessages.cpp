@@ -5,6 +5,7 @@
 #include "data/TextData.h"
 #include "effects/SoundGroupInterface.h"
 #include "effects/SoundMgr.h"
+#include "game/GambleSeat.h"
 #include "game/GambleWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
@@ -43,6 +44,7 @@ enum GambleCommand : std::int32_t {
 };
 
 constexpr std::uint16_t kLeaveHouseOk = 10240;
+constexpr std::uint16_t kSeatAssignedOk = 9728;
 constexpr std::uint16_t kCardToggleOk = 10264;
 constexpr std::uint16_t kExchangeCoinDone = 10253;
 constexpr std::uint16_t kExchangeCoinShort = 10252;
@@ -288,6 +290,11 @@ bool HandleGambleHouseMessage(MHDiceGameTask& kTask, std::int32_t iDepartment, s
             ShowSystemText(pkGame, kExchangeMoneyDoneText);
         }
         return true;
+    case kSeatAssigned:
+        if (MessageBodyHolds("gamble seat", iLength, pucBody, 9) && BodyU16(pucBody) == kSeatAssignedOk) {
+            HandleGambleSeat(kTask, BodyU16(pucBody + 2), BodyU32(pucBody + 4), pucBody[8]);
+        }
+        return true;
     case kGambleNumbers:
         if (MessageBodyHolds("gamble numbers", iLength, pucBody, 8) && pkGame) {
             char acText[256];
@@ -305,6 +312,7 @@ void UpdateGambleHouse(MHDiceGameTask& kTask, float fTime) {
     GambleHouseState& kState = kTask.GetGamble();
     const float fDelta = kState.m_fLastTime < 0.0f ? 0.0f : fTime - kState.m_fLastTime;
     kState.m_fLastTime = fTime;
+    UpdateGambleSeat(kTask);
     GameFrameWork* pkGame = kTask.GetFrameWork();
     if (!kState.m_bSlotFading || !pkGame) {
         return;

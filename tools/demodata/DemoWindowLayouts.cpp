@@ -708,6 +708,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     for (DemoWindowLayout& layout : DemoRepairLayouts()) {
         layouts.push_back(std::move(layout));
     }
+    // The gamble house's windows.
+    for (DemoWindowLayout& layout : DemoGambleLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

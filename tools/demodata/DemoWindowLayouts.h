@@ -90,3 +90,5 @@ std::vector<DemoWindowLayout> DemoWeddingLayouts();
 std::vector<DemoWindowLayout> DemoIndunLayouts();
 // The repair dialog of the costume kits and the house furniture (DemoLayoutsRepair.cpp).
 std::vector<DemoWindowLayout> DemoRepairLayouts();
+// The gamble house's slot machine and money windows (DemoLayoutsGamble.cpp).
+std::vector<DemoWindowLayout> DemoGambleLayouts();

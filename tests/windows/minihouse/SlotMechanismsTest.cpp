@@ -2,6 +2,7 @@
 // counters, the reel cell's run-out and settle, the spin request's line counts, the grouped
 // balances and the exchange preview.
 
+#include "game/GambleSeat.h"
 #include "windows/minihouse/EaseRamp.h"
 #include "windows/minihouse/GambleMoney.h"
 #include "windows/minihouse/RollCounter.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -156,4 +158,47 @@ TEST(SlotMachineLinesTest, BetsFillTheLinesInTurnAndPackTwoCountsAByte) {
     EXPECT_EQ(SlotMachineWin::PackSpinLines(-1), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(SlotMachineWin::LineCells(6), (std::array<std::uint8_t, 3>{0, 4, 8}));
     EXPECT_EQ(SlotMachineWin::LineCells(3), (std::array<std::uint8_t, 3>{0, 3, 6}));
+}
+
+TEST(GambleSeatTest, TheHeadingByteIsHalfTheAngleFromNorthMirroredWest) {
+    const NiPoint3 from(100.0f, 100.0f, 7.0f);
+    const struct {
+        float m_fDx;
+        float m_fDy;
+        std::uint8_t m_ucHeading;
+    } kCases[] = {
+        {0, 10, 0}, {10, 0, 45}, {0, -10, 90}, {-10, 0, 135}, {10, 10, 22}, {-10, 10, 157}, {-10, -10, 112},
+    };
+    for (const auto& c : kCases) {
+        // The height is left out.
+        const NiPoint3 to(from.x + c.m_fDx, from.y + c.m_fDy, -40.0f);
+        EXPECT_EQ(GambleHeadingByte(from, to), c.m_ucHeading) << c.m_fDx << " " << c.m_fDy;
+    }
+    EXPECT_NEAR(GambleHeadingDirection(45).x, 1.0f, 1e-5f);
+    EXPECT_NEAR(GambleHeadingDirection(135).x, -1.0f, 1e-5f);
+    EXPECT_NEAR(GambleHeadingDirection(0).y, 1.0f, 1e-5f);
+}
+
+TEST(GambleSeatTest, TheSeatLiesOneAndAHalfTimesTheNodeOutAndTheWalkEndsByDistance) {
+    const NiPoint3 seat = GambleSeatPoint(NiPoint3(100.0f, 50.0f, 0.0f), NiMatrix3::IDENTITY, NiPoint3(10.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(seat.x, 115.0f);
+    EXPECT_FLOAT_EQ(seat.y, 50.0f);
+    // A model turned a quarter about the vertical axis turns the node's offset with it.
+    const NiMatrix3 quarter(0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+    const NiPoint3 turned = GambleSeatPoint(NiPoint3(0.0f, 0.0f, 0.0f), quarter, NiPoint3(10.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(turned.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(turned.y), 15.0f, 1e-5f);
+    const struct {
+        bool m_bSlot;
+        float m_fDistance;
+        GambleSeatStep m_eStep;
+    } kSteps[] = {
+        {false, 5.0f, GambleSeatStep::kSit},    {false, 5.5f, GambleSeatStep::kWalk},
+        {false, 200.0f, GambleSeatStep::kWalk}, {false, 200.5f, GambleSeatStep::kGiveUp},
+        {true, 30.0f, GambleSeatStep::kSit},    {true, 31.0f, GambleSeatStep::kWalk},
+        {true, 300.0f, GambleSeatStep::kWalk},  {true, 301.0f, GambleSeatStep::kGiveUp},
+    };
+    for (const auto& s : kSteps) {
+        EXPECT_EQ(GambleSeatStepAt(s.m_bSlot, s.m_fDistance), s.m_eStep) << s.m_bSlot << " " << s.m_fDistance;
+    }
 }
