@@ -44,9 +44,9 @@ std::string GambleHead(const char* root, int width, int height, const char* clos
 }
 
 // A button of four looks (normal, pressed, over, disabled) with its caption place.
-std::string GambleButton(const std::string& prefix, int x, int y, int w, int h) {
+std::string GambleButton(const std::string& prefix, int x, int y, int w, int h, const char* states = "") {
     return "button " + prefix + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-           std::to_string(h) + " texture buttons uv 0 0 16 16 alpha\n";
+           std::to_string(h) + " texture buttons uv 0 0 16 16 alpha" + states + "\n";
 }
 
 // The machine: a 3 x 3 board of cells with their highlights, the eight line lamps (rows on
@@ -167,7 +167,7 @@ std::string ChangeCoinLayout() {
         d += DemoQuad(money[i], 16 + 72 * i, 140, 64, 18, "texture field");
     }
     d += DemoQuad("Text06", 16, 166, 288, 36);
-    d += GambleButton("ChangeBtn", 110, 210, 100, 28);
+    d += GambleButton("ChangeBtn", 110, 210, 100, 28, " states Nor Click Over Off");
     return d;
 }
 

@@ -141,11 +141,8 @@ bool CoinExchangeWin::Create(IDirectMessenger* pkOwner) {
     if (m_pkText06) {
         m_pkText06->SetFont(GetFontByIndex(7));
     }
-    m_pkChange = kBuilder.CreateButByPrefix(CMD_CHANGE, "ChangeBtn", nullptr, 0);
-    if (!m_pkChange) {
-        m_pkChange = kBuilder.CreateBut(CMD_CHANGE, "ChangeBtnNor", "ChangeBtnClick", "ChangeBtnOver", "ChangeBtnOff",
-                                        nullptr);
-    }
+    m_pkChange =
+        kBuilder.CreateBut(CMD_CHANGE, "ChangeBtnNor", "ChangeBtnClick", "ChangeBtnOver", "ChangeBtnOff", nullptr);
     const char* pcChange = TextData::GetText(kExchangeChangeCaption);
     kBuilder.CreateCaption(m_pkChange, pcChange ? pcChange : "", kExchangeWhite, 5);
     kBuilder.CreateBut(CMD_CLOSE, "ClsNor", "ClsClick", "ClsOver", nullptr, nullptr);

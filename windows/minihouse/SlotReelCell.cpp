@@ -140,5 +140,6 @@ void SlotReelCell::SetTop(float fTop) {
     if (pkData) {
         pkData->SetTextureQuad(0, 0, NiPoint2(0.0f, fTop), NiPoint2(0.0f, fTop + kSymbolHeight),
                                NiPoint2(1.0f, fTop + kSymbolHeight), NiPoint2(1.0f, fTop));
+        pkData->SetChangedMarks(NiGeometryData::TEXTURES_CHANGED);
     }
 }
