@@ -1,7 +1,7 @@
 // The gamble house's messages reach the dice task: department 47 (the balances, the
 // exchange answers, the card, the slot machine's start, spin, symbols, outcome, amounts,
 // notice and end) and 4/222 (both balances). Whatever the bytes, the commands the house
-// knows are taken and others are not, no body is read past its end, and the task leaves
+// knows are taken (the dice table's are left to the dice game) and others are not, no body is read past its end, and the task leaves
 // the slot machine's mode only through its end. The input is a run of framed messages,
 // each a selector byte (the command of department 47; 222 is 4/222), a 16-bit length and
 // that many bytes.
@@ -36,34 +36,6 @@ GameFrameWork& GambleGame() {
     return *game;
 }
 
-bool IsGambleCommand(std::uint8_t command) {
-    switch (command) {
-    case 3:
-    case 4:
-    case 5:
-    case 12:
-    case 14:
-    case 16:
-    case 20:
-    case 24:
-    case 27:
-    case 201:
-    case 203:
-    case 205:
-    case 207:
-    case 209:
-    case 210:
-    case 216:
-    case 218:
-    case 220:
-    case 221:
-    case 222:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -77,21 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     MHDiceGameTask::Create(&game);
     NiPointer<MHDiceGameTask> task = GetDiceGameTask();
     Check(task != nullptr);
+    InstallGambleHouse(*task);
     float time = 0.0f;
     fuzzing::ForEachFramedMessage(data, size, [&](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
         const std::int32_t department = selector == 222 ? 4 : 47;
         const auto length = static_cast<std::int32_t>(body.size());
-        const std::int32_t mode = task->GetGamble().m_iMode;
+        const std::int32_t mode = task->GetGameState();
         const bool taken = task->OnPacket(department, selector, length, body.empty() ? nullptr : body.data());
-        Check(taken == IsGambleCommand(selector));
-        const std::int32_t after = task->GetGamble().m_iMode;
-        Check(after == mode || after == GambleHouseState::kSlotMachine || after == GambleHouseState::kNone);
-        Check(after != GambleHouseState::kNone || mode != GambleHouseState::kSlotMachine || selector == 203 ||
+        Check(taken == (selector == 222 || MHDiceGameTask::IsGambleCommand(selector)));
+        const std::int32_t after = task->GetGameState();
+        Check(after == mode || after == MHDiceGameTask::kStateSlotMachine || after == MHDiceGameTask::kStateNone);
+        Check(after != MHDiceGameTask::kStateNone || mode != MHDiceGameTask::kStateSlotMachine || selector == 203 ||
               selector == 3);
         task->Update(time += 0.25f);
     });
     EndSlotGame(*task);
-    Check(task->GetGamble().m_iMode == GambleHouseState::kNone && !task->IsInGame());
+    Check(task->GetGameState() == MHDiceGameTask::kStateNone && !task->IsInGame());
     task = nullptr;
     MHDiceGameTask::Release();
     ITask::FinishTree(root);

@@ -31,6 +31,7 @@ enum GambleCommand : std::int32_t {
     kExchangeMoneyAnswer = 20,
     kSeatAssigned = 24,
     kGambleNumbers = 27,
+    kDiceTableLeft = 105,
     kSlotStart = 201,
     kSlotEnd = 203,
     kSlotSpinReply = 205,
@@ -45,6 +46,7 @@ enum GambleCommand : std::int32_t {
 
 constexpr std::uint16_t kLeaveHouseOk = 10240;
 constexpr std::uint16_t kSeatAssignedOk = 9728;
+constexpr std::uint16_t kDiceTableLeftOk = 9760;
 constexpr std::uint16_t kCardToggleOk = 10264;
 constexpr std::uint16_t kExchangeCoinDone = 10253;
 constexpr std::uint16_t kExchangeCoinShort = 10252;
@@ -100,16 +102,14 @@ void StartSlotGame(MHDiceGameTask& kTask, std::uint16_t usBetUnit) {
     if (ISlotMachineView* pkSlot = SlotView(pkGame)) {
         if (RkWin* pkWin = pkGame->GetWin(GameWinSlot::SlotMachineWin)) {
             pkWin->SetAlpha(0.0f);
-            pkWin->Enable(false);
         }
         pkGame->OpenSlot(GameWinSlot::SlotMachineWin);
         pkSlot->StartMachine(usBetUnit, kState.m_ulSlotCoins);
-        kState.m_bSlotFading = true;
-        kState.m_fSlotAlpha = 0.0f;
+        kTask.StartFadeIn();
     }
     kState.m_bSlotExitPending = false;
     kTask.SetInGame(true);
-    kState.m_iMode = GambleHouseState::kSlotMachine;
+    kTask.SetGameState(MHDiceGameTask::kStateSlotMachine);
     if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
         pkSound->PlayInterfaceSound(kSlotOpenSound);
         pkSound->StopBgm();
@@ -213,11 +213,9 @@ void EndSlotGame(MHDiceGameTask& kTask) {
             pkGame->CloseSlot(eSlot);
         }
     }
-    GambleHouseState& kState = kTask.GetGamble();
     kTask.SetInGame(false);
-    kState.m_iMode = GambleHouseState::kNone;
-    kState.m_bSlotFading = false;
-    kState.m_bSlotExitPending = false;
+    kTask.SetGameState(MHDiceGameTask::kStateNone);
+    kTask.GetGamble().m_bSlotExitPending = false;
     if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
         if (SoundGroupInterface* pkGroup = pkSound->GetInterfaceGroup()) {
             pkGroup->ReleaseAll();
@@ -249,9 +247,10 @@ bool HandleGambleHouseMessage(MHDiceGameTask& kTask, std::int32_t iDepartment, s
         if (MessageBodyHolds("leave house", iLength, pucBody, 2) && BodyU16(pucBody) == kLeaveHouseOk && pkGame) {
             pkGame->SwapGambleWin(true);
             pkGame->CloseSlot(GameWinSlot::CoinExchangeWin);
-            if (kTask.GetGamble().m_iMode == GambleHouseState::kSlotMachine) {
+            if (kTask.GetGameState() == MHDiceGameTask::kStateSlotMachine) {
                 EndSlotGame(kTask);
             }
+            kTask.EndGambleDiceGame();
         }
         return true;
     case kCoinBalance:
@@ -295,6 +294,11 @@ bool HandleGambleHouseMessage(MHDiceGameTask& kTask, std::int32_t iDepartment, s
             HandleGambleSeat(kTask, BodyU16(pucBody + 2), BodyU32(pucBody + 4), pucBody[8]);
         }
         return true;
+    case kDiceTableLeft:
+        if (MessageBodyHolds("dice table left", iLength, pucBody, 2) && BodyU16(pucBody) == kDiceTableLeftOk) {
+            kTask.EndGambleDiceGame();
+        }
+        return true;
     case kGambleNumbers:
         if (MessageBodyHolds("gamble numbers", iLength, pucBody, 8) && pkGame) {
             char acText[256];
@@ -308,25 +312,13 @@ bool HandleGambleHouseMessage(MHDiceGameTask& kTask, std::int32_t iDepartment, s
     }
 }
 
-void UpdateGambleHouse(MHDiceGameTask& kTask, float fTime) {
-    GambleHouseState& kState = kTask.GetGamble();
-    const float fDelta = kState.m_fLastTime < 0.0f ? 0.0f : fTime - kState.m_fLastTime;
-    kState.m_fLastTime = fTime;
-    UpdateGambleSeat(kTask);
-    GameFrameWork* pkGame = kTask.GetFrameWork();
-    if (!kState.m_bSlotFading || !pkGame) {
-        return;
-    }
-    RkWin* pkWin = pkGame->GetWin(GameWinSlot::SlotMachineWin);
-    kState.m_fSlotAlpha += fDelta > 0.0f ? fDelta : 0.0f;
-    if (kState.m_fSlotAlpha >= 1.0f) {
-        kState.m_fSlotAlpha = 1.0f;
-        kState.m_bSlotFading = false;
-        if (pkWin) {
-            pkWin->Enable(true);
-        }
-    }
-    if (pkWin) {
-        pkWin->SetAlpha(kState.m_fSlotAlpha);
-    }
+void InstallGambleHouse(MHDiceGameTask& kTask) {
+    MHDiceGameTask* pkTask = &kTask;
+    kTask.SetGambleHandler([pkTask](std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
+                                    const std::uint8_t* pucBody) {
+        HandleGambleHouseMessage(*pkTask, iDepartment, iCommand, iLength, pucBody);
+    });
+    kTask.SetGambleArrival([pkTask](std::int32_t iState, std::int32_t iHandle, std::uint8_t ucSeat) {
+        SendGambleSit(*pkTask, iState == MHDiceGameTask::kStateWalkToSlot, static_cast<std::uint16_t>(iHandle), ucSeat);
+    });
 }

@@ -13,8 +13,9 @@ inline constexpr std::uint32_t kGambleDepartment = 47;
 // True when the message is one the gamble house knows (whatever it did with it).
 bool HandleGambleHouseMessage(MHDiceGameTask& kTask, std::int32_t iDepartment, std::int32_t iCommand,
                               std::int32_t iLength, const void* pvPayload);
-// The frame step: the slot machine fades in after it starts.
-void UpdateGambleHouse(MHDiceGameTask& kTask, float fTime);
+// The task hands its department 47 and 4/222 to HandleGambleHouseMessage and, once the
+// player has walked up to a table or a slot machine, asks to sit down (SendGambleSit).
+void InstallGambleHouse(MHDiceGameTask& kTask);
 // The slot machine ends: its windows closed, the task back to no game, the map's music.
 void EndSlotGame(MHDiceGameTask& kTask);
 // A text of the second table as a system message and an announcement (ColorInfo row 50).

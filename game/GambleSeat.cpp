@@ -12,16 +12,11 @@
 namespace {
 
 constexpr float kSeatNodeScale = 1.5f;
-constexpr float kDiceSitDistance = 5.0f;
-constexpr float kDiceGiveUpDistance = 200.0f;
-constexpr float kSlotSitDistance = 30.0f;
-constexpr float kSlotGiveUpDistance = 300.0f;
 constexpr std::uint32_t kSeatKindDice = 1;
 constexpr std::uint32_t kSeatKindSlot = 2;
 constexpr std::uint32_t kSitDiceCommand = 100;
 constexpr std::uint32_t kSitSlotCommand = 200;
 constexpr std::int32_t kSeatAutoMoveKind = 1;
-constexpr std::uint16_t kNoSeatObject = 0xFFFF;
 
 // The object's model node of the seat ("Avatar01" for seat 0).
 const NiAVObject* GambleSeatNode(Char& kObject, std::uint8_t ucSeat) {
@@ -66,16 +61,6 @@ NiPoint3 GambleHeadingDirection(std::uint8_t ucHeading) {
     return NiPoint3(std::sin(angle), std::cos(angle), 0.0f);
 }
 
-GambleSeatStep GambleSeatStepAt(bool bSlotMachine, float fDistance) {
-    if (fDistance <= (bSlotMachine ? kSlotSitDistance : kDiceSitDistance)) {
-        return GambleSeatStep::kSit;
-    }
-    if (fDistance > (bSlotMachine ? kSlotGiveUpDistance : kDiceGiveUpDistance)) {
-        return GambleSeatStep::kGiveUp;
-    }
-    return GambleSeatStep::kWalk;
-}
-
 void HandleGambleSeat(MHDiceGameTask& kTask, std::uint16_t usObject, std::uint32_t uiKind, std::uint8_t ucSeat) {
     CharacterManager* pkManager = CharacterManager::GetInstance();
     Char* pkObject = pkManager ? pkManager->FindByHandle(usObject) : nullptr;
@@ -95,40 +80,10 @@ void HandleGambleSeat(MHDiceGameTask& kTask, std::uint16_t usObject, std::uint32
     pkMain->SetAutoMoveKind(kSeatAutoMoveKind);
     pkMain->SetMoveDestination(kSeat);
     pkMain->StartPendingMove();
-    GambleHouseState& kState = kTask.GetGamble();
-    if (uiKind == kSeatKindDice) {
-        kState.m_iMode = GambleHouseState::kWalkToDice;
-    } else if (uiKind == kSeatKindSlot) {
-        kState.m_iMode = GambleHouseState::kWalkToSlot;
-    }
-    kState.m_usSeatObject = usObject;
-    kState.m_ucSeat = ucSeat;
-    kState.m_fSeatX = kSeat.x;
-    kState.m_fSeatY = kSeat.y;
-}
-
-void UpdateGambleSeat(MHDiceGameTask& kTask) {
-    GambleHouseState& kState = kTask.GetGamble();
-    const bool bSlot = kState.m_iMode == GambleHouseState::kWalkToSlot;
-    if ((kState.m_iMode != GambleHouseState::kWalkToDice && !bSlot) || !g_pkMainChar) {
-        return;
-    }
-    NiPoint3 kHere;
-    g_pkMainChar->GetPosition(kHere);
-    const float dx = kHere.x - kState.m_fSeatX;
-    const float dy = kHere.y - kState.m_fSeatY;
-    switch (GambleSeatStepAt(bSlot, std::sqrt(dx * dx + dy * dy))) {
-    case GambleSeatStep::kSit:
-        kState.m_iMode = GambleHouseState::kNone;
-        if (kState.m_usSeatObject != kNoSeatObject) {
-            SendGambleSit(kTask, bSlot, kState.m_usSeatObject, kState.m_ucSeat);
-        }
-        return;
-    case GambleSeatStep::kGiveUp:
-        kState.m_iMode = GambleHouseState::kNone;
-        return;
-    case GambleSeatStep::kWalk:
-        return;
+    // Other kinds leave the task as it was; the task's frame watches the walk.
+    if (uiKind == kSeatKindDice || uiKind == kSeatKindSlot) {
+        kTask.SetWalkTarget(uiKind == kSeatKindDice ? MHDiceGameTask::kStateWalkToDice : MHDiceGameTask::kStateWalkToSlot,
+                            kSeat.x, kSeat.y, usObject, ucSeat);
     }
 }
 

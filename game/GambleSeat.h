@@ -1,6 +1,7 @@
 #pragma once
 // The walk to a gamble-house seat: where the seat is, which way the player faces there,
-// and the frame check that sends the seat request once the player stands close enough.
+// and the seat request sent once the player stands close enough (the dice task's frame
+// watches the walk).
 
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiPoint3.h"
@@ -18,16 +19,9 @@ std::uint8_t GambleHeadingByte(const NiPoint3& kFrom, const NiPoint3& kTo);
 // The ground direction of a heading byte (the inverse of GambleHeadingByte).
 NiPoint3 GambleHeadingDirection(std::uint8_t ucHeading);
 
-// What the frame does with a walk to a seat at this distance.
-enum class GambleSeatStep { kWalk, kSit, kGiveUp };
-// The dice table sits within 5 units and gives up beyond 200; the slot machine 30 and 300.
-GambleSeatStep GambleSeatStepAt(bool bSlotMachine, float fDistance);
-
 // 47/24: the seat assigned (result 9728): the main character walks to the object's
 // "Avatar%.2d" node of the seat; nothing when the object or the node is missing.
 void HandleGambleSeat(MHDiceGameTask& kTask, std::uint16_t usObject, std::uint32_t uiKind, std::uint8_t ucSeat);
-// The frame: the walk's distance checked, the seat request sent or the walk given up.
-void UpdateGambleSeat(MHDiceGameTask& kTask);
 // 47/100 (dice table, only with the rate table and not in a game) and 47/200 (slot
 // machine): {object, seat, heading}; the main character turned toward the object.
 void SendGambleSit(MHDiceGameTask& kTask, bool bSlotMachine, std::uint16_t usObject, std::uint8_t ucSeat);

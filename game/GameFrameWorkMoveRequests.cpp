@@ -6,6 +6,7 @@
 #include "game/GameFrameWork.h"
 
 #include "data/ByteFields.h"
+#include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 
 #include <array>
@@ -55,9 +56,9 @@ void GameFrameWork::SendItemUseAtReq(std::uint8_t ucSlot, std::uint16_t usHandle
 
 void GameFrameWork::SendPrivateStore7(std::uint16_t usHandle) {
     // The store shown so far goes; the answer opens the window on the new one.
-    RkWinMgr* pkManager = RkWinMgr::GetInstance();
-    if (RkWin* pkStoreWin = GetWin(GameWinSlot::PrivateStoreWin);
-        pkStoreWin && pkManager && pkManager->IsOpen(pkStoreWin) && pkStoreWin->IsShown()) {
+    RkWin* pkStoreWin = GetWin(GameWinSlot::PrivateStoreWin);
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance();
+        pkManager && pkStoreWin && pkManager->IsOpen(pkStoreWin) && pkStoreWin->IsShown()) {
         pkManager->Close(pkStoreWin);
     }
     const auto body = HandleBody(usHandle);

@@ -248,7 +248,7 @@ void MiniSlotMachineWin::Update(float fTime) {
     GameFrameWork* pkGame = GambleWinGame(m_pkOwnerFrameWork);
     RkWin* pkMachine = pkGame ? pkGame->GetWin(GameWinSlot::SlotMachineWin) : nullptr;
     RkWinMgr* pkManager = RkWinMgr::GetInstance();
-    if (pkTask && pkMachine && pkTask->GetGamble().m_iMode == GambleHouseState::kSlotMachine &&
+    if (pkTask && pkMachine && pkTask->GetGameState() == MHDiceGameTask::kStateSlotMachine &&
         !(pkManager && pkManager->IsOpen(pkMachine) && pkMachine->IsShown())) {
         pkMachine->Update(fTime);
     }

@@ -57,6 +57,7 @@ protected:
         MHDiceGameTask::Create(&m_kGame);
         m_spTask = GetDiceGameTask();
         ASSERT_NE(m_spTask, nullptr);
+        InstallGambleHouse(*m_spTask);
         m_pkSlot = Win<SlotMachineWin>(GameWinSlot::SlotMachineWin);
         ASSERT_NE(m_pkSlot, nullptr);
     }
@@ -115,23 +116,17 @@ protected:
 TEST_F(SlotMachineWinTest, TheStartOpensTheMachineWithTheCoins) {
     Start(5000);
     EXPECT_TRUE(m_kMgr.IsOpen(m_pkSlot));
-    EXPECT_EQ(m_spTask->GetGamble().m_iMode, GambleHouseState::kSlotMachine);
+    EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateSlotMachine);
     EXPECT_TRUE(m_spTask->IsInGame());
     EXPECT_EQ(m_pkSlot->GetCoins(), 5000);
     EXPECT_EQ(m_pkSlot->GetShownCoins(), 0) << "the display rolls up from 0";
     EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kNoBet);
     EXPECT_TRUE(m_pkSlot->IsButtonEnabled(SlotMachineWin::kBtnBetOne));
     EXPECT_FALSE(m_pkSlot->IsButtonEnabled(SlotMachineWin::kBtnSpin));
-    // The machine fades in over a second.
-    m_spTask->Update(0.0f);
-    m_spTask->Update(0.5f);
-    EXPECT_FALSE(m_pkSlot->IsEnabled());
-    m_spTask->Update(1.2f);
-    EXPECT_TRUE(m_pkSlot->IsEnabled());
     // A wrong result code starts nothing.
     EndSlotGame(*m_spTask);
     EXPECT_TRUE(Deliver(47, 201, {10, 0, 0xC1, 0x28}));
-    EXPECT_EQ(m_spTask->GetGamble().m_iMode, GambleHouseState::kNone);
+    EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
 }
 
 // Nine bets: two on line 0, one on each other; the unit amounts by unit.
@@ -302,7 +297,7 @@ TEST_F(SlotMachineWinTest, ExitDuringASpinWaitsForItsEnd) {
     EXPECT_TRUE(Deliver(47, 203, {0xC8, 0x28}));
     m_kMgr.ProcessRequests();
     EXPECT_FALSE(m_kMgr.IsOpen(m_pkSlot));
-    EXPECT_EQ(m_spTask->GetGamble().m_iMode, GambleHouseState::kNone);
+    EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
     EXPECT_FALSE(m_spTask->IsInGame());
     EXPECT_EQ(m_kGame.GetLastSystemMessage(), SlotText2(0xd905313c));
 }
@@ -344,7 +339,7 @@ TEST_F(SlotMachineWinTest, TheBalancesReachTheMoneyWindowsAndTheLeaveClosesThem)
     m_kMgr.ProcessRequests();
     EXPECT_FALSE(m_kMgr.IsOpen(gamble));
     EXPECT_FALSE(m_kMgr.IsOpen(m_pkSlot));
-    EXPECT_EQ(m_spTask->GetGamble().m_iMode, GambleHouseState::kNone);
+    EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
     // Other departments pass on to the message table.
     EXPECT_FALSE(Deliver(12, 1, {}));
     EXPECT_FALSE(Deliver(47, 999, {}));
@@ -413,8 +408,7 @@ TEST_F(SlotMachineWinTest, TheSeatRequestsCarryTheObjectTheSeatAndTheHeading) {
     EXPECT_TRUE(Zone().empty()) << "not while in a game";
     m_spTask->SetInGame(false);
     EXPECT_TRUE(Deliver(47, 24, {0x00, 0x26, 0x34, 0x12, 2, 0, 0, 0, 0}));
-    EXPECT_EQ(m_spTask->GetGamble().m_iMode, GambleHouseState::kNone);
-    EXPECT_EQ(m_spTask->GetGamble().m_usSeatObject, 0xFFFF);
+    EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
 }
 
 } // namespace

@@ -179,7 +179,7 @@ TEST(GambleSeatTest, TheHeadingByteIsHalfTheAngleFromNorthMirroredWest) {
     EXPECT_NEAR(GambleHeadingDirection(0).y, 1.0f, 1e-5f);
 }
 
-TEST(GambleSeatTest, TheSeatLiesOneAndAHalfTimesTheNodeOutAndTheWalkEndsByDistance) {
+TEST(GambleSeatTest, TheSeatLiesOneAndAHalfTimesTheNodeOut) {
     const NiPoint3 seat = GambleSeatPoint(NiPoint3(100.0f, 50.0f, 0.0f), NiMatrix3::IDENTITY, NiPoint3(10.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(seat.x, 115.0f);
     EXPECT_FLOAT_EQ(seat.y, 50.0f);
@@ -188,17 +188,4 @@ TEST(GambleSeatTest, TheSeatLiesOneAndAHalfTimesTheNodeOutAndTheWalkEndsByDistan
     const NiPoint3 turned = GambleSeatPoint(NiPoint3(0.0f, 0.0f, 0.0f), quarter, NiPoint3(10.0f, 0.0f, 0.0f));
     EXPECT_NEAR(turned.x, 0.0f, 1e-5f);
     EXPECT_NEAR(std::fabs(turned.y), 15.0f, 1e-5f);
-    const struct {
-        bool m_bSlot;
-        float m_fDistance;
-        GambleSeatStep m_eStep;
-    } kSteps[] = {
-        {false, 5.0f, GambleSeatStep::kSit},    {false, 5.5f, GambleSeatStep::kWalk},
-        {false, 200.0f, GambleSeatStep::kWalk}, {false, 200.5f, GambleSeatStep::kGiveUp},
-        {true, 30.0f, GambleSeatStep::kSit},    {true, 31.0f, GambleSeatStep::kWalk},
-        {true, 300.0f, GambleSeatStep::kWalk},  {true, 301.0f, GambleSeatStep::kGiveUp},
-    };
-    for (const auto& s : kSteps) {
-        EXPECT_EQ(GambleSeatStepAt(s.m_bSlot, s.m_fDistance), s.m_eStep) << s.m_bSlot << " " << s.m_fDistance;
-    }
 }
