@@ -1,5 +1,6 @@
 #include "game/GambleHouseMessages.h"
 
+#include "actors/CharacterManager.h"
 #include "app/NetMgr.h"
 #include "data/AccountCharData.h"
 #include "data/TextData.h"
@@ -31,6 +32,7 @@ enum GambleCommand : std::int32_t {
     kExchangeMoneyAnswer = 20,
     kSeatAssigned = 24,
     kGambleNumbers = 27,
+    kCharacterTurns = 28,
     kDiceTableLeft = 105,
     kSlotStart = 201,
     kSlotEnd = 203,
@@ -202,7 +204,7 @@ void SendGambleRequest(std::uint32_t uiCommand, const void* pvBody, std::uint32_
     NetMgr::Instance().SendToZone(kGambleDepartment, uiCommand, pvBody, uiLength);
 }
 
-void EndSlotGame(MHDiceGameTask& kTask) {
+void EndSlotGame(MHDiceGameTask& kTask, bool bNotice) {
     GameFrameWork* pkGame = kTask.GetFrameWork();
     if (ISlotMachineView* pkSlot = SlotView(pkGame)) {
         pkSlot->ResetMachine();
@@ -223,7 +225,9 @@ void EndSlotGame(MHDiceGameTask& kTask) {
     }
     if (pkGame) {
         FieldScene::Instance().PlayMapMusic();
-        ShowGambleNotice(pkGame, GambleText2(kSlotEndText));
+        if (bNotice) {
+            ShowGambleNotice(pkGame, GambleText2(kSlotEndText));
+        }
     }
 }
 
@@ -292,6 +296,14 @@ bool HandleGambleHouseMessage(MHDiceGameTask& kTask, std::int32_t iDepartment, s
     case kSeatAssigned:
         if (MessageBodyHolds("gamble seat", iLength, pucBody, 9) && BodyU16(pucBody) == kSeatAssignedOk) {
             HandleGambleSeat(kTask, BodyU16(pucBody + 2), BodyU32(pucBody + 4), pucBody[8]);
+        }
+        return true;
+    case kCharacterTurns:
+        if (MessageBodyHolds("gamble turn", iLength, pucBody, 3)) {
+            CharacterManager* pkManager = CharacterManager::GetInstance();
+            if (Char* pkChar = pkManager ? pkManager->FindByHandle(BodyU16(pucBody)) : nullptr) {
+                pkChar->SetHeading(GambleHeadingDirection(pucBody[2]));
+            }
         }
         return true;
     case kDiceTableLeft:

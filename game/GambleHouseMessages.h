@@ -16,8 +16,9 @@ bool HandleGambleHouseMessage(MHDiceGameTask& kTask, std::int32_t iDepartment, s
 // The task hands its department 47 and 4/222 to HandleGambleHouseMessage and, once the
 // player has walked up to a table or a slot machine, asks to sit down (SendGambleSit).
 void InstallGambleHouse(MHDiceGameTask& kTask);
-// The slot machine ends: its windows closed, the task back to no game, the map's music.
-void EndSlotGame(MHDiceGameTask& kTask);
+// The slot machine ends: its windows closed, the task back to no game, the map's music,
+// and (unless told otherwise) the end's notice.
+void EndSlotGame(MHDiceGameTask& kTask, bool bNotice = true);
 // A text of the second table as a system message and an announcement (ColorInfo row 50).
 void ShowGambleNotice(GameFrameWork* pkGame, const char* pcText);
 // 47/cmd on the zone connection.

@@ -34,6 +34,21 @@ std::vector<std::uint8_t> DemoReelStrip() {
     return picture.ToTga();
 }
 
+// The command buttons' looks, a row of four states (normal, pressed, over, disabled) each,
+// in the order of kDemoGambleButtonRows (DemoLayoutsGamble.cpp reads them by row).
+std::vector<std::uint8_t> DemoGambleButtons() {
+    const char* captions[] = {"1 베팅", "8 베팅", "베팅 취소", "초기화", "스핀", "멈춤", "교환"};
+    constexpr int kW = 64;
+    constexpr int kH = 24;
+    DemoPicture picture(kW * 4, kH * 7);
+    int y = 0;
+    for (const char* caption : captions) {
+        picture.Button(0, y, kW, kH, DemoText(caption), 4);
+        y += kH;
+    }
+    return picture.ToTga();
+}
+
 } // namespace
 
 void BuildDemoGambleHouse(DemoTables& tables) {
@@ -41,6 +56,7 @@ void BuildDemoGambleHouse(DemoTables& tables) {
     rate.U32(0, kGambleDemoRate).U32(4, kGambleDemoFeePermille);
     tables.Add("GBHouse.zrn", rate);
     tables.AddFile("ResMenu/Game/GB_SlotMachine02.tga", DemoReelStrip());
+    tables.AddFile("ResMenu/Game/GB_SlotButtons.tga", DemoGambleButtons());
     const std::pair<std::uint32_t, const char*> texts2[] = {
         // The slot machine.
         {0x9ceec8c9, "슬롯 머신"},

@@ -9,6 +9,7 @@
 namespace {
 
 const char* const kGambleTextures = R"(texture iface file "MainInterface.tga" size 256 256
+texture slotbtn file "GB_SlotButtons.tga" size 256 168
 texture theme color 170 140 60 60 size 8 8
 texture panel color 34 28 40 225 size 8 8
 texture field color 12 10 16 255 size 8 8
@@ -43,10 +44,12 @@ std::string GambleHead(const char* root, int width, int height, const char* clos
     return d;
 }
 
-// A button of four looks (normal, pressed, over, disabled) with its caption place.
-std::string GambleButton(const std::string& prefix, int x, int y, int w, int h, const char* states = "") {
+// A button of four looks (normal, pressed, over, disabled) from row `row` of the captioned
+// button picture (DemoGambleHouse.cpp: BetOne, BetEight, CancelOneBet, Reset, Spin, Stop,
+// Change).
+std::string GambleButton(const std::string& prefix, int x, int y, int w, int h, int row, const char* states = "") {
     return "button " + prefix + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-           std::to_string(h) + " texture buttons uv 0 0 16 16 alpha" + states + "\n";
+           std::to_string(h) + " texture slotbtn uv 0 " + std::to_string(row * 24) + " 64 24 alpha" + states + "\n";
 }
 
 // The machine: a 3 x 3 board of cells with their highlights, the eight line lamps (rows on
@@ -100,7 +103,7 @@ std::string SlotMachineLayout() {
         d += DemoQuad(symbols[i], 400, 40 + 30 * i, 24, 24, "texture lit alpha");
     }
     d += DemoQuad("Coin", 440, 230, 180, 82, "texture field");
-    d += "repeat 3 step 0 26 first 1\n" + DemoQuad("Coin%02d", 470, 236, 140, 20);
+    d += "repeat 3 columns 1 step 0 26 first 1\n" + DemoQuad("Coin%02d", 470, 236, 140, 20);
     d += DemoQuad("Cooper", 444, 238, 16, 16, "texture coins uv 0 0 8 8");
     d += DemoQuad("Silver", 444, 238, 16, 16, "texture coins uv 8 0 8 8");
     d += DemoQuad("Gold", 444, 238, 16, 16, "texture coins uv 16 0 8 8");
@@ -113,7 +116,7 @@ std::string SlotMachineLayout() {
     // The command buttons.
     const char* buttons[] = {"BetOne", "BetEight", "CancelOneBet", "Reset", "Spin", "Stop"};
     for (int i = 0; i < 6; ++i) {
-        d += GambleButton(buttons[i], 20 + 68 * i, kH - 44, 62, 30);
+        d += GambleButton(buttons[i], 20 + 68 * i, kH - 44, 64, 24, i);
     }
     return d;
 }
@@ -167,7 +170,7 @@ std::string ChangeCoinLayout() {
         d += DemoQuad(money[i], 16 + 72 * i, 140, 64, 18, "texture field");
     }
     d += DemoQuad("Text06", 16, 166, 288, 36);
-    d += GambleButton("ChangeBtn", 110, 210, 100, 28, " states Nor Click Over Off");
+    d += GambleButton("ChangeBtn", 128, 212, 64, 24, 6, " states Nor Click Over Off");
     return d;
 }
 

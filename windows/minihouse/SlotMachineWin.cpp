@@ -230,18 +230,28 @@ bool SlotMachineWin::Create(IDirectMessenger* pkOwner) {
             m_apkMarkers[i]->Enable(false);
         }
     }
+    // The digit positions: each its own sprite, with the digit over it.
+    std::array<std::string, 8> akBetNodes{"BetCoin08"}, akWinNodes{"ShareCoin08"};
+    for (int i = 1; i <= 7; ++i) {
+        akBetNodes[static_cast<std::size_t>(i)] = "BetCoin0" + std::to_string(i);
+        akWinNodes[static_cast<std::size_t>(i)] = "ShareCoin0" + std::to_string(i);
+    }
+    std::array<std::string, 12> akCoinNodes;
+    for (std::size_t i = 0; i < akCoinNodes.size(); ++i) {
+        std::snprintf(acName, sizeof(acName), "MyMoney%.2d", static_cast<int>(i + 1));
+        akCoinNodes[i] = acName;
+    }
+    for (const std::string& kNode : akBetNodes) {
+        kBuilder.CreateSpr(kNode.c_str(), nullptr);
+    }
+    for (const std::string& kNode : akWinNodes) {
+        kBuilder.CreateSpr(kNode.c_str(), nullptr);
+    }
+    for (const std::string& kNode : akCoinNodes) {
+        kBuilder.CreateSpr(kNode.c_str(), nullptr);
+    }
     NiNodePtr spDigits;
     if (LoadLayout(kDigitLayoutFile, spDigits)) {
-        std::array<std::string, 8> akBetNodes{"BetCoin08"}, akWinNodes{"ShareCoin08"};
-        for (int i = 1; i <= 7; ++i) {
-            akBetNodes[static_cast<std::size_t>(i)] = "BetCoin0" + std::to_string(i);
-            akWinNodes[static_cast<std::size_t>(i)] = "ShareCoin0" + std::to_string(i);
-        }
-        std::array<std::string, 12> akCoinNodes;
-        for (std::size_t i = 0; i < akCoinNodes.size(); ++i) {
-            std::snprintf(acName, sizeof(acName), "MyMoney%.2d", static_cast<int>(i + 1));
-            akCoinNodes[i] = acName;
-        }
         MakeDigitRow(spDigits, "BetMoneyNum", spLayout, akBetNodes, fx, fy, this, m_apkBetDigits);
         MakeDigitRow(spDigits, "BetMoneyNum", spLayout, akWinNodes, fx, fy, this, m_apkWinDigits);
         MakeDigitRow(spDigits, "Num", spLayout, akCoinNodes, fx, fy, this, m_apkCoinDigits);

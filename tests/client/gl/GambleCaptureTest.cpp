@@ -5,7 +5,8 @@
 // left, the coin exchange previewing 7 coins on its money tab; GambleWindows.png). Each is
 // read back once it has settled and compared with its reference in GAMBLE_REFERENCE_DIR
 // (written instead when GAMBLE_WRITE_REFERENCE is "1"). The balances are put back and every
-// window closed afterwards; the machine ends as the server's end message would end it.
+// window closed afterwards; the machine ends as the server's end message would end it,
+// without the end's notice.
 
 #include "data/AccountCharData.h"
 #include "game/GambleHouseMessages.h"
@@ -88,6 +89,8 @@ TEST_F(GameScreenCapture, TheSlotMachineShowsAWonLine) {
         if (frame == 1) {
             GambleDeliver(4, 222, GambleBalances(5000, 1234567));
             GambleDeliver(47, 201, {10, 0, 0xC0, 0x28});
+            GambleDeliver(47, 216, {3, 0xF4, 0x01, 0xA0, 0x86, 0x01, 0x00, 0x64, 0x00, 0x20, 0x4E, 0x00, 0x00, 0x0A,
+                                    0x00, 0x88, 0x13, 0x00, 0x00});
             for (int i = 0; i < 10; ++i) {
                 slot->OnCommand(SlotMachineWin::CMD_BET_ONE, 0);
             }
@@ -112,7 +115,8 @@ TEST_F(GameScreenCapture, TheSlotMachineShowsAWonLine) {
         seen.m_iState = slot->GetSlotState();
         seen.m_lWin = slot->GetWinAmount();
         seen.m_kShot = ReadBackWindow(app);
-        GambleDeliver(47, 203, {0xC8, 0x28});
+        // Ended as the end message would, without its notice (which would stay on screen).
+        EndSlotGame(*MHDiceGameTask::Find(), false);
         GameScreenCapture::EndCapture();
     }));
     GambleDeliver(4, 222, GambleBalances(coins, gambleCoins));
