@@ -142,6 +142,12 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::ItemRepairWin:
     case GameWinClass::mhRepairObjWin:
     case GameWinClass::mhEmotionWin:
+    case GameWinClass::GambleMiniWin:
+    case GameWinClass::GambleWin:
+    case GameWinClass::CoinExchangeWin:
+    case GameWinClass::GambleHouseCardWin:
+    case GameWinClass::SlotMachineWin:
+    case GameWinClass::MiniSlotMachineWin:
         return true;
     default:
         return false;

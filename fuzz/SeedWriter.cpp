@@ -404,6 +404,42 @@ void WriteGuildAcademySeeds(SeedFolder& seeds) {
 // The costume repair: a weapon's reply of each kind (repaired at bag cell 11, a failure
 // with a text, one without), the updates, a shield's reply at an equipment cell past the
 // 30, and a short body.
+// The gamble house: both balances (4/222, framed under 222), each balance, the card, the
+// exchange answers, the slot machine's start, a spin's answers (accepted, the symbols, the
+// outcome), the amounts by unit, a winner's notice and the end; then bodies cut short.
+void WriteGambleSeeds(SeedFolder& seeds) {
+    const auto message = [](Body& run, std::uint8_t command, const Bytes& body) {
+        run.U8(command).U16(static_cast<std::uint32_t>(body.size()));
+        for (const std::uint8_t byte : body) {
+            run.U8(byte);
+        }
+    };
+    Body run;
+    message(run, 222, Body().U32(5000).U32(0).U32(1234567).U32(0).Get());
+    message(run, 4, Body().U32(5000).U32(0).Get());
+    message(run, 5, Body().U32(1234567).U32(0).Get());
+    message(run, 14, Body().U16(10264).Get());
+    message(run, 16, Body().U16(10253).Get());
+    message(run, 20, Body().U16(10260).Get());
+    message(run, 27, Body().U32(3).U32(4).Get());
+    message(run, 201, Body().U16(10).U16(10432).Get());
+    message(run, 216, Body().U8(2).U16(500).U32(100000).U16(10).U32(5000).Get());
+    message(run, 205, Body().U16(10447).Get());
+    message(run, 207, Body().U16(10450).U8(0).U8(0).U8(0).U8(3).U8(5).U8(1).U8(2).U8(6).U8(4).Get());
+    message(run, 209, Body().U16(10452).U16(0).U32(80).U8(1).U8(4).Get());
+    Body notice;
+    for (int i = 0; i < 20; ++i) {
+        notice.U8(i < 6 ? static_cast<std::uint8_t>('A' + i) : 0);
+    }
+    message(run, 221, notice.U32(10).U32(80).Get());
+    message(run, 203, Body().U16(10440).Get());
+    message(run, 3, Body().U16(10240).Get());
+    message(run, 216, Body().U8(9).U16(500).Get());
+    message(run, 207, Body().U16(10450).U8(1).Get());
+    message(run, 222, Body().U32(1).Get());
+    seeds.Write("gamble_messages", "gamble_flow.bin", run.Get());
+}
+
 void WriteItemRepairSeeds(SeedFolder& seeds) {
     const auto message = [](Body& run, std::uint8_t command, const Bytes& body) {
         run.U8(command).U16(static_cast<std::uint32_t>(body.size()));
@@ -1699,6 +1735,7 @@ int main(int argc, char** argv) {
     WriteGuildAcademySeeds(seeds);
     WriteWeddingSeeds(seeds);
     WriteItemRepairSeeds(seeds);
+    WriteGambleSeeds(seeds);
     WriteKeyRemapListSeeds(seeds);
     WriteHlslCacheSeeds(seeds);
     WriteWorldSelectSeeds(seeds);

@@ -48,6 +48,7 @@ constexpr std::uint32_t kEntryActDepartment = 8;
 constexpr std::uint32_t kEntrySitCommand = 39;
 constexpr std::uint32_t kEntryStandCommand = 42;
 constexpr std::size_t kEntryMapKindOffset = 58;
+constexpr std::uint8_t kEntryGambleMapKind = 7;
 // The quest interface steps of the soul-stone keys.
 // BasicInfoFindUI rows: the window topic's text, and the play-guide entry it shows.
 constexpr std::size_t kEntryFindUINameSize = 64;
@@ -217,6 +218,8 @@ void GameFrameWork::OnMapReady() {
             ucKind = kRow.U8(kEntryMapKindOffset);
         }
     }
+    // The gamble house's money window belongs to the gamble-house maps.
+    SwapGambleWin(ucKind != kEntryGambleMapKind);
     ShowPlayGuideStep(EntryMapPlayGuideStep(ucKind));
     // A page of the guide that belongs to this map.
     if (const std::int32_t iMapGuide =

@@ -36,6 +36,7 @@
 #include "game/GatheringTask.h"
 #include "game/GuildIdMap.h"
 #include "game/ITask.h"
+#include "game/GambleHouseMessages.h"
 #include "game/MHDiceGameTask.h"
 #include "game/MapNavigator.h"
 #include "game/Party.h"
@@ -404,6 +405,9 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
         }
     }
     MHDiceGameTask::Create(this);
+    if (MHDiceGameTask* pkDice = MHDiceGameTask::Find()) {
+        InstallGambleHouse(*pkDice);
+    }
     const GameServices& kServices = GetGameServices();
     if (kServices.m_kLinkQuests) {
         kServices.m_kLinkQuests(this);

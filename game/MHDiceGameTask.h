@@ -16,6 +16,7 @@
 #include "engine/core/NiPointer.h"
 #include "game/DiceOutcomeTable.h"
 #include "game/DiceRateTable.h"
+#include "game/GambleHouseState.h"
 #include "game/ITask.h"
 
 #include <array>
@@ -199,6 +200,18 @@ public:
     void SetWalkTarget(std::int32_t iState, float fX, float fY, std::int32_t iHandle, std::uint8_t ucByte);
     using GambleArrival = std::function<void(std::int32_t iState, std::int32_t iHandle, std::uint8_t ucByte)>;
     void SetGambleArrival(GambleArrival kArrival) { m_kGambleArrival = std::move(kArrival); }
+    // The gamble house's own side (game/GambleHouseMessages.cpp): the slot machine's pending
+    // exit and starting coins; the screen its windows belong to; the slot machine fading in.
+    GambleHouseState& GetGamble() { return m_kGamble; }
+    const GambleHouseState& GetGamble() const { return m_kGamble; }
+    GameFrameWork* GetFrameWork() const { return m_pkFramework; }
+    void StartFadeIn() { m_fFade = 0.0f; }
+    // A gamble-house dice game ends (the house left, or the table's leave answer).
+    void EndGambleDiceGame() {
+        if (m_iGameState == kStateGambleDice) {
+            LeaveGame();
+        }
+    }
 
 private:
     static NiPointer<MHDiceGameTask> ms_spInstance;
@@ -294,6 +307,7 @@ private:
     std::uint8_t m_ucWalkTargetByte = 0;
     bool m_bJoinEnabled = false;
     bool m_bGambleEnabled = false;
+    GambleHouseState m_kGamble;
 };
 
 // A counted reference to the dice task, null when none lives.

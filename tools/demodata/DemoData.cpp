@@ -107,6 +107,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoCollect(tables);
     BuildDemoWeddingTexts(tables);
     BuildDemoIndun(tables);
+    BuildDemoGambleHouse(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

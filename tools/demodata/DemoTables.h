@@ -224,3 +224,6 @@ void BuildDemoCollect(DemoTables& tables);
 // windows' layouts; the events scenario offers its levels (41/12).
 inline constexpr std::uint16_t kDemoIndunMapId = 63001;
 void BuildDemoIndun(DemoTables& tables);
+// The gamble house (DemoGambleHouse.cpp): the exchange row, the reel strip and the texts of
+// the slot machine and the money windows.
+void BuildDemoGambleHouse(DemoTables& tables);

@@ -712,6 +712,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     for (DemoWindowLayout& layout : DemoHouseMenuLayouts()) {
         layouts.push_back(std::move(layout));
     }
+    // The gamble house's windows.
+    for (DemoWindowLayout& layout : DemoGambleLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

@@ -92,3 +92,5 @@ std::vector<DemoWindowLayout> DemoIndunLayouts();
 std::vector<DemoWindowLayout> DemoRepairLayouts();
 // The mini house's furniture menu (DemoLayoutsHouseMenu.cpp).
 std::vector<DemoWindowLayout> DemoHouseMenuLayouts();
+// The gamble house's slot machine and money windows (DemoLayoutsGamble.cpp).
+std::vector<DemoWindowLayout> DemoGambleLayouts();

@@ -1,16 +1,29 @@
 #pragma once
-// The "Gamble House Card" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// The gamble house's balance card ("Game\GB_MoneyCard.nif"): the coin and gamble-coin
+// balances, opened and closed by the server's card message.
 
+#include "game/GambleWinViews.h"
 #include "ui/RkWinFrame.h"
+#include "windows/minihouse/GambleBalanceText.h"
+
+#include <cstdint>
 
 class IDirectMessenger;
 
-class GambleHouseCardWin : public RkWinFrame {
+class GambleHouseCardWin : public RkWinFrame, public IGambleBalanceView {
 public:
-    static GambleHouseCardWin* New(IDirectMessenger* pkOwner) {
-        (void)pkOwner;
-        return nullptr;
-    }
+    static constexpr const char* kLayoutFile = "Game\\GB_MoneyCard.nif";
+
+    ~GambleHouseCardWin() override;
+    static GambleHouseCardWin* New(IDirectMessenger* pkOwner);
+    bool Create(IDirectMessenger* pkOwner);
+
+    void OnOpen() override;
+    void OnCommand(std::int32_t iId, std::intptr_t data) override;
+    void Refresh() override { m_kBalances.Refresh(); }
+
+    const GambleBalanceTexts& GetBalances() const { return m_kBalances; }
+
+private:
+    GambleBalanceTexts m_kBalances;
 };

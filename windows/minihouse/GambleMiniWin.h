@@ -1,16 +1,19 @@
 #pragma once
-// The "Gamble Mini" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// The folded gamble-house money window ("Game\GB_MoneyInfoMin.nif"): one button that
+// unfolds GambleWin again.
 
 #include "ui/RkWinFrame.h"
+
+#include <cstdint>
 
 class IDirectMessenger;
 
 class GambleMiniWin : public RkWinFrame {
 public:
-    static GambleMiniWin* New(IDirectMessenger* pkOwner) {
-        (void)pkOwner;
-        return nullptr;
-    }
+    static constexpr const char* kLayoutFile = "Game\\GB_MoneyInfoMin.nif";
+
+    ~GambleMiniWin() override;
+    static GambleMiniWin* New(IDirectMessenger* pkOwner);
+    bool Create(IDirectMessenger* pkOwner);
+    void OnCommand(std::int32_t iId, std::intptr_t data) override;
 };

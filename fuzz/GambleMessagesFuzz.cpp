@@ -1,0 +1,76 @@
+// The gamble house's messages reach the dice task: department 47 (the balances, the
+// exchange answers, the card, the slot machine's start, spin, symbols, outcome, amounts,
+// notice and end) and 4/222 (both balances). Whatever the bytes, the commands the house
+// knows are taken (the dice table's are left to the dice game) and others are not, no body is read past its end, and the task leaves
+// the slot machine's mode only through its end. The input is a run of framed messages,
+// each a selector byte (the command of department 47; 222 is 4/222), a 16-bit length and
+// that many bytes.
+
+#include "app/RkFrameMgr.h"
+#include "data/AccountCharData.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzDemoWindows.h"
+#include "fuzz/FuzzTarget.h"
+#include "game/GambleHouseMessages.h"
+#include "game/GameFrameWork.h"
+#include "game/ITask.h"
+#include "game/MHDiceGameTask.h"
+#include "ui/RkWinMgr.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace gamble_messages_target {
+
+using fuzzing::Check;
+
+namespace {
+
+GameFrameWork& GambleGame() {
+    static GameFrameWork* game = [] {
+        fuzzing::MakeDemoWindowManager(); // lives for the process
+        auto* made = new GameFrameWork;
+        RkFrameMgr::Instance().Register(made);
+        return made;
+    }();
+    return *game;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzing::Initialize(argc, argv, 4096);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    GameFrameWork& game = GambleGame();
+    NiPointer<ITask> root = new ITask();
+    ITask::SetRootTask(root);
+    MHDiceGameTask::Create(&game);
+    NiPointer<MHDiceGameTask> task = GetDiceGameTask();
+    Check(task != nullptr);
+    InstallGambleHouse(*task);
+    float time = 0.0f;
+    fuzzing::ForEachFramedMessage(data, size, [&](std::uint8_t selector, const std::vector<std::uint8_t>& body) {
+        const std::int32_t department = selector == 222 ? 4 : 47;
+        const auto length = static_cast<std::int32_t>(body.size());
+        const std::int32_t mode = task->GetGameState();
+        const bool taken = task->OnPacket(department, selector, length, body.empty() ? nullptr : body.data());
+        Check(taken == (selector == 222 || MHDiceGameTask::IsGambleCommand(selector)));
+        const std::int32_t after = task->GetGameState();
+        Check(after == mode || after == MHDiceGameTask::kStateSlotMachine || after == MHDiceGameTask::kStateNone);
+        Check(after != MHDiceGameTask::kStateNone || mode != MHDiceGameTask::kStateSlotMachine || selector == 203 ||
+              selector == 3);
+        task->Update(time += 0.25f);
+    });
+    EndSlotGame(*task);
+    Check(task->GetGameState() == MHDiceGameTask::kStateNone && !task->IsInGame());
+    task = nullptr;
+    MHDiceGameTask::Release();
+    ITask::FinishTree(root);
+    TickTasks(0.0f);
+    ITask::SetRootTask(nullptr);
+    return 0;
+}
+
+} // namespace gamble_messages_target

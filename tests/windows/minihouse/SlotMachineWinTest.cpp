@@ -1,0 +1,414 @@
+// The slot machine, the money windows and the coin exchange on the demo data, fed through
+// the dice task's packet operation as the server's department 47 would: the stake and its
+// buttons, the spin request's body, a spin's course from the lever to the re-bet, the exit
+// during a spin, the balances, the exchange's preview and requests.
+
+#include "windows/minihouse/CoinEditWin.h"
+#include "windows/minihouse/CoinExchangeWin.h"
+#include "windows/minihouse/GambleHouseCardWin.h"
+#include "windows/minihouse/GambleWin.h"
+#include "windows/minihouse/SlotMachineWin.h"
+
+#include "data/AccountCharData.h"
+#include "game/GambleHouseMessages.h"
+#include "game/GambleSeat.h"
+#include "game/MHDiceGameTask.h"
+#include "tests/windows/items/ItemWorkTestSupport.h"
+#include "ui/RkWinAbbreviateText.h"
+#include "ui/RkWinText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Messages = std::vector<Bytes>;
+
+std::string SlotText2(std::uint32_t id) { return TextData2::GetText(id) ? TextData2::GetText(id) : "?"; }
+
+// A text window's text; an empty one may have none.
+std::string SlotShownText(const char* pcText) { return pcText ? pcText : ""; }
+
+class SlotMachineWinTest : public ItemWorkTest {
+protected:
+    void BeforeWindows() override {
+        ItemWorkTest::BeforeWindows();
+        GameServices& services = GetGameServices();
+        services.m_kMakeWindow = [made = services.m_kMakeWindow](const GameWinRequest& request) -> RkWin* {
+            switch (request.m_eClass) {
+            case GameWinClass::SlotMachineWin:
+            case GameWinClass::MiniSlotMachineWin:
+            case GameWinClass::GambleWin:
+            case GameWinClass::GambleMiniWin:
+            case GameWinClass::GambleHouseCardWin:
+            case GameWinClass::CoinExchangeWin:
+                return MakeGameWindow(request);
+            default:
+                return made(request);
+            }
+        };
+    }
+    void SetUp() override {
+        ItemWorkTest::SetUp();
+        m_spRoot = new ITask();
+        ITask::SetRootTask(m_spRoot);
+        MHDiceGameTask::Create(&m_kGame);
+        m_spTask = GetDiceGameTask();
+        ASSERT_NE(m_spTask, nullptr);
+        InstallGambleHouse(*m_spTask);
+        m_pkSlot = Win<SlotMachineWin>(GameWinSlot::SlotMachineWin);
+        ASSERT_NE(m_pkSlot, nullptr);
+    }
+    void TearDown() override {
+        m_spTask = nullptr;
+        MHDiceGameTask::Release();
+        ITask::FinishTree(m_spRoot);
+        ITask::SetRootTask(nullptr);
+        m_spRoot = nullptr;
+        ItemWorkTest::TearDown();
+    }
+    bool Deliver(std::int32_t department, std::int32_t command, const Bytes& body) {
+        return m_spTask->OnPacket(department, command, static_cast<std::int32_t>(body.size()), body.data());
+    }
+    static Bytes U64(std::uint64_t value) {
+        Bytes bytes;
+        for (int i = 0; i < 8; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+        return bytes;
+    }
+    // The machine started with a bet unit of 10 and the coins.
+    void Start(std::uint64_t coins) {
+        Deliver(4, 222, [&] {
+            Bytes body = U64(coins);
+            const Bytes gamble = U64(1234567);
+            body.insert(body.end(), gamble.begin(), gamble.end());
+            return body;
+        }());
+        ASSERT_TRUE(Deliver(47, 201, {10, 0, 0xC0, 0x28}));
+        m_kMgr.ProcessRequests();
+        Zone();
+    }
+    void Bets(int count) {
+        for (int i = 0; i < count; ++i) {
+            m_pkSlot->AddBet(SlotMachineWin::kBetOne);
+        }
+    }
+    void Frame(float time) {
+        m_fNow = time;
+        m_pkSlot->Update(time);
+    }
+    // Frames a tenth of a second apart up to `time`.
+    void RunTo(float time) {
+        while (m_fNow + 0.1f <= time + 1e-4f) {
+            Frame(m_fNow + 0.1f);
+        }
+    }
+
+    NiPointer<ITask> m_spRoot;
+    NiPointer<MHDiceGameTask> m_spTask;
+    SlotMachineWin* m_pkSlot = nullptr;
+    float m_fNow = 100.0f;
+};
+
+TEST_F(SlotMachineWinTest, TheStartOpensTheMachineWithTheCoins) {
+    Start(5000);
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkSlot));
+    EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateSlotMachine);
+    EXPECT_TRUE(m_spTask->IsInGame());
+    EXPECT_EQ(m_pkSlot->GetCoins(), 5000);
+    EXPECT_EQ(m_pkSlot->GetShownCoins(), 0) << "the display rolls up from 0";
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kNoBet);
+    EXPECT_TRUE(m_pkSlot->IsButtonEnabled(SlotMachineWin::kBtnBetOne));
+    EXPECT_FALSE(m_pkSlot->IsButtonEnabled(SlotMachineWin::kBtnSpin));
+    // A wrong result code starts nothing.
+    EndSlotGame(*m_spTask);
+    EXPECT_TRUE(Deliver(47, 201, {10, 0, 0xC1, 0x28}));
+    EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
+}
+
+// Nine bets: two on line 0, one on each other; the unit amounts by unit.
+TEST_F(SlotMachineWinTest, NineBetsSpinWithTheirLineCounts) {
+    Start(5000);
+    Bets(9);
+    EXPECT_EQ(m_pkSlot->GetBetIndex(), 8);
+    EXPECT_EQ(m_pkSlot->GetBetTotal(), 90);
+    EXPECT_EQ(m_pkSlot->GetCoins(), 4910);
+    EXPECT_TRUE(m_pkSlot->IsMarkerShown(8));
+    EXPECT_FALSE(m_pkSlot->IsMarkerShown(9));
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kReady);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_SPIN, 0);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 204, {0x09, 0x0A, 0x09, 0x09})}));
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kSpinRequested);
+    // A refused spin keeps the stake.
+    Deliver(47, 205, {0x00, 0x00});
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kReady);
+    EXPECT_EQ(m_pkSlot->GetBetIndex(), 8);
+    Deliver(47, 216, {3, 0xF4, 0x01, 0xA0, 0x86, 0x01, 0x00, 0x64, 0x00, 0x20, 0x4E, 0, 0, 0x07, 0x00, 1, 0, 0, 0});
+    EXPECT_EQ(SlotShownText(m_pkSlot->GetUnitAmountText(0)->GetText()), "100000");
+    EXPECT_EQ(SlotShownText(m_pkSlot->GetUnitAmountText(1)->GetText()), "20000");
+    EXPECT_EQ(SlotShownText(m_pkSlot->GetUnitAmountText(2)->GetText()), "") << "unit 7 is skipped";
+}
+
+TEST_F(SlotMachineWinTest, BetEightFillsUpToThirtyTwoWithinTheCoins) {
+    const struct {
+        std::uint64_t m_ulCoins;
+        int m_iBefore;
+        int m_iAdded;
+    } kCases[] = {{5000, 24, 8}, {5000, 25, 7}, {30, 0, 3}, {5000, 32, 0}};
+    for (const auto& c : kCases) {
+        Start(c.m_ulCoins);
+        Bets(c.m_iBefore);
+        m_kGame.ShowSystemMessage("-");
+        m_pkSlot->AddBet(SlotMachineWin::kBetEight);
+        EXPECT_EQ(m_pkSlot->GetBetIndex() + 1, c.m_iBefore + c.m_iAdded) << c.m_iBefore;
+        EXPECT_EQ(m_pkSlot->GetBetTotal(), 10 * (c.m_iBefore + c.m_iAdded)) << c.m_iBefore;
+        if (c.m_iBefore == 32) {
+            EXPECT_EQ(m_kGame.GetLastSystemMessage(), SlotText2(SlotMachineWin::kFullStakeText));
+        }
+        EndSlotGame(*m_spTask);
+    }
+    // Cancelling the only bet goes back to no bet; cancelling then does nothing.
+    Start(5000);
+    Bets(1);
+    m_pkSlot->AddBet(SlotMachineWin::kCancelOne);
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kNoBet);
+    EXPECT_EQ(m_pkSlot->GetCoins(), 5000);
+    m_pkSlot->AddBet(SlotMachineWin::kCancelOne);
+    EXPECT_EQ(m_pkSlot->GetBetIndex(), -1);
+}
+
+// The lever, the reels, the stops in their order, the lights, the credit and the re-bet.
+TEST_F(SlotMachineWinTest, ASpinRunsFromTheLeverToTheRebet) {
+    Start(100);
+    Bets(10);
+    EXPECT_EQ(m_pkSlot->GetCoins(), 0);
+    m_pkSlot->Spin();
+    Zone();
+    Deliver(47, 205, {0xCF, 0x28});
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kSpinAccepted);
+    EXPECT_TRUE(m_pkSlot->IsButtonEnabled(SlotMachineWin::kBtnStop));
+    EXPECT_FALSE(m_pkSlot->IsButtonEnabled(SlotMachineWin::kBtnBetOne));
+    Frame(10.0f);
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kSpinning);
+    for (std::size_t k = 0; k < 9; ++k) {
+        EXPECT_EQ(m_pkSlot->GetCell(k).GetPhase(), SlotReelCell::kSpinning);
+    }
+    // Stop only after two seconds.
+    Frame(11.0f);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_STOP, 0);
+    EXPECT_TRUE(Zone().empty());
+    Frame(12.5f);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_STOP, 0);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 206, {0})}));
+    // Symbols out of state 4 are not taken; in state 4 row by row.
+    Deliver(47, 207, {0xD2, 0x28, 8, 7, 6, 5, 4, 3, 2, 1, 0});
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kStopping);
+    EXPECT_EQ(m_pkSlot->GetResult(0), 8u);
+    EXPECT_EQ(m_pkSlot->GetResult(5), 3u);
+    Deliver(47, 207, {0xD2, 0x28, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(m_pkSlot->GetResult(0), 8u);
+    // One cell a second: 0, 3, 6, 1, 4, 7, 2, 5, 8.
+    std::vector<std::size_t> order;
+    float now = 13.0f;
+    for (int frame = 0; frame < 200 && m_pkSlot->GetSlotState() == SlotMachineWin::kStopping; ++frame) {
+        std::vector<bool> before(9);
+        for (std::size_t k = 0; k < 9; ++k) {
+            before[k] = m_pkSlot->GetCell(k).GetPhase() == SlotReelCell::kSpinning;
+        }
+        Frame(now += 0.1f);
+        for (std::size_t k = 0; k < 9; ++k) {
+            if (before[k] && m_pkSlot->GetCell(k).GetPhase() != SlotReelCell::kSpinning) {
+                order.push_back(k);
+            }
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 3, 6, 1, 4, 7, 2, 5, 8}));
+    ASSERT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kResult);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 208, {0})}));
+    // The outcome: 70 coins on the top line (bit 0: highlight 1, cells 0 1 2).
+    Deliver(47, 209, {0xD4, 0x28, 0, 0, 70, 0, 0, 0, 0x01, 0x00});
+    EXPECT_EQ(m_pkSlot->GetWinAmount(), 70);
+    const float outcome = m_fNow;
+    RunTo(outcome + 1.3f);
+    EXPECT_EQ(m_pkSlot->GetLineAlpha(0), 0.0f) << "no lights before 1.5 s";
+    RunTo(outcome + 2.0f);
+    EXPECT_GT(m_pkSlot->GetLineAlpha(0), 0.0f);
+    EXPECT_EQ(m_pkSlot->GetLineAlpha(1), 0.0f);
+    EXPECT_GT(m_pkSlot->GetCellAlpha(2), 0.0f);
+    EXPECT_EQ(m_pkSlot->GetCellAlpha(3), 0.0f);
+    // Credited at 5 s, re-bet at 6.5 s: 7 bets' worth of coins place 7 bets again.
+    RunTo(outcome + 4.8f);
+    EXPECT_EQ(m_pkSlot->GetCoins(), 0);
+    RunTo(outcome + 5.5f);
+    EXPECT_EQ(m_pkSlot->GetCoins(), 70);
+    EXPECT_EQ(m_pkSlot->GetWinAmount(), 0);
+    RunTo(outcome + 7.0f);
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kReady);
+    EXPECT_EQ(m_pkSlot->GetBetIndex(), 6);
+    EXPECT_EQ(m_pkSlot->GetCoins(), 0);
+    EXPECT_FALSE(m_pkSlot->IsBetPlaced()) << "a re-bet does not spin by itself";
+}
+
+TEST_F(SlotMachineWinTest, TheMachineStopsItselfAndSpinsAfterABetByHand) {
+    Start(5000);
+    Bets(1);
+    Frame(0.0f);
+    Frame(31.0f);
+    Frame(31.5f);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 204, {0x00, 0x01, 0x00, 0x00})}));
+    Deliver(47, 205, {0xCF, 0x28});
+    Frame(40.0f);
+    Frame(45.0f);
+    Frame(50.1f);
+    EXPECT_TRUE(Zone().empty());
+    Frame(51.0f);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 206, {0})})) << "the automatic stop after 10 s";
+    Frame(52.0f);
+    EXPECT_TRUE(Zone().empty()) << "sent once";
+}
+
+// Exit during a spin only marks the exit (a second press cancels it); it is sent once the
+// machine is back to betting.
+TEST_F(SlotMachineWinTest, ExitDuringASpinWaitsForItsEnd) {
+    Start(5000);
+    Bets(2);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_EXIT, 0);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 202, {0})})) << "no spin: sent at once";
+    m_pkSlot->Spin();
+    Zone();
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_EXIT, 0);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_EXIT, 0);
+    EXPECT_FALSE(m_spTask->GetGamble().m_bSlotExitPending);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_EXIT, 0);
+    EXPECT_TRUE(m_spTask->GetGamble().m_bSlotExitPending);
+    EXPECT_TRUE(Zone().empty());
+    // A refused spin keeps the stake; cleared, the machine is back to no bet, where each
+    // frame asks to leave until the end arrives.
+    Deliver(47, 205, {0, 0});
+    EXPECT_TRUE(Zone().empty());
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_RESET, 0);
+    Frame(1.0f);
+    Frame(1.1f);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 202, {0}), Message(47, 202, {0})}));
+    // The end closes the machine and tells the player.
+    EXPECT_TRUE(Deliver(47, 203, {0xC8, 0x28}));
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkSlot));
+    EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
+    EXPECT_FALSE(m_spTask->IsInGame());
+    EXPECT_EQ(m_kGame.GetLastSystemMessage(), SlotText2(0xd905313c));
+}
+
+TEST_F(SlotMachineWinTest, TheBalancesReachTheMoneyWindowsAndTheLeaveClosesThem) {
+    auto* gamble = Win<GambleWin>(GameWinSlot::GambleWin);
+    auto* card = Win<GambleHouseCardWin>(GameWinSlot::GambleHouseCardWin);
+    ASSERT_NE(gamble, nullptr);
+    ASSERT_NE(card, nullptr);
+    Bytes both = U64(5000);
+    const Bytes gambleCoins = U64(1234567890123);
+    both.insert(both.end(), gambleCoins.begin(), gambleCoins.end());
+    EXPECT_TRUE(Deliver(4, 222, both));
+    EXPECT_EQ(AccountCharData::Instance().GetCoin(), 5000u);
+    EXPECT_EQ(AccountCharData::Instance().GetGBCoin(), 1234567890123u);
+    EXPECT_EQ(SlotShownText(gamble->GetBalances().m_pkCoins->GetText()), "5,000");
+    EXPECT_EQ(SlotShownText(gamble->GetBalances().m_pkGambleCoins->GetText()), "1234,567,890,123");
+    EXPECT_TRUE(Deliver(47, 4, U64(999)));
+    EXPECT_EQ(SlotShownText(card->GetBalances().m_pkCoins->GetText()), "999");
+    // Too short a body changes nothing, and is still the house's.
+    EXPECT_TRUE(Deliver(47, 5, {1, 2, 3}));
+    EXPECT_EQ(AccountCharData::Instance().GetGBCoin(), 1234567890123u);
+    // The card toggles on 10264 only.
+    Deliver(47, 14, {0x00, 0x00});
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(card));
+    Deliver(47, 14, {0x18, 0x28});
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(card));
+    // The leave button asks; the answer closes both money windows and the exchange and
+    // ends the slot machine.
+    m_kGame.SwapGambleWin(false);
+    m_kMgr.ProcessRequests();
+    ASSERT_TRUE(m_kMgr.IsOpen(gamble));
+    gamble->OnCommand(GambleWin::CMD_LEAVE, 0);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 2, {})}));
+    Start(100);
+    EXPECT_TRUE(Deliver(47, 3, {0x00, 0x28}));
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(gamble));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkSlot));
+    EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
+    // Other departments pass on to the message table.
+    EXPECT_FALSE(Deliver(12, 1, {}));
+    EXPECT_FALSE(Deliver(47, 999, {}));
+}
+
+TEST_F(SlotMachineWinTest, TheExchangePreviewsAndSendsTheTypedAmount) {
+    auto* exchange = Win<CoinExchangeWin>(GameWinSlot::CoinExchangeWin);
+    ASSERT_NE(exchange, nullptr);
+    ASSERT_NE(exchange->GetEditBox(), nullptr);
+    EXPECT_TRUE(Deliver(47, 12, {}));
+    m_kMgr.ProcessRequests();
+    ASSERT_TRUE(m_kMgr.IsOpen(exchange));
+    EXPECT_TRUE(exchange->IsCoinTab());
+    // The demo's row: 100 copper a coin, a fee of 5 per mille on the money tab.
+    exchange->OnCommand(CoinExchangeWin::CMD_MONEY_TAB, 0);
+    EXPECT_FALSE(exchange->IsChangeEnabled());
+    // Typed and not yet entered: the frame previews it.
+    exchange->GetEditBox()->SetText("7");
+    exchange->Update(1.0f);
+    EXPECT_EQ(SlotShownText(exchange->GetMoneyText(0)->GetText()), "697");
+    EXPECT_EQ(SlotShownText(exchange->GetMoneyText(2)->GetText()), "0");
+    EXPECT_TRUE(exchange->IsChangeEnabled());
+    exchange->OnCommand(CoinExchangeWin::CMD_CHANGE, 0);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 19, {7, 0, 0, 0, 0, 0, 0, 0})}));
+    EXPECT_EQ(exchange->GetEditBox()->GetValue(), 7);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(exchange));
+    EXPECT_EQ(Zone(), (Messages{Message(8, 11, {})})) << "closing tells the server the NPC's menu is closed";
+    // Each opening starts empty; an empty amount asks for one and sends nothing.
+    Deliver(47, 12, {});
+    m_kMgr.ProcessRequests();
+    EXPECT_EQ(exchange->GetEditBox()->GetValue(), 0);
+    exchange->OnCommand(CoinExchangeWin::CMD_COIN_TAB, 0);
+    exchange->OnCommand(CoinExchangeWin::CMD_CHANGE, 0);
+    EXPECT_TRUE(Zone().empty());
+    EXPECT_TRUE(m_kMgr.IsOpen(exchange));
+    // Entered: the amount shows grouped and the preview follows (3000000 copper: 3 gold).
+    exchange->GetEditBox()->SetText("30000");
+    exchange->OnEditNotify(0, 0);
+    EXPECT_EQ(SlotShownText(exchange->GetEditBox()->GetValueText()->GetText()), "30,000");
+    EXPECT_EQ(SlotShownText(exchange->GetMoneyText(2)->GetText()), "3");
+    exchange->GetEditBox()->DropFocus(true);
+    exchange->OnCommand(CoinExchangeWin::CMD_CHANGE, 0);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 15, {0x30, 0x75, 0, 0, 0, 0, 0, 0})}));
+    m_kMgr.ProcessRequests();
+    Zone();
+    // The gamble-coin messages show in its balance.
+    EXPECT_TRUE(Deliver(47, 5, U64(1000)));
+    EXPECT_EQ(SlotShownText(exchange->GetBalanceText()->GetText()), "1,000");
+}
+
+// The seat requests: {object, seat, heading}; the dice table's only with its rate table
+// and outside a game, the slot machine's always. The seat message of an unknown object
+// leaves the task as it was.
+TEST_F(SlotMachineWinTest, TheSeatRequestsCarryTheObjectTheSeatAndTheHeading) {
+    SendGambleSit(*m_spTask, true, 0x1234, 2);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 200, {0x34, 0x12, 2, 0})}));
+    SendGambleSit(*m_spTask, false, 0x1234, 1);
+    EXPECT_TRUE(Zone().empty()) << "the rate table is not read yet";
+    m_spTask->OnStart();
+    ASSERT_TRUE(m_spTask->IsJoinEnabled());
+    SendGambleSit(*m_spTask, false, 0x1234, 1);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 100, {0x34, 0x12, 1, 0})}));
+    m_spTask->SetInGame(true);
+    SendGambleSit(*m_spTask, false, 0x1234, 1);
+    EXPECT_TRUE(Zone().empty()) << "not while in a game";
+    m_spTask->SetInGame(false);
+    EXPECT_TRUE(Deliver(47, 24, {0x00, 0x26, 0x34, 0x12, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// The gamble house of the demo data: the exchange row of GBHouse (100 copper a coin, a fee
+// of 5 per mille), the slot machine's reel strip (nine symbols under each other) and the
+// texts of the slot machine, the money windows and the coin exchange.
+
+#include "tools/demodata/DemoPicture.h"
+#include "tools/demodata/DemoTables.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t kGambleDemoRate = 100;
+constexpr std::uint32_t kGambleDemoFeePermille = 5;
+constexpr int kReelSymbolSide = 64;
+
+// Nine symbols of the strip, each a coloured tile with its mark.
+std::vector<std::uint8_t> DemoReelStrip() {
+    const struct {
+        DemoColour m_kFill;
+        const char* m_pcMark;
+    } symbols[] = {
+        {{200, 40, 40, 255}, "7"},   {{40, 40, 48, 255}, "BAR"}, {{210, 60, 120, 255}, "CH"},
+        {{60, 90, 200, 255}, "BL"},  {{50, 160, 70, 255}, "GR"}, {{230, 140, 30, 255}, "OR"},
+        {{220, 210, 60, 255}, "LM"}, {{120, 60, 170, 255}, "ST"}, {{250, 200, 20, 255}, "JP"},
+    };
+    DemoPicture picture(kReelSymbolSide, kReelSymbolSide * 9);
+    int y = 0;
+    for (const auto& symbol : symbols) {
+        picture.Panel(0, y, kReelSymbolSide, kReelSymbolSide, 3, symbol.m_kFill, {250, 246, 230, 255});
+        picture.Caption(0, y, kReelSymbolSide, kReelSymbolSide, symbol.m_pcMark, {255, 255, 255, 255}, 24, true);
+        y += kReelSymbolSide;
+    }
+    return picture.ToTga();
+}
+
+// The command buttons' looks, a row of four states (normal, pressed, over, disabled) each,
+// in the order of kDemoGambleButtonRows (DemoLayoutsGamble.cpp reads them by row).
+std::vector<std::uint8_t> DemoGambleButtons() {
+    const char* captions[] = {"1 베팅", "8 베팅", "베팅 취소", "초기화", "스핀", "멈춤", "교환"};
+    constexpr int kW = 64;
+    constexpr int kH = 24;
+    DemoPicture picture(kW * 4, kH * 7);
+    int y = 0;
+    for (const char* caption : captions) {
+        picture.Button(0, y, kW, kH, DemoText(caption), 4);
+        y += kH;
+    }
+    return picture.ToTga();
+}
+
+} // namespace
+
+void BuildDemoGambleHouse(DemoTables& tables) {
+    ZrnRowBuilder rate = tables.NewRow("GBHouse.zrn");
+    rate.U32(0, kGambleDemoRate).U32(4, kGambleDemoFeePermille);
+    tables.Add("GBHouse.zrn", rate);
+    tables.AddFile("ResMenu/Game/GB_SlotMachine02.tga", DemoReelStrip());
+    tables.AddFile("ResMenu/Game/GB_SlotButtons.tga", DemoGambleButtons());
+    const std::pair<std::uint32_t, const char*> texts2[] = {
+        // The slot machine.
+        {0x9ceec8c9, "슬롯 머신"},
+        {0x8fbd9882, "베팅 단위 %d 코인"},
+        {0xbb02d632, "한 줄 당첨"},
+        {0x7c9e7b6d, "두 줄 당첨"},
+        {0x6dae81d1, "세 줄 당첨"},
+        {0x30642117, "모든 줄 당첨"},
+        {0x7aa98967, "가운데 당첨"},
+        {0xd9692a0c, "잭팟"},
+        {0xd9cbc7d8, "명예의 전당"},
+        {0x1883316f, "1 베팅"},
+        {0x25bb707a, "8 베팅"},
+        {0xb4d603b3, "베팅 1 취소"},
+        {0xfc13301a, "스핀"},
+        {0xfc15361e, "멈춤"},
+        {0xf0592831, "베팅 초기화"},
+        {0x6c96ade6, "더 이상 베팅할 수 없습니다."},
+        {0x8bdbe3c2, "오랫동안 베팅하지 않아 슬롯 머신을 떠납니다."},
+        {0x829f85a6, "베팅을 해 주세요."},
+        {0xd905313c, "슬롯 머신 게임을 마쳤습니다."},
+        {0x07344739, "%s님이 %u 코인을 걸어 %u 코인을 얻었습니다!"},
+        // The money windows.
+        {0x31525197, "도박장 나가기"},
+        {0x2b548f7f, "코인 정보"},
+        {0xd1f84b38, "코인 카드"},
+        {0x3544492b, "코인"},
+        {0xc2bd3c17, "도박장 코인"},
+        {0x96a2f6df, "개"},
+        // The coin exchange.
+        {0x2c497e6e, "코인 교환"},
+        {0x1d383984, "코인 교환"},
+        {0x70d0e1c9, "돈 교환"},
+        {0x204f376c, "교환할 수량"},
+        {0x40603b82, "받을 코인의 값"},
+        {0xcb54363b, "코인을 도박장 코인으로 바꿉니다."},
+        {0x828d8f7b, "받을 돈 (수수료를 뺀 값)"},
+        {0x2c2a4a36, "도박장 코인을 돈으로 바꿉니다. 수수료가 붙습니다."},
+        {0xC5CC491B, "코인을 교환했습니다."},
+        {0x0619A873, "코인이 부족합니다."},
+        {0x768675A6, "돈으로 교환했습니다."},
+        {0xDBE95533, "코인 %u개, 도박장 코인 %u개"},
+    };
+    for (const auto& [id, text] : texts2) {
+        AddDemoText(tables, "TextData2.zrn", id, DemoText(text));
+    }
+    AddDemoText(tables, "TextData.zrn", 0xa7f8ece9, DemoText("교환"));
+}
