@@ -53,8 +53,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "ItemUpgradeMsgWin: ItemUpgradeMsgWin",
         "SystemWin: SystemWin",
         "InputTextWin: InputTextWin",
-        "MHDiceRewardMoneyWin: MHDiceRewardMoneyWin",
-        "MHDiceRewardMoneyWin2: MHDiceRewardMoneyWin",
         "MiniHouseDiceGameWin: MiniHouseDiceGameWin",
         "MHMinimizeDiceGameWin: mhMinimizeDiceGameWin",
         "MHDiceHelpWin: mhDiceHelpWin",

@@ -210,3 +210,5 @@ void BuildDemoCollect(DemoTables& tables);
 // windows' layouts; the events scenario offers its levels (41/12).
 inline constexpr std::uint16_t kDemoIndunMapId = 63001;
 void BuildDemoIndun(DemoTables& tables);
+// The dice table's side windows' texts (DemoDiceWindows.cpp).
+void BuildDemoDiceWindowTexts(DemoTables& tables);

@@ -708,6 +708,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     for (DemoWindowLayout& layout : DemoRepairLayouts()) {
         layouts.push_back(std::move(layout));
     }
+    // The dice table's side windows.
+    for (DemoWindowLayout& layout : DemoDiceWindowLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

@@ -90,3 +90,5 @@ std::vector<DemoWindowLayout> DemoWeddingLayouts();
 std::vector<DemoWindowLayout> DemoIndunLayouts();
 // The repair dialog of the costume kits and the house furniture (DemoLayoutsRepair.cpp).
 std::vector<DemoWindowLayout> DemoRepairLayouts();
+// The dice table's side windows (DemoDiceWindows.cpp).
+std::vector<DemoWindowLayout> DemoDiceWindowLayouts();
