@@ -81,11 +81,15 @@ RkWinBut* MakeButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcNor,
 }
 
 RkWinText* TextOver(UIUtil& kBuilder, const char* pcNode, int iFont, int iAlign, const NiColorA& kColour,
-                    const char* pcText) {
+                    const char* pcText, bool bSprite) {
     std::int32_t x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0;
     RkWin* pkParent = kBuilder.GetParent();
     if (!pkParent || !GetLayoutNodeRect(kBuilder.GetLayout(), pcNode, x, y, w, h)) {
         return nullptr;
+    }
+    // A node made into a sprite leaves the layout: it is measured first.
+    if (bSprite) {
+        kBuilder.CreateSpr(pcNode, nullptr);
     }
     kBuilder.GetOrigin(ox, oy);
     RkWinText* pkText = RkWinText::New(x - ox, y - oy, static_cast<std::uint32_t>(std::max(w, 1)),

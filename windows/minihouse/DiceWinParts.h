@@ -42,10 +42,10 @@ RkWinText* MakeTitle(UIUtil& kBuilder, RkWinFrame& kWin, std::uint32_t uiText);
 // (alignment 5) when the text is not null.
 RkWinBut* MakeButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcNor, const char* pcClick,
                      const char* pcOver, const char* pcCaption);
-// A text over the node's rectangle in the font slot, not taking input; null without the
-// node.
+// A text over the node's rectangle in the font slot, not taking input, over the node's own
+// sprite when `bSprite` is set; null without the node.
 RkWinText* TextOver(UIUtil& kBuilder, const char* pcNode, int iFont, int iAlign, const NiColorA& kColour,
-                    const char* pcText);
+                    const char* pcText, bool bSprite = false);
 // The node's sprite, not taking input, with a text of its size one pixel lower (font slot
 // 0, alignment given, not taking input); the text, null without the node.
 RkWinText* SpriteWithCaption(UIUtil& kBuilder, const char* pcNode, int iAlign, const NiColorA& kColour,

@@ -57,8 +57,7 @@ bool MHDiceRewardMoneyWin::Create(std::pair<IDirectMessenger*, std::int32_t> kPa
             pkSign->Enable(false);
         }
         const char* pcInput = kRewardMoneyNodes[i][1];
-        kBuilder.CreateSpr(pcInput, nullptr);
-        m_apkMoney[i] = dicewin::TextOver(kBuilder, pcInput, UIUtil::kCaptionFontSlot, 5, dicewin::kWhite, "");
+        m_apkMoney[i] = dicewin::TextOver(kBuilder, pcInput, UIUtil::kCaptionFontSlot, 5, dicewin::kWhite, "", true);
     }
     m_pkMainText = dicewin::SpriteWithCaption(kBuilder, "TextBox", 4, dicewin::kWhite, "");
     if (m_bReward) {

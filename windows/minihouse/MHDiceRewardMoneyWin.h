@@ -46,6 +46,7 @@ public:
     void SetDiceReward(std::uint32_t uiBuyPrice, std::uint32_t uiSellPrice, std::uint16_t usLocation) override;
 
     std::string GetMoneyText(MoneyPart ePart) const;
+    RkWinText* GetMoneyTextWin(MoneyPart ePart) const { return ePart < m_apkMoney.size() ? m_apkMoney[ePart] : nullptr; }
     RkWinText* GetMainTextWin() const { return m_pkMainText; }
     RkWinText* GetSecondTextWin() const { return m_pkSecondText; }
 

@@ -235,6 +235,15 @@ TEST_F(DiceSideWinTest, TheReportShowsTheMoneyPartsAndAcceptSendsTheSlotSetLast)
     m_kMgr.Open(m_pkReward);
     m_pkReward->SetDiceReward(5000, 0, 7);
     EXPECT_EQ(m_pkReward->GetMoneyText(MHDiceRewardMoneyWin::SILVER), "5");
+    // Each part stands over its own field: gem, gold, silver and copper from the left.
+    std::vector<std::int32_t> kLefts;
+    for (auto ePart : {MHDiceRewardMoneyWin::GEM, MHDiceRewardMoneyWin::GOLD, MHDiceRewardMoneyWin::SILVER,
+                       MHDiceRewardMoneyWin::COPPER}) {
+        ASSERT_NE(m_pkReward->GetMoneyTextWin(ePart), nullptr);
+        kLefts.push_back(m_pkReward->GetMoneyTextWin(ePart)->GetX());
+    }
+    EXPECT_TRUE(std::is_sorted(kLefts.begin(), kLefts.end()) && kLefts.front() < kLefts.back() &&
+                std::adjacent_find(kLefts.begin(), kLefts.end()) == kLefts.end());
     m_pkReward->SetItemSlot(0x0412);
     m_pkReward->OnCommand(MHDiceRewardMoneyWin::CMD_ACCEPT, 0);
     EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(43, 15, {0x12, 0x04})});
