@@ -146,6 +146,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::MHDiceRewardMoneyWin:
     case GameWinClass::mhDiceRankWin:
     case GameWinClass::GBSlotRankWin:
+    case GameWinClass::MiniHouseDiceGameWin:
     case GameWinClass::ItemRepairWin:
         return true;
     default:

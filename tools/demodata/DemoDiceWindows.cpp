@@ -133,6 +133,190 @@ std::string DemoDiceHallOfFameLayout() {
     return d;
 }
 
+// Seven-segment digits 0-9, each a 10 x 16 cell of the texture `name` (100 x 16).
+std::string DemoDiceDigitTexture(const char* name, const char* colour) {
+    // Segments a-g as (x, y, w, h) in a cell.
+    const int segments[7][4] = {{2, 1, 6, 2}, {7, 2, 2, 6}, {7, 8, 2, 6}, {2, 13, 6, 2},
+                                {1, 8, 2, 6}, {1, 2, 2, 6}, {2, 7, 6, 2}};
+    const char* lit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    std::string d = std::string("texture ") + name + " color 0 0 0 0 size 100 16\n";
+    for (int digit = 0; digit < 10; ++digit) {
+        for (const char* c = lit[digit]; *c; ++c) {
+            const int* seg = segments[*c - 'a'];
+            d += std::string("paint ") + name + " " + std::to_string(10 * digit + seg[0]) + " " +
+                 std::to_string(seg[1]) + " " + std::to_string(seg[2]) + " " + std::to_string(seg[3]) + " " + colour +
+                 "\n";
+        }
+    }
+    return d;
+}
+
+// The six faces of a die, each an 18 x 18 cell of the texture "faces" (108 x 18).
+std::string DemoDiceFaceTexture() {
+    const int pips[7][2] = {{3, 3}, {11, 3}, {3, 7}, {7, 7}, {11, 7}, {3, 11}, {11, 11}};
+    const char* faces[6] = {"3", "05", "035", "0156", "01356", "012456"};
+    std::string d = "texture faces color 245 245 235 255 size 108 18\n";
+    for (int face = 0; face < 6; ++face) {
+        for (const char* c = faces[face]; *c; ++c) {
+            const int* pip = pips[*c - '0'];
+            d += "paint faces " + std::to_string(18 * face + pip[0]) + " " + std::to_string(pip[1] + 1) +
+                 " 4 4 180 20 20 255\n";
+        }
+    }
+    return d;
+}
+
+// A bet button: its node and the nodes with the suffixes 02 (staked), 03 (lost) and 04
+// (the highlight drawn over it).
+std::string DemoDiceBet(const std::string& node, int x, int y, int w, int h) {
+    std::string d = DemoQuad(node, x, y, w, h, "texture betnor");
+    d += DemoQuad(node + "02", x, y, w, h, "texture betstake");
+    d += DemoQuad(node + "03", x, y, w, h, "texture betlost");
+    d += DemoQuad(node + "04", x, y, w, h, "texture bethigh alpha");
+    return d;
+}
+
+// The board: the dice and their ring of lights in the middle, the history and the purse
+// on the left, the stake, winnings and buttons on the right, the 52 bet buttons in five
+// rows and the six chips below.
+std::string DemoDiceMainLayout() {
+    std::string d = std::string("root DiceGameMain\n") + kDiceWinTextures;
+    d += "texture betnor color 40 90 50 255 size 8 8\n";
+    d += "texture betstake color 70 150 80 255 size 8 8\n";
+    d += "texture betlost color 70 70 70 255 size 8 8\n";
+    d += "texture bethigh color 255 230 80 90 size 8 8\n";
+    d += "texture lamp color 255 220 90 255 size 8 8\n";
+    d += "texture marker color 230 80 60 255 size 8 8\n";
+    d += "texture chipnor color 180 60 60 255 size 8 8\n";
+    d += "texture chipclick color 110 40 40 255 size 8 8\n";
+    d += "texture chipover color 230 100 100 255 size 8 8\n";
+    d += "texture chipoff color 60 60 60 255 size 8 8\n";
+    d += DemoDiceDigitTexture("digits", "250 230 120 255");
+    d += DemoDiceDigitTexture("betdigits", "140 240 140 255");
+    d += DemoDiceFaceTexture();
+    for (int i = 1; i <= 5; ++i) {
+        d += "texture share" + std::to_string(i) + " color 240 " + std::to_string(240 - 40 * i) + " 40 " +
+             std::to_string(100 + 30 * i) + " size 8 8\n";
+    }
+    d += DemoAtlasQuad("Frame", 0, 0, 800, 504, "0 0 64 64");
+    d += DemoQuad("Title", 250, 6, 300, 20);
+    d += DemoQuad("Panel01", 8, 30, 784, 466, "texture panel alpha");
+    d += DemoQuad("Panel02", 16, 40, 250, 166, "texture field");
+    d += DemoQuad("Panel03", 534, 40, 250, 166, "texture field");
+    d += DemoQuad("Panel04", 16, 456, 768, 40, "texture field");
+    d += DemoQuad("Panel_dice", 296, 62, 208, 126, "texture field");
+    d += DemoQuad("TimmerFill", 290, 40, 220, 8, "texture theme");
+    d += DemoQuad("TimmerFillBack", 290, 40, 220, 8, "texture silver");
+    d += DemoQuad("Timmer", 282, 34, 10, 18, "texture marker");
+    // The ring: 9 lights along the top, 7 down the right, 9 along the bottom, 7 up the left.
+    int n = 1;
+    auto light = [&d, &n](int x, int y) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "ResultLight%02d", n++);
+        d += DemoQuad(name, x, y, 8, 8, "texture lamp");
+    };
+    for (int i = 0; i < 9; ++i) {
+        light(286 + 28 * i, 52);
+    }
+    for (int i = 1; i <= 7; ++i) {
+        light(510, 52 + 18 * i);
+    }
+    for (int i = 8; i >= 0; --i) {
+        light(286 + 28 * i, 196);
+    }
+    for (int i = 7; i >= 1; --i) {
+        light(286, 52 + 18 * i);
+    }
+    d += DemoQuad("TextBox_DiceResult", 350, 150, 100, 30);
+    for (int i = 1; i <= 3; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "ResultDice%02d", i);
+        d += DemoQuad(name, 330 + 50 * (i - 1), 80, 36, 36, "texture clear alpha");
+    }
+    for (int f = 1; f <= 6; ++f) {
+        char name[32], uv[32];
+        std::snprintf(uv, sizeof(uv), "uv %d 0 18 18", 18 * (f - 1));
+        std::snprintf(name, sizeof(name), "ResultDiceNum%02d", f);
+        d += DemoQuad(name, 0, 0, 36, 36, std::string("texture faces ") + uv);
+        std::snprintf(name, sizeof(name), "History_dice%02d", f);
+        d += DemoQuad(name, 0, 0, 18, 18, std::string("texture faces ") + uv);
+    }
+    for (int r = 1; r <= 7; ++r) {
+        for (int p = 1; p <= 3; ++p) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "History%d_%d", r, p);
+            d += DemoQuad(name, 28 + 22 * (p - 1), 46 + 22 * (r - 1), 18, 18, "texture clear alpha");
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        char name[32], uv[32];
+        std::snprintf(uv, sizeof(uv), "uv %d 0 10 16", 10 * i);
+        std::snprintf(name, sizeof(name), "Num%02d", i);
+        d += DemoQuad(name, 0, 0, 10, 16, std::string("texture digits ") + uv + " alpha");
+        std::snprintf(name, sizeof(name), "BetMoneyNum%02d", i);
+        d += DemoQuad(name, 0, 0, 10, 16, std::string("texture betdigits ") + uv + " alpha");
+    }
+    const char* purse[] = {"MyMoney_Gem03",    "MyMoney_Gem02",    "MyMoney_Gem01",   "MyMoney_Gold02",
+                           "MyMoney_Gold01",   "MyMoney_Silver03", "MyMoney_Silver02", "MyMoney_Silver01",
+                           "MyMoney_Cooper03", "MyMoney_Cooper02", "MyMoney_Cooper01"};
+    for (int i = 0; i < 11; ++i) {
+        d += DemoQuad(purse[i], 110 + 12 * i + 4 * (i >= 3) + 4 * (i >= 5) + 4 * (i >= 8), 186, 10, 16,
+                      "texture clear alpha");
+    }
+    const char* money[] = {"Gold02", "Gold01", "Silver03", "Silver02", "Silver01", "Cooper03", "Cooper02", "Cooper01"};
+    for (int i = 0; i < 8; ++i) {
+        const int x = 600 + 12 * i + 4 * (i >= 2) + 4 * (i >= 5);
+        d += DemoQuad(std::string("bet_") + money[i], x, 52, 10, 16, "texture clear alpha");
+        d += DemoQuad(std::string("Share_") + money[i], x, 88, 10, 16, "texture clear alpha");
+    }
+    d += DemoQuad("bet_Mark", 548, 52, 40, 16, "texture betstake");
+    d += DemoQuad("Share_Mark", 548, 88, 40, 16, "texture gold");
+    d += DemoAtlasButton("Ranking", 548, 130, 70, 24);
+    d += DemoAtlasButton("Help", 624, 130, 70, 24);
+    d += DemoAtlasButton("Exit", 700, 130, 70, 24);
+    d += DemoAtlasButton("Min", 748, 6, 16, 16);
+    d += DemoAtlasButton("Cls", 770, 6, 16, 16);
+    // The bet buttons in their rows.
+    const char* even[] = {"EVEN", "ODD", "BIG", "SMALL"};
+    for (int i = 0; i < 4; ++i) {
+        d += DemoDiceBet(std::string("bet_") + even[i] + "Nor", 16 + 194 * i, 214, 186, 44);
+    }
+    for (int i = 0; i < 13; ++i) {
+        std::string node = i < 6 ? "bet_Dice" + std::string(2, static_cast<char>('1' + i)) + "Nor"
+                         : i < 12 ? "bet_Dice" + std::string(3, static_cast<char>('1' + i - 6)) + "Nor"
+                                  : std::string("bet_AnyTripleNor");
+        d += DemoDiceBet(node, 16 + 59 * i, 262, 55, 44);
+    }
+    for (int i = 0; i < 14; ++i) {
+        d += DemoDiceBet("bet_Num" + std::to_string(i + 4) + "Nor", 16 + 55 * i, 310, 51, 44);
+    }
+    const char* pairs[] = {"12", "13", "14", "15", "16", "23", "24", "25", "26", "34", "35", "36", "45", "46", "56"};
+    for (int i = 0; i < 15; ++i) {
+        d += DemoDiceBet(std::string("bet_Dice") + pairs[i] + "Nor", 16 + 51 * i, 358, 48, 44);
+    }
+    const char* faces[] = {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX"};
+    for (int i = 0; i < 6; ++i) {
+        d += DemoDiceBet(std::string("bet_") + faces[i] + "Nor", 16 + 128 * i, 406, 124, 44);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "ChipPatternA%02d", i);
+        d += DemoQuad(name, 0, 0, 16, 16, "texture share" + std::to_string(i) + " alpha");
+    }
+    const char* chips[] = {"100Copper", "1Siver", "10Siver", "100Siver", "Gold", "Max"};
+    for (int i = 0; i < 6; ++i) {
+        const std::string c = chips[i];
+        const int x = 180 + 76 * i;
+        d += DemoQuad(c + "Nor", x, 460, 64, 32, "texture chipnor");
+        d += DemoQuad(c + "Click", x, 460, 64, 32, "texture chipclick");
+        d += DemoQuad(c + "Over", x, 460, 64, 32, "texture chipover");
+        if (i >= 2 && i <= 4) {
+            d += DemoQuad(c + "Disable", x, 460, 64, 32, "texture chipoff");
+        }
+    }
+    return d;
+}
+
 struct DiceWinText {
     const char* m_pcFile;
     std::uint32_t m_uiId;
@@ -201,6 +385,8 @@ constexpr DiceWinText kDiceWinTexts[] = {
     {"TextData2.zrn", 0xF7402742, "금액"},
     {"TextData2.zrn", 0x80FBD6CE, "잭팟"},
     {"TextData2.zrn", 0xD75E3C3E, "잭팟 금액"},
+    // The board.
+    {"TextData2.zrn", 0xF2E7153E, "%d"},
 };
 
 } // namespace
@@ -212,6 +398,7 @@ std::vector<DemoWindowLayout> DemoDiceWindowLayouts() {
         {"ResMenu/Game/DiceGameReport.nif", DemoDiceReportLayout()},
         {"ResMenu/Game/DiceGameMainMin.nif", DemoDiceMinLayout()},
         {"ResMenu/Game/DiceGameHallOfFame.nif", DemoDiceHallOfFameLayout()},
+        {"ResMenu/Game/DiceGameMain.nif", DemoDiceMainLayout()},
     };
 }
 

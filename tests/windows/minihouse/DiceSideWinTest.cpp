@@ -3,7 +3,10 @@
 // and the help opening each other, the money report's parts, its accept request and its
 // Escape, the folded board's swap, and the ranking rows with their medals.
 
+#include "windows/minihouse/BettingBut.h"
 #include "windows/minihouse/GBSlotRankWin.h"
+#include "windows/minihouse/MiniHouseDiceGameWin.h"
+#include "windows/minihouse/ToggleBut.h"
 #include "windows/minihouse/MHDiceRewardMoneyWin.h"
 #include "windows/minihouse/mhDiceHelpWin.h"
 #include "windows/minihouse/mhDiceRankWin.h"
@@ -17,6 +20,8 @@
 #include "engine/core/NiSystem.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
+#include "game/MHDiceGameTask.h"
+#include "app/AppServices.h"
 #include "platform/PathResolver.h"
 #include "tests/data/DemoDataRoot.h"
 #include "tests/game/GameTestSockets.h"
@@ -50,6 +55,7 @@ bool IsDiceSideClass(GameWinClass eClass) {
     case GameWinClass::MHDiceRewardMoneyWin:
     case GameWinClass::mhDiceRankWin:
     case GameWinClass::GBSlotRankWin:
+    case GameWinClass::MiniHouseDiceGameWin:
         return true;
     default:
         return false;
@@ -104,8 +110,9 @@ protected:
         m_pkMin = dynamic_cast<mhMinimizeDiceGameWin*>(m_kGame.GetWin(GameWinSlot::MHMinimizeDiceGameWin));
         m_pkRank = dynamic_cast<mhDiceRankWin*>(m_kGame.GetWin(GameWinSlot::MHDiceRankWin));
         m_pkSlotRank = dynamic_cast<GBSlotRankWin*>(m_kGame.GetWin(GameWinSlot::GBSlotRankWin));
+        m_pkBoard = dynamic_cast<MiniHouseDiceGameWin*>(m_kGame.GetWin(GameWinSlot::MiniHouseDiceGameWin));
         for (RkWin* pkWin : std::initializer_list<RkWin*>{m_pkHelp, m_pkSheet, m_pkReward, m_pkExpect, m_pkMin,
-                                                         m_pkRank, m_pkSlotRank}) {
+                                                         m_pkRank, m_pkSlotRank, m_pkBoard}) {
             ASSERT_NE(pkWin, nullptr);
         }
         Zone();
@@ -137,6 +144,7 @@ protected:
     mhMinimizeDiceGameWin* m_pkMin = nullptr;
     mhDiceRankWin* m_pkRank = nullptr;
     GBSlotRankWin* m_pkSlotRank = nullptr;
+    MiniHouseDiceGameWin* m_pkBoard = nullptr;
 };
 
 } // namespace
@@ -413,4 +421,187 @@ TEST_F(DiceSideWinTest, AMissingLayoutIsReportedAndMakesNothing) {
                                "Game\\DiceGaemRateSheet.nif load fail|LoadFail;"
                                "Game\\DiceGameHallOfFame.nif load fail|LoadFail;"
                                "Game\\DiceGameMainMin.nif load fail|LoadFail;");
+}
+
+TEST_F(DiceSideWinTest, TheTableLimitDisablesTheChipsAboveIt) {
+    struct Case {
+        std::uint32_t m_uiLimit;
+        const char* m_pcEnabled; // 100Copper, 1Siver, 10Siver, 100Siver, Gold, Max
+    };
+    const Case cases[] = {{9999, "110001"}, {10000, "111001"}, {1000000, "111111"}, {0, "110001"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_uiLimit);
+        m_pkBoard->EnableChipsForLimit(c.m_uiLimit);
+        std::string kEnabled;
+        for (std::size_t i = 0; i < MiniHouseDiceGameWin::kChipCount; ++i) {
+            kEnabled += m_pkBoard->GetChip(i)->IsEnabled() ? '1' : '0';
+        }
+        EXPECT_EQ(kEnabled, c.m_pcEnabled);
+    }
+    // A disabled chip shows its disabled frame.
+    m_pkBoard->EnableChipsForLimit(9999);
+    EXPECT_EQ(m_pkBoard->GetChip(4)->GetFrame(), 3);
+}
+
+TEST_F(DiceSideWinTest, SelectingTheSelectedChipIsSilent) {
+    EXPECT_EQ(m_pkBoard->GetChipIndex(), 0) << "the first chip is selected at creation";
+    EXPECT_FALSE(m_pkBoard->GetChip(0)->IsReleased());
+    const std::uint32_t uiSounds = m_kSound.GetInterfaceSoundCount();
+    m_pkBoard->OnCommand(MiniHouseDiceGameWin::CMD_FIRST_CHIP, 1);
+    EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), uiSounds);
+    m_pkBoard->OnCommand(MiniHouseDiceGameWin::CMD_FIRST_CHIP + 3, 1);
+    EXPECT_EQ(m_kSound.GetInterfaceSoundCount(), uiSounds + 1);
+    EXPECT_EQ(m_kSound.GetLastInterfaceSound(), 41u);
+    EXPECT_EQ(m_pkBoard->GetChipIndex(), 3);
+    std::string kReleased;
+    for (std::size_t i = 0; i < MiniHouseDiceGameWin::kChipCount; ++i) {
+        kReleased += m_pkBoard->GetChip(i)->IsReleased() ? '1' : '0';
+    }
+    EXPECT_EQ(kReleased, "111011");
+}
+
+TEST_F(DiceSideWinTest, TheCountdownTurnsRedAtTenSeconds) {
+    struct Case {
+        float m_fSeconds;
+        const char* m_pcText;
+        bool m_bRed;
+    };
+    const Case cases[] = {{11.0f, "11", false}, {10.0f, "10", true}, {10.9f, "10", true}, {-2.0f, "0", true},
+                          {25.5f, "25", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_fSeconds);
+        m_pkBoard->ShowCountdown(c.m_fSeconds, true);
+        RkWinText* pkText = m_pkBoard->GetCountdown();
+        EXPECT_TRUE(pkText->IsShown());
+        EXPECT_EQ(DiceTextOf(pkText), c.m_pcText);
+        EXPECT_EQ(m_pkBoard->IsCountdownRed(), c.m_bRed);
+    }
+    m_pkBoard->ShowCountdown(3.0f, false);
+    EXPECT_FALSE(m_pkBoard->GetCountdown()->IsShown());
+}
+
+TEST_F(DiceSideWinTest, TheHistoryKeepsSevenRolls) {
+    m_pkBoard->AddHistory({1, 2, 3}, true);
+    EXPECT_EQ(m_pkBoard->GetHistoryCount(), 0u);
+    m_pkBoard->AddHistory({1, 0, 3}, false);
+    EXPECT_EQ(m_pkBoard->GetHistoryCount(), 0u) << "a roll with a 0 die adds nothing";
+    for (std::uint8_t i = 1; i <= 8; ++i) {
+        m_pkBoard->AddHistory({i, static_cast<std::uint8_t>(i % 6 + 1), 6}, false);
+        EXPECT_EQ(m_pkBoard->GetHistoryCount(), std::min<std::size_t>(3u * i, MiniHouseDiceGameWin::kHistoryLimit));
+    }
+    m_pkBoard->AddHistory({0, 0, 0}, true);
+    EXPECT_EQ(m_pkBoard->GetHistoryCount(), 0u);
+}
+
+TEST_F(DiceSideWinTest, TheChaserAfterAllOnLightsNineSeventeenTwentyFiveAndOne) {
+    auto lit = [this] {
+        std::vector<std::size_t> kLit;
+        for (std::size_t n = 1; n <= MiniHouseDiceGameWin::kLightCount; ++n) {
+            if (m_pkBoard->IsLightShown(n)) {
+                kLit.push_back(n);
+            }
+        }
+        return kLit;
+    };
+    m_pkBoard->UpdateResultLights(true, false, false);
+    EXPECT_EQ(lit().size(), 32u);
+    m_pkBoard->UpdateResultLights(false, true, false);
+    EXPECT_EQ(lit(), (std::vector<std::size_t>{1, 9, 17, 25}));
+    m_pkBoard->UpdateResultLights(false, true, false);
+    EXPECT_EQ(lit(), (std::vector<std::size_t>{2, 10, 18, 26}));
+    // Alternate: odd and even lights take turns.
+    m_pkBoard->UpdateResultLights(false, false, true);
+    const std::vector<std::size_t> kFirst = lit();
+    m_pkBoard->UpdateResultLights(false, false, true);
+    const std::vector<std::size_t> kSecond = lit();
+    ASSERT_EQ(kFirst.size(), 16u);
+    ASSERT_EQ(kSecond.size(), 16u);
+    EXPECT_NE(kFirst.front() % 2, kSecond.front() % 2);
+}
+
+TEST_F(DiceSideWinTest, TheRoundPlaysDiceThenResultThenCountUp) {
+    m_pkBoard->ResetBoard();
+    m_pkBoard->SetPhaseOverride(MHDiceGameTask::kResult);
+    m_pkBoard->SetShownAmountTarget(123456);
+    m_pkBoard->Update(0.0f);
+    m_pkBoard->ShowDiceThrow({300, 500, 200});
+    const float fStep = 1.0f / 30.0f;
+    float fDiceAt = -1.0f, fResultAt = -1.0f, fCountAt = -1.0f;
+    std::vector<std::uint32_t> kShown;
+    for (int frame = 1; frame <= 400 && !m_pkBoard->IsCountFinished(); ++frame) {
+        const float t = fStep * static_cast<float>(frame);
+        m_pkBoard->Update(t);
+        if (fDiceAt < 0 && m_pkBoard->IsDiceShown()) {
+            fDiceAt = t;
+        }
+        if (fResultAt < 0 && m_pkBoard->IsResultDieShown(0)) {
+            fResultAt = t;
+        }
+        if (m_pkBoard->GetShownAmount() != 0 && (kShown.empty() || kShown.back() != m_pkBoard->GetShownAmount())) {
+            if (fCountAt < 0) {
+                fCountAt = t;
+            }
+            kShown.push_back(m_pkBoard->GetShownAmount());
+        }
+    }
+    EXPECT_NEAR(fDiceAt, 1.66f + 0.1f, 0.1f) << "the dice fall 1.66 s into the throw";
+    EXPECT_NEAR(fResultAt - fDiceAt, 2.5f, 0.1f);
+    EXPECT_NEAR(fCountAt - fDiceAt, 4.0f, 0.1f);
+    EXPECT_EQ(kShown, (std::vector<std::uint32_t>{100000, 110000, 120000, 121000, 122000, 123000, 123100, 123200,
+                                                  123300, 123400, 123410, 123420, 123430, 123440, 123450, 123456}));
+    EXPECT_EQ(m_pkBoard->GetWinningsDigits(), (std::vector<std::int32_t>{0, 0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(m_kSound.GetLastInterfaceSound(), 44u) << "the final result sound without the jackpot";
+    m_pkBoard->SetPhaseOverride(-1);
+}
+
+TEST_F(DiceSideWinTest, AWonTripleSetsTheJackpot) {
+    struct Case {
+        std::int32_t m_iKind;
+        bool m_bWon;
+        bool m_bUnstaked;
+        bool m_bJackpot;
+        std::int32_t m_iMode;
+    };
+    const Case cases[] = {
+        {10, true, false, true, BettingBut::MODE_WON},   {16, true, false, true, BettingBut::MODE_WON},
+        {29, true, false, true, BettingBut::MODE_WON},   {0, true, false, false, BettingBut::MODE_WON},
+        {19, true, false, false, BettingBut::MODE_WON},  {10, false, false, false, BettingBut::MODE_LOST},
+        {12, false, true, false, BettingBut::MODE_FROZEN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_iKind);
+        m_pkBoard->ResetBoard();
+        m_pkBoard->MarkBetResult(c.m_iKind, c.m_bWon, c.m_bUnstaked);
+        EXPECT_EQ(m_pkBoard->IsJackpot(), c.m_bJackpot);
+        EXPECT_EQ(m_pkBoard->GetBetButton(static_cast<std::size_t>(c.m_iKind))->GetMode(), c.m_iMode);
+    }
+    // The jackpot's fanfare replaces the final result sound.
+    m_pkBoard->ResetBoard();
+    m_pkBoard->MarkBetResult(10, true, false);
+    m_pkBoard->SetPhaseOverride(MHDiceGameTask::kResult);
+    m_pkBoard->SetShownAmountTarget(5000);
+    m_pkBoard->Update(0.0f);
+    m_pkBoard->ShowDiceThrow({100, 100, 100});
+    std::vector<std::uint32_t> kSounds;
+    GetAppServices().m_kPlayStaticSound = [&kSounds](int iKey, int) { kSounds.push_back(static_cast<std::uint32_t>(iKey)); };
+    for (int frame = 1; frame <= 150; ++frame) {
+        m_pkBoard->Update(static_cast<float>(frame) / 30.0f);
+    }
+    EXPECT_EQ(kSounds, (std::vector<std::uint32_t>{43, 45}));
+    m_pkBoard->SetPhaseOverride(-1);
+}
+
+TEST_F(DiceSideWinTest, WhileBettingTheStakeDigitsFollowTheTarget) {
+    m_pkBoard->ResetBoard();
+    m_pkBoard->SetPhaseOverride(MHDiceGameTask::kBetting);
+    m_pkBoard->SetShownAmountTarget(1203450);
+    m_pkBoard->Update(0.0f);
+    EXPECT_EQ(m_pkBoard->GetStakeDigits(), (std::vector<std::int32_t>{0, 1, 2, 0, 3, 4, 5, 0}));
+    m_pkBoard->SetPhaseOverride(MHDiceGameTask::kRolling);
+    m_pkBoard->Update(0.1f);
+    EXPECT_EQ(m_pkBoard->GetShownAmount(), 0u);
+    EXPECT_EQ(m_pkBoard->GetStakeDigits(), (std::vector<std::int32_t>{0, 1, 2, 0, 3, 4, 5, 0})) << "the digits stay";
+    m_pkBoard->ResetBoard();
+    EXPECT_EQ(m_pkBoard->GetStakeDigits(), std::vector<std::int32_t>(8, 0));
+    m_pkBoard->SetPhaseOverride(-1);
 }
