@@ -169,10 +169,10 @@ std::string DemoDiceFaceTexture() {
 // A bet button: its node and the nodes with the suffixes 02 (staked), 03 (lost) and 04
 // (the highlight drawn over it).
 std::string DemoDiceBet(const std::string& node, int x, int y, int w, int h) {
-    std::string d = DemoQuad(node, x, y, w, h, "texture betnor");
-    d += DemoQuad(node + "02", x, y, w, h, "texture betstake");
-    d += DemoQuad(node + "03", x, y, w, h, "texture betlost");
-    d += DemoQuad(node + "04", x, y, w, h, "texture bethigh alpha");
+    std::string d = DemoQuad(node, x, y, w, h, "texture bets uv 1 1 6 6 alpha");
+    d += DemoQuad(node + "02", x, y, w, h, "texture bets uv 9 1 6 6 alpha");
+    d += DemoQuad(node + "03", x, y, w, h, "texture bets uv 17 1 6 6 alpha");
+    d += DemoQuad(node + "04", x, y, w, h, "texture bets uv 25 1 6 6 alpha");
     return d;
 }
 
@@ -181,22 +181,20 @@ std::string DemoDiceBet(const std::string& node, int x, int y, int w, int h) {
 // rows and the six chips below.
 std::string DemoDiceMainLayout() {
     std::string d = std::string("root DiceGameMain\n") + kDiceWinTextures;
-    d += "texture betnor color 40 90 50 255 size 8 8\n";
-    d += "texture betstake color 70 150 80 255 size 8 8\n";
-    d += "texture betlost color 70 70 70 255 size 8 8\n";
-    d += "texture bethigh color 255 230 80 90 size 8 8\n";
+    // The frames of one sprite share one picture: each look is a cell of it.
+    d += "texture bets color 40 90 50 255 size 32 8\n";
+    d += "paint bets 8 0 8 8 70 150 80 255\npaint bets 16 0 8 8 70 70 70 255\npaint bets 24 0 8 8 255 230 80 90\n";
     d += "texture lamp color 255 220 90 255 size 8 8\n";
     d += "texture marker color 230 80 60 255 size 8 8\n";
-    d += "texture chipnor color 180 60 60 255 size 8 8\n";
-    d += "texture chipclick color 110 40 40 255 size 8 8\n";
-    d += "texture chipover color 230 100 100 255 size 8 8\n";
-    d += "texture chipoff color 60 60 60 255 size 8 8\n";
+    d += "texture chips color 180 60 60 255 size 32 8\n";
+    d += "paint chips 8 0 8 8 110 40 40 255\npaint chips 16 0 8 8 230 100 100 255\npaint chips 24 0 8 8 60 60 60 255\n";
     d += DemoDiceDigitTexture("digits", "250 230 120 255");
     d += DemoDiceDigitTexture("betdigits", "140 240 140 255");
     d += DemoDiceFaceTexture();
+    d += "texture shares color 0 0 0 0 size 40 8\n";
     for (int i = 1; i <= 5; ++i) {
-        d += "texture share" + std::to_string(i) + " color 240 " + std::to_string(240 - 40 * i) + " 40 " +
-             std::to_string(100 + 30 * i) + " size 8 8\n";
+        d += "paint shares " + std::to_string(8 * (i - 1)) + " 0 8 8 240 " + std::to_string(240 - 40 * i) + " 40 " +
+             std::to_string(100 + 30 * i) + "\n";
     }
     d += DemoAtlasQuad("Frame", 0, 0, 800, 504, "0 0 64 64");
     d += DemoQuad("Title", 250, 6, 300, 20);
@@ -269,8 +267,6 @@ std::string DemoDiceMainLayout() {
         d += DemoQuad(std::string("bet_") + money[i], x, 52, 10, 16, "texture clear alpha");
         d += DemoQuad(std::string("Share_") + money[i], x, 88, 10, 16, "texture clear alpha");
     }
-    d += DemoQuad("bet_Mark", 548, 52, 40, 16, "texture betstake");
-    d += DemoQuad("Share_Mark", 548, 88, 40, 16, "texture gold");
     d += DemoAtlasButton("Ranking", 548, 130, 70, 24);
     d += DemoAtlasButton("Help", 624, 130, 70, 24);
     d += DemoAtlasButton("Exit", 700, 130, 70, 24);
@@ -301,17 +297,17 @@ std::string DemoDiceMainLayout() {
     for (int i = 1; i <= 5; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "ChipPatternA%02d", i);
-        d += DemoQuad(name, 0, 0, 16, 16, "texture share" + std::to_string(i) + " alpha");
+        d += DemoQuad(name, 0, 0, 16, 16, "texture shares uv " + std::to_string(8 * (i - 1) + 1) + " 1 6 6 alpha");
     }
     const char* chips[] = {"100Copper", "1Siver", "10Siver", "100Siver", "Gold", "Max"};
     for (int i = 0; i < 6; ++i) {
         const std::string c = chips[i];
         const int x = 180 + 76 * i;
-        d += DemoQuad(c + "Nor", x, 460, 64, 32, "texture chipnor");
-        d += DemoQuad(c + "Click", x, 460, 64, 32, "texture chipclick");
-        d += DemoQuad(c + "Over", x, 460, 64, 32, "texture chipover");
+        d += DemoQuad(c + "Nor", x, 460, 64, 32, "texture chips uv 1 1 6 6");
+        d += DemoQuad(c + "Click", x, 460, 64, 32, "texture chips uv 9 1 6 6");
+        d += DemoQuad(c + "Over", x, 460, 64, 32, "texture chips uv 17 1 6 6");
         if (i >= 2 && i <= 4) {
-            d += DemoQuad(c + "Disable", x, 460, 64, 32, "texture chipoff");
+            d += DemoQuad(c + "Disable", x, 460, 64, 32, "texture chips uv 25 1 6 6");
         }
     }
     return d;

@@ -605,3 +605,21 @@ TEST_F(DiceSideWinTest, WhileBettingTheStakeDigitsFollowTheTarget) {
     EXPECT_EQ(m_pkBoard->GetStakeDigits(), std::vector<std::int32_t>(8, 0));
     m_pkBoard->SetPhaseOverride(-1);
 }
+
+TEST_F(DiceSideWinTest, AStakedKindShowsItsSecondFrame) {
+    BettingBut* pkBet = m_pkBoard->GetBetButton(12);
+    ASSERT_NE(pkBet, nullptr);
+    EXPECT_EQ(pkBet->GetFrameCount(), 4u);
+    m_pkBoard->SetPhaseOverride(MHDiceGameTask::kBetting);
+    m_pkBoard->SetBetButtonMode(12, BettingBut::MODE_STAKED, false);
+    m_kMgr.Open(m_pkBoard);
+    RkWin::ms_iMouseX = -100;
+    RkWin::ms_iMouseY = -100;
+    m_pkBoard->Update(0.0f);
+    m_kMgr.ProcessInput(true);
+    m_pkBoard->Update(0.1f);
+    EXPECT_EQ(pkBet->GetFrame(), 1);
+    m_pkBoard->SetBetButtonMode(12, BettingBut::MODE_NORMAL, false);
+    EXPECT_EQ(pkBet->GetFrame(), 0);
+    m_pkBoard->SetPhaseOverride(-1);
+}
