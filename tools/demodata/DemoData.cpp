@@ -105,7 +105,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoCollect(tables);
     BuildDemoWeddingTexts(tables);
     BuildDemoIndun(tables);
-    BuildDemoDiceWindowTexts(tables);
+    BuildDemoDiceWindows(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

@@ -1,7 +1,10 @@
-// The dice table's side windows in the demo data: the layouts of the help window, the
-// payout sheet, the money report, the folded board's button and the hall of fame (shared
-// with the slot machine), and the texts they show.
+// The dice table in the demo data: the dice-table piece of furniture (item 6800, whose
+// furniture row's value 1 makes a double click join the table; its model is written by
+// tools/mapgen/MiniHouseWriter), the layouts of the board, the help window, the payout
+// sheet, the money report, the folded board's button and the hall of fame (shared with the
+// slot machine), and the texts they show.
 
+#include "data/MiniHouseTables.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -398,8 +401,44 @@ std::vector<DemoWindowLayout> DemoDiceWindowLayouts() {
     };
 }
 
-void BuildDemoDiceWindowTexts(DemoTables& tables) {
+void BuildDemoDiceWindows(DemoTables& tables) {
     for (const DiceWinText& text : kDiceWinTexts) {
         AddDemoText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
     }
+    // The dice-table piece: an item of the house's stores and its furniture row.
+    ZrnRowBuilder info = tables.NewRow("ItemInfo.zrn");
+    info.U16(0, kDemoDiceTableId)
+        .Text(2, 32, kDemoDiceTableName)
+        .Text(34, 64, DemoText("주사위 테이블"))
+        .U32(98, 1)
+        .U32(102, 9)
+        .U32(106, 1)
+        .U32(110, 255)
+        .U32(118, 1)
+        .U32(127, 1);
+    tables.Add("ItemInfo.zrn", info);
+    ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
+    view.U16(0, kDemoDiceTableId)
+        .Text(2, 32, kDemoDiceTableName)
+        .U32(34, kDemoDiceTableId % 64)
+        .Text(38, 32, "ItemIcon01")
+        .Text(70, 32, "-")
+        .U32(102, 0xFFFFFFFF)
+        .Text(106, 32, "-")
+        .U32(138, 0xFFFFFFFF);
+    tables.Add("ItemViewInfo.zrn", view);
+    using Row = MiniHouseFurnitureRow;
+    ZrnRowBuilder row = tables.NewRow("MiniHouseFurniture.zrn");
+    row.U16(0, kDemoDiceTableId)
+        .Text(Row::kNameOffset, Row::kNameSize, kDemoDiceTableName)
+        .Text(Row::kKindOffset, Row::kKindSize, "MINIGAME")
+        .U32(Row::kValueOffset, 1)
+        .Text(Row::kModelOffset, Row::kModelSize, kDemoDiceTableName)
+        .U8(Row::kFlagOffset, 1)
+        .U8(Row::kSeatCountOffset, 0)
+        .U16(143, kDemoDiceTableId);
+    tables.Add("MiniHouseFurniture.zrn", row);
+    ZrnRowBuilder endure = tables.NewRow("MiniHouseEndure.zrn");
+    endure.U16(0, kDemoDiceTableId).U16(2, 720);
+    tables.Add("MiniHouseEndure.zrn", endure);
 }

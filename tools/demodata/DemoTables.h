@@ -210,5 +210,8 @@ void BuildDemoCollect(DemoTables& tables);
 // windows' layouts; the events scenario offers its levels (41/12).
 inline constexpr std::uint16_t kDemoIndunMapId = 63001;
 void BuildDemoIndun(DemoTables& tables);
-// The dice table's side windows' texts (DemoDiceWindows.cpp).
-void BuildDemoDiceWindowTexts(DemoTables& tables);
+// The dice table (DemoDiceWindows.cpp): the dice-table piece of furniture (item 6800, its
+// model "DemoDiceTable" in the furniture model folder) and the texts of its windows.
+inline constexpr std::uint16_t kDemoDiceTableId = 6800;
+inline constexpr const char* kDemoDiceTableName = "DemoDiceTable";
+void BuildDemoDiceWindows(DemoTables& tables);
