@@ -6,6 +6,8 @@
 #include "game/GameFrameWork.h"
 
 #include "data/ByteFields.h"
+#include "ui/RkWin.h"
+#include "ui/RkWinMgr.h"
 
 #include <array>
 #include <cstdint>
@@ -54,8 +56,10 @@ void GameFrameWork::SendItemUseAtReq(std::uint8_t ucSlot, std::uint16_t usHandle
 
 void GameFrameWork::SendPrivateStore7(std::uint16_t usHandle) {
     // The store shown so far goes; the answer opens the window on the new one.
-    if (RkWin* pkStoreWin = GetWin(GameWinSlot::PrivateStoreWin); WinShown(pkStoreWin)) {
-        WinClose(pkStoreWin);
+    RkWin* pkStoreWin = GetWin(GameWinSlot::PrivateStoreWin);
+    if (RkWinMgr* pkManager = RkWinMgr::GetInstance();
+        pkManager && pkStoreWin && pkManager->IsOpen(pkStoreWin) && pkStoreWin->IsShown()) {
+        pkManager->Close(pkStoreWin);
     }
     const auto body = HandleBody(usHandle);
     SendZoneMessage(26, 7, body.data(), static_cast<std::uint32_t>(body.size()));

@@ -7,6 +7,7 @@
 #include "data/CharName.h"
 #include "data/Item.h"
 #include "data/KingdomQuestPlayerList.h"
+#include "engine/core/NiPointer.h"
 
 #include <array>
 #include <cstddef>
