@@ -3,6 +3,7 @@
 #include "data/TextData.h"
 #include "engine/core/NiSystem.h"
 #include "game/GameFrameWork.h"
+#include "game/MHDiceGameTask.h"
 #include "ui/FontSlots.h"
 #include "ui/InterfaceTexture.h"
 #include "ui/RkLayoutGeometry.h"
@@ -164,6 +165,10 @@ GameFrameWork* Game(const RkWinFrame& kWin) {
 }
 
 void Close(RkWin* pkWin) {
+    if (MHDiceGameTask* pkTask = MHDiceGameTask::Find()) {
+        pkTask->CloseWindow(pkWin);
+        return;
+    }
     RkWinMgr* pkManager = RkWinMgr::GetInstance();
     if (pkManager && pkWin) {
         pkManager->Close(pkWin);
@@ -179,6 +184,22 @@ void ShowOrFront(RkWin* pkWin) {
         pkManager->BringToFront(pkWin);
     } else {
         pkManager->Open(pkWin);
+    }
+}
+
+void ShowHelp(const RkWinFrame& kFrom) {
+    if (MHDiceGameTask* pkTask = MHDiceGameTask::Find()) {
+        pkTask->ShowHelp();
+    } else if (GameFrameWork* pkGame = Game(kFrom)) {
+        ShowOrFront(pkGame->GetWin(GameWinSlot::MHDiceHelpWin));
+    }
+}
+
+void ShowRateSheet(const RkWinFrame& kFrom) {
+    if (MHDiceGameTask* pkTask = MHDiceGameTask::Find()) {
+        pkTask->ShowRateSheet();
+    } else if (GameFrameWork* pkGame = Game(kFrom)) {
+        ShowOrFront(pkGame->GetWin(GameWinSlot::MHDiceRateSheetWin));
     }
 }
 

@@ -59,9 +59,12 @@ void ScrollByWheel(SlideListWin* pkList, SlideBar* pkBar);
 
 // The game screen: the window's owner, else the running one; null outside it.
 GameFrameWork* Game(const RkWinFrame& kWin);
-// Closing and opening go through the window manager; an open window comes to the front.
+// Closing and opening go through the dice task (the window manager without it); an open
+// window comes to the front.
 void Close(RkWin* pkWin);
 void ShowOrFront(RkWin* pkWin);
+void ShowHelp(const RkWinFrame& kFrom);
+void ShowRateSheet(const RkWinFrame& kFrom);
 // The second text table's text, or "" when it has none.
 const char* Text2(std::uint32_t uiId);
 const char* Text1(std::uint32_t uiId);

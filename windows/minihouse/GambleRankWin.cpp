@@ -1,6 +1,7 @@
 #include "windows/minihouse/GambleRankWin.h"
 
 #include "app/NetMgr.h"
+#include "game/MHDiceGameTask.h"
 #include "ui/ColumnBut.h"
 #include "ui/FontSlots.h"
 #include "ui/RkLayoutGeometry.h"
@@ -21,12 +22,6 @@ namespace {
 
 constexpr int kRankHeadFont = 2;
 constexpr const char* kRankMedalNodes[3] = {"Rank_Gold", "Rank_Silver", "Rank_Bronze"};
-// The mini house's answer: count1 at 2 (after the result), 20 entries' room from 3,
-// count2 at 483, its entries from 484.
-constexpr std::size_t kRankCount1At = 2;
-constexpr std::size_t kRankList1At = 3;
-constexpr std::size_t kRankCount2At = 483;
-constexpr std::size_t kRankList2At = 484;
 
 // A tab from "JobTabOff0n" with the frame "JobTabOn0n" and its caption.
 ColumnBut* MakeRankTab(UIUtil& kBuilder, RkWin& kWin, int iTab, std::int32_t iCommand, const char* pcCaption) {
@@ -135,40 +130,26 @@ RankRows GambleRankWin::BuildRows(const std::vector<RankEntry>& kEntries, bool b
     return kOut;
 }
 
-std::vector<RankEntry> GambleRankWin::ReadEntries(const std::uint8_t* pucData, std::size_t uiSize,
-                                                  std::size_t uiCount) {
-    std::vector<RankEntry> kEntries;
-    if (!pucData) {
-        return kEntries;
-    }
-    uiCount = std::min(uiCount, uiSize / RankEntry::kSize);
-    for (std::size_t i = 0; i < uiCount; ++i) {
-        const std::uint8_t* pucEntry = pucData + i * RankEntry::kSize;
-        RankEntry kEntry;
-        const void* pvEnd = std::memchr(pucEntry, 0, RankEntry::kNameSize);
-        const std::size_t uiName =
-            pvEnd ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(pvEnd) - pucEntry) : RankEntry::kNameSize;
-        kEntry.m_kName.assign(reinterpret_cast<const char*>(pucEntry), uiName);
-        const std::uint8_t* pucScore = pucEntry + RankEntry::kNameSize;
-        kEntry.m_uiScore = static_cast<std::uint32_t>(pucScore[0]) | static_cast<std::uint32_t>(pucScore[1]) << 8 |
-                           static_cast<std::uint32_t>(pucScore[2]) << 16 | static_cast<std::uint32_t>(pucScore[3]) << 24;
-        kEntries.push_back(std::move(kEntry));
-    }
-    return kEntries;
+RankEntry GambleRankWin::FromMessage(const DiceRankEntry& kEntry) {
+    const auto itEnd = std::find(kEntry.m_acName.begin(), kEntry.m_acName.end(), '\0');
+    return {std::string(kEntry.m_acName.begin(), itEnd), kEntry.m_uiScore};
 }
 
 void GambleRankWin::SetEntries(std::int32_t iTab, std::vector<RankEntry> kEntries) {
     (iTab == 2 ? m_kEntries2 : m_kEntries1) = std::move(kEntries);
 }
 
-bool GambleRankWin::SetAllEntries(const std::uint8_t* pucBody, std::size_t uiSize) {
-    if (!pucBody || uiSize <= kRankCount2At) {
-        return false;
+void GambleRankWin::SetAllEntries(const std::vector<DiceRankEntry>& kTab1, const std::vector<DiceRankEntry>& kTab2) {
+    m_kEntries1.clear();
+    m_kEntries2.clear();
+    // The first list holds 20 at most.
+    for (std::size_t i = 0; i < kTab1.size() && i < kMedalCount; ++i) {
+        m_kEntries1.push_back(FromMessage(kTab1[i]));
     }
-    const std::size_t uiCount1 = std::min<std::size_t>(pucBody[kRankCount1At], kMedalCount);
-    m_kEntries1 = ReadEntries(pucBody + kRankList1At, kRankCount2At - kRankList1At, uiCount1);
-    m_kEntries2 = ReadEntries(pucBody + kRankList2At, uiSize - kRankList2At, pucBody[kRankCount2At]);
-    return true;
+    for (const DiceRankEntry& kEntry : kTab2) {
+        m_kEntries2.push_back(FromMessage(kEntry));
+    }
+    Refresh();
 }
 
 void GambleRankWin::ShowList(std::int32_t iTab, std::vector<RankEntry> kEntries) {
@@ -307,6 +288,6 @@ void GambleRankWin::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger
 }
 
 bool GambleRankWin::IsInGambleRound() {
-    // The gamble house's tables are not played yet: every list is the mini house's.
-    return false;
+    const MHDiceGameTask* pkTask = MHDiceGameTask::Find();
+    return pkTask && pkTask->IsInRound();
 }

@@ -5,6 +5,7 @@
 // a rank. Outside a gamble-house game the dice window puts gold, silver and bronze medals
 // on the first three ranks instead of their numbers.
 
+#include "game/DiceGameWinViews.h"
 #include "ui/RkWinFrame.h"
 
 #include <array>
@@ -41,7 +42,7 @@ struct RankRows {
     std::array<std::int32_t, 3> m_aiMedalRow{};
 };
 
-class GambleRankWin : public RkWinFrame {
+class GambleRankWin : public RkWinFrame, public IDiceRankView {
 public:
     static constexpr const char* kLayoutFile = "Game\\DiceGameHallOfFame.nif";
     enum Command : std::int32_t { CMD_TAB1 = 0, CMD_TAB2 = 1, CMD_SCROLL = 2, CMD_CLOSE = 4, CMD_OK = 5 };
@@ -72,15 +73,13 @@ public:
     // gamble-house game every rank reads "<rank>  "; outside it the medal window leaves
     // ranks 1 to 3 empty (the medal shows) and the other window leaves every rank empty.
     static RankRows BuildRows(const std::vector<RankEntry>& kEntries, bool bInRound, bool bMedals);
-    // `uiCount` entries of 24 bytes from `pucData`, as many as `uiSize` bytes hold.
-    static std::vector<RankEntry> ReadEntries(const std::uint8_t* pucData, std::size_t uiSize, std::size_t uiCount);
-
     // The tab's list replaced by the entries.
     void SetEntries(std::int32_t iTab, std::vector<RankEntry> kEntries);
-    // The mini house's answer (43/25 after its 16-bit result): count1 at 2, its entries
-    // from 3 (at most 20), count2 at 483 and its entries from 484. False (nothing changed)
-    // for a body too short for the counts.
-    bool SetAllEntries(const std::uint8_t* pucBody, std::size_t uiSize);
+    // Both lists replaced (the mini house's answer brings both at once) and the shown tab
+    // refilled; the tab shown does not change.
+    void SetAllEntries(const std::vector<DiceRankEntry>& kTab1, const std::vector<DiceRankEntry>& kTab2) override;
+    // A message's row: the name cut at its 20 bytes or its first zero.
+    static RankEntry FromMessage(const DiceRankEntry& kEntry);
     // A list of one tab arrived: the window comes up, shows that tab and its rows.
     void ShowList(std::int32_t iTab, std::vector<RankEntry> kEntries);
     void ShowTab(std::int32_t iTab);

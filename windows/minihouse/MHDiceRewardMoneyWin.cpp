@@ -1,6 +1,6 @@
 #include "windows/minihouse/MHDiceRewardMoneyWin.h"
 
-#include "app/NetMgr.h"
+#include "game/MHDiceGameTask.h"
 #include "data/Money.h"
 #include "ui/DialogLayout.h"
 #include "ui/InterfaceTexture.h"
@@ -114,9 +114,9 @@ std::string MHDiceRewardMoneyWin::GetMoneyText(MoneyPart ePart) const {
 void MHDiceRewardMoneyWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     (void)data;
     if (iId == CMD_ACCEPT) {
-        const std::uint8_t aucBody[2] = {static_cast<std::uint8_t>(m_usItemSlot),
-                                         static_cast<std::uint8_t>(m_usItemSlot >> 8)};
-        NetMgr::Instance().SendToZone(kDepartment, kAcceptCommand, aucBody, sizeof(aucBody));
+        if (MHDiceGameTask* pkTask = MHDiceGameTask::Find()) {
+            pkTask->SendRewardMoney(m_usItemSlot);
+        }
     } else if (iId == CMD_CANCEL || iId == CMD_OK) {
         RkWin::PostEvent(this, EVENT_CLOSE, 0, 0);
     }

@@ -5,6 +5,7 @@
 // (variant 0, "MHDiceExpectMoneyWin") with an OK button and a second text box. Both show
 // an amount as gem, gold, silver and copper.
 
+#include "game/DiceGameWinViews.h"
 #include "game/MiniHouseWinViews.h"
 #include "ui/RkWinFrame.h"
 
@@ -15,13 +16,11 @@
 class IDirectMessenger;
 class RkWinText;
 
-class MHDiceRewardMoneyWin : public RkWinFrame, public IDiceRewardView {
+class MHDiceRewardMoneyWin : public RkWinFrame, public IDiceRewardView, public IDiceRewardMoneyView {
 public:
     static constexpr const char* kLayoutFile = "Game\\DiceGameReport.nif";
     enum Command : std::int32_t { CMD_ACCEPT = 0, CMD_CANCEL = 1, CMD_OK = 2 };
     static constexpr std::uint32_t kFrameTexture = 4;
-    static constexpr std::uint16_t kDepartment = 43;
-    static constexpr std::uint16_t kAcceptCommand = 15;
     static constexpr std::uint32_t kAcceptText = 0x96947FE1;  // second table
     static constexpr std::uint32_t kCancelText = 0x8C94D3E2;  // second table
     static constexpr std::uint32_t kOkText = 0x4F5F499F;      // first table
@@ -34,10 +33,10 @@ public:
     bool Create(std::pair<IDirectMessenger*, std::int32_t> kParam);
 
     // The four parts of the amount, each printed as a decimal number.
-    void SetMoney(std::uint64_t ullAmount);
-    void SetMainText(const char* pcText);
-    void SetSecondText(const char* pcText);
-    void SetItemSlot(std::uint16_t usSlot) { m_usItemSlot = usSlot; }
+    void SetMoney(std::uint64_t ullAmount) override;
+    void SetMainText(const char* pcText) override;
+    void SetSecondText(const char* pcText) override;
+    void SetItemSlot(std::uint16_t usSlot) override { m_usItemSlot = usSlot; }
     std::uint16_t GetItemSlot() const { return m_usItemSlot; }
     bool IsReward() const { return m_bReward; }
 

@@ -1,7 +1,6 @@
 #include "windows/minihouse/MiniHouseDiceGameWin.h"
 
 #include "app/AppServices.h"
-#include "app/NetMgr.h"
 #include "data/AccountCharData.h"
 #include "data/CheckedFormat.h"
 #include "data/TextData.h"
@@ -48,8 +47,6 @@ constexpr const char* kBoardPursePlaces[] = {"MyMoney_Gem03",    "MyMoney_Gem02"
                                              "MyMoney_Gold02",   "MyMoney_Gold01",   "MyMoney_Silver03",
                                              "MyMoney_Silver02", "MyMoney_Silver01", "MyMoney_Cooper03",
                                              "MyMoney_Cooper02", "MyMoney_Cooper01"};
-constexpr std::uint16_t kBoardDiceDepartment = 43;
-constexpr std::uint16_t kBoardRankCommand = 22;
 const NiColorA kBoardWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const NiColorA kBoardRed(1.0f, 0.0f, 0.0f, 1.0f);
 const NiColorA kBoardBlack(0.0f, 0.0f, 0.0f, 1.0f);
@@ -169,6 +166,9 @@ bool MiniHouseDiceGameWin::Create(IDirectMessenger* pkOwner) {
         kBuilder.CreateSpr(pcPanel, nullptr);
     }
     m_pkTimer = kBuilder.CreateSpr("Timmer", nullptr);
+    m_iMarkerX = m_pkTimer ? m_pkTimer->GetX() : 0;
+    m_iTrackX = m_pkTrackBack ? m_pkTrackBack->GetX() : 0;
+    m_iTrackW = m_pkTrackBack ? m_pkTrackBack->GetWidth() : 0;
     for (std::size_t i = 0; i < kLightCount; ++i) {
         m_apkLights[i] = kBuilder.CreateSpr(BoardNumbered("ResultLight", static_cast<int>(i + 1)).c_str(), nullptr);
         if (m_apkLights[i]) {
@@ -339,25 +339,25 @@ void MiniHouseDiceGameWin::SelectChip(std::int32_t iIndex) {
     }
     PlaySound(kChipSound);
     m_iChipIndex = iIndex;
+    if (MHDiceGameTask* pkTask = MHDiceGameTask::Find()) {
+        pkTask->SetChipIndex(iIndex);
+    }
 }
 
-void MiniHouseDiceGameWin::EnableChipsForLimit(std::uint32_t uiLimit) {
+void MiniHouseDiceGameWin::EnableChipsForLimit(std::uint64_t ullLimit) {
     for (std::size_t i = 0; i < kChipCount; ++i) {
         if (ToggleBut* pkChip = m_apkChips[i]) {
             pkChip->Enable(true);
             pkChip->SetState(pkChip->IsReleased() ? RkWinBut::STATE_PRESSED : RkWinBut::STATE_NORMAL);
-            if (kBoardChipStakes[i] > 1000 && uiLimit < kBoardChipStakes[i]) {
+            if (kBoardChipStakes[i] > 1000 && ullLimit < kBoardChipStakes[i]) {
                 pkChip->Enable(false);
             }
         }
     }
 }
 
-void MiniHouseDiceGameWin::SetBetShare(std::int32_t iKind, bool bShown, std::int32_t iFrame, bool bSound) {
-    if (iKind < 0 || iKind >= static_cast<std::int32_t>(kBetCount)) {
-        return;
-    }
-    RkWinSpr* pkShare = m_apkShares[static_cast<std::size_t>(iKind)];
+void MiniHouseDiceGameWin::SetBetShare(std::uint32_t uiKind, bool bShown, std::int32_t iFrame, bool bSound) {
+    RkWinSpr* pkShare = GetShare(uiKind);
     if (!pkShare) {
         return;
     }
@@ -370,6 +370,32 @@ void MiniHouseDiceGameWin::SetBetShare(std::int32_t iKind, bool bShown, std::int
     pkShare->Show(true);
     if (bSound) {
         PlaySound(iClamped < 4 ? kPileSingleSound : kPilePairSound);
+    }
+}
+
+void MiniHouseDiceGameWin::SetTimerProgress(float fFraction) {
+    if (!m_pkTimer || !m_pkTrackBack) {
+        return;
+    }
+    const float fClamped = std::clamp(fFraction, 0.0f, 1.0f);
+    const std::int32_t iRun = std::max(m_iTrackW - 25, 0);
+    const auto iProgress = static_cast<std::int32_t>(fClamped * static_cast<float>(iRun));
+    m_pkTimer->SetPos(m_iMarkerX + iProgress, m_pkTimer->GetY());
+    m_pkTrackBack->SetPos(m_iTrackX + iProgress, m_pkTrackBack->GetY());
+    m_pkTrackBack->SetSprWidth(static_cast<std::uint32_t>(std::max(m_iTrackW - iProgress, 1)));
+}
+
+void MiniHouseDiceGameWin::ThrowCoin(std::uint32_t uiKind, std::int32_t iChip) {
+    (void)iChip;
+    if (MHDiceGameTask* pkTask = MHDiceGameTask::Find()) {
+        pkTask->RefreshBetLevel(uiKind, true);
+    }
+    PlaySound(kCoinSound);
+}
+
+void MiniHouseDiceGameWin::SetStakeText(const char* pcText) {
+    if (m_pkTitle) {
+        m_pkTitle->SetText(pcText ? pcText : "");
     }
 }
 
@@ -437,19 +463,19 @@ void MiniHouseDiceGameWin::ShowCountdown(float fSeconds, bool bShown) {
     m_pkCountdown->SetText(pcFormat ? FormatChecked(pcFormat, {iSeconds}).c_str() : std::to_string(iSeconds).c_str());
 }
 
-void MiniHouseDiceGameWin::ShowDiceThrow(const std::array<std::uint16_t, 3>& ausValues) {
+void MiniHouseDiceGameWin::ShowDiceThrow(const std::array<std::uint32_t, 3>& auiValues) {
     m_fThrowTimer = 0.1f;
     PlaySound(kDiceRollSound);
     for (std::size_t i = 0; i < 3; ++i) {
-        if (m_apkResultDigits[i] && ausValues[i] >= 100) {
-            m_apkResultDigits[i]->SetFrame(static_cast<std::uint32_t>(ausValues[i] / 100 - 1));
+        if (m_apkResultDigits[i] && auiValues[i] >= 100 && auiValues[i] <= 600) {
+            m_apkResultDigits[i]->SetFrame(auiValues[i] / 100 - 1);
         }
     }
 }
 
-void MiniHouseDiceGameWin::SetBetButtonMode(std::int32_t iKind, std::int32_t iMode, bool bHighlight) {
-    BettingBut* pkBet = GetBetButton(static_cast<std::size_t>(std::max(iKind, 0)));
-    if (!pkBet || iKind < 0) {
+void MiniHouseDiceGameWin::SetBetButtonMode(std::uint32_t uiKind, std::int32_t iMode, bool bHighlight) {
+    BettingBut* pkBet = GetBetButton(uiKind);
+    if (!pkBet) {
         return;
     }
     pkBet->SetMode(iMode);
@@ -459,8 +485,8 @@ void MiniHouseDiceGameWin::SetBetButtonMode(std::int32_t iKind, std::int32_t iMo
     }
 }
 
-void MiniHouseDiceGameWin::MarkBetResult(std::int32_t iKind, bool bWon, bool bUnstaked) {
-    BettingBut* pkBet = iKind >= 0 ? GetBetButton(static_cast<std::size_t>(iKind)) : nullptr;
+void MiniHouseDiceGameWin::MarkBetResult(std::uint32_t uiKind, bool bWon, bool bUnstaked) {
+    BettingBut* pkBet = GetBetButton(uiKind);
     if (!pkBet) {
         return;
     }
@@ -474,7 +500,7 @@ void MiniHouseDiceGameWin::MarkBetResult(std::int32_t iKind, bool bWon, bool bUn
         pkBet->SetFace(1);
         m_iNextFlash = (m_iNextFlash + 1) % 10;
         // A given triple, any triple, or a total of 4, 5, 16 or 17.
-        if ((iKind >= 10 && iKind <= 18) || iKind == 29 || iKind == 30) {
+        if ((uiKind >= 10 && uiKind <= 18) || uiKind == 29 || uiKind == 30) {
             m_bJackpot = true;
         }
     } else {
@@ -602,35 +628,39 @@ void MiniHouseDiceGameWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     if (!IsEnabled()) {
         return;
     }
+    MHDiceGameTask* pkTask = MHDiceGameTask::Find();
     if (iId >= 0 && iId < static_cast<std::int32_t>(kBetCount)) {
-        // Bets are the task's: the board only passes them on while the table takes them.
-        (void)data;
+        // A left click (1) places a chip, a right click (0) takes one back, while the
+        // table takes bets.
+        const std::int32_t iPhase = Phase();
+        if (pkTask && (iPhase == MHDiceGameTask::kWaiting || iPhase == MHDiceGameTask::kBetting)) {
+            data != 0 ? pkTask->PlaceBet(static_cast<std::uint32_t>(iId))
+                      : pkTask->CancelBet(static_cast<std::uint32_t>(iId));
+        }
         return;
     }
     if (iId >= CMD_FIRST_CHIP && iId < CMD_FIRST_CHIP + static_cast<std::int32_t>(kChipCount)) {
         SelectChip(iId - CMD_FIRST_CHIP);
         return;
     }
-    GameFrameWork* pkGame = dicewin::Game(*this);
     switch (iId) {
     case CMD_LEAVE:
-        if (MHDiceGameTask* pkTask = MHDiceGameTask::Find()) {
+        if (pkTask) {
             pkTask->RequestExit();
         }
         break;
     case CMD_MINIMIZE:
-        if (pkGame) {
-            dicewin::Close(this);
-            dicewin::ShowOrFront(pkGame->GetWin(GameWinSlot::MHMinimizeDiceGameWin));
+        if (pkTask) {
+            pkTask->ToggleMinimize();
         }
         break;
     case CMD_RANKING:
-        NetMgr::Instance().SendToZone(kBoardDiceDepartment, kBoardRankCommand, nullptr, 0);
+        if (pkTask) {
+            pkTask->RequestRank();
+        }
         break;
     case CMD_HELP:
-        if (pkGame) {
-            dicewin::ShowOrFront(pkGame->GetWin(GameWinSlot::MHDiceHelpWin));
-        }
+        dicewin::ShowHelp(*this);
         break;
     default:
         break;
@@ -681,7 +711,11 @@ void MiniHouseDiceGameWin::Update(float fTime) {
                 m_apkShares[i]->SetAlpha(bOver ? 0.3f : 1.0f);
             }
             pkBet->SetHighlight(bOver);
-            if (!bOver) {
+            if (bOver) {
+                if (const MHDiceGameTask* pkTask = MHDiceGameTask::Find()) {
+                    pkBet->SetTooltipText(pkTask->GetBetTooltip(static_cast<std::uint32_t>(i)).c_str());
+                }
+            } else {
                 pkBet->SetState(BettingBut::STATE_PLAIN);
             }
         }

@@ -6,6 +6,7 @@
 // its clicks; the board plays the round's presentation in Update by the task's phase.
 
 #include "engine/core/NiNode.h"
+#include "game/DiceGameWinViews.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinFrame.h"
 
@@ -20,7 +21,7 @@ class RkWinSpr;
 class RkWinText;
 class ToggleBut;
 
-class MiniHouseDiceGameWin : public RkWinFrame {
+class MiniHouseDiceGameWin : public RkWinFrame, public IDiceBoardView {
 public:
     static constexpr const char* kLayoutFile = "Game\\DiceGameMain.nif";
     static constexpr std::size_t kBetCount = 52;
@@ -48,6 +49,7 @@ public:
     static constexpr int kFanfareSound = 45;
     static constexpr int kPileSingleSound = 37;
     static constexpr int kPilePairSound = 36;
+    static constexpr int kCoinSound = 35;
 
     ~MiniHouseDiceGameWin() override;
     static MiniHouseDiceGameWin* New(IDirectMessenger* pkOwner);
@@ -56,27 +58,37 @@ public:
     // --- display operations of the dice task --------------------------------------------
     // The chip: nothing when it is the selected one already; else the others are released,
     // the chip sound plays and the chip becomes the current one.
-    void SelectChip(std::int32_t iIndex);
+    void SelectChip(std::int32_t iIndex) override;
     // Every chip enabled, then those whose stake is above the table's payout limit
     // disabled ("10Siver" below 10000, "100Siver" below 100000, "Gold" below 1000000).
-    void EnableChipsForLimit(std::uint32_t uiLimit);
-    void SetShownAmountTarget(std::uint32_t uiAmount) { m_uiAmountTarget = uiAmount; }
+    void EnableChipsForLimit(std::uint64_t ullLimit) override;
+    // The board's amounts are 32-bit: a larger one shows its low digits.
+    void SetShownAmountTarget(std::uint64_t ullAmount) override { m_uiAmountTarget = static_cast<std::uint32_t>(ullAmount); }
     // The share sprite of a kind hidden, or shown with frame 0-4 (a pile sound when asked).
-    void SetBetShare(std::int32_t iKind, bool bShown, std::int32_t iFrame, bool bSound);
+    void SetBetShare(std::uint32_t uiKind, bool bShown, std::int32_t iFrame, bool bSound) override;
     // The ring: alternate flips odd and even lights; all on lights every one; a step moves
     // the four chasers on by one.
-    void UpdateResultLights(bool bAllOn, bool bStep, bool bAlternate);
-    void ShowCountdown(float fSeconds, bool bShown);
+    void UpdateResultLights(bool bAllOn, bool bStep, bool bAlternate) override;
+    void ShowCountdown(float fSeconds, bool bShown) override;
+    // The marker moved along the track and the part still to run shortened from the left.
+    void SetTimerProgress(float fFraction) override;
+    // The betting-start overlay plays where its effect file is shipped; the demo data has
+    // none, so the board shows nothing more.
+    void ShowBettingStart() override {}
+    // The coin thrown onto a kind: the task refreshes the kind's share with the pile's
+    // sound, and the coin's sound plays.
+    void ThrowCoin(std::uint32_t uiKind, std::int32_t iChip) override;
+    void SetStakeText(const char* pcText) override;
     // The dice as die x 100: the throw starts and the result dice take the faces.
-    void ShowDiceThrow(const std::array<std::uint16_t, 3>& ausValues);
-    void SetBetButtonMode(std::int32_t iKind, std::int32_t iMode, bool bHighlight);
+    void ShowDiceThrow(const std::array<std::uint32_t, 3>& auiValues) override;
+    void SetBetButtonMode(std::uint32_t uiKind, std::int32_t iMode, bool bHighlight) override;
     // After a roll: unstaked kinds freeze, won kinds blink (a won triple, any triple or total
     // of 4, 5, 16 or 17 sets the jackpot), lost kinds fade.
-    void MarkBetResult(std::int32_t iKind, bool bWon, bool bUnstaked);
+    void MarkBetResult(std::uint32_t uiKind, bool bWon, bool bUnstaked) override;
     // A roll pushed into the history (a roll with a 0 die adds nothing; at most seven
     // rolls stay); `bClear` empties it.
-    void AddHistory(const std::array<std::uint8_t, 3>& aucDice, bool bClear);
-    void ResetBoard();
+    void AddHistory(const std::array<std::uint8_t, 3>& aucDice, bool bClear) override;
+    void ResetBoard() override;
 
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void ProcessInput(bool& bTook) override;
@@ -136,6 +148,9 @@ private:
     RkWinText* m_pkCountdown = nullptr;
     RkWinText* m_pkEffectLayer = nullptr;
     RkWinBut* m_pkMinimize = nullptr;
+    std::int32_t m_iMarkerX = 0;
+    std::int32_t m_iTrackX = 0;
+    std::int32_t m_iTrackW = 0;
 
     std::int32_t m_iChipIndex = 0;
     std::int32_t m_iPhaseOverride = -1;

@@ -1,6 +1,5 @@
 #include "windows/minihouse/mhDiceHelpWin.h"
 
-#include "game/GameFrameWork.h"
 #include "ui/FontSlots.h"
 #include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinText.h"
@@ -93,9 +92,7 @@ void mhDiceHelpWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         dicewin::Close(this);
         break;
     case CMD_RATE_SHEET:
-        if (GameFrameWork* pkGame = dicewin::Game(*this)) {
-            dicewin::ShowOrFront(pkGame->GetWin(GameWinSlot::MHDiceRateSheetWin));
-        }
+        dicewin::ShowRateSheet(*this);
         dicewin::Close(this);
         break;
     case CMD_SCROLL:

@@ -1,6 +1,5 @@
 #include "windows/minihouse/mhDiceRateSheetWin.h"
 
-#include "game/GameFrameWork.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
 #include "windows/minihouse/DiceWinParts.h"
@@ -55,8 +54,6 @@ void mhDiceRateSheetWin::OnCommand(std::int32_t iId, std::intptr_t data) {
         dicewin::Close(this);
     } else if (iId == CMD_HELP) {
         dicewin::Close(this);
-        if (GameFrameWork* pkGame = dicewin::Game(*this)) {
-            dicewin::ShowOrFront(pkGame->GetWin(GameWinSlot::MHDiceHelpWin));
-        }
+        dicewin::ShowHelp(*this);
     }
 }

@@ -1,10 +1,9 @@
 #include "windows/minihouse/mhMinimizeDiceGameWin.h"
 
 #include "engine/core/NiSystem.h"
-#include "game/GameFrameWork.h"
+#include "game/MHDiceGameTask.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinBut.h"
-#include "ui/RkWinMgr.h"
 #include "ui/UIUtil.h"
 #include "windows/minihouse/DiceWinParts.h"
 
@@ -47,29 +46,15 @@ void mhMinimizeDiceGameWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     if (iId != 0) {
         return;
     }
-    GameFrameWork* pkGame = dicewin::Game(*this);
-    RkWinMgr* pkManager = RkWinMgr::GetInstance();
-    RkWin* pkBoard = pkGame ? pkGame->GetWin(GameWinSlot::MiniHouseDiceGameWin) : nullptr;
-    if (!pkManager || !pkBoard) {
-        return;
-    }
-    // The board and this button swap places.
-    if (pkManager->IsOpen(pkBoard)) {
-        pkManager->Close(pkBoard);
-        pkManager->Open(this);
-    } else {
-        pkManager->Close(this);
-        pkManager->Open(pkBoard);
+    if (MHDiceGameTask* pkTask = MHDiceGameTask::Find()) {
+        pkTask->ToggleMinimize();
     }
 }
 
 void mhMinimizeDiceGameWin::Update(float fTime) {
     RkWinFrame::Update(fTime);
-    GameFrameWork* pkGame = dicewin::Game(*this);
-    RkWin* pkBoard = pkGame ? pkGame->GetWin(GameWinSlot::MiniHouseDiceGameWin) : nullptr;
-    RkWinMgr* pkManager = RkWinMgr::GetInstance();
     // The round goes on behind the folded board.
-    if (pkBoard && pkManager && !pkManager->IsOpen(pkBoard)) {
-        pkBoard->Update(fTime);
+    if (MHDiceGameTask* pkTask = MHDiceGameTask::Find()) {
+        pkTask->UpdateGameWin(fTime);
     }
 }

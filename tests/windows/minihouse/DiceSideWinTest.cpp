@@ -20,6 +20,7 @@
 #include "engine/core/NiSystem.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
+#include "game/ITask.h"
 #include "game/MHDiceGameTask.h"
 #include "app/AppServices.h"
 #include "platform/PathResolver.h"
@@ -103,6 +104,9 @@ protected:
         };
         services.m_kIsWindowClassBuilt = IsGameWindowClassBuilt;
         ASSERT_TRUE(m_kGame.CreateWindows());
+        m_spRoot = new ITask();
+        ITask::SetRootTask(m_spRoot);
+        MHDiceGameTask::Create(&m_kGame);
         m_pkHelp = dynamic_cast<mhDiceHelpWin*>(m_kGame.GetWin(GameWinSlot::MHDiceHelpWin));
         m_pkSheet = dynamic_cast<mhDiceRateSheetWin*>(m_kGame.GetWin(GameWinSlot::MHDiceRateSheetWin));
         m_pkReward = dynamic_cast<MHDiceRewardMoneyWin*>(m_kGame.GetWin(GameWinSlot::MHDiceRewardMoneyWin));
@@ -118,6 +122,9 @@ protected:
         Zone();
     }
     void TearDown() override {
+        MHDiceGameTask::Release();
+        ITask::FinishTree(m_spRoot);
+        ITask::SetRootTask(nullptr);
         m_kMgr.SetInputDevices(nullptr, nullptr);
         GetUiServices().m_kSetEscapeToGame = nullptr;
         DestroyGameTestWindows(m_kGame, m_kMgr);
@@ -133,6 +140,7 @@ protected:
     bool IsOpen(const RkWin* pkWin) const { return m_kMgr.IsOpen(pkWin); }
 
     GameFrameWork m_kGame;
+    NiPointer<ITask> m_spRoot;
     Bytes m_kLoginSent;
     Bytes m_kWorldSent;
     Bytes m_kZoneSent;
@@ -254,7 +262,7 @@ TEST_F(DiceSideWinTest, TheReportShowsTheMoneyPartsAndAcceptSendsTheSlotSetLast)
                 std::adjacent_find(kLefts.begin(), kLefts.end()) == kLefts.end());
     m_pkReward->SetItemSlot(0x0412);
     m_pkReward->OnCommand(MHDiceRewardMoneyWin::CMD_ACCEPT, 0);
-    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(43, 15, {0x12, 0x04})});
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(43, 15, {0x12, 0x04})}) << "through the dice task";
     m_kMgr.ProcessRequests();
     EXPECT_TRUE(IsOpen(m_pkReward)) << "accepting keeps the report";
     m_pkReward->OnCommand(MHDiceRewardMoneyWin::CMD_CANCEL, 0);
@@ -320,21 +328,21 @@ TEST(DiceRankRowsTest, EqualScoresShareARankAndTheFirstThreeGetMedals) {
     EXPECT_TRUE(GambleRankWin::BuildRows({}, false, true).m_kRows.empty());
 }
 
-TEST(DiceRankRowsTest, EntriesAreReadWithinTheBytes) {
-    Bytes kBytes;
-    AppendRankEntry(kBytes, "exactly20bytesname!!", 4000000000u);
-    AppendRankEntry(kBytes, "bo", 7);
-    const std::vector<RankEntry> kEntries = GambleRankWin::ReadEntries(kBytes.data(), kBytes.size(), 5);
-    ASSERT_EQ(kEntries.size(), 2u) << "a count beyond the bytes reads what is there";
-    EXPECT_EQ(kEntries[0].m_kName, "exactly20bytesname!!") << "a name of 20 bytes is whole";
-    EXPECT_EQ(kEntries[0].m_uiScore, 4000000000u);
-    EXPECT_EQ(kEntries[1].m_kName, "bo");
-    EXPECT_EQ(GambleRankWin::ReadEntries(kBytes.data(), kBytes.size() - 1, 2).size(), 1u);
+TEST(DiceRankRowsTest, ANameOfTwentyBytesIsWhole) {
+    DiceRankEntry kFull;
+    const std::string kTwenty = "exactly20bytesname!!";
+    std::copy(kTwenty.begin(), kTwenty.end(), kFull.m_acName.begin());
+    kFull.m_uiScore = 4000000000u;
+    EXPECT_EQ(GambleRankWin::FromMessage(kFull).m_kName, kTwenty);
+    EXPECT_EQ(GambleRankWin::FromMessage(kFull).m_uiScore, 4000000000u);
+    DiceRankEntry kShort;
+    kShort.m_acName = {'b', 'o', 0, 'x'};
+    EXPECT_EQ(GambleRankWin::FromMessage(kShort).m_kName, "bo");
 }
 
 TEST_F(DiceSideWinTest, TheMiniHouseListFillsBothTabsAndMedalsTheFirstRanks) {
-    // 43/25 after its result: count1 3 with its entries from 3, count2 5 at 483 with its
-    // entries from 484.
+    // The mini house's answer (43/25) through the dice task: 3 entries for tab 1 and 6
+    // for tab 2, the window brought up, the shown tab kept.
     Bytes kBody = {0x18, 0x1D, 3};
     for (std::uint32_t uiScore : {900u, 900u, 800u}) {
         AppendRankEntry(kBody, "first" + std::to_string(uiScore), uiScore);
@@ -344,13 +352,15 @@ TEST_F(DiceSideWinTest, TheMiniHouseListFillsBothTabsAndMedalsTheFirstRanks) {
     for (std::uint32_t uiScore : {900u, 900u, 800u, 700u, 700u, 500u}) {
         AppendRankEntry(kBody, "second" + std::to_string(kBody.size()), uiScore);
     }
-    ASSERT_TRUE(m_pkRank->SetAllEntries(kBody.data(), kBody.size()));
-    m_pkRank->Refresh();
+    GetDiceGameTask()->SetInGame(true);
+    m_kGame.OnPacket(43, 25, static_cast<std::int32_t>(kBody.size()), kBody.data());
+    EXPECT_TRUE(IsOpen(m_pkRank));
     EXPECT_EQ(m_pkRank->GetEntries(1).size(), 3u);
     EXPECT_EQ(m_pkRank->GetEntries(1)[2].m_uiScore, 800u);
+    EXPECT_EQ(m_pkRank->GetEntries(1)[0].m_kName, "first900");
     EXPECT_EQ(m_pkRank->GetEntries(2).size(), 6u);
     EXPECT_EQ(m_pkRank->GetCurrentTab(), 1) << "the shown tab stays";
-    EXPECT_FALSE(m_pkRank->SetAllEntries(kBody.data(), 483)) << "too short for the second count";
+    EXPECT_EQ(m_pkRank->GetList()->GetRowCount(), 3);
 
     // Tab 2 without a request: gold, gold, silver, bronze, bronze, then "4  ".
     m_pkRank->OnCommand(GambleRankWin::CMD_TAB2, 0);
