@@ -344,10 +344,10 @@ void GameFrameWork::CreateWindowsFirstPart() {
     MakeWin(MHDiceRewardMoneyWin, 0, Request(C::MHDiceRewardMoneyWin, this, 1));
     MakeWin(MHDiceRewardMoneyWin2, 0, Request(C::MHDiceRewardMoneyWin, this, 0));
     MakeWin(MiniHouseDiceGameWin, 0, Request(C::MiniHouseDiceGameWin, nullptr));
-    MakeWin(MHMinimizeDiceGameWin, 0, Request(C::mhMinimizeDiceGameWin, this));
-    MakeWin(MHDiceHelpWin, 0, Request(C::mhDiceHelpWin, this));
-    MakeWin(MHDiceRankWin, 0, Request(C::mhDiceRankWin, this));
-    MakeWin(MHDiceRateSheetWin, 0, Request(C::mhDiceRateSheetWin, this));
+    MakeWin(MHMinimizeDiceGameWin, 0, Request(C::mhMinimizeDiceGameWin, nullptr));
+    MakeWin(MHDiceHelpWin, 0, Request(C::mhDiceHelpWin, nullptr));
+    MakeWin(MHDiceRankWin, 0, Request(C::mhDiceRankWin, nullptr));
+    MakeWin(MHDiceRateSheetWin, 0, Request(C::mhDiceRateSheetWin, nullptr));
     GameWinRequest diceDialog = Request(C::NpcDialogWin, nullptr, 0);
     diceDialog.m_pcName = "DiceGameNpcDlgWin";
     MakeWin(DiceGameNpcDlgWin, 0, diceDialog);
