@@ -139,6 +139,14 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::mhEditRoomWin:
     case GameWinClass::mhSettingWin:
     case GameWinClass::mhMinimizeWin:
+    // The dice table's side windows and the hall of fame of the gamble games.
+    case GameWinClass::mhMinimizeDiceGameWin:
+    case GameWinClass::mhDiceHelpWin:
+    case GameWinClass::mhDiceRateSheetWin:
+    case GameWinClass::MHDiceRewardMoneyWin:
+    case GameWinClass::mhDiceRankWin:
+    case GameWinClass::GBSlotRankWin:
+    case GameWinClass::MiniHouseDiceGameWin:
     case GameWinClass::ItemRepairWin:
     case GameWinClass::mhRepairObjWin:
     case GameWinClass::mhEmotionWin:

@@ -108,6 +108,7 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoWeddingTexts(tables);
     BuildDemoIndun(tables);
     BuildDemoGambleHouse(tables);
+    BuildDemoDiceWindows(tables);
     FillCatalogueTables(tables, options);
     return tables.Finish();
 }

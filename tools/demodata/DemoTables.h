@@ -227,3 +227,8 @@ void BuildDemoIndun(DemoTables& tables);
 // The gamble house (DemoGambleHouse.cpp): the exchange row, the reel strip and the texts of
 // the slot machine and the money windows.
 void BuildDemoGambleHouse(DemoTables& tables);
+// The dice table (DemoDiceWindows.cpp): the dice-table piece of furniture (item 6800, its
+// model "DemoDiceTable" in the furniture model folder) and the texts of its windows.
+inline constexpr std::uint16_t kDemoDiceTableId = 6800;
+inline constexpr const char* kDemoDiceTableName = "DemoDiceTable";
+void BuildDemoDiceWindows(DemoTables& tables);

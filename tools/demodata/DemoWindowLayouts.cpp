@@ -716,6 +716,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
     for (DemoWindowLayout& layout : DemoGambleLayouts()) {
         layouts.push_back(std::move(layout));
     }
+    // The dice table's side windows.
+    for (DemoWindowLayout& layout : DemoDiceWindowLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
     return layouts;
 }
 

@@ -94,3 +94,5 @@ std::vector<DemoWindowLayout> DemoRepairLayouts();
 std::vector<DemoWindowLayout> DemoHouseMenuLayouts();
 // The gamble house's slot machine and money windows (DemoLayoutsGamble.cpp).
 std::vector<DemoWindowLayout> DemoGambleLayouts();
+// The dice table's side windows (DemoDiceWindows.cpp).
+std::vector<DemoWindowLayout> DemoDiceWindowLayouts();

@@ -211,6 +211,9 @@ std::vector<MapFile> DemoMiniHouseFiles() {
     if (!add(kFurnitureFolder + "DemoChair\\", "DemoChair", BuildFurnitureModel(chairLo, chairHi, NiColor(0.55f, 0.35f, 0.2f))) ||
         !add(kFurnitureFolder + "DemoChair\\", "DemoChair_02", BuildFurnitureModel(chairLo, chairHi, NiColor(0.3f, 0.6f, 0.3f))) ||
         !add(kFurnitureFolder + "DemoTable\\", "DemoTable", BuildFurnitureModel(tableLo, tableHi, NiColor(0.7f, 0.55f, 0.35f))) ||
+        // The dice table: green baize.
+        !add(kFurnitureFolder + "DemoDiceTable\\", "DemoDiceTable",
+             BuildFurnitureModel(tableLo, tableHi, NiColor(0.15f, 0.5f, 0.25f))) ||
         !add("ResChar\\MiniHouse\\", "mushroom", house) || !add(kShellFolder, "MHRoomShell", BuildRoomShell()) ||
         !add("ResEffect\\", "FurnitureSelectEffect", BuildFurnitureSelectEffect())) {
         return {};

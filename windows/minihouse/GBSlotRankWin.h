@@ -1,16 +1,13 @@
 #pragma once
-// The "GB Slot Rank" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// The slot machine's hall of fame: the twin ranking window without medals or rank
+// numbers outside a game, whose third column head names what each tab ranks.
 
-#include "ui/RkWinFrame.h"
+#include "windows/minihouse/GambleRankWin.h"
 
-class IDirectMessenger;
-
-class GBSlotRankWin : public RkWinFrame {
+class GBSlotRankWin : public GambleRankWin {
 public:
-    static GBSlotRankWin* New(IDirectMessenger* pkOwner) {
-        (void)pkOwner;
-        return nullptr;
-    }
+    static constexpr Spec kSpec = {"SlotRank", 0x80FBD6CE, 0xD75E3C3E, false, {217, 219}, true};
+
+    GBSlotRankWin() : GambleRankWin(kSpec) {}
+    static GBSlotRankWin* New(IDirectMessenger* pkOwner) { return NewWindow<GBSlotRankWin>(pkOwner); }
 };

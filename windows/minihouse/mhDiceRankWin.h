@@ -1,16 +1,13 @@
 #pragma once
-// The "MH Dice Rank" window of the game screen. The game screen makes it with the rest of
-// its window set and goes on without it until its layout, controls and operations are
-// built: until then its factory makes nothing.
+// The dice game's hall of fame: the twin ranking window with medals on the first three
+// ranks; the mini-house table's answer brings both lists at once (SetAllEntries).
 
-#include "ui/RkWinFrame.h"
+#include "windows/minihouse/GambleRankWin.h"
 
-class IDirectMessenger;
-
-class mhDiceRankWin : public RkWinFrame {
+class mhDiceRankWin : public GambleRankWin {
 public:
-    static mhDiceRankWin* New(IDirectMessenger* pkOwner) {
-        (void)pkOwner;
-        return nullptr;
-    }
+    static constexpr Spec kSpec = {"DiceRank", 0xAA906580, 0xF7402742, true, {107, 111}, false};
+
+    mhDiceRankWin() : GambleRankWin(kSpec) {}
+    static mhDiceRankWin* New(IDirectMessenger* pkOwner) { return NewWindow<mhDiceRankWin>(pkOwner); }
 };

@@ -1,0 +1,444 @@
+// The dice table in the demo data: the dice-table piece of furniture (item 6800, whose
+// furniture row's value 1 makes a double click join the table; its model is written by
+// tools/mapgen/MiniHouseWriter), the layouts of the board, the help window, the payout
+// sheet, the money report, the folded board's button and the hall of fame (shared with the
+// slot machine), and the texts they show.
+
+#include "data/MiniHouseTables.h"
+#include "tools/demodata/DemoTables.h"
+#include "tools/demodata/DemoWindowLayouts.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* const kDiceWinTextures = R"(texture iface file "MainInterface.tga" size 256 256
+texture theme color 150 110 60 60 size 8 8
+texture panel color 40 30 24 220 size 8 8
+texture field color 14 12 10 255 size 8 8
+texture clear color 0 0 0 0 size 8 8
+texture gem color 170 90 220 255 size 8 8
+texture gold color 240 200 60 255 size 8 8
+texture silver color 200 200 210 255 size 8 8
+texture copper color 200 120 60 255 size 8 8
+)";
+
+// Frame, theme strip, title and close button of a side window.
+std::string DemoDiceHead(const char* root, int w, int h) {
+    std::string d = std::string("root ") + root + "\n" + kDiceWinTextures;
+    d += DemoAtlasQuad("Frame", 0, 0, w, h, "0 0 64 64");
+    d += DemoQuad("Theme", 4, 4, w - 8, 18, "texture theme alpha");
+    d += DemoQuad("WinTitle", 12, 5, w - 60, 16);
+    d += DemoAtlasButton("Cls", w - 22, 5, 16, 16);
+    return d;
+}
+
+// A scroll bar beside a list: track, step buttons and slider.
+std::string DemoDiceBar(int x, int y, int h) {
+    std::string d = DemoAtlasQuad("SlideBar", x, y + 12, 12, h - 24, "0 64 64 16");
+    d += DemoAtlasButton("SlideBar_UpBtn", x, y, 12, 12);
+    d += DemoAtlasButton("SlideBar_DnBtn", x, y + h - 12, 12, 12);
+    d += DemoAtlasQuad("SlideBar_SlideBtnMiddle", x, y + 12, 12, 24, "64 0 64 64");
+    return d;
+}
+
+// The help: the rules' list (the window moves the list 20 right and 50 down from where
+// "Plane01" stands), its bar, and the button to the payout sheet.
+std::string DemoDiceHelpLayout() {
+    std::string d = DemoDiceHead("DiceGameHelp", 340, 420);
+    d += DemoQuad("Panel01", 8, 26, 324, 386, "texture panel alpha");
+    d += DemoQuad("Panel02", 16, 46, 298, 308, "texture field");
+    d += DemoQuad("Plane01", 0, 0, 290, 300, "texture clear alpha");
+    d += DemoQuad("Column01", 0, 0, 286, 16, "texture clear alpha");
+    d += DemoDiceBar(316, 46, 308);
+    d += DemoAtlasButton("Btn02", 120, 378, 100, 24);
+    return d;
+}
+
+// The payout sheet: four column heads, fifteen rows of a bet kind and its payout, and the
+// button back to the help.
+std::string DemoDiceRateSheetLayout() {
+    std::string d = DemoDiceHead("DiceGameRateSheet", 420, 470);
+    d += DemoQuad("Panel01", 8, 26, 404, 402, "texture panel alpha");
+    d += DemoQuad("Plane02", 12, 56, 396, 338, "texture field");
+    const int heads[4][2] = {{14, 150}, {166, 90}, {258, 70}, {330, 78}};
+    for (int i = 0; i < 4; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "Text_menu%02d", i + 1);
+        d += DemoAtlasQuad(name, heads[i][0], 32, heads[i][1], 20, "0 96 16 8");
+    }
+    for (int i = 0; i < 15; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "Text_case%02d", i + 1);
+        d += DemoQuad(name, 16, 60 + 22 * i, 236, 20);
+        std::snprintf(name, sizeof(name), "Text_rate%02d", i + 1);
+        d += DemoQuad(name, 258, 60 + 22 * i, 70, 20);
+    }
+    d += DemoQuad("Text_caseNum", 330, 60, 78, 20);
+    d += DemoAtlasButton("Btn01", 160, 436, 100, 24);
+    return d;
+}
+
+// The money report: the text box, the four money parts (gem, gold, silver, copper from the
+// left), the second text box, the reward's accept and cancel buttons and the OK button.
+std::string DemoDiceReportLayout() {
+    std::string d = std::string("root DiceGameReport\n") + kDiceWinTextures;
+    d += DemoAtlasQuad("Plane01", 0, 0, 300, 240, "0 0 64 64");
+    d += DemoQuad("TextBox", 12, 12, 276, 70, "texture field");
+    const char* parts[4][3] = {{"MyGemBtn", "MyGemInput", "gem"},
+                               {"MyGoldBtn", "MyGoldInput", "gold"},
+                               {"MySilverBtn", "MySilverInput", "silver"},
+                               {"MyCopperBtn", "MyCopperInput", "copper"}};
+    for (int i = 0; i < 4; ++i) {
+        const int x = 12 + 70 * i;
+        d += DemoQuad(parts[i][0], x, 94, 14, 14, std::string("texture ") + parts[i][2]);
+        d += DemoQuad(parts[i][1], x + 18, 90, 46, 22, "texture field");
+    }
+    d += DemoQuad("TextBox01", 12, 124, 276, 60, "texture field");
+    d += DemoAtlasButton("Btn01", 40, 200, 100, 26);
+    d += DemoAtlasButton("Btn02", 160, 200, 100, 26);
+    d += DemoAtlasButton("OK", 100, 200, 100, 26);
+    return d;
+}
+
+// The folded board: one chip-shaped button.
+std::string DemoDiceMinLayout() {
+    std::string d = std::string("root DiceGameMainMin\n") + kDiceWinTextures;
+    d += DemoButton("100CopperNor", "100CopperClick", "100CopperOver", 0, 0, 56, 40, "iface", kDemoAtlasButtonV);
+    return d;
+}
+
+// The hall of fame: two tabs, the column heads, the list of 15 rows with its bar, the
+// medals and the OK button.
+std::string DemoDiceHallOfFameLayout() {
+    std::string d = DemoDiceHead("DiceGameHallOfFame", 360, 450);
+    d += DemoQuad("Panel01", 8, 26, 344, 416, "texture panel alpha");
+    d += DemoQuad("Panel02", 12, 58, 336, 24, "texture field");
+    d += DemoQuad("Panel03", 12, 84, 336, 312, "texture field");
+    d += DemoQuad("Plane01", 12, 400, 336, 2, "texture theme alpha");
+    for (int i = 0; i < 2; ++i) {
+        char off[32], on[32];
+        std::snprintf(off, sizeof(off), "JobTabOff%02d", i + 1);
+        std::snprintf(on, sizeof(on), "JobTabOn%02d", i + 1);
+        d += DemoAtlasQuad(off, 14 + 112 * i, 30, 110, 24, "0 96 16 8");
+        d += DemoAtlasQuad(on, 14 + 112 * i, 30, 110, 24, "16 96 16 8");
+    }
+    d += DemoQuad("Text01", 16, 60, 54, 20);
+    d += DemoQuad("Text02", 76, 60, 160, 20);
+    d += DemoQuad("Text03", 240, 60, 86, 20);
+    d += ProdList("TextBox", {"ColumnBarNor", "ColumnBarOver"}, 16, 86, 312, 300,
+                  {{"Column01", {16, 54}}, {"Column02", {76, 160}}, {"Column03", {240, 86}}});
+    d += DemoQuad("Rank_Gold", 0, 0, 14, 14, "texture gold");
+    d += DemoQuad("Rank_Silver", 0, 0, 14, 14, "texture silver");
+    d += DemoQuad("Rank_Bronze", 0, 0, 14, 14, "texture copper");
+    d += DemoAtlasButton("Btn01", 130, 410, 100, 26);
+    return d;
+}
+
+// Seven-segment digits 0-9, each a 10 x 16 cell of the texture `name` (100 x 16).
+std::string DemoDiceDigitTexture(const char* name, const char* colour) {
+    // Segments a-g as (x, y, w, h) in a cell.
+    const int segments[7][4] = {{2, 1, 6, 2}, {7, 2, 2, 6}, {7, 8, 2, 6}, {2, 13, 6, 2},
+                                {1, 8, 2, 6}, {1, 2, 2, 6}, {2, 7, 6, 2}};
+    const char* lit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    std::string d = std::string("texture ") + name + " color 0 0 0 0 size 100 16\n";
+    for (int digit = 0; digit < 10; ++digit) {
+        for (const char* c = lit[digit]; *c; ++c) {
+            const int* seg = segments[*c - 'a'];
+            d += std::string("paint ") + name + " " + std::to_string(10 * digit + seg[0]) + " " +
+                 std::to_string(seg[1]) + " " + std::to_string(seg[2]) + " " + std::to_string(seg[3]) + " " + colour +
+                 "\n";
+        }
+    }
+    return d;
+}
+
+// The six faces of a die, each an 18 x 18 cell of the texture "faces" (108 x 18).
+std::string DemoDiceFaceTexture() {
+    const int pips[7][2] = {{3, 3}, {11, 3}, {3, 7}, {7, 7}, {11, 7}, {3, 11}, {11, 11}};
+    const char* faces[6] = {"3", "05", "035", "0156", "01356", "012456"};
+    std::string d = "texture faces color 245 245 235 255 size 108 18\n";
+    for (int face = 0; face < 6; ++face) {
+        for (const char* c = faces[face]; *c; ++c) {
+            const int* pip = pips[*c - '0'];
+            d += "paint faces " + std::to_string(18 * face + pip[0]) + " " + std::to_string(pip[1] + 1) +
+                 " 4 4 180 20 20 255\n";
+        }
+    }
+    return d;
+}
+
+// A bet button: its node and the nodes with the suffixes 02 (staked), 03 (lost) and 04
+// (the highlight drawn over it).
+std::string DemoDiceBet(const std::string& node, int x, int y, int w, int h) {
+    std::string d = DemoQuad(node, x, y, w, h, "texture bets uv 1 1 6 6 alpha");
+    d += DemoQuad(node + "02", x, y, w, h, "texture bets uv 9 1 6 6 alpha");
+    d += DemoQuad(node + "03", x, y, w, h, "texture bets uv 17 1 6 6 alpha");
+    d += DemoQuad(node + "04", x, y, w, h, "texture bets uv 25 1 6 6 alpha");
+    return d;
+}
+
+// The board: the dice and their ring of lights in the middle, the history and the purse
+// on the left, the stake, winnings and buttons on the right, the 52 bet buttons in five
+// rows and the six chips below.
+std::string DemoDiceMainLayout() {
+    std::string d = std::string("root DiceGameMain\n") + kDiceWinTextures;
+    // The frames of one sprite share one picture: each look is a cell of it.
+    d += "texture bets color 40 90 50 255 size 32 8\n";
+    d += "paint bets 8 0 8 8 70 150 80 255\npaint bets 16 0 8 8 70 70 70 255\npaint bets 24 0 8 8 255 230 80 90\n";
+    d += "texture lamp color 255 220 90 255 size 8 8\n";
+    d += "texture marker color 230 80 60 255 size 8 8\n";
+    d += "texture chips color 180 60 60 255 size 32 8\n";
+    d += "paint chips 8 0 8 8 110 40 40 255\npaint chips 16 0 8 8 230 100 100 255\npaint chips 24 0 8 8 60 60 60 255\n";
+    d += DemoDiceDigitTexture("digits", "250 230 120 255");
+    d += DemoDiceDigitTexture("betdigits", "140 240 140 255");
+    d += DemoDiceFaceTexture();
+    d += "texture shares color 0 0 0 0 size 40 8\n";
+    for (int i = 1; i <= 5; ++i) {
+        d += "paint shares " + std::to_string(8 * (i - 1)) + " 0 8 8 240 " + std::to_string(240 - 40 * i) + " 40 " +
+             std::to_string(100 + 30 * i) + "\n";
+    }
+    d += DemoAtlasQuad("Frame", 0, 0, 800, 504, "0 0 64 64");
+    d += DemoQuad("Title", 250, 6, 300, 20);
+    d += DemoQuad("Panel01", 8, 30, 784, 466, "texture panel alpha");
+    d += DemoQuad("Panel02", 16, 40, 250, 166, "texture field");
+    d += DemoQuad("Panel03", 534, 40, 250, 166, "texture field");
+    d += DemoQuad("Panel04", 16, 456, 768, 40, "texture field");
+    d += DemoQuad("Panel_dice", 296, 62, 208, 126, "texture field");
+    d += DemoQuad("TimmerFill", 290, 40, 220, 8, "texture theme");
+    d += DemoQuad("TimmerFillBack", 290, 40, 220, 8, "texture silver");
+    d += DemoQuad("Timmer", 282, 34, 10, 18, "texture marker");
+    // The ring: 9 lights along the top, 7 down the right, 9 along the bottom, 7 up the left.
+    int n = 1;
+    auto light = [&d, &n](int x, int y) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "ResultLight%02d", n++);
+        d += DemoQuad(name, x, y, 8, 8, "texture lamp");
+    };
+    for (int i = 0; i < 9; ++i) {
+        light(286 + 28 * i, 52);
+    }
+    for (int i = 1; i <= 7; ++i) {
+        light(510, 52 + 18 * i);
+    }
+    for (int i = 8; i >= 0; --i) {
+        light(286 + 28 * i, 196);
+    }
+    for (int i = 7; i >= 1; --i) {
+        light(286, 52 + 18 * i);
+    }
+    d += DemoQuad("TextBox_DiceResult", 350, 150, 100, 30);
+    for (int i = 1; i <= 3; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "ResultDice%02d", i);
+        d += DemoQuad(name, 330 + 50 * (i - 1), 80, 36, 36, "texture clear alpha");
+    }
+    for (int f = 1; f <= 6; ++f) {
+        char name[32], uv[32];
+        std::snprintf(uv, sizeof(uv), "uv %d 0 18 18", 18 * (f - 1));
+        std::snprintf(name, sizeof(name), "ResultDiceNum%02d", f);
+        d += DemoQuad(name, 0, 0, 36, 36, std::string("texture faces ") + uv);
+        std::snprintf(name, sizeof(name), "History_dice%02d", f);
+        d += DemoQuad(name, 0, 0, 18, 18, std::string("texture faces ") + uv);
+    }
+    for (int r = 1; r <= 7; ++r) {
+        for (int p = 1; p <= 3; ++p) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "History%d_%d", r, p);
+            d += DemoQuad(name, 28 + 22 * (p - 1), 46 + 22 * (r - 1), 18, 18, "texture clear alpha");
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        char name[32], uv[32];
+        std::snprintf(uv, sizeof(uv), "uv %d 0 10 16", 10 * i);
+        std::snprintf(name, sizeof(name), "Num%02d", i);
+        d += DemoQuad(name, 0, 0, 10, 16, std::string("texture digits ") + uv + " alpha");
+        std::snprintf(name, sizeof(name), "BetMoneyNum%02d", i);
+        d += DemoQuad(name, 0, 0, 10, 16, std::string("texture betdigits ") + uv + " alpha");
+    }
+    const char* purse[] = {"MyMoney_Gem03",    "MyMoney_Gem02",    "MyMoney_Gem01",   "MyMoney_Gold02",
+                           "MyMoney_Gold01",   "MyMoney_Silver03", "MyMoney_Silver02", "MyMoney_Silver01",
+                           "MyMoney_Cooper03", "MyMoney_Cooper02", "MyMoney_Cooper01"};
+    for (int i = 0; i < 11; ++i) {
+        d += DemoQuad(purse[i], 110 + 12 * i + 4 * (i >= 3) + 4 * (i >= 5) + 4 * (i >= 8), 186, 10, 16,
+                      "texture clear alpha");
+    }
+    const char* money[] = {"Gold02", "Gold01", "Silver03", "Silver02", "Silver01", "Cooper03", "Cooper02", "Cooper01"};
+    for (int i = 0; i < 8; ++i) {
+        const int x = 600 + 12 * i + 4 * (i >= 2) + 4 * (i >= 5);
+        d += DemoQuad(std::string("bet_") + money[i], x, 52, 10, 16, "texture clear alpha");
+        d += DemoQuad(std::string("Share_") + money[i], x, 88, 10, 16, "texture clear alpha");
+    }
+    d += DemoAtlasButton("Ranking", 548, 130, 70, 24);
+    d += DemoAtlasButton("Help", 624, 130, 70, 24);
+    d += DemoAtlasButton("Exit", 700, 130, 70, 24);
+    d += DemoAtlasButton("Min", 748, 6, 16, 16);
+    d += DemoAtlasButton("Cls", 770, 6, 16, 16);
+    // The bet buttons in their rows.
+    const char* even[] = {"EVEN", "ODD", "BIG", "SMALL"};
+    for (int i = 0; i < 4; ++i) {
+        d += DemoDiceBet(std::string("bet_") + even[i] + "Nor", 16 + 194 * i, 214, 186, 44);
+    }
+    for (int i = 0; i < 13; ++i) {
+        std::string node = i < 6 ? "bet_Dice" + std::string(2, static_cast<char>('1' + i)) + "Nor"
+                         : i < 12 ? "bet_Dice" + std::string(3, static_cast<char>('1' + i - 6)) + "Nor"
+                                  : std::string("bet_AnyTripleNor");
+        d += DemoDiceBet(node, 16 + 59 * i, 262, 55, 44);
+    }
+    for (int i = 0; i < 14; ++i) {
+        d += DemoDiceBet("bet_Num" + std::to_string(i + 4) + "Nor", 16 + 55 * i, 310, 51, 44);
+    }
+    const char* pairs[] = {"12", "13", "14", "15", "16", "23", "24", "25", "26", "34", "35", "36", "45", "46", "56"};
+    for (int i = 0; i < 15; ++i) {
+        d += DemoDiceBet(std::string("bet_Dice") + pairs[i] + "Nor", 16 + 51 * i, 358, 48, 44);
+    }
+    const char* faces[] = {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX"};
+    for (int i = 0; i < 6; ++i) {
+        d += DemoDiceBet(std::string("bet_") + faces[i] + "Nor", 16 + 128 * i, 406, 124, 44);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "ChipPatternA%02d", i);
+        d += DemoQuad(name, 0, 0, 16, 16, "texture shares uv " + std::to_string(8 * (i - 1) + 1) + " 1 6 6 alpha");
+    }
+    const char* chips[] = {"100Copper", "1Siver", "10Siver", "100Siver", "Gold", "Max"};
+    for (int i = 0; i < 6; ++i) {
+        const std::string c = chips[i];
+        const int x = 180 + 76 * i;
+        d += DemoQuad(c + "Nor", x, 460, 64, 32, "texture chips uv 1 1 6 6");
+        d += DemoQuad(c + "Click", x, 460, 64, 32, "texture chips uv 9 1 6 6");
+        d += DemoQuad(c + "Over", x, 460, 64, 32, "texture chips uv 17 1 6 6");
+        if (i >= 2 && i <= 4) {
+            d += DemoQuad(c + "Disable", x, 460, 64, 32, "texture chips uv 25 1 6 6");
+        }
+    }
+    return d;
+}
+
+struct DiceWinText {
+    const char* m_pcFile;
+    std::uint32_t m_uiId;
+    const char* m_pcText;
+};
+
+constexpr DiceWinText kDiceWinTexts[] = {
+    // The help.
+    {"TextData2.zrn", 0x34361593, "주사위 게임 도움말"},
+    {"TextData2.zrn", 0xE2ED9AD6, "배당표"},
+    {"TextData2.zrn", 0x40311889, "주사위 세 개를 굴려 나온 결과에 돈을 겁니다."},
+    {"TextData2.zrn", 0x47311344, "칩을 고른 뒤 판의 칸을 왼쪽 클릭하면 걸고, 오른쪽 클릭하면 되돌립니다."},
+    {"TextData2.zrn", 0x4B352598, "첫 돈이 걸리면 시간이 흐르고, 시간이 끝나면 주사위를 굴립니다."},
+    {"TextData2.zrn", 0x808782DD, "맞힌 칸은 배당표의 배율만큼 받고, 수수료를 뗍니다."},
+    {"TextData2.zrn", 0x3F768289, "짝/홀: 합이 짝수 또는 홀수 (트리플 제외)"},
+    {"TextData2.zrn", 0x3F778289, "대/소: 합 11-17 또는 4-10 (트리플 제외)"},
+    {"TextData2.zrn", 0x3F788289, "더블/트리플: 같은 눈 둘 또는 셋"},
+    {"TextData2.zrn", 0x3F798289, "합: 세 눈의 합 4-17"},
+    {"TextData2.zrn", 0x3F7A8289, "조합/단일: 두 눈이 함께, 또는 한 눈이 나옴"},
+    {"TextData2.zrn", 0x68B3DAA3, "최대 배팅은 테이블의 한도를 넘을 수 없습니다."},
+    // The payout sheet.
+    {"TextData2.zrn", 0x16313564, "주사위 배당표"},
+    {"TextData2.zrn", 0xAA926474, "종류"},
+    {"TextData2.zrn", 0xDFD0BEE9, "배당"},
+    {"TextData2.zrn", 0x8DEAA2C7, "경우"},
+    {"TextData2.zrn", 0x7E97C0C9, "점유율"},
+    {"TextData2.zrn", 0x7495D5CE, "짝 / 홀"},
+    {"TextData2.zrn", 0x8F6E81D2, "대 / 소"},
+    {"TextData2.zrn", 0x7D7870E5, "더블"},
+    {"TextData2.zrn", 0x354C7E7B, "트리플 (지정)"},
+    {"TextData2.zrn", 0x94A5C5C3, "트리플 (아무거나)"},
+    {"TextData2.zrn", 0x28164A15, "합 4 / 17"},
+    {"TextData2.zrn", 0x27164A16, "합 5 / 16"},
+    {"TextData2.zrn", 0x26164A17, "합 6 / 15"},
+    {"TextData2.zrn", 0x25164A18, "합 7 / 14"},
+    {"TextData2.zrn", 0x24164A19, "합 8 / 13"},
+    {"TextData2.zrn", 0x32064E66, "합 9 - 12"},
+    {"TextData2.zrn", 0x2E507E74, "조합"},
+    {"TextData2.zrn", 0x96F0BDDD, "단일 (한 개)"},
+    {"TextData2.zrn", 0x9BF0C7E6, "단일 (두 개)"},
+    {"TextData2.zrn", 0x88F0C4DB, "단일 (세 개)"},
+    {"TextData2.zrn", 0xF2F81C2D, "1 : 1"},
+    {"TextData2.zrn", 0xF2F8232D, "1 : 8"},
+    {"TextData2.zrn", 0x222D1C2D, "1 : 150"},
+    {"TextData2.zrn", 0xF22C1D2D, "1 : 24"},
+    {"TextData2.zrn", 0xF228202D, "1 : 50"},
+    {"TextData2.zrn", 0xF2281E2D, "1 : 18"},
+    {"TextData2.zrn", 0xF2301C2D, "1 : 14"},
+    {"TextData2.zrn", 0xF22A1C2D, "1 : 12"},
+    {"TextData2.zrn", 0xF2F8212D, "1 : 6"},
+    {"TextData2.zrn", 0xF2F8202D, "1 : 5"},
+    {"TextData2.zrn", 0xF2F81D2D, "1 : 2"},
+    {"TextData2.zrn", 0xF2F81E2D, "1 : 3"},
+    {"TextData2.zrn", 0xE7F2D5E8, "216 가지"},
+    // The money report.
+    {"TextData2.zrn", 0x96947FE1, "받기"},
+    {"TextData2.zrn", 0x8C94D3E2, "닫기"},
+    {"TextData2.zrn", 0x96E6C0DE, "주사위 테이블이 모은 돈입니다."},
+    {"TextData2.zrn", 0x889AABCD, "받기를 누르면 가방으로 옮깁니다."},
+    {"TextData2.zrn", 0xA1737AE5, "받은 돈은 되돌릴 수 없습니다."},
+    // The hall of fame.
+    {"TextData2.zrn", 0x38956697, "명예의 전당"},
+    {"TextData2.zrn", 0xAA906580, "최고 당첨"},
+    {"TextData2.zrn", 0x41382D9E, "누적 당첨"},
+    {"TextData.zrn", 0x1F4282A9, "이름"},
+    {"TextData2.zrn", 0xF7402742, "금액"},
+    {"TextData2.zrn", 0x80FBD6CE, "잭팟"},
+    {"TextData2.zrn", 0xD75E3C3E, "잭팟 금액"},
+    // The board.
+    {"TextData2.zrn", 0xF2E7153E, "%d"},
+};
+
+} // namespace
+
+std::vector<DemoWindowLayout> DemoDiceWindowLayouts() {
+    return {
+        {"ResMenu/Game/DiceGameHelp.nif", DemoDiceHelpLayout()},
+        {"ResMenu/Game/DiceGameRateSheet.nif", DemoDiceRateSheetLayout()},
+        {"ResMenu/Game/DiceGameReport.nif", DemoDiceReportLayout()},
+        {"ResMenu/Game/DiceGameMainMin.nif", DemoDiceMinLayout()},
+        {"ResMenu/Game/DiceGameHallOfFame.nif", DemoDiceHallOfFameLayout()},
+        {"ResMenu/Game/DiceGameMain.nif", DemoDiceMainLayout()},
+    };
+}
+
+void BuildDemoDiceWindows(DemoTables& tables) {
+    for (const DiceWinText& text : kDiceWinTexts) {
+        AddDemoText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
+    }
+    // The dice-table piece: an item of the house's stores and its furniture row.
+    ZrnRowBuilder info = tables.NewRow("ItemInfo.zrn");
+    info.U16(0, kDemoDiceTableId)
+        .Text(2, 32, kDemoDiceTableName)
+        .Text(34, 64, DemoText("주사위 테이블"))
+        .U32(98, 1)
+        .U32(102, 9)
+        .U32(106, 1)
+        .U32(110, 255)
+        .U32(118, 1)
+        .U32(127, 1);
+    tables.Add("ItemInfo.zrn", info);
+    ZrnRowBuilder view = tables.NewRow("ItemViewInfo.zrn");
+    view.U16(0, kDemoDiceTableId)
+        .Text(2, 32, kDemoDiceTableName)
+        .U32(34, kDemoDiceTableId % 64)
+        .Text(38, 32, "ItemIcon01")
+        .Text(70, 32, "-")
+        .U32(102, 0xFFFFFFFF)
+        .Text(106, 32, "-")
+        .U32(138, 0xFFFFFFFF);
+    tables.Add("ItemViewInfo.zrn", view);
+    using Row = MiniHouseFurnitureRow;
+    ZrnRowBuilder row = tables.NewRow("MiniHouseFurniture.zrn");
+    row.U16(0, kDemoDiceTableId)
+        .Text(Row::kNameOffset, Row::kNameSize, kDemoDiceTableName)
+        .Text(Row::kKindOffset, Row::kKindSize, "MINIGAME")
+        .U32(Row::kValueOffset, 1)
+        .Text(Row::kModelOffset, Row::kModelSize, kDemoDiceTableName)
+        .U8(Row::kFlagOffset, 1)
+        .U8(Row::kSeatCountOffset, 0)
+        .U16(143, kDemoDiceTableId);
+    tables.Add("MiniHouseFurniture.zrn", row);
+    ZrnRowBuilder endure = tables.NewRow("MiniHouseEndure.zrn");
+    endure.U16(0, kDemoDiceTableId).U16(2, 720);
+    tables.Add("MiniHouseEndure.zrn", endure);
+}
