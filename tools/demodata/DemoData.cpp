@@ -101,7 +101,6 @@ std::vector<DemoFile> BuildDemoData(const DemoDataOptions& options) {
     BuildDemoSpecialShops(tables);
     BuildDemoMiniHouse(tables);
     BuildDemoDiceGame(tables);
-    BuildDemoDiceTable(tables);
     BuildDemoPlayGuide(tables);
     BuildDemoItemWork(tables);
     BuildDemoCollect(tables);

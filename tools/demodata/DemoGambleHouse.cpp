@@ -85,7 +85,6 @@ void BuildDemoGambleHouse(DemoTables& tables) {
         {0xd1f84b38, "코인 카드"},
         {0x3544492b, "코인"},
         {0xc2bd3c17, "도박장 코인"},
-        {0x96a2f6df, "개"},
         // The coin exchange.
         {0x2c497e6e, "코인 교환"},
         {0x1d383984, "코인 교환"},

@@ -166,10 +166,9 @@ inline constexpr std::uint16_t kDemoLampAppearRow = 6860;
 inline constexpr std::uint16_t kDemoLampGlowRow = 6861;
 inline constexpr std::uint16_t kDemoLampDisappearRow = 6862;
 void BuildDemoMiniHouse(DemoTables& tables);
-// The dice game's rates and texts (DemoDiceGame.cpp) and the house's dice table
-// (DemoDiceTable.cpp).
+// The dice game's rates and texts (DemoDiceGame.cpp); the house's dice table is the dice
+// windows' (DemoDiceWindows.cpp).
 void BuildDemoDiceGame(DemoTables& tables);
-void BuildDemoDiceTable(DemoTables& tables);
 // The play guide's categories, pages, pictures, search words, topics and texts
 // (DemoPlayGuide.cpp).
 void BuildDemoPlayGuide(DemoTables& tables);
