@@ -7,7 +7,7 @@
 #include <string>
 
 bool LoadHouseFrame(RkWinFrame& kWin, IDirectMessenger* pkOwner, const char* pcLayoutFile,
-                    const char* pcWindowName, HouseFrameLayout& kOut) {
+                    const char* pcWindowName, HouseFrameLayout& kOut, bool bMovable) {
     if (!RkWinFrame::LoadLayout(pcLayoutFile, kOut.m_spLayout)) {
         if (NiMessageBoxHook) {
             NiMessageBoxHook((std::string(pcLayoutFile) + " load fail").c_str(), "LoadFail", 0);
@@ -21,6 +21,6 @@ bool LoadHouseFrame(RkWinFrame& kWin, IDirectMessenger* pkOwner, const char* pcL
         !kWin.CreateFrameFromLayout(kOut.m_spLayout, "Frame", pkOwner, pcWindowName)) {
         return false;
     }
-    kWin.SetMovable(false);
+    kWin.SetMovable(bMovable);
     return true;
 }

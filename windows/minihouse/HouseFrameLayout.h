@@ -1,8 +1,8 @@
 #pragma once
 // The head every house window builds from its layout file: the file loaded (one that does
 // not load is reported through the engine's message-box hook as "<file> load fail"), the
-// window's frame made from the "Frame" node under its owner with its name, not movable,
-// and where the frame and the "WinTitle" node stand in the layout.
+// window's frame made from the "Frame" node under its owner with its name (not movable
+// unless asked), and where the frame and the "WinTitle" node stand in the layout.
 
 #include "engine/core/NiNode.h"
 
@@ -23,4 +23,4 @@ struct HouseFrameLayout {
 
 // False when the file, "Frame" or "WinTitle" is missing or the frame cannot be made.
 bool LoadHouseFrame(RkWinFrame& kWin, IDirectMessenger* pkOwner, const char* pcLayoutFile,
-                    const char* pcWindowName, HouseFrameLayout& kOut);
+                    const char* pcWindowName, HouseFrameLayout& kOut, bool bMovable = false);

@@ -19,6 +19,7 @@
 #include "ui/UIUtil.h"
 #include "windows/items/InvWin.h"
 #include "windows/items/InventoryWin.h"
+#include "windows/minihouse/HouseFrameLayout.h"
 
 #include <cstdio>
 
@@ -87,18 +88,13 @@ ItemRepairWin* ItemRepairWin::New(IDirectMessenger* pkOwner) {
 }
 
 bool ItemRepairWin::Create(IDirectMessenger* pkOwner) {
-    NiNodePtr spLayout;
-    if (!LoadLayout(kLayoutFile, spLayout)) {
-        if (NiMessageBoxHook) {
-            NiMessageBoxHook("Game\\MyHomeRepairKit.nif load fail", "LoadFail", 0);
-        }
+    HouseFrameLayout kFrame;
+    if (!LoadHouseFrame(*this, pkOwner, kLayoutFile, "ItemRepairWin", kFrame, true)) {
         return false;
     }
-    std::int32_t fx = 0, fy = 0, x = 0, y = 0, w = 0, h = 0;
-    if (!GetLayoutNodeRect(spLayout, "Frame", fx, fy, w, h) || !GetLayoutNodeRect(spLayout, "WinTitle", x, y, w, h) ||
-        !CreateFrameFromLayout(spLayout, "Frame", pkOwner, "ItemRepairWin")) {
-        return false;
-    }
+    const NiNodePtr& spLayout = kFrame.m_spLayout;
+    const std::int32_t fx = kFrame.m_iFrameX, fy = kFrame.m_iFrameY;
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
     UIUtil kBuilder;
     kBuilder.SetLayout(spLayout);
     kBuilder.SetParent(this);

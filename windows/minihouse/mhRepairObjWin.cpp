@@ -16,6 +16,7 @@
 #include "ui/RkWinBut.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "windows/minihouse/HouseFrameLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,18 +56,13 @@ mhRepairObjWin* mhRepairObjWin::New(IDirectMessenger* pkOwner) {
 }
 
 bool mhRepairObjWin::Create(IDirectMessenger* pkOwner) {
-    NiNodePtr spLayout;
-    if (!LoadLayout(kLayoutFile, spLayout)) {
-        if (NiMessageBoxHook) {
-            NiMessageBoxHook("Game\\MyHomeRepairKit.nif load fail", "LoadFail", 0);
-        }
+    HouseFrameLayout kFrame;
+    if (!LoadHouseFrame(*this, pkOwner, kLayoutFile, "mhRepairObjWin", kFrame, true)) {
         return false;
     }
-    std::int32_t fx = 0, fy = 0, x = 0, y = 0, w = 0, h = 0;
-    if (!GetLayoutNodeRect(spLayout, "Frame", fx, fy, w, h) || !GetLayoutNodeRect(spLayout, "WinTitle", x, y, w, h) ||
-        !CreateFrameFromLayout(spLayout, "Frame", pkOwner, "mhRepairObjWin")) {
-        return false;
-    }
+    const NiNodePtr& spLayout = kFrame.m_spLayout;
+    const std::int32_t fx = kFrame.m_iFrameX, fy = kFrame.m_iFrameY;
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
     UIUtil kBuilder;
     kBuilder.SetLayout(spLayout);
     kBuilder.SetParent(this);
@@ -271,6 +267,8 @@ void mhRepairObjWin::OnCommand(std::int32_t iId, std::intptr_t) {
 }
 
 void mhRepairObjWin::Update(float fTime) {
+    // The game framework steps the clock every frame; a step here as well is harmless
+    // (a minute at most once a minute has passed).
     StepClock(platform::TickMs());
     RkWinFrame::Update(fTime);
 }
