@@ -30,6 +30,7 @@
 #include "game/SocialWinViews.h"
 #include "game/QuestUiTriggers.h"
 #include "login/LoginInfo.h"
+#include "platform/Clock.h"
 #include "script/LuaScriptMgr.h"
 #include "script/Tutorial.h"
 #include "ui/MsgBox.h"
@@ -256,6 +257,11 @@ void GameFrameWork::Update(float fTime) {
     UpdateInteraction(fTime);
     FollowCountdownWindows(*this);
     FollowAttendance(*this);
+    // The house clock that furniture lifetimes are counted against runs while its
+    // window is closed too.
+    if (IRepairObjView* pkRepair = GetView<IRepairObjView>(GameWinSlot::MHRepairObjWin)) {
+        pkRepair->StepClock(platform::TickMs());
+    }
     if (CharacterManager* characters = CharacterManager::GetInstance()) {
         characters->Update(fTime);
     }

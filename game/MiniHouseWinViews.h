@@ -31,6 +31,9 @@ public:
     virtual void ForgetObject() = 0;
     virtual MiniHouseRepairRequest GetRepairRequest() const = 0;
     virtual void SetServerTime(std::uint32_t uiSeconds) = 0;
+    // The house clock's step, every frame whether the window is shown or not (a minute
+    // at most per call).
+    virtual void StepClock(std::uint32_t uiTickMs) = 0;
 };
 
 // mhMouseControlWin: placed so the cursor at (x, y) lies at its anchor; its mode (0 or 1).

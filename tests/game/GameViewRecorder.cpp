@@ -454,6 +454,8 @@ void RecordingGameWin::AnswerCancel() {
 }
 void RecordingGameWin::TakeColour(std::uint8_t ucColour) { Record("TakeColour", {ucColour}); }
 void RecordingGameWin::SetServerTime(std::uint32_t uiSeconds) { Record("SetServerTime", {uiSeconds}); }
+// Every frame: not recorded, so frames leave the recorded calls as they were.
+void RecordingGameWin::StepClock(std::uint32_t) {}
 
 std::int64_t RecordingGameWin::RecordView(const char* pcCall, std::initializer_list<std::int64_t> aiValues,
                                           const char* pcText, std::string* pkAnswerText) const {

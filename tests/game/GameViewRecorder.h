@@ -426,6 +426,7 @@ public:
         Record("Setup", {iSlot, usItemId, static_cast<std::int32_t>(uiMode), static_cast<std::int32_t>(uiColour)});
     }
     void SetServerTime(std::uint32_t uiSeconds) override;
+    void StepClock(std::uint32_t uiTickMs) override;
 
 protected:
     std::int64_t RecordView(const char* pcCall, std::initializer_list<std::int64_t> aiValues, const char* pcText,

@@ -60,7 +60,7 @@ public:
     // The house clock: the server's time (seconds since 1970) kept to whole minutes; a
     // step of 60 s once more than a minute of ticks has passed (one step per call).
     void SetClock(std::time_t tTime);
-    void StepClock(std::uint32_t uiTickMs);
+    void StepClock(std::uint32_t uiTickMs) override;
     std::time_t GetClock() const { return m_tClock; }
     bool IsClockRunning() const { return m_bClockRunning; }
 

@@ -442,5 +442,11 @@ TEST_F(HouseFurnitureWinsTest, TheHouseClockKeepsWholeMinutesAndStepsOneAtATime)
         kWin.StepClock(s.m_uiTick);
         EXPECT_EQ(kWin.GetClock(), HouseNow() + 60 * s.m_tMinutes) << s.m_uiTick;
     }
+    // The game's frame steps it while the window is closed, so an opened window counts
+    // the hours left against the time of day.
+    ASSERT_FALSE(IsOpen(&kWin));
+    s_uiTick = 695001 + 60001;
+    m_pkGame->Update(1.0f);
+    EXPECT_EQ(kWin.GetClock(), HouseNow() + 60 * 3);
     platform::SetTickSource(nullptr);
 }
