@@ -53,9 +53,6 @@ bool HookIsGrouped(const char* name) {
     return party && name && party->FindMember(MakeCharName(name)) != nullptr;
 }
 
-float HookFrameTime() {
-    return g_fAppTime;
-}
 
 bool HookGuildOfHandle(std::uint16_t handle, std::uint32_t& guild) {
     const std::optional<std::uint32_t> found = GetGuildIdMap().Find(handle);
@@ -89,6 +86,10 @@ QuestMarkerHolder::Choice HookFindNpcMarker(std::uint16_t mobId, std::int32_t pr
 
 // The map name is the char's own (it asks the field scene itself).
 } // namespace
+
+float HookFrameTime() {
+    return g_fAppTime;
+}
 
 // The party keeps its members by name: the actor of the handle is a member when the party
 // has a member of its name.

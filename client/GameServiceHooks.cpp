@@ -5,7 +5,6 @@
 
 #include "client/GameWindowFactory.h"
 #include "data/ActorTables.h"
-#include "data/ByteFields.h"
 #include "data/CharName.h"
 #include "data/GuildAcademyStorage.h"
 #include "data/ItemContainer.h"
@@ -25,7 +24,6 @@
 #include "game/RaidInfo.h"
 #include "gameapp/MainApp.h"
 #include "login/ScreenAspect.h"
-#include "minihouse/mhObject.h"
 #include "platform/AppWindow.h"
 #include "ui/RkWinMgr.h"
 #include "windows/character/RidePetWin.h"
@@ -45,11 +43,9 @@
 #include "windows/items/ShopWin.h"
 #include "windows/items/NpcShopLists.h"
 #include "windows/items/ProductionWin.h"
-#include "windows/minihouse/mhRepairObjWin.h"
 #include "windows/social/RollingDiceMsgWin.h"
 #include "windows/social/boards/ScreenBoardManager.h"
 #include "windows/social/chat/ChatDisplayWin2.h"
-#include "world/FieldScene.h"
 
 #include <algorithm>
 #include <cstring>
@@ -346,31 +342,6 @@ void InstallGameServiceHooks() {
                 list.Add(record);
             }
         }
-    };
-    // The house repair's reply: the piece the repair window asked for takes its new packed
-    // end date, the repair effect plays where it stands; the scene's selection is let go.
-    items.m_kRepairMiniHouseObject = [](std::uint32_t durability) {
-        GameFrameWork* game = GameFrameWork::Find();
-        auto* window = game ? dynamic_cast<mhRepairObjWin*>(game->GetWin(GameWinSlot::MHRepairObjWin)) : nullptr;
-        const std::uint16_t objectId = window ? window->TakeAskedTarget() : mhRepairObjWin::kNoTarget;
-        if (window) {
-            window->ForgetObject();
-        }
-        FieldScene& scene = FieldScene::Instance();
-        scene.GetMiniHouse().SelectObject(mhObject::kNone);
-        Item* piece = objectId != mhRepairObjWin::kNoTarget ? ItemContainer::Instance().FindFurnitureByHandle(objectId)
-                                                            : nullptr;
-        if (!piece) {
-            return false;
-        }
-        PutU32(piece->GetRecord().m_aucBytes + mhRepairObjWin::kPackedDateAt, durability);
-        const mhObject* object = scene.FindMiniHouseObject(objectId);
-        NiNode* model = object ? object->GetModel() : nullptr;
-        if (EffectMgr* effects = EffectMgr::GetInstance(); effects && model) {
-            effects->PlayEffectAt(mhRepairObjWin::kRepairEffect, model->GetWorldTranslate(), NiPoint3(0.0f, 1.0f, 0.0f),
-                                  HookFrameTime(), 1.0f);
-        }
-        return true;
     };
     items.m_kFillShopItemObjects = [](const std::uint8_t* body, std::size_t size) {
         NpcShopLists::FillShopItemObjects(body, size);

@@ -1,19 +1,26 @@
 // The mini house's answers to the sight messages, the main character and the request
 // frame: the houses standing in the field, whether the player is in a house, a character
-// leaving the room's sight, the main character leaving its seat, and the room's requests
-// on the zone connection.
+// leaving the room's sight, the main character leaving its seat, the room's requests
+// on the zone connection, and the furniture repair's reply.
 
 #include "client/ServiceHooks.h"
+#include "client/ServiceHookTables.h"
 
 #include "actors/MainChar.h"
+#include "data/ByteFields.h"
+#include "data/ItemContainer.h"
+#include "effects/EffectMgr.h"
 #include "game/GameFrameWork.h"
 #include "game/GameServices.h"
+#include "game/ItemServices.h"
 #include "game/MiniHouseEntrances.h"
 #include "game/RequestFrame.h"
 #include "game/SightServices.h"
 #include "world/FieldScene.h"
 #include "ui/RkWinMgr.h"
+#include "minihouse/mhObject.h"
 #include "windows/minihouse/mhJoinWin.h"
+#include "windows/minihouse/mhRepairObjWin.h"
 #include "windows/minihouse/mhSettingWin.h"
 #include "world/WorldServices.h"
 
@@ -117,5 +124,30 @@ void InstallMiniHouseServiceHooks() {
         const MiniHouseRoom& room = Room();
         const mhObject* used = room.FindObject(room.GetUseTarget().m_usObjectId);
         return used && g_pkMainChar && used->FindSeatOf(g_pkMainChar->GetHandle()) != mhObject::kNoSeat;
+    };
+    // The house repair's reply: the piece the repair window asked for takes its new packed
+    // end date, the repair effect plays where it stands; the scene's selection is let go.
+    GetItemServices().m_kRepairMiniHouseObject = [](std::uint32_t durability) {
+        GameFrameWork* game = GameFrameWork::Find();
+        auto* window = game ? dynamic_cast<mhRepairObjWin*>(game->GetWin(GameWinSlot::MHRepairObjWin)) : nullptr;
+        const std::uint16_t objectId = window ? window->TakeAskedTarget() : mhRepairObjWin::kNoTarget;
+        if (window) {
+            window->ForgetObject();
+        }
+        FieldScene& scene = FieldScene::Instance();
+        scene.GetMiniHouse().SelectObject(mhObject::kNone);
+        Item* piece = objectId != mhRepairObjWin::kNoTarget ? ItemContainer::Instance().FindFurnitureByHandle(objectId)
+                                                            : nullptr;
+        if (!piece) {
+            return false;
+        }
+        PutU32(piece->GetRecord().m_aucBytes + mhRepairObjWin::kPackedDateAt, durability);
+        const mhObject* object = scene.FindMiniHouseObject(objectId);
+        NiNode* model = object ? object->GetModel() : nullptr;
+        if (EffectMgr* effects = EffectMgr::GetInstance(); effects && model) {
+            effects->PlayEffectAt(mhRepairObjWin::kRepairEffect, model->GetWorldTranslate(), NiPoint3(0.0f, 1.0f, 0.0f),
+                                  HookFrameTime(), 1.0f);
+        }
+        return true;
     };
 }

@@ -12,6 +12,9 @@ struct GameServices;
 struct ItemServices;
 struct ScriptServices;
 
+// The application's time of the current frame, for effects the hooks start.
+float HookFrameTime();
+
 void InstallAppServices();
 void InstallDataServices();
 void InstallCharServices();
