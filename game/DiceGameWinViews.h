@@ -59,12 +59,18 @@ struct DiceRankEntry {
     std::uint32_t m_uiScore = 0;
 };
 
-// mhDiceRankWin: both lists replaced (the mini-house answer brings both at once) and the
-// shown tab refilled; the tab shown does not change.
+// mhDiceRankWin, the hall of fame of both tables.
 class IDiceRankView : public virtual IGameWinView {
 public:
+    // Both lists replaced (the mini-house answer brings both at once) and the shown tab
+    // refilled; the tab shown does not change.
     virtual void SetAllEntries(const std::vector<DiceRankEntry>& kTab1,
                                const std::vector<DiceRankEntry>& kTab2) = 0;
+    // One tab's list (the gamble table's answers bring one at a time): that tab shown, its
+    // entries replaced in message order, the list refilled.
+    virtual void ShowEntries(std::int32_t iTab, const std::vector<DiceRankEntry>& kEntries) = 0;
+    // The tab shown, 1 or 2.
+    virtual std::int32_t GetCurrentTab() const = 0;
 };
 
 // MHDiceRewardMoneyWin (both variants): the money shown, the texts, and the bag slot that

@@ -33,7 +33,6 @@ enum GambleCommand : std::int32_t {
     kSeatAssigned = 24,
     kGambleNumbers = 27,
     kCharacterTurns = 28,
-    kDiceTableLeft = 105,
     kSlotStart = 201,
     kSlotEnd = 203,
     kSlotSpinReply = 205,
@@ -48,7 +47,6 @@ enum GambleCommand : std::int32_t {
 
 constexpr std::uint16_t kLeaveHouseOk = 10240;
 constexpr std::uint16_t kSeatAssignedOk = 9728;
-constexpr std::uint16_t kDiceTableLeftOk = 9760;
 constexpr std::uint16_t kCardToggleOk = 10264;
 constexpr std::uint16_t kExchangeCoinDone = 10253;
 constexpr std::uint16_t kExchangeCoinShort = 10252;
@@ -254,7 +252,7 @@ bool HandleGambleHouseMessage(MHDiceGameTask& kTask, std::int32_t iDepartment, s
             if (kTask.GetGameState() == MHDiceGameTask::kStateSlotMachine) {
                 EndSlotGame(kTask);
             }
-            kTask.EndGambleDiceGame();
+            kTask.LeaveGambleGame();
         }
         return true;
     case kCoinBalance:
@@ -306,11 +304,6 @@ bool HandleGambleHouseMessage(MHDiceGameTask& kTask, std::int32_t iDepartment, s
             }
         }
         return true;
-    case kDiceTableLeft:
-        if (MessageBodyHolds("dice table left", iLength, pucBody, 2) && BodyU16(pucBody) == kDiceTableLeftOk) {
-            kTask.EndGambleDiceGame();
-        }
-        return true;
     case kGambleNumbers:
         if (MessageBodyHolds("gamble numbers", iLength, pucBody, 8) && pkGame) {
             char acText[256];
@@ -329,8 +322,5 @@ void InstallGambleHouse(MHDiceGameTask& kTask) {
     kTask.SetGambleHandler([pkTask](std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
                                     const std::uint8_t* pucBody) {
         HandleGambleHouseMessage(*pkTask, iDepartment, iCommand, iLength, pucBody);
-    });
-    kTask.SetGambleArrival([pkTask](std::int32_t iState, std::int32_t iHandle, std::uint8_t ucSeat) {
-        SendGambleSit(*pkTask, iState == MHDiceGameTask::kStateWalkToSlot, static_cast<std::uint16_t>(iHandle), ucSeat);
     });
 }

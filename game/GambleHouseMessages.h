@@ -1,7 +1,7 @@
 #pragma once
 // The gamble house's messages: department 47 and 4/222, taken by the dice task before the
 // message table. The balances, the money windows, the coin exchange, the slot machine and
-// the seat requests; the dice table's own commands are left to the dice game.
+// the seats; the dice table's own commands are the dice task's (MHDiceGameTask).
 
 #include <cstdint>
 
@@ -13,8 +13,7 @@ inline constexpr std::uint32_t kGambleDepartment = 47;
 // True when the message is one the gamble house knows (whatever it did with it).
 bool HandleGambleHouseMessage(MHDiceGameTask& kTask, std::int32_t iDepartment, std::int32_t iCommand,
                               std::int32_t iLength, const void* pvPayload);
-// The task hands its department 47 and 4/222 to HandleGambleHouseMessage and, once the
-// player has walked up to a table or a slot machine, asks to sit down (SendGambleSit).
+// The task hands the gamble house's department 47 and 4/222 to HandleGambleHouseMessage.
 void InstallGambleHouse(MHDiceGameTask& kTask);
 // The slot machine ends: its windows closed, the task back to no game, the map's music,
 // and (unless told otherwise) the end's notice.

@@ -109,3 +109,11 @@ void SendGambleSit(MHDiceGameTask& kTask, bool bSlotMachine, std::uint16_t usObj
                                      ucSeat, ucHeading};
     SendGambleRequest(bSlotMachine ? kSitSlotCommand : kSitDiceCommand, aucBody, sizeof(aucBody));
 }
+
+void MHDiceGameTask::SendSitDiceTable(std::uint16_t usObject, std::uint8_t ucSeat) {
+    SendGambleSit(*this, false, usObject, ucSeat);
+}
+
+void MHDiceGameTask::SendSitSlotMachine(std::uint16_t usObject, std::uint8_t ucSeat) {
+    SendGambleSit(*this, true, usObject, ucSeat);
+}

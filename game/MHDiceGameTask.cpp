@@ -9,6 +9,7 @@
 #include "data/Money.h"
 #include "data/TextData.h"
 #include "game/DiceGameWinViews.h"
+#include "game/GambleWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/GameLookups.h"
 #include "ui/MsgBox.h"
@@ -28,6 +29,10 @@ constexpr std::uint32_t kDiceRankCommand = 22;
 constexpr std::uint32_t kDiceBetCommand = 26;
 constexpr std::uint32_t kDiceBetCancelCommand = 29;
 constexpr std::uint32_t kGambleExitCommand = 104;
+constexpr std::uint32_t kGambleRankFirstCommand = 107;
+constexpr std::uint32_t kGambleRankSecondCommand = 111;
+constexpr std::uint32_t kGambleBetCommand = 113;
+constexpr std::uint32_t kGambleBetCancelCommand = 116;
 constexpr std::int32_t kDiceYesNoBox = 2;
 constexpr std::uint32_t kDiceBoxAnswered = 27;
 // The byte of the mini-house dividend row that turns the triple rule on.
@@ -238,47 +243,79 @@ std::uint64_t MHDiceGameTask::GetBetAmount(std::uint32_t uiPosition, std::uint64
 }
 
 void MHDiceGameTask::PlaceBet(std::uint32_t uiPosition) {
-    if (uiPosition >= kPositionCount || m_iGameState != kStateMiniHouse) {
-        // The gamble-house bets are the gamble house's requests (department 47).
+    // Bets are asked for only before betting closes.
+    if (uiPosition >= kPositionCount || (m_iPhase != kWaiting && m_iPhase != kBetting)) {
         return;
     }
+    constexpr std::uint64_t kWireMost = std::numeric_limits<std::uint32_t>::max();
     std::uint64_t amount = GetBetAmount(uiPosition, GetPositionLimit(uiPosition));
-    amount = std::min<std::uint64_t>(amount, AccountCharData::Instance().GetMoney());
-    amount = std::min<std::uint64_t>(amount, std::numeric_limits<std::uint32_t>::max());
-    if (amount != 0) {
+    if (m_iGameState == kStateMiniHouse) {
+        amount = std::min<std::uint64_t>(amount, AccountCharData::Instance().GetMoney());
+    } else if (m_iGameState == kStateGambleDice) {
+        // The coins noted at joining cap the stake while they fit the wire's 32 bits.
+        if (m_ullGambleCoins <= kWireMost) {
+            amount = std::min(amount, m_ullGambleCoins);
+        }
+    } else {
+        return;
+    }
+    amount = std::min(amount, kWireMost);
+    if (amount == 0) {
+        return;
+    }
+    if (m_iGameState == kStateMiniHouse) {
         SendBet(uiPosition, static_cast<std::uint32_t>(amount));
+    } else {
+        SendGambleBet(uiPosition, static_cast<std::uint32_t>(amount));
     }
 }
 
 void MHDiceGameTask::CancelBet(std::uint32_t uiPosition) {
-    if (uiPosition >= kPositionCount || m_iGameState != kStateMiniHouse) {
+    const bool gamble = m_iGameState == kStateGambleDice;
+    if (uiPosition >= kPositionCount || (m_iGameState != kStateMiniHouse && !gamble) ||
+        (m_iPhase != kWaiting && m_iPhase != kBetting)) {
         return;
     }
     std::uint64_t amount = GetOwnBet(uiPosition);
-    if (!RkWin::ms_bCtrlDown && m_iChipIndex < 4) {
-        amount = std::min(amount, ChipStep(m_iChipIndex, false));
+    // The chips up to the limit take back the whole stake, and so does Ctrl held.
+    if (!RkWin::ms_bCtrlDown && ChipStep(m_iChipIndex, gamble) != 0) {
+        amount = std::min(amount, ChipStep(m_iChipIndex, gamble));
     }
-    if (amount != 0) {
+    if (amount == 0) {
+        return;
+    }
+    if (gamble) {
+        SendGambleBetCancel(uiPosition, static_cast<std::uint32_t>(amount));
+    } else {
         SendBetCancel(uiPosition, static_cast<std::uint32_t>(amount));
     }
 }
 
 void MHDiceGameTask::SendBet(std::uint32_t uiPosition, std::uint32_t uiAmount) {
-    SendPendingRequest(kDiceBetCommand, uiPosition, uiAmount);
+    SendPendingRequest(kDepartment, kDiceBetCommand, uiPosition, uiAmount);
 }
 
 void MHDiceGameTask::SendBetCancel(std::uint32_t uiPosition, std::uint32_t uiAmount) {
-    SendPendingRequest(kDiceBetCancelCommand, uiPosition, uiAmount);
+    SendPendingRequest(kDepartment, kDiceBetCancelCommand, uiPosition, uiAmount);
 }
 
-void MHDiceGameTask::SendPendingRequest(std::uint32_t uiCommand, std::uint32_t uiPosition, std::uint32_t uiAmount) {
+void MHDiceGameTask::SendGambleBet(std::uint32_t uiKind, std::uint32_t uiAmount) {
+    SendPendingRequest(kGambleDepartment, kGambleBetCommand, uiKind, uiAmount);
+}
+
+void MHDiceGameTask::SendGambleBetCancel(std::uint32_t uiKind, std::uint32_t uiAmount) {
+    SendPendingRequest(kGambleDepartment, kGambleBetCancelCommand, uiKind, uiAmount);
+}
+
+void MHDiceGameTask::SendPendingRequest(std::uint32_t uiDepartment, std::uint32_t uiCommand,
+                                        std::uint32_t uiPosition, std::uint32_t uiAmount) {
     const std::uint16_t number = NextRequestNumber(m_usRequestCounter, m_kPending);
     m_kPending[number] = {uiPosition, uiAmount};
     std::uint8_t body[10];
     PutU32(body, uiPosition);
     PutU32(body + 4, uiAmount);
     PutU16(body + 8, number);
-    SendRequest(uiCommand, body, sizeof(body));
+    NetMgr::Instance().SendToZone(uiDepartment, uiCommand, body, sizeof(body));
 }
 
 std::uint16_t MHDiceGameTask::NextRequestNumber(std::uint16_t& usCounter,
@@ -417,6 +454,14 @@ bool MHDiceGameTask::RequestJoin() {
 }
 
 void MHDiceGameTask::RequestExit() {
+    LeaveTable(false);
+}
+
+void MHDiceGameTask::RequestLeaveGambleDice() {
+    LeaveTable(true);
+}
+
+void MHDiceGameTask::LeaveTable(bool bGamble) {
     if (GetOwnTotal() != 0 && !m_spExitBox && m_iPhase == kBetting && !m_bLeaveHouse) {
         if (MsgBox* box = ShowMsgBox(kDiceYesNoBox, "%s", {DiceText2(kExitQuestionText)})) {
             box->SetParentTarget(this);
@@ -436,7 +481,13 @@ void MHDiceGameTask::RequestExit() {
         ShowAnnounced(text);
         return;
     }
-    if (!m_spExitBox) {
+    if (m_spExitBox) {
+        if (RkWinMgr* mgr = RkWinMgr::GetInstance()) {
+            mgr->BringToFront(m_spExitBox);
+        }
+    } else if (bGamble) {
+        NetMgr::Instance().SendToZone(kGambleDepartment, kGambleExitCommand, nullptr, 0);
+    } else {
         SendRequest(kDiceExitCommand, nullptr, 0);
     }
 }
@@ -473,7 +524,22 @@ void MHDiceGameTask::SendRewardMoney(std::uint16_t usSlot) {
 }
 
 void MHDiceGameTask::RequestRank() {
-    SendRequest(kDiceRankCommand, nullptr, 0);
+    if (IsGambleBoard()) {
+        NetMgr::Instance().SendToZone(kGambleDepartment, kGambleRankFirstCommand, nullptr, 0);
+    } else {
+        SendRequest(kDiceRankCommand, nullptr, 0);
+    }
+}
+
+void MHDiceGameTask::RequestRankList() {
+    NetMgr::Instance().SendToZone(kGambleDepartment, kGambleRankSecondCommand, nullptr, 0);
+}
+
+void MHDiceGameTask::EnableGambleWinControls(bool bEnable) {
+    if (IGambleBalanceView* money = m_pkFramework ? m_pkFramework->GetView<IGambleBalanceView>(GameWinSlot::GambleWin)
+                                                  : nullptr) {
+        money->EnableLeave(bEnable);
+    }
 }
 
 // ---- windows ------------------------------------------------------------------------------------

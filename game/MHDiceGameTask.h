@@ -1,17 +1,21 @@
 #pragma once
 // The client side of the three-dice game at a dice table: one long-lived task of the task
-// tree, made when the game screen starts and dropped when it stops. It takes the table's
-// messages (department 43) before the message table sees them, keeps the seated players
-// and all their bets, paces a round on the board (fade-in, betting countdown, dice,
-// winnings) and sends the player's requests. The server decides every rule: the client
-// only works out the size of each bet it asks for, how popular each bet kind is, and the
-// player's own winnings of a round.
+// tree, made when the game screen starts and dropped when it stops. It takes the tables'
+// messages before the message table sees them, keeps the seated players and all their
+// bets, paces a round on the board (fade-in, betting countdown, dice, winnings) and sends
+// the player's requests. The server decides every rule: the client only works out the size
+// of each bet it asks for, how popular each bet kind is, and the player's own winnings of a
+// round.
+//
+// Two tables speak the same game with twin messages: the mini house's (department 43) and
+// the gamble house's (department 47, commands 101-129). One handler serves each pair; the
+// result codes of the two tables are the only difference they read. The rest of department
+// 47 and 4/222 (the balances, the money windows, the slot machine, the seats) go to the
+// gamble house's handler (game/GambleHouseMessages.cpp, SetGambleHandler).
 //
 // The board and the side windows call the operations below (the board's bet buttons:
 // PlaceBet and CancelBet; its chips: SetChipIndex; its tooltips: GetBetTooltip); the task
-// tells them what to show through game/DiceGameWinViews.h. The gamble house's tables
-// (department 47, and 4/222) are routed here too and handed to the gamble-house handler
-// (SetGambleHandler) while that side is not built.
+// tells them what to show through game/DiceGameWinViews.h.
 
 #include "engine/core/NiPointer.h"
 #include "game/DiceOutcomeTable.h"
@@ -62,6 +66,8 @@ public:
         std::array<std::uint32_t, kPositionCount> m_auiBets{};
         bool m_bLeaving = false;
     };
+    // What a table's answers say in its own result codes (MHDiceGameTaskMessages.cpp).
+    struct TableCodes;
     // A bet or a withdrawal sent and not yet answered.
     struct PendingBet {
         std::uint32_t m_uiPosition = 0;
@@ -148,8 +154,8 @@ public:
     // 43/1, unless the player already sits at the table; false (with a system line) while
     // the dividends are missing.
     bool RequestJoin();
-    // Leaving the table: with own bets during betting a question first; during the dice or
-    // the result the player leaves at the round's end; otherwise 43/5.
+    // Leaving the mini-house table: with own bets during betting a question first; during
+    // the dice or the result the player leaves at the round's end; otherwise 43/5.
     void RequestExit();
     bool IsLeavingAtRoundEnd() const { return m_bLeavingAtRoundEnd; }
     // Set when the player leaves the house while seated: the house is left again once the
@@ -171,7 +177,8 @@ public:
     void RequestRewardMoneyInfo(std::uint16_t usSlot);
     // 43/15: take the reward money of the item in the bag slot.
     void SendRewardMoney(std::uint16_t usSlot);
-    // 43/22: the hall of fame.
+    // The first hall-of-fame list: 43/22 at the mini-house table (it answers with both
+    // lists), 47/107 at the gamble table.
     void RequestRank();
     // A window closed through the window manager.
     void CloseWindow(RkWin* pkWin);
@@ -188,35 +195,56 @@ public:
     RkWin* GetBoardWin() const;
     IDiceBoardView* GetBoardView() const;
 
-    // The gamble-house handler of departments 47 and 4/222 (its windows are not the dice
-    // task's); without it those messages are taken and dropped.
+    // The gamble house's handler of department 47 (but the dice table's commands) and 4/222;
+    // without it those messages are taken and dropped.
     using GambleHandler = std::function<void(std::int32_t, std::int32_t, std::int32_t, const std::uint8_t*)>;
     void SetGambleHandler(GambleHandler kHandler) { m_kGambleHandler = std::move(kHandler); }
-    // Department 47 commands that belong to the gamble house.
+    // Department 47 commands the task takes (the dice table's and the gamble house's).
     static bool IsGambleCommand(std::int32_t iCommand);
     // The gamble house sends the character walking to a table (state 3) or a slot machine
-    // (state 5): where to, and the target's handle and byte. On arrival the task asks the
-    // gamble-house join (SetGambleArrival) and goes back to state 0.
+    // (state 5): where to, and the target's handle and seat. Within reach (5 units of a
+    // table, 30 of a slot machine) the task asks to sit (SendSitDiceTable,
+    // SendSitSlotMachine) and goes back to state 0; beyond 200 (300) it gives up.
     void SetWalkTarget(std::int32_t iState, float fX, float fY, std::int32_t iHandle, std::uint8_t ucByte);
-    using GambleArrival = std::function<void(std::int32_t iState, std::int32_t iHandle, std::uint8_t ucByte)>;
-    void SetGambleArrival(GambleArrival kArrival) { m_kGambleArrival = std::move(kArrival); }
+    std::int32_t GetWalkTargetHandle() const { return m_iWalkTargetHandle; }
+    const std::array<float, 3>& GetWalkTarget() const { return m_afWalkTarget; }
     // The gamble house's own side (game/GambleHouseMessages.cpp): the slot machine's pending
     // exit and starting coins; the screen its windows belong to; the slot machine fading in.
     GambleHouseState& GetGamble() { return m_kGamble; }
     const GambleHouseState& GetGamble() const { return m_kGamble; }
     GameFrameWork* GetFrameWork() const { return m_pkFramework; }
     void StartFadeIn() { m_fFade = 0.0f; }
-    // A gamble-house dice game ends (the house left, or the table's leave answer).
-    void EndGambleDiceGame() {
-        if (m_iGameState == kStateGambleDice) {
-            LeaveGame();
-        }
-    }
+    // The gamble-house dice game ends (the house left, or the table's leave answer): only
+    // while it runs; false otherwise.
+    bool LeaveGambleGame();
+
+    // ---- the gamble house's dice table (department 47) ----
+    // 47/113 and 47/116: {kind, amount, serial}, kept pending until answered.
+    void SendGambleBet(std::uint32_t uiKind, std::uint32_t uiAmount);
+    void SendGambleBetCancel(std::uint32_t uiKind, std::uint32_t uiAmount);
+    // Leaving the gamble table: with own stakes during betting a question first; during
+    // the dice or the result the player leaves at the round's end; otherwise 47/104 (or
+    // the question still open comes to the front).
+    void RequestLeaveGambleDice();
+    // 47/111: the second hall-of-fame list (the first is RequestRank's at the gamble table).
+    void RequestRankList();
+    // 47/100 (the dice table: only with the rate table, and not while in a game) and 47/200
+    // (the slot machine): {object, seat, heading}, the main character turned toward the
+    // object (game/GambleSeat.cpp).
+    void SendSitDiceTable(std::uint16_t usObject, std::uint8_t ucSeat);
+    void SendSitSlotMachine(std::uint16_t usObject, std::uint8_t ucSeat);
+    // The coins that cap the gamble table's stakes: noted at joining, and again by the
+    // board each time it is reset.
+    void SetGambleCoins(std::uint64_t ullCoins) { m_ullGambleCoins = ullCoins; }
+    std::uint64_t GetGambleCoins() const { return m_ullGambleCoins; }
+    // The department 47 commands of the dice table itself (the twins of department 43's).
+    static bool IsGambleDiceCommand(std::int32_t iCommand);
 
 private:
     static NiPointer<MHDiceGameTask> ms_spInstance;
 
-    void HandleJoinAck(const std::uint8_t* p, std::int32_t iLength);
+    bool OnGambleDicePacket(std::int32_t iCommand, std::int32_t iLength, const std::uint8_t* p);
+    void HandleJoinAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes);
     void HandlePlayerJoin(const std::uint8_t* p, std::int32_t iLength);
     void HandleBetList(const std::uint8_t* p, std::int32_t iLength);
     void HandleExitAck(const std::uint8_t* p, std::int32_t iLength);
@@ -224,19 +252,26 @@ private:
     void HandleRewardInfoAck(const std::uint8_t* p, std::int32_t iLength);
     void HandleRewardAck();
     void HandleRankAck(const std::uint8_t* p, std::int32_t iLength);
-    void HandleBetAck(const std::uint8_t* p, std::int32_t iLength);
+    void HandleGambleRankList(const std::uint8_t* p, std::int32_t iLength, std::int32_t iTab);
+    RkWin* ShowRankWin();
+    void HandleBetAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes);
     void HandleOtherBet(const std::uint8_t* p, std::int32_t iLength, bool bCancel);
-    void HandleBetCancelAck(const std::uint8_t* p, std::int32_t iLength);
-    void HandleBetClose(const std::uint8_t* p, std::int32_t iLength, bool bAck);
-    void HandleResult(const std::uint8_t* p, std::int32_t iLength);
-    void HandleAction(const std::uint8_t* p, std::int32_t iLength);
+    void HandleBetCancelAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes);
+    void HandleBetClose(const std::uint8_t* p, std::int32_t iLength, bool bAck, std::uint16_t usClosed);
+    void HandleResult(const std::uint8_t* p, std::int32_t iLength, std::uint16_t usResultOk);
+    void HandleAction(const std::uint8_t* p, std::int32_t iLength, bool bById);
+    void HandleCharacterAction(const std::uint8_t* p, std::int32_t iLength);
     void HandleWinners(const std::uint8_t* p, std::int32_t iLength);
     void HandleRoundEnd(const std::uint8_t* p, std::int32_t iLength);
     void HandleTimer(const std::uint8_t* p, std::int32_t iLength);
     void LeaveGame();
+    // The leave rules of both tables; the request is 47/104 at the gamble table, else 43/5.
+    void LeaveTable(bool bGamble);
     void TableCheck(std::uint32_t uiPosition);
+    void EnableGambleWinControls(bool bEnable);
     void SendRequest(std::uint32_t uiCommand, const void* pvBody, std::uint32_t uiLength);
-    void SendPendingRequest(std::uint32_t uiCommand, std::uint32_t uiPosition, std::uint32_t uiAmount);
+    void SendPendingRequest(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::uint32_t uiPosition,
+                            std::uint32_t uiAmount);
     void ShowAnnounced(const char* pcText);
     void ShowDealerLine(std::uint32_t uiText);
     void ResetPresentation();
@@ -253,7 +288,6 @@ private:
     // The game screen that made the task: its windows, lines and announcements.
     GameFrameWork* m_pkFramework = nullptr;
     GambleHandler m_kGambleHandler;
-    GambleArrival m_kGambleArrival;
 
     std::map<std::uint16_t, Player> m_kPlayers;
     std::map<std::uint16_t, PendingBet> m_kPending;
@@ -307,6 +341,7 @@ private:
     std::uint8_t m_ucWalkTargetByte = 0;
     bool m_bJoinEnabled = false;
     bool m_bGambleEnabled = false;
+    std::uint64_t m_ullGambleCoins = 0;
     GambleHouseState m_kGamble;
 };
 

@@ -1,6 +1,7 @@
-// The dice table's messages (department 43), taken from the task tree before the message
-// table: every routed command counts as taken, whatever its handler finds in it; a body
-// too short for what it says is dropped whole.
+// The dice tables' messages, taken from the task tree before the message table: the
+// mini-house table's (department 43) and their twins at the gamble house (department 47,
+// commands 101-129), one handler for each pair. Every routed command counts as taken,
+// whatever its handler finds in it; a body too short for what it says is dropped whole.
 
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
@@ -12,6 +13,7 @@
 #include "data/TextData.h"
 #include "effects/SoundGroupInterface.h"
 #include "effects/SoundMgr.h"
+#include "data/AccountCharData.h"
 #include "game/DiceGameWinViews.h"
 #include "game/GameFrameWork.h"
 #include "game/MHDiceGameTask.h"
@@ -24,30 +26,50 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+
+// What a table's answers say, in its own result codes: a join (accepted, refused with its
+// text announced, refused with the information box, refused with the code printed), an own
+// stake and an own take-back (accepted, refused with its text, refused with the code
+// printed), the close of betting and the roll. A printed code of 0 is no code.
+struct MHDiceGameTask::TableCodes {
+    bool m_bGamble;
+    std::uint16_t m_usJoinOk;
+    std::uint16_t m_usJoinRefused;
+    std::uint16_t m_usJoinInfo;
+    std::array<std::uint16_t, 4> m_ausJoinPrinted;
+    std::uint16_t m_usBetOk;
+    std::uint16_t m_usBetRefused;
+    std::array<std::uint16_t, 4> m_ausBetPrinted;
+    std::uint16_t m_usCancelOk;
+    std::uint16_t m_usCancelRefused;
+    std::array<std::uint16_t, 4> m_ausCancelPrinted;
+    std::uint16_t m_usClosed;
+    std::uint16_t m_usResultOk;
+};
 
 namespace {
 
-// Result codes.
-constexpr std::uint16_t kDiceJoinOk = 7296;
-constexpr std::uint16_t kDiceJoinRefused = 7302;
-constexpr std::uint16_t kDiceJoinInfo = 7308;
-constexpr std::array<std::uint16_t, 4> kDiceJoinPrintedCodes = {7300, 7303, 7304, 7318};
+constexpr MHDiceGameTask::TableCodes kMiniHouseTable = {
+    false, 7296, 7302, 7308, {7300, 7303, 7304, 7318}, 7344, 7354, {}, 7360, 7371, {7368, 7369, 7372}, 7392, 7400};
+constexpr MHDiceGameTask::TableCodes kGambleTable = {
+    true, 9744, 9755, 9754, {9749, 9751}, 9776, 9787, {9782, 9783, 9786}, 9792, 9802, {9799, 9800}, 9824, 9840};
+
+// Result codes of the mini-house table's own messages.
 constexpr std::uint16_t kDiceExitOk = 7312;
-constexpr std::uint16_t kDiceBetOk = 7344;
-constexpr std::uint16_t kDiceBetRefused = 7354;
-constexpr std::uint16_t kDiceCancelOk = 7360;
-constexpr std::array<std::uint16_t, 3> kDiceCancelPrintedCodes = {7368, 7369, 7372};
-constexpr std::uint16_t kDiceCancelRefused = 7371;
 constexpr std::uint16_t kDiceBetCloseOk = 7376;
 constexpr std::uint16_t kDiceBetCloseRefused = 7384;
-constexpr std::uint16_t kDiceBetClosed = 7392;
-constexpr std::uint16_t kDiceResultOk = 7400;
 constexpr std::uint16_t kDiceRewardInfoOk = 7424;
 constexpr std::uint16_t kDiceRankOk = 7448;
+// And of the gamble table's.
+constexpr std::uint16_t kGambleLeftOk = 9760;
+constexpr std::uint16_t kGambleRankFirstOk = 9872;
+constexpr std::uint16_t kGambleRankSecondOk = 9888;
 
 // Texts (TextData2).
 constexpr std::uint32_t kDiceInfoBoxText = 0x236E0F79;
 constexpr std::uint32_t kDiceStakeText = 0x7D8E7F83;
+constexpr std::uint32_t kGambleLimitText = 0x620EE2AE;
 constexpr std::uint32_t kDicePlayerJoinText = 0x7F90C3D5;
 constexpr std::uint32_t kDiceLeftText = 0x47351B29;
 constexpr std::uint32_t kDiceLastBetGoneText = 0x37452093;
@@ -69,11 +91,15 @@ constexpr std::int32_t kDiceRankEntrySize = 24;
 constexpr std::int32_t kDiceRankSecondCount = 483;
 constexpr std::int32_t kDiceRankSecondList = 484;
 constexpr std::uint8_t kDiceRankListMax = 20;
+constexpr std::int32_t kGambleRankList = 3;
 
-// The department 47 commands of the gamble house.
-constexpr std::array<std::int32_t, 39> kGambleCommands = {
-    3,   4,   5,   12,  14,  16,  20,  24,  27,  28,  30,  101, 102, 103, 105, 106, 110, 112, 114, 115,
-    117, 118, 119, 123, 124, 126, 127, 128, 129, 201, 203, 205, 207, 209, 210, 216, 218, 220, 221};
+// The department 47 commands the task takes: the dice table's (and the character action,
+// which plays like the table's emotes), then the gamble house's.
+constexpr std::array<std::int32_t, 19> kGambleDiceCommands = {
+    30, 101, 102, 103, 105, 106, 110, 112, 114, 115, 117, 118, 119, 123, 124, 126, 127, 128, 129};
+constexpr std::array<std::int32_t, 20> kGambleHouseCommands = {3,   4,   5,   12,  14,  16,  20,
+                                                               24,  27,  28,  201, 203, 205, 207,
+                                                               209, 210, 216, 218, 220, 221};
 
 const char* DiceMsgText2(std::uint32_t uiId) {
     const char* pcText = TextData2::GetText(uiId);
@@ -81,7 +107,25 @@ const char* DiceMsgText2(std::uint32_t uiId) {
 }
 
 template <std::size_t N> bool DiceCodeIn(std::uint16_t usCode, const std::array<std::uint16_t, N>& codes) {
-    return std::find(codes.begin(), codes.end(), usCode) != codes.end();
+    return usCode != 0 && std::find(codes.begin(), codes.end(), usCode) != codes.end();
+}
+
+// A stake grows by what the server confirmed; it stays at the most its 32 bits hold rather
+// than wrap round to a small stake (or to none).
+void AddStake(std::uint32_t& uiStake, std::uint32_t uiAmount) {
+    uiStake = uiAmount > std::numeric_limits<std::uint32_t>::max() - uiStake ? std::numeric_limits<std::uint32_t>::max()
+                                                                            : uiStake + uiAmount;
+}
+
+// `count` hall-of-fame rows from `offset` (the caller has checked the body holds them).
+std::vector<DiceRankEntry> ReadRankEntries(const std::uint8_t* p, std::int32_t offset, std::uint8_t count) {
+    std::vector<DiceRankEntry> entries(count);
+    for (std::uint8_t i = 0; i < count; ++i) {
+        const std::uint8_t* entry = p + offset + kDiceRankEntrySize * i;
+        std::copy_n(entry, entries[i].m_acName.size(), entries[i].m_acName.begin());
+        entries[i].m_uiScore = GetU32(entry + 20);
+    }
+    return entries;
 }
 
 const char* CharNameOf(std::uint16_t usHandle) {
@@ -98,14 +142,22 @@ void MHDiceGameTask::StopInterfaceSounds() {
     }
 }
 
+bool MHDiceGameTask::IsGambleDiceCommand(std::int32_t iCommand) {
+    return std::find(kGambleDiceCommands.begin(), kGambleDiceCommands.end(), iCommand) != kGambleDiceCommands.end();
+}
+
 bool MHDiceGameTask::IsGambleCommand(std::int32_t iCommand) {
-    return std::find(kGambleCommands.begin(), kGambleCommands.end(), iCommand) != kGambleCommands.end();
+    return IsGambleDiceCommand(iCommand) ||
+           std::find(kGambleHouseCommands.begin(), kGambleHouseCommands.end(), iCommand) != kGambleHouseCommands.end();
 }
 
 bool MHDiceGameTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, std::int32_t iLength,
                               const void* pvPayload) {
     const auto* p = static_cast<const std::uint8_t*>(pvPayload);
     const std::int32_t length = p ? std::max(iLength, 0) : 0;
+    if (iDepartment == static_cast<std::int32_t>(kGambleDepartment) && IsGambleDiceCommand(iCommand)) {
+        return OnGambleDicePacket(iCommand, length, p);
+    }
     if ((iDepartment == 4 && iCommand == 222) ||
         (iDepartment == static_cast<std::int32_t>(kGambleDepartment) && IsGambleCommand(iCommand))) {
         if (m_kGambleHandler) {
@@ -117,7 +169,7 @@ bool MHDiceGameTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, s
         return false;
     }
     switch (iCommand) {
-    case 2: HandleJoinAck(p, length); break;
+    case 2: HandleJoinAck(p, length, kMiniHouseTable); break;
     case 3: HandlePlayerJoin(p, length); break;
     case 4: HandleBetList(p, length); break;
     case 5: RequestExit(); break;
@@ -133,14 +185,14 @@ bool MHDiceGameTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, s
     case 14: HandleRewardInfoAck(p, length); break;
     case 18: HandleRewardAck(); break;
     case 25: HandleRankAck(p, length); break;
-    case 27: HandleBetAck(p, length); break;
+    case 27: HandleBetAck(p, length, kMiniHouseTable); break;
     case 28: HandleOtherBet(p, length, false); break;
-    case 30: HandleBetCancelAck(p, length); break;
+    case 30: HandleBetCancelAck(p, length, kMiniHouseTable); break;
     case 31: HandleOtherBet(p, length, true); break;
-    case 33: HandleBetClose(p, length, true); break;
-    case 34: HandleBetClose(p, length, false); break;
-    case 38: HandleResult(p, length); break;
-    case 39: HandleAction(p, length); break;
+    case 33: HandleBetClose(p, length, true, kMiniHouseTable.m_usClosed); break;
+    case 34: HandleBetClose(p, length, false, kMiniHouseTable.m_usClosed); break;
+    case 38: HandleResult(p, length, kMiniHouseTable.m_usResultOk); break;
+    case 39: HandleAction(p, length, false); break;
     case 42: HandleWinners(p, length); break;
     case 43: HandleRoundEnd(p, length); break;
     case 44: HandleTimer(p, length); break;
@@ -149,16 +201,45 @@ bool MHDiceGameTask::OnPacket(std::int32_t iDepartment, std::int32_t iCommand, s
     return true;
 }
 
-void MHDiceGameTask::HandleJoinAck(const std::uint8_t* p, std::int32_t iLength) {
+bool MHDiceGameTask::OnGambleDicePacket(std::int32_t iCommand, std::int32_t iLength, const std::uint8_t* p) {
+    switch (iCommand) {
+    case 30: HandleCharacterAction(p, iLength); break;
+    case 101: HandleJoinAck(p, iLength, kGambleTable); break;
+    case 102: HandlePlayerJoin(p, iLength); break;
+    case 103: HandleBetList(p, iLength); break;
+    case 105:
+        if (iLength >= 2 && GetU16(p) == kGambleLeftOk) {
+            LeaveGambleGame();
+        }
+        break;
+    case 106: HandlePlayerExit(p, iLength); break;
+    case 110: HandleGambleRankList(p, iLength, 1); break;
+    case 112: HandleGambleRankList(p, iLength, 2); break;
+    case 114: HandleBetAck(p, iLength, kGambleTable); break;
+    case 115: HandleOtherBet(p, iLength, false); break;
+    case 117: HandleBetCancelAck(p, iLength, kGambleTable); break;
+    case 118: HandleOtherBet(p, iLength, true); break;
+    case 119: HandleBetClose(p, iLength, false, kGambleTable.m_usClosed); break;
+    case 123: HandleResult(p, iLength, kGambleTable.m_usResultOk); break;
+    case 124: HandleAction(p, iLength, true); break;
+    case 127: HandleWinners(p, iLength); break;
+    case 128: HandleRoundEnd(p, iLength); break;
+    case 129: HandleTimer(p, iLength); break;
+    default: break; // 126: taken, nothing to do
+    }
+    return true;
+}
+
+void MHDiceGameTask::HandleJoinAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes) {
     if (!m_pkFramework || iLength < 2) {
         return;
     }
     const std::uint16_t result = GetU16(p);
-    if (result == kDiceJoinRefused) {
+    if (result == kCodes.m_usJoinRefused) {
         ShowAnnounced(GetErrorCodeText(result));
         return;
     }
-    if (result == kDiceJoinInfo) {
+    if (result == kCodes.m_usJoinInfo) {
         if (!m_spInfoBox && iLength >= kDiceJoinInfoSize) {
             if (MsgBox* box = ShowMsgBoxModal(1, DiceMsgText2(kDiceInfoBoxText), {GetU16(p + 47)})) {
                 box->SetParentTarget(this);
@@ -167,24 +248,27 @@ void MHDiceGameTask::HandleJoinAck(const std::uint8_t* p, std::int32_t iLength) 
         }
         return;
     }
-    if (DiceCodeIn(result, kDiceJoinPrintedCodes)) {
+    if (DiceCodeIn(result, kCodes.m_ausJoinPrinted)) {
         char code[16];
         std::snprintf(code, sizeof(code), "%d", result);
         m_pkFramework->ShowSystemMessage(code);
         return;
     }
-    if (result != kDiceJoinOk || iLength < kDiceJoinAckSize) {
+    if (result != kCodes.m_usJoinOk || iLength < kDiceJoinAckSize) {
         return;
     }
     const std::uint8_t seated = p[49];
     const std::uint32_t phase = GetU32(p + 23);
-    // A phase the board does not know, or a list of players past the body, is dropped.
-    if (phase > kResult || iLength < kDiceJoinAckSize + 2 * seated) {
+    // A phase the board does not know, or a list of players past the body, is dropped; so
+    // is a seat at one table while the player plays at another (or at the slot machine).
+    const std::int32_t state = kCodes.m_bGamble ? kStateGambleDice : kStateMiniHouse;
+    if (phase > kResult || iLength < kDiceJoinAckSize + 2 * seated || (m_bInGame && m_iGameState != state)) {
         return;
     }
     m_uiRoundFlag = 0;
     m_fFade = 0.0f;
-    RkWin* board = m_pkFramework->GetWin(GameWinSlot::MiniHouseDiceGameWin);
+    RkWin* board = m_pkFramework->GetWin(kCodes.m_bGamble ? GameWinSlot::GambleDiceGameWin
+                                                          : GameWinSlot::MiniHouseDiceGameWin);
     if (board) {
         board->SetAlpha(0.0f);
         board->Enable(false);
@@ -197,6 +281,9 @@ void MHDiceGameTask::HandleJoinAck(const std::uint8_t* p, std::int32_t iLength) 
     m_ucSeatedAtJoin = seated;
     m_usFee = GetU16(p + 37);
     m_ullBankroll = GetU32(p + 39);
+    if (kCodes.m_bGamble) {
+        m_ullGambleCoins = AccountCharData::Instance().GetCoin();
+    }
 
     IDiceBoardView* view = ViewOf<IDiceBoardView>(board);
     if (view) {
@@ -218,7 +305,8 @@ void MHDiceGameTask::HandleJoinAck(const std::uint8_t* p, std::int32_t iLength) 
     ResetPresentation();
     m_fElapsed = 0.0f;
     float progress = 0.0f;
-    if (m_iPhase == kBetting && m_usBettingTime != 0) {
+    // A remaining time above the betting time counts as none of it passed.
+    if (m_iPhase == kBetting && m_usBettingTime != 0 && m_usRemainingTime < m_usBettingTime) {
         m_fElapsed = static_cast<float>(m_usBettingTime) - static_cast<float>(m_usRemainingTime);
         progress = m_fElapsed / static_cast<float>(m_usBettingTime);
     }
@@ -226,7 +314,12 @@ void MHDiceGameTask::HandleJoinAck(const std::uint8_t* p, std::int32_t iLength) 
         view->SetShownAmountTarget(0);
         view->SetTimerProgress(progress);
         if (m_ullBankroll != 0) {
-            view->SetStakeText(FormatChecked(DiceMsgText2(kDiceStakeText), {FormatMoney(m_ullBankroll).c_str()}).c_str());
+            // The mini-house table shows its stake as money, the gamble table its limit in
+            // coins.
+            view->SetStakeText(kCodes.m_bGamble
+                                   ? FormatChecked(DiceMsgText2(kGambleLimitText), {GetU32(p + 39)}).c_str()
+                                   : FormatChecked(DiceMsgText2(kDiceStakeText), {FormatMoney(m_ullBankroll).c_str()})
+                                         .c_str());
         }
     }
     if (SoundMgr* sounds = SoundMgr::GetInstance()) {
@@ -239,10 +332,13 @@ void MHDiceGameTask::HandleJoinAck(const std::uint8_t* p, std::int32_t iLength) 
         view->ResetBoard();
         view->SelectChip(0);
         view->EnableChipsForLimit(m_ullBankroll);
+        if (kCodes.m_bGamble) {
+            view->UpdateResultLights(true, false, false);
+        }
     }
     m_bLeavingAtRoundEnd = false;
     m_bInGame = true;
-    m_iGameState = kStateMiniHouse;
+    m_iGameState = state;
 }
 
 void MHDiceGameTask::HandlePlayerJoin(const std::uint8_t* p, std::int32_t iLength) {
@@ -292,7 +388,7 @@ void MHDiceGameTask::HandleBetList(const std::uint8_t* p, std::int32_t iLength) 
             continue;
         }
         if (amount != 0) {
-            it->second.m_auiBets[position] += amount;
+            AddStake(it->second.m_auiBets[position], amount);
         }
         RefreshBetLevel(position);
     }
@@ -305,17 +401,20 @@ void MHDiceGameTask::HandleExitAck(const std::uint8_t* p, std::int32_t iLength) 
 }
 
 void MHDiceGameTask::LeaveGame() {
+    const bool gamble = IsGambleBoard();
+    RkWin* board = GetBoardWin();
     m_bInGame = false;
     m_bLeavingAtRoundEnd = false;
-    if (IDiceBoardView* view = GetBoardView()) {
+    if (IDiceBoardView* view = ViewOf<IDiceBoardView>(board)) {
         view->ResetBoard();
     }
     m_kPlayers.clear();
     m_kPending.clear();
+    CloseWindow(board);
     if (m_pkFramework) {
-        for (GameWinSlot slot : {GameWinSlot::MHMinimizeDiceGameWin, GameWinSlot::MiniHouseDiceGameWin,
-                                 GameWinSlot::MHDiceHelpWin, GameWinSlot::MHDiceRankWin,
-                                 GameWinSlot::MHDiceRateSheetWin, GameWinSlot::DiceGameNpcDlgWin}) {
+        for (GameWinSlot slot : {GameWinSlot::MHMinimizeDiceGameWin, GameWinSlot::MHDiceHelpWin,
+                                 GameWinSlot::MHDiceRankWin, GameWinSlot::MHDiceRateSheetWin,
+                                 GameWinSlot::DiceGameNpcDlgWin}) {
             CloseWindow(m_pkFramework->GetWin(slot));
         }
     }
@@ -329,11 +428,21 @@ void MHDiceGameTask::LeaveGame() {
         const char* text = DiceMsgText2(kDiceLeftText);
         m_pkFramework->ShowSystemMessage(text);
         ShowAnnounced(text);
-        if (m_bLeaveHouse) {
+        if (gamble) {
+            EnableGambleWinControls(true);
+        } else if (m_bLeaveHouse) {
             m_bLeaveHouse = false;
             m_pkFramework->LeaveMiniHouse();
         }
     }
+}
+
+bool MHDiceGameTask::LeaveGambleGame() {
+    if (!m_bInGame || m_iGameState != kStateGambleDice) {
+        return false;
+    }
+    LeaveGame();
+    return true;
 }
 
 void MHDiceGameTask::HandlePlayerExit(const std::uint8_t* p, std::int32_t iLength) {
@@ -402,8 +511,20 @@ void MHDiceGameTask::HandleRewardAck() {
     }
 }
 
+RkWin* MHDiceGameTask::ShowRankWin() {
+    RkWin* win = m_pkFramework ? m_pkFramework->GetWin(GameWinSlot::MHDiceRankWin) : nullptr;
+    if (RkWinMgr* mgr = RkWinMgr::GetInstance(); mgr && win) {
+        if (mgr->IsOpen(win)) {
+            mgr->BringToFront(win);
+        } else {
+            mgr->Open(win);
+        }
+    }
+    return win;
+}
+
 void MHDiceGameTask::HandleRankAck(const std::uint8_t* p, std::int32_t iLength) {
-    if (iLength < kDiceRankSecondList || GetU16(p) != kDiceRankOk || !m_bInGame || IsInRound() ||
+    if (iLength < kDiceRankSecondList || GetU16(p) != kDiceRankOk || !m_bInGame || m_iGameState != kStateMiniHouse ||
         !m_pkFramework) {
         return;
     }
@@ -412,29 +533,27 @@ void MHDiceGameTask::HandleRankAck(const std::uint8_t* p, std::int32_t iLength) 
     if (first > kDiceRankListMax || iLength < kDiceRankSecondList + kDiceRankEntrySize * second) {
         return;
     }
-    const auto read = [p](std::int32_t offset, std::uint8_t count) {
-        std::vector<DiceRankEntry> entries(count);
-        for (std::uint8_t i = 0; i < count; ++i) {
-            const std::uint8_t* entry = p + offset + kDiceRankEntrySize * i;
-            std::copy_n(entry, entries[i].m_acName.size(), entries[i].m_acName.begin());
-            entries[i].m_uiScore = GetU32(entry + 20);
-        }
-        return entries;
-    };
-    RkWin* win = m_pkFramework->GetWin(GameWinSlot::MHDiceRankWin);
-    if (RkWinMgr* mgr = RkWinMgr::GetInstance(); mgr && win) {
-        if (mgr->IsOpen(win)) {
-            mgr->BringToFront(win);
-        } else {
-            mgr->Open(win);
-        }
-    }
-    if (IDiceRankView* view = ViewOf<IDiceRankView>(win)) {
-        view->SetAllEntries(read(3, first), read(kDiceRankSecondList, second));
+    if (IDiceRankView* view = ViewOf<IDiceRankView>(ShowRankWin())) {
+        view->SetAllEntries(ReadRankEntries(p, 3, first), ReadRankEntries(p, kDiceRankSecondList, second));
     }
 }
 
-void MHDiceGameTask::HandleBetAck(const std::uint8_t* p, std::int32_t iLength) {
+void MHDiceGameTask::HandleGambleRankList(const std::uint8_t* p, std::int32_t iLength, std::int32_t iTab) {
+    // Only while the player sits at a gamble table.
+    if (iLength < kGambleRankList || GetU16(p) != (iTab == 1 ? kGambleRankFirstOk : kGambleRankSecondOk) ||
+        !m_bInGame || m_iGameState != kStateGambleDice || !m_pkFramework) {
+        return;
+    }
+    const std::uint8_t count = p[2];
+    if (iLength < kGambleRankList + kDiceRankEntrySize * count) {
+        return;
+    }
+    if (IDiceRankView* view = ViewOf<IDiceRankView>(ShowRankWin())) {
+        view->ShowEntries(iTab, ReadRankEntries(p, kGambleRankList, count));
+    }
+}
+
+void MHDiceGameTask::HandleBetAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes) {
     if (iLength < 4) {
         return;
     }
@@ -445,10 +564,10 @@ void MHDiceGameTask::HandleBetAck(const std::uint8_t* p, std::int32_t iLength) {
     }
     const PendingBet pending = it->second;
     m_kPending.erase(it);
-    if (result == kDiceBetOk) {
+    if (result == kCodes.m_usBetOk) {
         Player* own = OwnRecord();
         if (own && pending.m_uiPosition < kPositionCount) {
-            own->m_auiBets[pending.m_uiPosition] += pending.m_uiAmount;
+            AddStake(own->m_auiBets[pending.m_uiPosition], pending.m_uiAmount);
             m_iPhase = kBetting;
             if (IDiceBoardView* view = GetBoardView()) {
                 if (own->m_auiBets[pending.m_uiPosition] != 0) {
@@ -458,12 +577,16 @@ void MHDiceGameTask::HandleBetAck(const std::uint8_t* p, std::int32_t iLength) {
                 view->SetShownAmountTarget(GetOwnTotal());
             }
         }
-    } else if (result == kDiceBetRefused) {
+    } else if (result == kCodes.m_usBetRefused) {
         const char* text = GetErrorCodeText(result);
         if (m_pkFramework && text) {
             m_pkFramework->ShowSystemMessage(text);
         }
         ShowAnnounced(text);
+    } else if (DiceCodeIn(result, kCodes.m_ausBetPrinted) && m_pkFramework) {
+        char code[16];
+        std::snprintf(code, sizeof(code), "%d", result);
+        m_pkFramework->ShowSystemMessage(code);
     }
 }
 
@@ -484,7 +607,9 @@ void MHDiceGameTask::HandleOtherBet(const std::uint8_t* p, std::int32_t iLength,
         TableCheck(position);
         return;
     }
-    bet += amount;
+    if (amount != 0) {
+        AddStake(bet, amount);
+    }
     m_iPhase = kBetting;
     RefreshBetLevel(position);
 }
@@ -501,12 +626,16 @@ void MHDiceGameTask::TableCheck(std::uint32_t uiPosition) {
         m_fElapsed = 0.0f;
         if (IDiceBoardView* view = GetBoardView()) {
             view->SetTimerProgress(0.0f);
+            // The gamble table's ring goes back to all lights on while it waits.
+            if (IsGambleBoard()) {
+                view->UpdateResultLights(true, false, false);
+            }
         }
     }
     RefreshBetLevel(uiPosition);
 }
 
-void MHDiceGameTask::HandleBetCancelAck(const std::uint8_t* p, std::int32_t iLength) {
+void MHDiceGameTask::HandleBetCancelAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes) {
     if (iLength < 4) {
         return;
     }
@@ -517,7 +646,7 @@ void MHDiceGameTask::HandleBetCancelAck(const std::uint8_t* p, std::int32_t iLen
     }
     const PendingBet pending = it->second;
     m_kPending.erase(it);
-    if (result == kDiceCancelOk) {
+    if (result == kCodes.m_usCancelOk) {
         Player* own = OwnRecord();
         if (!own || pending.m_uiPosition >= kPositionCount) {
             return;
@@ -531,18 +660,18 @@ void MHDiceGameTask::HandleBetCancelAck(const std::uint8_t* p, std::int32_t iLen
             view->SetShownAmountTarget(GetOwnTotal());
         }
         TableCheck(pending.m_uiPosition);
-    } else if (DiceCodeIn(result, kDiceCancelPrintedCodes)) {
+    } else if (DiceCodeIn(result, kCodes.m_ausCancelPrinted)) {
         char code[16];
         std::snprintf(code, sizeof(code), "%d", result);
         if (m_pkFramework) {
             m_pkFramework->ShowSystemMessage(code);
         }
-    } else if (result == kDiceCancelRefused) {
+    } else if (result == kCodes.m_usCancelRefused) {
         ShowAnnounced(GetErrorCodeText(result));
     }
 }
 
-void MHDiceGameTask::HandleBetClose(const std::uint8_t* p, std::int32_t iLength, bool bAck) {
+void MHDiceGameTask::HandleBetClose(const std::uint8_t* p, std::int32_t iLength, bool bAck, std::uint16_t usClosed) {
     if (iLength < 2) {
         return;
     }
@@ -556,13 +685,13 @@ void MHDiceGameTask::HandleBetClose(const std::uint8_t* p, std::int32_t iLength,
         if (const char* text = GetErrorCodeText(result); text && m_pkFramework) {
             m_pkFramework->ShowSystemMessage(text);
         }
-    } else if (!bAck && result == kDiceBetClosed) {
+    } else if (!bAck && result == usClosed) {
         m_iPhase = kRolling;
     }
 }
 
-void MHDiceGameTask::HandleResult(const std::uint8_t* p, std::int32_t iLength) {
-    if (iLength < 5 || GetU16(p) != kDiceResultOk) {
+void MHDiceGameTask::HandleResult(const std::uint8_t* p, std::int32_t iLength, std::uint16_t usResultOk) {
+    if (iLength < 5 || GetU16(p) != usResultOk) {
         return;
     }
     m_iPhase = kResult;
@@ -579,20 +708,49 @@ void MHDiceGameTask::HandleResult(const std::uint8_t* p, std::int32_t iLength) {
     }
 }
 
-void MHDiceGameTask::HandleAction(const std::uint8_t* p, std::int32_t iLength) {
+namespace {
+
+// The character of the handle plays the action of the row (its first byte); false when
+// the character is unknown.
+bool PlayActionRow(std::uint16_t usHandle, const ActionViewInfo& kRow) {
+    CharacterManager* chars = CharacterManager::GetInstance();
+    Char* character = chars ? chars->FindByHandle(usHandle) : nullptr;
+    if (!character) {
+        return false;
+    }
+    if (kRow) {
+        character->GetStanceCode(kRow.GetId());
+    }
+    return true;
+}
+
+} // namespace
+
+void MHDiceGameTask::HandleAction(const std::uint8_t* p, std::int32_t iLength, bool bById) {
     if (iLength < 1 || iLength < 1 + 6 * p[0]) {
         return;
     }
-    CharacterManager* chars = CharacterManager::GetInstance();
     for (std::uint8_t i = 0; i < p[0]; ++i) {
         const std::uint8_t* entry = p + 1 + 6 * i;
-        Char* character = chars ? chars->FindByHandle(GetU16(entry)) : nullptr;
-        if (!character) {
+        // The mini-house table names the action by its key, the gamble table by its id.
+        const std::uint32_t value = GetU32(entry + 2);
+        const ActionViewInfo row = !bById ? FindActionViewInfoByKey(static_cast<std::int32_t>(value))
+                                   : value <= std::numeric_limits<std::uint16_t>::max()
+                                       ? GetActionViewInfo(static_cast<std::uint16_t>(value))
+                                       : ActionViewInfo();
+        // An unknown character ends the list.
+        if (!PlayActionRow(GetU16(entry), row)) {
             return;
         }
-        if (const ActionViewInfo row = FindActionViewInfoByKey(static_cast<std::int32_t>(GetU32(entry + 2)))) {
-            character->GetStanceCode(row.GetId());
-        }
+    }
+}
+
+void MHDiceGameTask::HandleCharacterAction(const std::uint8_t* p, std::int32_t iLength) {
+    if (iLength < 6) {
+        return;
+    }
+    if (const ActionViewInfo row = FindActionViewInfoByKey(static_cast<std::int32_t>(GetU32(p + 2)))) {
+        PlayActionRow(GetU16(p), row);
     }
 }
 
@@ -626,12 +784,16 @@ void MHDiceGameTask::HandleRoundEnd(const std::uint8_t* p, std::int32_t iLength)
         view->ResetBoard();
     }
     m_iPhase = kWaiting;
+    const bool gamble = IsGambleBoard();
+    if (gamble) {
+        EnableGambleWinControls(true);
+    }
     const std::uint16_t own = OwnHandle();
     for (auto it = m_kPlayers.begin(); it != m_kPlayers.end();) {
         if (!it->second.m_bLeaving) {
             ++it;
         } else if (it->first == own) {
-            RequestExit();
+            LeaveTable(gamble);
             return;
         } else {
             it = m_kPlayers.erase(it);

@@ -26,6 +26,11 @@ constexpr float kDiceAlarmBefore = 5.0f;
 constexpr float kDiceResultDelay = 0.3f;
 constexpr float kDiceHighlightDelay = 3.5f;
 constexpr float kDiceResultBlinkStep = 0.1f;
+// The walk to a gamble-house seat: close enough to sit, far enough to give up.
+constexpr float kDiceSeatReach = 5.0f;
+constexpr float kDiceSeatGiveUp = 200.0f;
+constexpr float kSlotSeatReach = 30.0f;
+constexpr float kSlotSeatGiveUp = 300.0f;
 
 float GroundDistance(const float afTarget[3]) {
     if (!g_pkMainChar) {
@@ -74,13 +79,15 @@ void MHDiceGameTask::Update(float fTime) {
             return;
         }
         const float distance = GroundDistance(m_afWalkTarget.data());
-        if (distance < (dice ? 5.0f : 30.0f) && m_iWalkTargetHandle != -1) {
-            const std::int32_t state = m_iGameState;
+        if (distance < (dice ? kDiceSeatReach : kSlotSeatReach) && m_iWalkTargetHandle != -1) {
             m_iGameState = kStateNone;
-            if (m_kGambleArrival) {
-                m_kGambleArrival(state, m_iWalkTargetHandle, m_ucWalkTargetByte);
+            const auto handle = static_cast<std::uint16_t>(m_iWalkTargetHandle);
+            if (dice) {
+                SendSitDiceTable(handle, m_ucWalkTargetByte);
+            } else {
+                SendSitSlotMachine(handle, m_ucWalkTargetByte);
             }
-        } else if (distance > (dice ? 200.0f : 300.0f)) {
+        } else if (distance > (dice ? kDiceSeatGiveUp : kSlotSeatGiveUp)) {
             m_iGameState = kStateNone;
         }
         return;
@@ -139,9 +146,15 @@ void MHDiceGameTask::UpdateRound(float) {
 
     // 2. The betting countdown.
     if (!m_bLateJoin) {
-        if (m_iPhase == kWaiting && view) {
-            view->SetTimerProgress(0.0f);
-            view->ShowCountdown(0.0f, false);
+        if (m_iPhase == kWaiting) {
+            if (view) {
+                view->SetTimerProgress(0.0f);
+                view->ShowCountdown(0.0f, false);
+            }
+            // Leaving the gamble house is allowed again while no stake stands.
+            if (IsGambleBoard()) {
+                EnableGambleWinControls(true);
+            }
         }
         if (m_uiRoundFlag == 0) {
             if ((m_iPhase == kWaiting || m_iPhase == kBetting) && m_fSinceStart > kDiceStartSoundDelay &&
@@ -180,9 +193,16 @@ void MHDiceGameTask::UpdateRound(float) {
         }
         if (m_fResultTimer > kDiceHighlightDelay && !m_bResultHighlighted) {
             m_bResultHighlighted = true;
+            // The hall of fame, when open, asks again for the list it shows (the mini-house
+            // table answers with both).
             RkWin* rank = m_pkFramework ? m_pkFramework->GetWin(GameWinSlot::MHDiceRankWin) : nullptr;
-            if (!IsGambleBoard() && mgr && rank && mgr->IsOpen(rank)) {
-                RequestRank();
+            if (mgr && rank && mgr->IsOpen(rank)) {
+                const IDiceRankView* ranks = ViewOf<IDiceRankView>(rank);
+                if (IsGambleBoard() && ranks && ranks->GetCurrentTab() == 2) {
+                    RequestRankList();
+                } else {
+                    RequestRank();
+                }
             }
             DiceWinningBets winners;
             m_kOutcomes.GetWinningBets(m_uiOutcomeIndex, &winners);
@@ -228,6 +248,10 @@ void MHDiceGameTask::UpdateCountdown(IDiceBoardView* pkView) {
     if (!m_bClockSoundPlayed) {
         m_bClockSoundPlayed = true;
         PlayDiceSound(kDiceClockSound);
+        // No leaving the gamble house while the stakes run.
+        if (IsGambleBoard()) {
+            EnableGambleWinControls(false);
+        }
     }
     const float left = betting - m_fElapsed;
     if (left < kDiceAlarmBefore && !m_bAlarmSoundPlayed) {

@@ -78,6 +78,8 @@ public:
     // Both lists replaced (the mini house's answer brings both at once) and the shown tab
     // refilled; the tab shown does not change.
     void SetAllEntries(const std::vector<DiceRankEntry>& kTab1, const std::vector<DiceRankEntry>& kTab2) override;
+    // A list of one tab from the messages (ShowList).
+    void ShowEntries(std::int32_t iTab, const std::vector<DiceRankEntry>& kEntries) override;
     // A message's row: the name cut at its 20 bytes or its first zero.
     static RankEntry FromMessage(const DiceRankEntry& kEntry);
     // A list of one tab arrived: the window comes up, shows that tab and its rows.
@@ -85,7 +87,7 @@ public:
     void ShowTab(std::int32_t iTab);
     void Refresh();
 
-    std::int32_t GetCurrentTab() const { return m_iCurrentTab; }
+    std::int32_t GetCurrentTab() const override { return m_iCurrentTab; }
     const std::vector<RankEntry>& GetEntries(std::int32_t iTab) const { return iTab == 2 ? m_kEntries2 : m_kEntries1; }
     const std::array<std::int32_t, 3>& GetMedalRows() const { return m_aiMedalRow; }
     SlideListWin* GetList() const { return m_pkList; }
