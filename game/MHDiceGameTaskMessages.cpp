@@ -524,8 +524,7 @@ RkWin* MHDiceGameTask::ShowRankWin() {
 }
 
 void MHDiceGameTask::HandleRankAck(const std::uint8_t* p, std::int32_t iLength) {
-    if (iLength < kDiceRankSecondList || GetU16(p) != kDiceRankOk || !m_bInGame || m_iGameState != kStateMiniHouse ||
-        !m_pkFramework) {
+    if (iLength < kDiceRankSecondList || GetU16(p) != kDiceRankOk || !m_bInGame || IsInRound() || !m_pkFramework) {
         return;
     }
     const std::uint8_t first = p[2];

@@ -4,6 +4,7 @@
 // tables' dividend rows, and the task made under a root task.
 
 #include "data/AccountCharData.h"
+#include "data/ErrorCodeText.h"
 #include "data/MiniHouseTables.h"
 #include "game/DiceGameWinViews.h"
 #include "game/GambleWinViews.h"
@@ -132,13 +133,7 @@ class MHDiceGameTaskTest : public GameItemTest {
 protected:
     void SetUp() override {
         GameItemTest::SetUp();
-        WriteTexts({{MHDiceGameTask::kLeaveAtRoundEndText, "after this round"},
-                    {0x8AA5ACB9, "no bets"},
-                    {0x47351B29, "left the table"},
-                    {0x7D8E7F83, "stake %s"},
-                    {0x88AF99F5, "c"},
-                    {0x98B595EF, "s"},
-                    {0x47A395A3, "g"}});
+        WriteTexts(DiceTexts());
         // The mini house: every dividend 200 (twice the stake) but the pairs' 500. The
         // gamble house: every dividend 250 but the pairs' 400.
         for (const bool gamble : {false, true}) {
@@ -216,6 +211,16 @@ protected:
         }
         Dice(2, body);
         ASSERT_TRUE(m_spDice->IsInGame());
+    }
+    // The texts the tests read (each in all three tables, marked "1:", "2:", "3:").
+    virtual std::vector<TextRowSpec> DiceTexts() const {
+        return {{MHDiceGameTask::kLeaveAtRoundEndText, "after this round"},
+                    {0x8AA5ACB9, "no bets"},
+                    {0x47351B29, "left the table"},
+                    {0x7D8E7F83, "stake %s"},
+                    {0x88AF99F5, "c"},
+                    {0x98B595EF, "s"},
+                    {0x47A395A3, "g"}};
     }
     std::vector<std::string> TakeBoard() { return std::exchange(m_kBoard, {}); }
     bool BoardHas(const std::string& call) const {
