@@ -438,6 +438,49 @@ void WriteGambleSeeds(SeedFolder& seeds) {
     message(run, 207, Body().U16(10450).U8(1).Get());
     message(run, 222, Body().U32(1).Get());
     seeds.Write("gamble_messages", "gamble_flow.bin", run.Get());
+
+    // The dice table: a join (two players seated, betting under way), a third player, the
+    // standing stakes in two parts, stakes and take-backs of the others (one about the own
+    // handle), answers with serials nobody asked under, the close, the roll, emotes, the
+    // winners, the round's end, both timer kinds, both hall-of-fame lists, a player leaving
+    // after the round and at once, a character's action; then the leave answer, a refused
+    // join, and bodies cut short or with counts past their ends.
+    Body table;
+    Body join;
+    join.U16(9744);
+    for (int i = 0; i < 21; ++i) {
+        join.U8(static_cast<std::uint8_t>(i % 6 + 1));
+    }
+    join.U32(1).U32(0).U16(300).U16(120).U16(0).U16(50).U32(20000).U32(0).U16(0).U8(2).U16(6810).U16(6811);
+    message(table, 101, join.Get());
+    message(table, 102, Body().U16(6812).Get());
+    message(table, 103, Body().U8(1).U16(1).U16(6810).U32(0).U32(500).Get());
+    message(table, 103, Body().U8(2).U16(2).U16(6811).U32(2).U32(700).U16(6812).U32(31).U32(50).Get());
+    message(table, 115, Body().U16(6810).U32(20).U32(1000).Get());
+    message(table, 115, Body().U16(0).U32(20).U32(1000).Get());
+    message(table, 118, Body().U16(6810).U32(20).U32(400).Get());
+    message(table, 114, Body().U16(9776).U16(3).Get());
+    message(table, 117, Body().U16(9792).U16(4).Get());
+    message(table, 129, Body().U8(1).U16(200).Get());
+    message(table, 119, Body().U16(9824).Get());
+    message(table, 123, Body().U16(9840).U8(3).U8(5).U8(2).Get());
+    message(table, 124, Body().U8(1).U16(6810).U32(1).Get());
+    message(table, 127, Body().U8(2).U16(6810).U32(1000).U16(6811).U32(0).Get());
+    message(table, 110, Body().U16(9872).U8(1).Text("Rolly", 20).U32(9000).Get());
+    message(table, 112, Body().U16(9888).U8(1).Text("Dicey", 20).U32(120).Get());
+    message(table, 106, Body().U8(1).U16(6811).Get());
+    message(table, 128, Body().U32(0).U8(3).U8(5).U8(2).Get());
+    message(table, 129, Body().U8(0).Get());
+    message(table, 106, Body().U8(0).U16(6812).Get());
+    message(table, 30, Body().U16(6810).U32(3).Get());
+    message(table, 126, Body().Get());
+    message(table, 105, Body().U16(9760).Get());
+    message(table, 101, Body().U16(9749).Get());
+    message(table, 101, Body().U16(9744).U8(1).Get());
+    message(table, 103, Body().U8(3).U16(9).U16(6810).Get());
+    message(table, 110, Body().U16(9872).U8(4).Text("Cut", 20).Get());
+    message(table, 127, Body().U8(3).U16(6810).Get());
+    seeds.Write("gamble_messages", "dice_table_flow.bin", table.Get());
 }
 
 void WriteItemRepairSeeds(SeedFolder& seeds) {

@@ -117,16 +117,23 @@ void StartSlotGame(MHDiceGameTask& kTask, std::uint16_t usBetUnit) {
     }
 }
 
+bool AtDiceTable(const MHDiceGameTask& kTask) {
+    return kTask.IsInGame() && kTask.GetGameState() == MHDiceGameTask::kStateGambleDice;
+}
+
 bool HandleSlotMessage(MHDiceGameTask& kTask, std::int32_t iCommand, std::int32_t iLength, const std::uint8_t* pucBody) {
     GameFrameWork* pkGame = kTask.GetFrameWork();
     switch (iCommand) {
+    // The machine's start and end leave a game at the dice table alone (they would drop
+    // its state with its board still up).
     case kSlotStart:
-        if (MessageBodyHolds("slot start", iLength, pucBody, 4) && BodyU16(pucBody + 2) == kSlotStartOk) {
+        if (MessageBodyHolds("slot start", iLength, pucBody, 4) && BodyU16(pucBody + 2) == kSlotStartOk &&
+            !AtDiceTable(kTask)) {
             StartSlotGame(kTask, BodyU16(pucBody));
         }
         return true;
     case kSlotEnd:
-        if (MessageBodyHolds("slot end", iLength, pucBody, 2) && BodyU16(pucBody) == kSlotEndOk) {
+        if (MessageBodyHolds("slot end", iLength, pucBody, 2) && BodyU16(pucBody) == kSlotEndOk && !AtDiceTable(kTask)) {
             EndSlotGame(kTask);
         }
         return true;
