@@ -8,18 +8,18 @@ namespace devserver {
 
 namespace {
 
-constexpr unsigned kDiceDept = 43;
-constexpr std::uint16_t kDiceJoinOk = 7296;
-constexpr std::uint16_t kDiceExitOk = 7312;
-constexpr std::uint16_t kDiceBetOk = 7344;
-constexpr std::uint16_t kDiceBetLate = 7354;
-constexpr std::uint16_t kDiceCancelOk = 7360;
-constexpr std::uint16_t kDiceClosed = 7392;
-constexpr std::uint16_t kDiceResultOk = 7400;
+constexpr DevDiceDialect kMiniHouseDice = {
+    43,
+    1, 5, 26, 29,                        // join, exit, bet, take back
+    2, 6, 3, 27, 28, 30, 34, 38, 42, 43, 44,
+    7296, 7312, 7344, 7354, 7360, 7392, 7400,
+    22, 11, 15,                          // the hall of fame, the item's reward
+    2, 0,                                // two others, both sitting down in the first round
+};
 constexpr std::uint16_t kDiceRewardOk = 7424;
 constexpr std::uint16_t kDiceRankOk = 7448;
 constexpr std::size_t kDiceRankEntry = 24;
-constexpr std::size_t kDiceRankSecond = 483;
+constexpr std::size_t kDiceRankSecondList = 484;
 // Events of a round: its time from the round's start, and what happens.
 enum class DiceEvent { Restart, OthersJoin, Bet, Close, Result, Winners, End };
 struct DiceStep {
@@ -41,7 +41,6 @@ constexpr std::array<DiceStep, 10> kDiceSteps = {{
     {DevDice::kWinnersMs, DiceEvent::Winners},
     {DevDice::kRoundEndMs, DiceEvent::End},
 }};
-constexpr std::array<const char*, 2> kDiceOtherNames = {"Rolly", "Dicey"};
 
 void DicePut16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
@@ -58,39 +57,55 @@ std::uint32_t DiceGet32(const std::vector<std::uint8_t>& in, std::size_t at) {
     return at + 4 <= in.size() ? static_cast<std::uint32_t>(DiceGet16(in, at) | DiceGet16(in, at + 2) << 16) : 0;
 }
 
-// The hall of fame's rows: a name (20 bytes) and a score.
-void DiceRankRow(std::vector<std::uint8_t>& out, std::size_t at, const char* name, std::uint32_t score) {
-    for (std::size_t i = 0; name[i] != 0 && i < 20; ++i) {
-        out[at + i] = static_cast<std::uint8_t>(name[i]);
+// The hall of fame's lists: names and scores.
+struct DiceRankRow {
+    const char* name;
+    std::uint32_t score;
+};
+constexpr std::array<DiceRankRow, 6> kDiceRankFirst = {
+    {{"Rolly", 9000}, {"Dicey", 9000}, {"Talker", 8000}, {"Lucky", 7000}, {"Demo", 7000}, {"Newbie", 500}}};
+constexpr std::array<DiceRankRow, 3> kDiceRankSecond = {{{"Dicey", 120}, {"Rolly", 90}, {"Lucky", 40}}};
+
+void DiceRankEntryAt(std::vector<std::uint8_t>& out, std::size_t at, const DiceRankRow& row) {
+    for (std::size_t i = 0; row.name[i] != 0 && i < 20; ++i) {
+        out[at + i] = static_cast<std::uint8_t>(row.name[i]);
     }
     for (int i = 0; i < 4; ++i) {
-        out[at + 20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(score >> (8 * i));
+        out[at + 20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(row.score >> (8 * i));
     }
 }
 
+// The mini-house answer: both lists in one body, the first in a block of 20 rows.
 std::vector<std::uint8_t> DiceRankLists() {
-    struct Row {
-        const char* name;
-        std::uint32_t score;
-    };
-    const std::vector<Row> first = {{"Rolly", 9000}, {"Dicey", 9000}, {"Talker", 8000},
-                                    {"Lucky", 7000}, {"Demo", 7000},  {"Newbie", 500}};
-    const std::vector<Row> second = {{"Dicey", 120}, {"Rolly", 90}, {"Lucky", 40}};
     std::vector<std::uint8_t> body;
     DicePut16(body, kDiceRankOk);
-    body.push_back(static_cast<std::uint8_t>(first.size()));
-    body.resize(kDiceRankSecond + 1 + second.size() * kDiceRankEntry, 0);
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        DiceRankRow(body, 3 + i * kDiceRankEntry, first[i].name, first[i].score);
-    }
-    body[kDiceRankSecond] = static_cast<std::uint8_t>(second.size());
-    for (std::size_t i = 0; i < second.size(); ++i) {
-        DiceRankRow(body, kDiceRankSecond + 1 + i * kDiceRankEntry, second[i].name, second[i].score);
-    }
+    body.push_back(static_cast<std::uint8_t>(DevDice::RankCount(false)));
+    body.resize(kDiceRankSecondList, 0);
+    const std::vector<std::uint8_t> first = DevDice::RankRows(false);
+    std::copy(first.begin(), first.end(), body.begin() + 3);
+    body[kDiceRankSecondList - 1] = static_cast<std::uint8_t>(DevDice::RankCount(true));
+    const std::vector<std::uint8_t> second = DevDice::RankRows(true);
+    body.insert(body.end(), second.begin(), second.end());
     return body;
 }
 
 } // namespace
+
+const DevDiceDialect& DevDice::MiniHouseDialect() {
+    return kMiniHouseDice;
+}
+
+std::size_t DevDice::RankCount(bool second) {
+    return second ? kDiceRankSecond.size() : kDiceRankFirst.size();
+}
+
+std::vector<std::uint8_t> DevDice::RankRows(bool second) {
+    std::vector<std::uint8_t> rows(RankCount(second) * kDiceRankEntry, 0);
+    for (std::size_t i = 0; i < RankCount(second); ++i) {
+        DiceRankEntryAt(rows, i * kDiceRankEntry, second ? kDiceRankSecond[i] : kDiceRankFirst[i]);
+    }
+    return rows;
+}
 
 std::array<std::uint8_t, 3> DevDice::DiceOf(std::uint32_t round) {
     const std::uint32_t x = (round + 1) * 2654435761u ^ 0x5bd1e995u;
@@ -112,62 +127,98 @@ bool DevDice::Wins(std::uint32_t kind, const std::array<std::uint8_t, 3>& dice) 
     }
 }
 
+DevDice::Sends DevDice::Join(int connection, std::uint16_t handle, long long nowMs, std::string& note) {
+    Sends sends;
+    if (m_tables.count(connection) != 0) {
+        note = "dice join again";
+        return sends;
+    }
+    Table& table = m_tables[connection];
+    table.handle = handle;
+    table.roundStartMs = nowMs;
+    // The seven past rounds, newest first; the round starts now, waiting for bets; the
+    // others already seated.
+    std::vector<std::uint8_t> body;
+    DicePut16(body, m_dialect.joinOk);
+    for (std::uint32_t past = 0; past < 7; ++past) {
+        const std::array<std::uint8_t, 3> dice = DiceOf(kHistoryRound + past);
+        body.insert(body.end(), dice.begin(), dice.end());
+    }
+    DicePut32(body, 0);
+    DicePut32(body, 0);
+    DicePut16(body, kBettingTenths);
+    DicePut16(body, kBettingTenths);
+    DicePut16(body, 0);
+    DicePut16(body, kFeePerMille);
+    DicePut32(body, kBankroll);
+    DicePut32(body, 0);
+    DicePut16(body, 0);
+    body.push_back(static_cast<std::uint8_t>(m_dialect.seatedAtJoin));
+    for (std::size_t i = 0; i < m_dialect.seatedAtJoin; ++i) {
+        DicePut16(body, kOtherHandles[i]);
+    }
+    sends.emplace_back(connection, DevReply{m_dialect.department, m_dialect.joinAck, body});
+    // The other players stand by the table, so the client knows their names.
+    for (std::size_t i = 0; i < m_dialect.others; ++i) {
+        std::vector<std::uint8_t> brief = {1};
+        const std::vector<std::uint8_t> record =
+            DevSight::PlayerRecordOf(kOtherHandles[i], kOtherNames[i], 620 + 40 * static_cast<std::uint32_t>(i), 470, 90,
+                                     static_cast<std::uint8_t>(1 + i), i == 0);
+        brief.insert(brief.end(), record.begin(), record.end());
+        sends.emplace_back(connection, DevReply{7, 7, brief});
+    }
+    note = "dice join";
+    return sends;
+}
+
 DevDice::Sends DevDice::Handle(int connection, std::uint16_t handle, unsigned command,
                                const std::vector<std::uint8_t>& payload, long long nowMs, std::string& note) {
     Sends sends;
     const auto reply = [&](unsigned cmd, std::vector<std::uint8_t> body) {
-        sends.emplace_back(connection, DevReply{kDiceDept, cmd, std::move(body)});
+        sends.emplace_back(connection, DevReply{m_dialect.department, cmd, std::move(body)});
     };
     const auto found = m_tables.find(connection);
-    switch (command) {
-    case 1: {
-        if (found != m_tables.end()) {
-            note = "dice join again";
-            break;
-        }
-        Table& table = m_tables[connection];
-        table.handle = handle;
-        table.roundStartMs = nowMs;
-        // The seven past rounds, newest first; the round starts now, waiting for bets.
-        std::vector<std::uint8_t> body;
-        DicePut16(body, kDiceJoinOk);
-        for (std::uint32_t past = 0; past < 7; ++past) {
-            const std::array<std::uint8_t, 3> dice = DiceOf(1000 + past);
-            body.insert(body.end(), dice.begin(), dice.end());
-        }
-        DicePut32(body, 0);
-        DicePut32(body, 0);
-        DicePut16(body, kBettingTenths);
-        DicePut16(body, kBettingTenths);
-        DicePut16(body, 0);
-        DicePut16(body, kFeePerMille);
-        DicePut32(body, kBankroll);
-        DicePut32(body, 0);
-        DicePut16(body, 0);
-        body.push_back(0);
-        reply(2, body);
-        // The other players stand by the table, so the client knows their names.
-        for (std::size_t i = 0; i < kOtherHandles.size(); ++i) {
-            std::vector<std::uint8_t> brief = {1};
-            const std::vector<std::uint8_t> record = DevSight::PlayerRecordOf(
-                kOtherHandles[i], kDiceOtherNames[i], 620 + 40 * static_cast<std::uint32_t>(i), 470, 90,
-                static_cast<std::uint8_t>(1 + i), i == 0);
-            brief.insert(brief.end(), record.begin(), record.end());
-            sends.emplace_back(connection, DevReply{7, 7, brief});
-        }
-        note = "dice join";
-        break;
+    if (command == m_dialect.joinReq) {
+        return Join(connection, handle, nowMs, note);
     }
-    case 5:
+    if (command == m_dialect.exitReq) {
         if (found != m_tables.end()) {
             m_tables.erase(found);
             std::vector<std::uint8_t> body;
-            DicePut16(body, kDiceExitOk);
-            reply(6, body);
+            DicePut16(body, m_dialect.exitOk);
+            reply(m_dialect.exitAck, body);
             note = "dice exit";
         }
-        break;
-    case 11: {
+        return sends;
+    }
+    if (command == m_dialect.betReq || command == m_dialect.cancelReq) {
+        if (found == m_tables.end() || payload.size() < 10) {
+            return sends;
+        }
+        Table& table = found->second;
+        const std::uint32_t kind = DiceGet32(payload, 0);
+        const std::uint32_t amount = DiceGet32(payload, 4);
+        const std::uint16_t number = DiceGet16(payload, 8);
+        const bool open = nowMs - table.roundStartMs < kBetCloseMs;
+        const bool bet = command == m_dialect.betReq;
+        std::vector<std::uint8_t> body;
+        if (bet) {
+            DicePut16(body, open ? m_dialect.betOk : m_dialect.betLate);
+            if (open) {
+                table.ownBets[kind] += amount;
+            }
+        } else {
+            std::uint32_t& stake = table.ownBets[kind];
+            stake -= std::min(stake, amount);
+            DicePut16(body, m_dialect.cancelOk);
+        }
+        DicePut16(body, number);
+        reply(bet ? m_dialect.betAck : m_dialect.cancelAck, body);
+        note = std::string(bet ? "dice bet " : "dice take back ") + std::to_string(amount) + " on " +
+               std::to_string(kind);
+        return sends;
+    }
+    if (command == m_dialect.rewardInfoReq) {
         std::vector<std::uint8_t> body;
         DicePut16(body, kDiceRewardOk);
         DicePut16(body, 0);
@@ -176,45 +227,12 @@ DevDice::Sends DevDice::Handle(int connection, std::uint16_t handle, unsigned co
         DicePut32(body, 0);
         reply(14, body);
         note = "dice reward info";
-        break;
-    }
-    case 15:
+    } else if (command == m_dialect.rewardReq) {
         reply(18, {0, 0});
         note = "dice reward paid";
-        break;
-    case 22:
+    } else if (command == m_dialect.rankReq) {
         reply(25, DiceRankLists());
         note = "dice hall of fame";
-        break;
-    case 26:
-    case 29: {
-        if (found == m_tables.end() || payload.size() < 10) {
-            break;
-        }
-        Table& table = found->second;
-        const std::uint32_t kind = DiceGet32(payload, 0);
-        const std::uint32_t amount = DiceGet32(payload, 4);
-        const std::uint16_t number = DiceGet16(payload, 8);
-        const bool open = nowMs - table.roundStartMs < kBetCloseMs;
-        std::vector<std::uint8_t> body;
-        if (command == 26) {
-            DicePut16(body, open ? kDiceBetOk : kDiceBetLate);
-            if (open) {
-                table.ownBets[kind] += amount;
-            }
-        } else {
-            std::uint32_t& bet = table.ownBets[kind];
-            bet -= std::min(bet, amount);
-            DicePut16(body, kDiceCancelOk);
-        }
-        DicePut16(body, number);
-        reply(command + 1, body);
-        note = std::string(command == 26 ? "dice bet " : "dice take back ") + std::to_string(amount) + " on " +
-               std::to_string(kind);
-        break;
-    }
-    default:
-        break;
     }
     return sends;
 }
@@ -222,21 +240,20 @@ DevDice::Sends DevDice::Handle(int connection, std::uint16_t handle, unsigned co
 DevDice::Sends DevDice::RoundEvent(int connection, Table& table, int step) {
     Sends sends;
     const auto send = [&](unsigned cmd, std::vector<std::uint8_t> body) {
-        sends.emplace_back(connection, DevReply{kDiceDept, cmd, std::move(body)});
+        sends.emplace_back(connection, DevReply{m_dialect.department, cmd, std::move(body)});
     };
     const DiceStep& s = kDiceSteps[static_cast<std::size_t>(step)];
     const std::array<std::uint8_t, 3> dice = DiceOf(table.round);
     switch (s.event) {
     case DiceEvent::Restart:
-        send(44, {0});
+        send(m_dialect.timer, {0});
         break;
     case DiceEvent::OthersJoin:
-        if (table.round == 0) {
-            for (std::uint16_t other : kOtherHandles) {
-                std::vector<std::uint8_t> body;
-                DicePut16(body, other);
-                send(3, body);
-            }
+        // Those not seated at the join sit down in the first round.
+        for (std::size_t i = m_dialect.seatedAtJoin; table.round == 0 && i < m_dialect.others; ++i) {
+            std::vector<std::uint8_t> body;
+            DicePut16(body, kOtherHandles[i]);
+            send(m_dialect.playerJoin, body);
         }
         break;
     case DiceEvent::Bet: {
@@ -244,20 +261,20 @@ DevDice::Sends DevDice::RoundEvent(int connection, Table& table, int step) {
         DicePut16(body, kOtherHandles[static_cast<std::size_t>(s.other)]);
         DicePut32(body, s.kind);
         DicePut32(body, s.amount);
-        send(28, body);
+        send(m_dialect.otherBet, body);
         break;
     }
     case DiceEvent::Close: {
         std::vector<std::uint8_t> body;
-        DicePut16(body, kDiceClosed);
-        send(34, body);
+        DicePut16(body, m_dialect.closedOk);
+        send(m_dialect.closed, body);
         break;
     }
     case DiceEvent::Result: {
         std::vector<std::uint8_t> body;
-        DicePut16(body, kDiceResultOk);
+        DicePut16(body, m_dialect.resultOk);
         body.insert(body.end(), dice.begin(), dice.end());
-        send(38, body);
+        send(m_dialect.result, body);
         break;
     }
     case DiceEvent::Winners: {
@@ -277,14 +294,14 @@ DevDice::Sends DevDice::RoundEvent(int connection, Table& table, int step) {
             DicePut16(body, handle);
             DicePut32(body, amount);
         }
-        send(42, body);
+        send(m_dialect.winners, body);
         break;
     }
     case DiceEvent::End: {
         std::vector<std::uint8_t> body;
         DicePut32(body, 0);
         body.insert(body.end(), dice.begin(), dice.end());
-        send(43, body);
+        send(m_dialect.roundEnd, body);
         table.ownBets.clear();
         break;
     }

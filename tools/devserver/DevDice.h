@@ -11,6 +11,9 @@
 // The server decides the dice with its own generator (a fixed seed: the same rounds every
 // run) and pays only even, odd, big and small (double the stake) in its announcements; the
 // client works out its own winnings from the roll.
+//
+// The gamble house's tables play the same round with twin messages of department 47
+// (tools/devserver/DevGambleDice.h): a table is made with the dialect of its house.
 
 #include "tools/devserver/DevLogin.h"
 
@@ -22,6 +25,22 @@
 #include <vector>
 
 namespace devserver {
+
+// What a dice table's messages are: their department, the commands of the requests it
+// answers and of what it sends, the result codes it answers with, and how many of the other
+// players sit at the table when the player joins (the rest sit down in the first round).
+// A command of kNone is one the table does not have.
+struct DevDiceDialect {
+    static constexpr unsigned kNone = ~0u;
+    unsigned department;
+    unsigned joinReq, exitReq, betReq, cancelReq;
+    unsigned joinAck, exitAck, playerJoin, betAck, otherBet, cancelAck, closed, result, winners, roundEnd, timer;
+    std::uint16_t joinOk, exitOk, betOk, betLate, cancelOk, closedOk, resultOk;
+    // The mini house's own requests: the hall of fame with both lists, the item's reward.
+    unsigned rankReq, rewardInfoReq, rewardReq;
+    std::size_t others;       // the other players of the table
+    std::size_t seatedAtJoin; // of those, the ones seated when the player joins
+};
 
 class DevDice {
 public:
@@ -36,22 +55,36 @@ public:
     static constexpr std::uint16_t kBettingTenths = 180;
     static constexpr std::uint16_t kFeePerMille = 50;
     static constexpr std::uint32_t kBankroll = 2000000; // 2 gold: a stake of 1 gold on even
-    static constexpr std::array<std::uint16_t, 2> kOtherHandles = {6810, 6811};
+    static constexpr std::array<std::uint16_t, 3> kOtherHandles = {6810, 6811, 6812};
+    static constexpr std::array<const char*, 3> kOtherNames = {"Rolly", "Dicey", "Lucky"};
+    // The seven past rounds the join tells are rounds kHistoryRound ... + 6.
+    static constexpr std::uint32_t kHistoryRound = 1000;
 
-    // A department-43 message of the connection's character (its handle): the answers, and
-    // a log line.
+    static const DevDiceDialect& MiniHouseDialect();
+
+    explicit DevDice(const DevDiceDialect& dialect = MiniHouseDialect()) : m_dialect(dialect) {}
+
+    // A message of the table's department from the connection's character (its handle): the
+    // answers, and a log line.
     Sends Handle(int connection, std::uint16_t handle, unsigned command, const std::vector<std::uint8_t>& payload,
                  long long nowMs, std::string& note);
+    // The connection's character sits down (the join answer, the others standing by); a
+    // second time nothing.
+    Sends Join(int connection, std::uint16_t handle, long long nowMs, std::string& note);
     // What the running tables send by `nowMs`.
     Sends Tick(long long nowMs);
     // The connection is gone: its table ends.
     void Forget(int connection) { m_tables.erase(connection); }
     bool IsSeated(int connection) const { return m_tables.count(connection) != 0; }
+    const DevDiceDialect& Dialect() const { return m_dialect; }
 
     // The dice of round `round` (1-6 each).
     static std::array<std::uint8_t, 3> DiceOf(std::uint32_t round);
     // Whether the bet kind wins with the dice, by the server's own rule (kinds 0-3 only).
     static bool Wins(std::uint32_t kind, const std::array<std::uint8_t, 3>& dice);
+    // The hall of fame's two lists, as rows of 24 bytes (a name of 20, a score).
+    static std::vector<std::uint8_t> RankRows(bool second);
+    static std::size_t RankCount(bool second);
 
 private:
     struct Table {
@@ -60,10 +93,10 @@ private:
         std::uint32_t round = 0;
         int step = 0; // the next event of the round
         std::map<std::uint32_t, std::uint32_t> ownBets;
-        std::vector<std::array<std::uint8_t, 3>> history;
     };
     Sends RoundEvent(int connection, Table& table, int step);
 
+    DevDiceDialect m_dialect;
     std::map<int, Table> m_tables;
 };
 

@@ -277,6 +277,8 @@ void DevServer::RelayChat(Connection& connection, unsigned department, unsigned 
         SendTo(m_trade.Handle(connection.id, command, payload, note));
     } else if (department == 43) {
         SendTo(m_dice.Handle(connection.id, m_zone.HandleOf(connection.id), command, payload, NowMs(), note));
+    } else if (department == DevGambleDice::kDepartment) {
+        SendTo(m_gambleDice.Handle(connection.id, m_zone.HandleOf(connection.id), command, payload, NowMs(), note));
     } else if (department == 8 && command == 1) {
         if (const std::optional<DevReply> line =
                 DevChat::Say(m_zone.HandleOf(connection.id), payload)) {
@@ -420,6 +422,7 @@ void DevServer::CloseConnection(int id) {
     m_connections.erase(it);
     SendTo(m_trade.Forget(id));
     m_dice.Forget(id);
+    m_gambleDice.Forget(id);
     SendTo(m_store.Forget(id));
     m_zone.Forget(id);
     m_sight.Stop(id);
@@ -473,6 +476,14 @@ void DevServer::PlayScenario(Connection& connection, const DevScenario::Fired& f
         return;
     }
     Print("scenario %d %u %u", connection.id, fired.reply.department, fired.reply.command);
+    // The gamble table's join without a body seats the player at the table, which answers.
+    if (connection.role == "zone" &&
+        DevGambleDice::IsSeatLine(fired.reply.department, fired.reply.command, fired.reply.payload)) {
+        std::string note;
+        SendTo(m_gambleDice.Seat(connection.id, m_zone.HandleOf(connection.id), NowMs(), note));
+        Print("zone %d %s", connection.id, note.c_str());
+        return;
+    }
     SendBody(connection, fired.reply.department, fired.reply.command, fired.reply.payload);
 }
 
@@ -530,6 +541,7 @@ void DevServer::RunTimers(long long nowMs) {
     send(m_walkers.Tick(nowMs));
     send(m_combat.Tick(nowMs));
     send(m_dice.Tick(nowMs));
+    send(m_gambleDice.Tick(nowMs));
     for (auto& [id, connection] : m_connections) {
         if (m_options.keepAliveMs > 0 && nowMs >= connection.nextKeepAliveMs) {
             SendBody(connection, 2, 4, {});
