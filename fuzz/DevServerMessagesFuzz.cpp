@@ -16,8 +16,10 @@
 #include "fuzz/DevServerSeed.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
+#include "tools/devserver/DevDice.h"
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
+#include "tools/devserver/DevGambleDice.h"
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevScenario.h"
 #include "tools/devserver/DevStore.h"
@@ -43,8 +45,17 @@ void CheckReplies(const std::vector<devserver::DevReply>& replies, const std::st
     }
 }
 
+// The dice tables' messages to one connection: at most one round's events a tick.
+void CheckSends(const std::vector<std::pair<int, devserver::DevReply>>& sends, const std::string& note) {
+    for (const auto& [to, reply] : sends) {
+        Check(to == 1);
+        CheckReplies({reply}, note);
+    }
+}
+
 // The role's answers to every message of the input, from the given offset. The zone's
-// store messages also go to the player stores, from two characters in turn.
+// store messages also go to the player stores, from two characters in turn, and its dice
+// messages to the two houses' tables, a second on between two messages.
 void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* data,
              std::size_t size) {
     devserver::DevWorldMgr world(login);
@@ -52,6 +63,9 @@ void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* 
     devserver::DevStore stores([](int id) { return static_cast<std::uint16_t>(500 + id); },
                                [](std::uint16_t handle) { return handle == 501 || handle == 502 ? handle - 500 : -1; },
                                [](int id) { return std::vector<int>{3 - id}; });
+    devserver::DevDice houseDice;
+    devserver::DevGambleDice gambleDice;
+    long long nowMs = 0;
     int storeTurn = 0;
     std::size_t at = 0;
     while (at + 4 <= size) {
@@ -79,6 +93,16 @@ void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* 
                 }
                 storeTurn ^= 1;
             }
+            if (opcode >> 10 == 43 || opcode >> 10 == 47) {
+                std::string diceNote;
+                devserver::DevDice::Sends sends =
+                    opcode >> 10 == 43 ? houseDice.Handle(1, 7, opcode & 0x3FF, payload, nowMs, diceNote)
+                                       : gambleDice.Handle(1, 7, opcode & 0x3FF, payload, nowMs, diceNote);
+                CheckSends(sends, diceNote);
+            }
+            nowMs += 1000;
+            CheckSends(houseDice.Tick(nowMs), note);
+            CheckSends(gambleDice.Tick(nowMs), note);
             break;
         }
         CheckReplies(replies, note);

@@ -918,6 +918,23 @@ void WriteDevServerSeeds(SeedFolder& seeds) {
     DevMessage(stores, 26, 4, Body());
     seeds.Write("devserver_messages", "zone_stores", stores.Get());
 
+    // The dice tables: the mini house's join, a bet and the hall of fame; the gamble
+    // house's seat, a stake, a take-back, both hall-of-fame lists, a seat cut short and the
+    // leave.
+    Body dice;
+    dice.U8(2);
+    DevMessage(dice, 43, 1, Body());
+    DevMessage(dice, 43, 26, Body().U32(0).U32(100).U16(0));
+    DevMessage(dice, 43, 22, Body());
+    DevMessage(dice, 47, 100, Body().U16(300).U8(1).U8(90));
+    DevMessage(dice, 47, 113, Body().U32(2).U32(500).U16(1));
+    DevMessage(dice, 47, 116, Body().U32(2).U32(100).U16(2));
+    DevMessage(dice, 47, 107, Body());
+    DevMessage(dice, 47, 111, Body());
+    DevMessage(dice, 47, 100, Body().U16(300));
+    DevMessage(dice, 47, 104, Body());
+    seeds.Write("devserver_messages", "zone_dice_tables", dice.Get());
+
     const std::string_view accounts(fuzzing::kDevServerSeedAccounts);
     seeds.Write("devserver_messages", "accounts_file",
                 Prefixed(3, Bytes(accounts.begin(), accounts.end())));
