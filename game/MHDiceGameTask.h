@@ -274,6 +274,8 @@ private:
                             std::uint32_t uiAmount);
     void ShowAnnounced(const char* pcText);
     void ShowDealerLine(std::uint32_t uiText);
+    // A refusal's code as a system line.
+    void ShowCodeLine(std::uint16_t usCode);
     void ResetPresentation();
     static void StopInterfaceSounds();
     static void PlayDiceSound(std::uint32_t uiIndex);

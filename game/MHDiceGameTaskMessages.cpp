@@ -25,7 +25,6 @@
 #include "world/FieldScene.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 // What a table's answers say, in its own result codes: a join (accepted, refused with its
@@ -249,9 +248,7 @@ void MHDiceGameTask::HandleJoinAck(const std::uint8_t* p, std::int32_t iLength, 
         return;
     }
     if (DiceCodeIn(result, kCodes.m_ausJoinPrinted)) {
-        char code[16];
-        std::snprintf(code, sizeof(code), "%d", result);
-        m_pkFramework->ShowSystemMessage(code);
+        ShowCodeLine(result);
         return;
     }
     if (result != kCodes.m_usJoinOk || iLength < kDiceJoinAckSize) {
@@ -582,10 +579,8 @@ void MHDiceGameTask::HandleBetAck(const std::uint8_t* p, std::int32_t iLength, c
             m_pkFramework->ShowSystemMessage(text);
         }
         ShowAnnounced(text);
-    } else if (DiceCodeIn(result, kCodes.m_ausBetPrinted) && m_pkFramework) {
-        char code[16];
-        std::snprintf(code, sizeof(code), "%d", result);
-        m_pkFramework->ShowSystemMessage(code);
+    } else if (DiceCodeIn(result, kCodes.m_ausBetPrinted)) {
+        ShowCodeLine(result);
     }
 }
 
@@ -660,11 +655,7 @@ void MHDiceGameTask::HandleBetCancelAck(const std::uint8_t* p, std::int32_t iLen
         }
         TableCheck(pending.m_uiPosition);
     } else if (DiceCodeIn(result, kCodes.m_ausCancelPrinted)) {
-        char code[16];
-        std::snprintf(code, sizeof(code), "%d", result);
-        if (m_pkFramework) {
-            m_pkFramework->ShowSystemMessage(code);
-        }
+        ShowCodeLine(result);
     } else if (result == kCodes.m_usCancelRefused) {
         ShowAnnounced(GetErrorCodeText(result));
     }
@@ -823,6 +814,12 @@ void MHDiceGameTask::HandleTimer(const std::uint8_t* p, std::int32_t iLength) {
         view->SetTimerProgress(0.0f);
     }
     StopInterfaceSounds();
+}
+
+void MHDiceGameTask::ShowCodeLine(std::uint16_t usCode) {
+    if (m_pkFramework) {
+        m_pkFramework->ShowSystemMessage(std::to_string(usCode).c_str());
+    }
 }
 
 void MHDiceGameTask::ShowDealerLine(std::uint32_t uiText) {

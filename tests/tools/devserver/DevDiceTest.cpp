@@ -2,6 +2,7 @@
 // player's bets and withdrawals, the winners by the server's rule, the hall of fame, the
 // exit, and the dice scenario that furnishes the room with the table.
 
+#include "tests/tools/devserver/DevDiceTestSupport.h"
 #include "tools/devserver/DevDice.h"
 #include "tools/devserver/DevScenario.h"
 
@@ -14,36 +15,10 @@
 namespace {
 
 using devserver::DevDice;
-using DiceBytes = std::vector<std::uint8_t>;
-using DiceSent = std::vector<std::string>;
+using DiceBytes = DevDiceBytes;
+using DiceSent = DevDiceSent;
 
 constexpr std::uint16_t kDiceTestHandle = 0x0107;
-
-// "dept/cmd" of each message (all go to connection 1).
-DiceSent DiceNames(const DevDice::Sends& sends) {
-    DiceSent names;
-    for (const auto& [to, reply] : sends) {
-        EXPECT_EQ(to, 1);
-        names.push_back(std::to_string(reply.department) + "/" + std::to_string(reply.command));
-    }
-    return names;
-}
-
-std::uint32_t DiceU32At(const DiceBytes& bytes, std::size_t at) {
-    return bytes.at(at) | bytes.at(at + 1) << 8 | bytes.at(at + 2) << 16 | static_cast<std::uint32_t>(bytes.at(at + 3)) << 24;
-}
-
-DiceBytes DiceBet(std::uint32_t kind, std::uint32_t amount, std::uint16_t number) {
-    DiceBytes body;
-    for (std::uint32_t v : {kind, amount}) {
-        for (int i = 0; i < 4; ++i) {
-            body.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        }
-    }
-    body.push_back(static_cast<std::uint8_t>(number));
-    body.push_back(static_cast<std::uint8_t>(number >> 8));
-    return body;
-}
 
 } // namespace
 
@@ -51,14 +26,14 @@ TEST(DevDiceTest, AJoinSeatsThePlayerAndARoundFollowsOnTime) {
     DevDice dice;
     std::string note;
     const DevDice::Sends joined = dice.Handle(1, kDiceTestHandle, 1, {}, 1000, note);
-    EXPECT_EQ(DiceNames(joined), (DiceSent{"43/2", "7/7", "7/7"}));
+    EXPECT_EQ(DevDiceNames(joined), (DiceSent{"43/2", "7/7", "7/7"}));
     const DiceBytes& join = joined[0].second.payload;
     ASSERT_EQ(join.size(), 50u);
     EXPECT_EQ(join[0] | join[1] << 8, 7296);
-    EXPECT_EQ(DiceU32At(join, 23), 0u) << "waiting for the first bet";
+    EXPECT_EQ(DevDiceU32At(join, 23), 0u) << "waiting for the first bet";
     EXPECT_EQ(join[31] | join[32] << 8, DevDice::kBettingTenths);
     EXPECT_EQ(join[37] | join[38] << 8, DevDice::kFeePerMille);
-    EXPECT_EQ(DiceU32At(join, 39), DevDice::kBankroll);
+    EXPECT_EQ(DevDiceU32At(join, 39), DevDice::kBankroll);
     EXPECT_EQ(join[49], 0);
     EXPECT_TRUE(dice.Handle(1, kDiceTestHandle, 1, {}, 1500, note).empty()) << "seated once";
 
@@ -74,10 +49,10 @@ TEST(DevDiceTest, AJoinSeatsThePlayerAndARoundFollowsOnTime) {
         {31000, {"43/44"}},         {32500, {}}, // the others sit already
     };
     for (const Step& step : steps) {
-        EXPECT_EQ(DiceNames(dice.Tick(step.atMs)), step.sent) << step.atMs;
+        EXPECT_EQ(DevDiceNames(dice.Tick(step.atMs)), step.sent) << step.atMs;
     }
     // The exit lets the player go; the table stops.
-    EXPECT_EQ(DiceNames(dice.Handle(1, kDiceTestHandle, 5, {}, 33000, note)), (DiceSent{"43/6"}));
+    EXPECT_EQ(DevDiceNames(dice.Handle(1, kDiceTestHandle, 5, {}, 33000, note)), (DiceSent{"43/6"}));
     EXPECT_FALSE(dice.IsSeated(1));
     EXPECT_TRUE(dice.Tick(100000).empty());
 }
@@ -95,27 +70,27 @@ TEST(DevDiceTest, BetsAreTakenWhileBettingRunsAndWinnersArePaidDouble) {
     for (std::uint32_t caughtUp = 0; caughtUp <= round; ++caughtUp) {
         dice.Tick(start); // a round's events at most per tick
     }
-    DevDice::Sends sent = dice.Handle(1, kDiceTestHandle, 26, DiceBet(0, 1000, 9), start + 100, note);
-    ASSERT_EQ(DiceNames(sent), (DiceSent{"43/27"}));
+    DevDice::Sends sent = dice.Handle(1, kDiceTestHandle, 26, DevDiceStake(0, 1000, 9), start + 100, note);
+    ASSERT_EQ(DevDiceNames(sent), (DiceSent{"43/27"}));
     EXPECT_EQ(sent[0].second.payload, (DiceBytes{0xB0, 0x1C, 9, 0})); // 7344
-    sent = dice.Handle(1, kDiceTestHandle, 29, DiceBet(0, 400, 10), start + 200, note);
+    sent = dice.Handle(1, kDiceTestHandle, 29, DevDiceStake(0, 400, 10), start + 200, note);
     EXPECT_EQ(sent[0].second.payload, (DiceBytes{0xC0, 0x1C, 10, 0})); // 7360
     EXPECT_TRUE(dice.Handle(1, kDiceTestHandle, 26, DiceBytes(9, 0), start + 300, note).empty()) << "cut short";
     dice.Tick(start + DevDice::kWinnersMs - 1);
     const DevDice::Sends winners = dice.Tick(start + DevDice::kWinnersMs);
-    ASSERT_EQ(DiceNames(winners), (DiceSent{"43/42"}));
+    ASSERT_EQ(DevDiceNames(winners), (DiceSent{"43/42"}));
     const DiceBytes& body = winners[0].second.payload;
     bool own = false;
     for (std::size_t i = 0; i < body[0]; ++i) {
         const std::size_t at = 1 + 6 * i;
         if ((body[at] | body[at + 1] << 8) == kDiceTestHandle) {
             own = true;
-            EXPECT_EQ(DiceU32At(body, at + 2), 1200u) << "600 left on even, paid double";
+            EXPECT_EQ(DevDiceU32At(body, at + 2), 1200u) << "600 left on even, paid double";
         }
     }
     EXPECT_TRUE(own);
     // After the close a bet is refused.
-    sent = dice.Handle(1, kDiceTestHandle, 26, DiceBet(0, 100, 11), start + DevDice::kBetCloseMs, note);
+    sent = dice.Handle(1, kDiceTestHandle, 26, DevDiceStake(0, 100, 11), start + DevDice::kBetCloseMs, note);
     EXPECT_EQ(sent[0].second.payload, (DiceBytes{0xBA, 0x1C, 11, 0})); // 7354
 }
 
@@ -139,7 +114,7 @@ TEST(DevDiceTest, TheServersRuleAndTheHallOfFame) {
     DevDice dice;
     std::string note;
     const DevDice::Sends rank = dice.Handle(1, kDiceTestHandle, 22, {}, 0, note);
-    ASSERT_EQ(DiceNames(rank), (DiceSent{"43/25"}));
+    ASSERT_EQ(DevDiceNames(rank), (DiceSent{"43/25"}));
     const DiceBytes& body = rank[0].second.payload;
     EXPECT_EQ(body[0] | body[1] << 8, 7448);
     EXPECT_EQ(body[2], 6);

@@ -3,6 +3,7 @@
 // the hall of fame one list a request, the leave, and the scenario line that seats the
 // player without the walk.
 
+#include "tests/tools/devserver/DevDiceTestSupport.h"
 #include "tools/devserver/DevGambleDice.h"
 #include "tools/devserver/DevScenario.h"
 
@@ -15,38 +16,14 @@ namespace {
 
 using devserver::DevDice;
 using devserver::DevGambleDice;
-using GambleBytes = std::vector<std::uint8_t>;
-using GambleSent = std::vector<std::string>;
+using GambleBytes = DevDiceBytes;
+using GambleSent = DevDiceSent;
 
 constexpr std::uint16_t kGambleTestHandle = 0x0108;
 const GambleBytes kSit = {0x2C, 0x01, 1, 90}; // object 300, seat 1, heading 90
 
-GambleSent GambleNames(const DevGambleDice::Sends& sends) {
-    GambleSent names;
-    for (const auto& [to, reply] : sends) {
-        EXPECT_EQ(to, 1);
-        names.push_back(std::to_string(reply.department) + "/" + std::to_string(reply.command));
-    }
-    return names;
-}
-
 std::uint32_t GambleU16At(const GambleBytes& bytes, std::size_t at) {
     return bytes.at(at) | bytes.at(at + 1) << 8;
-}
-std::uint32_t GambleU32At(const GambleBytes& bytes, std::size_t at) {
-    return GambleU16At(bytes, at) | GambleU16At(bytes, at + 2) << 16;
-}
-
-GambleBytes GambleStake(std::uint32_t kind, std::uint32_t amount, std::uint16_t serial) {
-    GambleBytes body;
-    for (std::uint32_t v : {kind, amount}) {
-        for (int i = 0; i < 4; ++i) {
-            body.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        }
-    }
-    body.push_back(static_cast<std::uint8_t>(serial));
-    body.push_back(static_cast<std::uint8_t>(serial >> 8));
-    return body;
 }
 
 } // namespace
@@ -57,7 +34,7 @@ TEST(DevGambleDiceTest, TheSeatIsAnsweredWithTheJoinAndARoundFollowsOnTime) {
     EXPECT_TRUE(dice.Handle(1, kGambleTestHandle, 100, {0x2C, 0x01, 1}, 1000, note).empty()) << "cut short";
     EXPECT_FALSE(dice.IsSeated(1));
     const DevGambleDice::Sends joined = dice.Handle(1, kGambleTestHandle, 100, kSit, 1000, note);
-    EXPECT_EQ(GambleNames(joined), (GambleSent{"47/101", "7/7", "7/7", "7/7"}));
+    EXPECT_EQ(DevDiceNames(joined), (GambleSent{"47/101", "7/7", "7/7", "7/7"}));
     const GambleBytes& join = joined[0].second.payload;
     ASSERT_EQ(join.size(), 54u);
     EXPECT_EQ(GambleU16At(join, 0), 9744u);
@@ -67,11 +44,11 @@ TEST(DevGambleDiceTest, TheSeatIsAnsweredWithTheJoinAndARoundFollowsOnTime) {
                   GambleBytes(dice3.begin(), dice3.end()))
             << "roll " << past << ", the newest first";
     }
-    EXPECT_EQ(GambleU32At(join, 23), 0u) << "waiting for the first stake";
+    EXPECT_EQ(DevDiceU32At(join, 23), 0u) << "waiting for the first stake";
     EXPECT_EQ(GambleU16At(join, 31), DevDice::kBettingTenths);
     EXPECT_EQ(GambleU16At(join, 33), DevDice::kBettingTenths);
     EXPECT_EQ(GambleU16At(join, 37), DevDice::kFeePerMille);
-    EXPECT_EQ(GambleU32At(join, 39), DevDice::kBankroll);
+    EXPECT_EQ(DevDiceU32At(join, 39), DevDice::kBankroll);
     EXPECT_EQ(join[49], 2);
     EXPECT_EQ(GambleU16At(join, 50), DevDice::kOtherHandles[0]);
     EXPECT_EQ(GambleU16At(join, 52), DevDice::kOtherHandles[1]);
@@ -90,7 +67,7 @@ TEST(DevGambleDiceTest, TheSeatIsAnsweredWithTheJoinAndARoundFollowsOnTime) {
     };
     for (const Step& step : steps) {
         const DevGambleDice::Sends sent = dice.Tick(step.atMs);
-        EXPECT_EQ(GambleNames(sent), step.sent) << step.atMs;
+        EXPECT_EQ(DevDiceNames(sent), step.sent) << step.atMs;
         for (const auto& [to, reply] : sent) {
             // The result codes of the gamble table.
             if (reply.command == 119) {
@@ -104,7 +81,7 @@ TEST(DevGambleDiceTest, TheSeatIsAnsweredWithTheJoinAndARoundFollowsOnTime) {
     }
     // The leave lets the player go; the table stops.
     const DevGambleDice::Sends left = dice.Handle(1, kGambleTestHandle, 104, {}, 33000, note);
-    ASSERT_EQ(GambleNames(left), (GambleSent{"47/105"}));
+    ASSERT_EQ(DevDiceNames(left), (GambleSent{"47/105"}));
     EXPECT_EQ(left[0].second.payload, (GambleBytes{0x20, 0x26})); // 9760
     EXPECT_FALSE(dice.IsSeated(1));
     EXPECT_TRUE(dice.Tick(100000).empty());
@@ -113,7 +90,7 @@ TEST(DevGambleDiceTest, TheSeatIsAnsweredWithTheJoinAndARoundFollowsOnTime) {
 TEST(DevGambleDiceTest, StakesByTheirSerialsAndTheHallOfFameOneListARequest) {
     DevGambleDice dice;
     std::string note;
-    EXPECT_TRUE(dice.Handle(1, kGambleTestHandle, 113, GambleStake(0, 100, 1), 0, note).empty()) << "not seated";
+    EXPECT_TRUE(dice.Handle(1, kGambleTestHandle, 113, DevDiceStake(0, 100, 1), 0, note).empty()) << "not seated";
     dice.Handle(1, kGambleTestHandle, 100, kSit, 0, note);
     struct Case {
         unsigned command;
@@ -123,14 +100,14 @@ TEST(DevGambleDiceTest, StakesByTheirSerialsAndTheHallOfFameOneListARequest) {
         GambleBytes answer;
     };
     const std::vector<Case> cases = {
-        {113, GambleStake(0, 1000, 7), 100, {"47/114"}, {0x30, 0x26, 7, 0}},      // 9776
-        {116, GambleStake(0, 400, 8), 200, {"47/117"}, {0x40, 0x26, 8, 0}},       // 9792
+        {113, DevDiceStake(0, 1000, 7), 100, {"47/114"}, {0x30, 0x26, 7, 0}},      // 9776
+        {116, DevDiceStake(0, 400, 8), 200, {"47/117"}, {0x40, 0x26, 8, 0}},       // 9792
         {113, GambleBytes(9, 0), 300, {}, {}},                                    // cut short
-        {113, GambleStake(2, 100, 9), DevDice::kBetCloseMs, {"47/114"}, {0x3B, 0x26, 9, 0}}, // 9787: closed
+        {113, DevDiceStake(2, 100, 9), DevDice::kBetCloseMs, {"47/114"}, {0x3B, 0x26, 9, 0}}, // 9787: closed
     };
     for (const Case& c : cases) {
         const DevGambleDice::Sends sent = dice.Handle(1, kGambleTestHandle, c.command, c.body, c.atMs, note);
-        EXPECT_EQ(GambleNames(sent), c.names) << c.command << " at " << c.atMs;
+        EXPECT_EQ(DevDiceNames(sent), c.names) << c.command << " at " << c.atMs;
         if (!sent.empty()) {
             EXPECT_EQ(sent[0].second.payload, c.answer) << c.command << " at " << c.atMs;
         }
@@ -145,7 +122,7 @@ TEST(DevGambleDiceTest, StakesByTheirSerialsAndTheHallOfFameOneListARequest) {
     };
     for (const List& c : {List{107, "47/110", 9872, 6, "Rolly"}, List{111, "47/112", 9888, 3, "Dicey"}}) {
         const DevGambleDice::Sends sent = dice.Handle(1, kGambleTestHandle, c.request, {}, 500, note);
-        ASSERT_EQ(GambleNames(sent), (GambleSent{c.answer}));
+        ASSERT_EQ(DevDiceNames(sent), (GambleSent{c.answer}));
         const GambleBytes& body = sent[0].second.payload;
         EXPECT_EQ(GambleU16At(body, 0), c.result);
         EXPECT_EQ(body[2], c.count);
@@ -171,7 +148,7 @@ TEST(DevGambleDiceTest, AScenarioLineSeatsThePlayer) {
         << "a join with a body is sent as it is";
     DevGambleDice dice;
     std::string note;
-    EXPECT_EQ(GambleNames(dice.Seat(1, kGambleTestHandle, 3000, note)), (GambleSent{"47/101", "7/7", "7/7", "7/7"}));
+    EXPECT_EQ(DevDiceNames(dice.Seat(1, kGambleTestHandle, 3000, note)), (GambleSent{"47/101", "7/7", "7/7", "7/7"}));
     EXPECT_TRUE(dice.IsSeated(1));
-    EXPECT_EQ(GambleNames(dice.Tick(3000)), (GambleSent{"47/129"})) << "the round runs from the seat";
+    EXPECT_EQ(DevDiceNames(dice.Tick(3000)), (GambleSent{"47/129"})) << "the round runs from the seat";
 }
