@@ -32,6 +32,7 @@ constexpr DiceTaskText kDiceTaskTexts[] = {
     {"TextData2.zrn", 0x367E5072, "베팅해 주세요. 첫 베팅과 함께 시간이 흐릅니다."},
     {"TextData2.zrn", 0x2232FDAA, "베팅 중입니다. 서둘러 주세요!"},
     {"TextData2.zrn", 0x7D8E7F83, "테이블 한도: %s"},
+    {"TextData2.zrn", 0x620EE2AE, "테이블 한도: %d 코인"},
     {"TextData2.zrn", 0x236E0F79, "참가할 수 없습니다. (%d)"},
     {"TextData2.zrn", 0x30481A25, "배당: %s"},
     {"TextData2.zrn", 0xFAE5AB1B, "최대 베팅: %s"},
