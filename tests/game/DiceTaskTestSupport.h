@@ -50,7 +50,13 @@ public:
     void ShowCountdown(float s, bool shown) override {
         Log("ShowCountdown", {static_cast<std::uint64_t>(s < 0 ? 0 : s), shown});
     }
-    void SetTimerProgress(float f) override { Log("SetTimerProgress", {static_cast<std::uint64_t>(f * 100 + 0.5f)}); }
+    void SetTimerProgress(float f) override {
+        if (f < 0.0f) {
+            Log("SetTimerProgress below 0", {});
+        } else {
+            Log("SetTimerProgress", {static_cast<std::uint64_t>(f * 100 + 0.5f)});
+        }
+    }
     void ShowDiceThrow(const std::array<std::uint32_t, 3>& v) override { Log("ShowDiceThrow", {v[0], v[1], v[2]}); }
     void SetBetButtonMode(std::uint32_t k, std::int32_t m, bool h) override {
         Log("SetBetButtonMode", {k, static_cast<std::uint64_t>(m), h});

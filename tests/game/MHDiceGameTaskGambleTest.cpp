@@ -49,12 +49,13 @@ protected:
     }
     // The gamble table's join answer: its result, state, limit, fee, the players seated.
     static GameTestBytes JoinBody(std::uint16_t result, std::uint32_t state, std::uint32_t limit, std::uint16_t fee,
-                                  const std::vector<std::uint16_t>& seated, std::uint16_t number = 0) {
+                                  const std::vector<std::uint16_t>& seated, std::uint16_t number = 0,
+                                  std::uint16_t left = 300) {
         GameTestBytes body = DiceU16(result);
         for (std::uint8_t i = 0; i < 21; ++i) {
             body.push_back(static_cast<std::uint8_t>(i / 3 + 1)); // rolls 1-1-1 (newest) to 7-7-7
         }
-        body = DiceJoin({body, DiceU32(state), DiceU32(0), DiceU16(300), DiceU16(300), DiceU16(0), DiceU16(fee),
+        body = DiceJoin({body, DiceU32(state), DiceU32(0), DiceU16(300), DiceU16(left), DiceU16(0), DiceU16(fee),
                          DiceU32(limit), DiceU32(0), DiceU16(number), {static_cast<std::uint8_t>(seated.size())}});
         for (std::uint16_t handle : seated) {
             body = DiceJoin({body, DiceU16(handle)});
@@ -139,6 +140,25 @@ TEST_F(MHDiceGambleTest, TheJoinAnswerByResult) {
             EXPECT_TRUE(announced.empty()) << c.result;
         }
     }
+    // The timer bar by the betting time already gone (a remaining time above the betting
+    // time counts as none gone); joining while the dice roll sits the round out.
+    struct Timer {
+        std::uint32_t state;
+        std::uint16_t left;
+        const char* progress;
+        bool late;
+    };
+    for (const Timer& c : {Timer{1, 150, "GambleDiceGameWin SetTimerProgress 50", false},
+                           Timer{1, 400, "GambleDiceGameWin SetTimerProgress 0", false},
+                           Timer{2, 150, "GambleDiceGameWin SetTimerProgress 0", true},
+                           Timer{3, 0, "GambleDiceGameWin SetTimerProgress 0", true}}) {
+        TakeBoard();
+        Gamble(101, JoinBody(9744, c.state, 1000, 0, {}, 0, c.left));
+        EXPECT_TRUE(BoardHas(c.progress)) << c.state << " " << c.left;
+        EXPECT_EQ(m_spDice->IsLateJoin(), c.late) << c.state;
+    }
+    Gamble(101, JoinBody(9744, 4, 1000, 0, {}));
+    EXPECT_EQ(m_spDice->GetPhase(), MHDiceGameTask::kResult) << "a state the board does not know is dropped";
     // A seat at the table while the slot machine runs is not taken.
     m_spDice->SetInGame(true);
     m_spDice->SetGameState(MHDiceGameTask::kStateSlotMachine);
