@@ -16,6 +16,7 @@ PlacedEffect::PlacedEffect(NiNode* pkScene) {
 PlacedEffect::~PlacedEffect() = default;
 
 std::unique_ptr<PlacedEffect> PlacedEffect::FromEffectFile(std::string_view file) {
+    InitResourcePaths();
     const std::string kPath = std::string(GetEffectResourcePath()) + std::string(file);
     NiNodePtr spScene = LoadNifAsNode(kPath.c_str(), nullptr);
     if (!spScene) {

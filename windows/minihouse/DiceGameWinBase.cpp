@@ -129,6 +129,7 @@ constexpr float kBoardOverlayDY = -420.0f;
 
 // The node of an effect file, null when it does not load.
 NiNodePtr BoardEffectNode(const char* pcFile) {
+    InitResourcePaths();
     const std::string kPath = std::string(GetEffectResourcePath()) + pcFile;
     return LoadNifAsNode(kPath.c_str(), nullptr);
 }
