@@ -116,8 +116,9 @@ NiPointer<NiTriShape> DemoDieBody() {
         uvs[base + 1] = NiPoint2(u1, 0.0f);
         uvs[base + 2] = NiPoint2(u0, 1.0f);
         uvs[base + 3] = NiPoint2(u1, 1.0f);
-        // The layout quads' corner order: seen from outside, as a window quad is seen.
-        const std::uint16_t corners[6] = {0, 2, 1, 2, 3, 1};
+        // Wound so that the renderer's back-face culling keeps the faces seen from outside
+        // (the cube is drawn without a depth test, as every window is).
+        const std::uint16_t corners[6] = {0, 1, 2, 2, 1, 3};
         for (int i = 0; i < 6; ++i) {
             triangles[f * 6 + i] = static_cast<std::uint16_t>(base + corners[i]);
         }
