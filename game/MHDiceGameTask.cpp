@@ -394,6 +394,12 @@ std::string MHDiceGameTask::GetBetTooltip(std::uint32_t uiPosition) const {
 void MHDiceGameTask::ShowAnnounced(const char* pcText) {
     if (m_pkFramework && pcText) {
         m_pkFramework->ShowAnnounce(pcText, GetColorInfo(kAnnounceColourRow));
+        // The announcement stands over the board.
+        if (RkWinMgr* mgr = RkWinMgr::GetInstance()) {
+            if (RkWin* announce = m_pkFramework->GetWin(GameWinSlot::AnnounceWin)) {
+                mgr->BringToFront(announce);
+            }
+        }
     }
 }
 
@@ -439,6 +445,10 @@ void MHDiceGameTask::RequestExit() {
     if (!m_spExitBox) {
         SendRequest(kDiceExitCommand, nullptr, 0);
     }
+}
+
+void MHDiceGameTask::RequestLeaveGambleDice() {
+    NetMgr::Instance().SendToZone(kGambleDepartment, kGambleExitCommand, nullptr, 0);
 }
 
 void MHDiceGameTask::OnMessage(std::uint32_t uiId, void* pvData, IDirectMessenger*) {

@@ -151,6 +151,8 @@ public:
     // Leaving the table: with own bets during betting a question first; during the dice or
     // the result the player leaves at the round's end; otherwise 43/5.
     void RequestExit();
+    // Leaving a gamble-house table: the empty 47/104.
+    void RequestLeaveGambleDice();
     bool IsLeavingAtRoundEnd() const { return m_bLeavingAtRoundEnd; }
     // Set when the player leaves the house while seated: the house is left again once the
     // table let the player go.

@@ -309,6 +309,7 @@ void MHDiceGameTask::LeaveGame() {
     m_bLeavingAtRoundEnd = false;
     if (IDiceBoardView* view = GetBoardView()) {
         view->ResetBoard();
+        view->HideInnerNode();
     }
     m_kPlayers.clear();
     m_kPending.clear();
