@@ -147,6 +147,7 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::mhDiceRankWin:
     case GameWinClass::GBSlotRankWin:
     case GameWinClass::MiniHouseDiceGameWin:
+    case GameWinClass::GambleDiceGameWin:
     case GameWinClass::ItemRepairWin:
     case GameWinClass::mhRepairObjWin:
     case GameWinClass::mhEmotionWin:

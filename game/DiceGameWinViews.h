@@ -30,6 +30,9 @@ public:
     virtual void EnableChipsForLimit(std::uint64_t ullLimit) = 0;
     // Every bet button normal, shares hidden, digits 0, timers and result flags cleared.
     virtual void ResetBoard() = 0;
+    // The thrown dice, the result dice and the board's effects taken away (the player
+    // left the table).
+    virtual void HideInnerNode() = 0;
     // After a roll: unstaked -> frozen; won -> blinking highlight; else fading out.
     virtual void MarkBetResult(std::uint32_t uiKind, bool bWon, bool bUnstaked) = 0;
     // The countdown hidden, or shown with the whole seconds left (white above 10, red at 10

@@ -431,6 +431,12 @@ std::string MHDiceGameTask::GetBetTooltip(std::uint32_t uiPosition) const {
 void MHDiceGameTask::ShowAnnounced(const char* pcText) {
     if (m_pkFramework && pcText) {
         m_pkFramework->ShowAnnounce(pcText, GetColorInfo(kAnnounceColourRow));
+        // The announcement stands over the board.
+        if (RkWinMgr* mgr = RkWinMgr::GetInstance()) {
+            if (RkWin* announce = m_pkFramework->GetWin(GameWinSlot::AnnounceWin)) {
+                mgr->BringToFront(announce);
+            }
+        }
     }
 }
 

@@ -404,6 +404,7 @@ void MHDiceGameTask::LeaveGame() {
     m_bLeavingAtRoundEnd = false;
     if (IDiceBoardView* view = ViewOf<IDiceBoardView>(board)) {
         view->ResetBoard();
+        view->HideInnerNode();
     }
     m_kPlayers.clear();
     m_kPending.clear();

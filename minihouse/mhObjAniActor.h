@@ -6,11 +6,11 @@
 // that is another row id not above 10000, and a disappear row (10002) reports its end so
 // that the room removes the piece.
 
-#include "engine/animation/NiActorManager.h"
+#include "minihouse/mhObjActor.h"
 
 #include <cstdint>
 
-class mhObjAniActor {
+class mhObjAniActor : public mhObjActor {
 public:
     static constexpr std::uint16_t kNone = 0xFFFF;
     // Row kinds.
@@ -28,7 +28,9 @@ public:
     // for kNoRowSequence and answers false. False without an actor manager.
     bool Play(std::uint16_t usAnimationId, std::uint16_t usNextId, NiActorManager* pkActor);
     // The chain step at the time, then the actor manager advanced to it.
-    int Update(float fTime, NiActorManager* pkActor);
+    int Update(float fTime, NiActorManager* pkActor) override;
+    bool CanBegin() const override { return true; }
+    bool CanEnd() const override { return true; }
     // The actor manager's target sequence has run past its end.
     static bool TargetEnded(const NiActorManager* pkActor);
 

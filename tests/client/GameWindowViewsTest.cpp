@@ -57,7 +57,6 @@ TEST(GameWindowViewsTest, ListsTheSlotsWhoseClassSpeaksNoView) {
         "MHDiceHelpWin: mhDiceHelpWin",
         "MHDiceRateSheetWin: mhDiceRateSheetWin",
         "GambleMiniWin: GambleMiniWin",
-        "GambleDiceGameWin: GambleDiceGameWin",
         "GBSlotHelpWin: GBSlotHelpWin",
         "MiniSlotMachineWin: MiniSlotMachineWin",
         "SpeechBubbleWin: SpeechBubbleWin",

@@ -46,6 +46,7 @@ public:
     void ShowBettingStart() override { Log("ShowBettingStart", {}); }
     void EnableChipsForLimit(std::uint64_t l) override { Log("EnableChipsForLimit", {l}); }
     void ResetBoard() override { Log("ResetBoard", {}); }
+    void HideInnerNode() override { Log("HideInnerNode", {}); }
     void MarkBetResult(std::uint32_t k, bool w, bool u) override { Log("MarkBetResult", {k, w, u}); }
     void ShowCountdown(float s, bool shown) override {
         Log("ShowCountdown", {static_cast<std::uint64_t>(s < 0 ? 0 : s), shown});

@@ -1,6 +1,7 @@
 #pragma once
-// A private D-Bus bus (dbus-daemon on a socket of its own, in a temporary folder) with the
-// scripted input-method service on it (the ime_bus_peer program named by IME_BUS_PEER).
+// A private D-Bus bus (dbus-daemon on a socket of its own, its configuration in a temporary
+// folder) with the scripted input-method service on it (the ime_bus_peer program named by
+// IME_BUS_PEER).
 // The service prints one line for each call it gets; the tests wait for them.
 
 #include "platform/ChildProcess.h"
@@ -33,9 +34,11 @@ public:
             return false;
         }
         const std::string kConfig = (m_kFolder.Path() / "bus.conf").string();
+        // The daemon makes its socket under /tmp with a name of its own: a socket path in
+        // the test's folder outgrew the 108 bytes a socket address holds when the build
+        // folder lay deep (a clone in a long temporary path), and no bus started.
         std::ofstream(kConfig)
-            << "<busconfig><type>session</type><listen>unix:path="
-            << (m_kFolder.Path() / "bus").string()
+            << "<busconfig><type>session</type><listen>unix:tmpdir=/tmp"
             << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                "<allow own=\"*\"/></policy></busconfig>\n";

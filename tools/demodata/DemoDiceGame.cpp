@@ -54,4 +54,5 @@ void BuildDemoDiceGame(DemoTables& tables) {
     for (const DiceTaskText& text : kDiceTaskTexts) {
         AddDemoText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
     }
+    BuildDemoDiceEffects(tables);
 }

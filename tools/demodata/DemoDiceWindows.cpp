@@ -5,6 +5,7 @@
 // slot machine), and the texts they show.
 
 #include "data/MiniHouseTables.h"
+#include "tools/demodata/DemoPicture.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -169,28 +170,127 @@ std::string DemoDiceFaceTexture() {
     return d;
 }
 
+// The bet buttons' pictures: one picture per row of the board, each kind a column of three
+// captioned looks (normal, staked, lost) the size of its button; a shared glow is the
+// highlight drawn over a button (the fourth frame).
+struct DemoBetRow {
+    const char* m_pcPicture;
+    int m_iW;
+    int m_iH;
+    std::vector<std::pair<std::string, std::string>> m_kKinds; // node, caption (UTF-8)
+};
+
+std::vector<DemoBetRow> DemoBetRows() {
+    std::vector<DemoBetRow> rows = {
+        {"DiceBoardBets1.tga", 186, 44,
+         {{"bet_EVENNor", "짝수"}, {"bet_ODDNor", "홀수"}, {"bet_BIGNor", "대 (11-17)"}, {"bet_SMALLNor", "소 (4-10)"}}},
+        {"DiceBoardBets2.tga", 55, 44, {}},
+        {"DiceBoardBets3.tga", 51, 44, {}},
+        {"DiceBoardBets4.tga", 48, 44, {}},
+        {"DiceBoardBets5.tga", 124, 44, {}},
+    };
+    for (int face = 1; face <= 6; ++face) {
+        const std::string f = std::to_string(face);
+        rows[1].m_kKinds.emplace_back("bet_Dice" + f + f + "Nor", f + " " + f);
+    }
+    for (int face = 1; face <= 6; ++face) {
+        const std::string f = std::to_string(face);
+        rows[1].m_kKinds.emplace_back("bet_Dice" + f + f + f + "Nor", f + f + f);
+    }
+    rows[1].m_kKinds.emplace_back("bet_AnyTripleNor", "트리플");
+    for (int total = 4; total <= 17; ++total) {
+        rows[2].m_kKinds.emplace_back("bet_Num" + std::to_string(total) + "Nor", "합 " + std::to_string(total));
+    }
+    for (const char* pair : {"12", "13", "14", "15", "16", "23", "24", "25", "26", "34", "35", "36", "45", "46", "56"}) {
+        rows[3].m_kKinds.emplace_back(std::string("bet_Dice") + pair + "Nor",
+                                      std::string(1, pair[0]) + "-" + std::string(1, pair[1]));
+    }
+    const char* faces[] = {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX"};
+    for (int face = 1; face <= 6; ++face) {
+        rows[4].m_kKinds.emplace_back(std::string("bet_") + faces[face - 1] + "Nor", "단일 " + std::to_string(face));
+    }
+    return rows;
+}
+
+// The looks of the bet buttons: green felt, brighter when staked, grey when lost.
+std::vector<std::uint8_t> DemoBetRowPicture(const DemoBetRow& row) {
+    const DemoColour fills[3] = {{40, 90, 50, 255}, {70, 150, 80, 255}, {70, 70, 70, 255}};
+    const DemoColour captions[3] = {{250, 245, 220, 255}, {255, 255, 255, 255}, {170, 170, 170, 255}};
+    DemoPicture picture(static_cast<std::uint16_t>(row.m_iW * static_cast<int>(row.m_kKinds.size())),
+                        static_cast<std::uint16_t>(row.m_iH * 3));
+    for (std::size_t k = 0; k < row.m_kKinds.size(); ++k) {
+        const int x = row.m_iW * static_cast<int>(k);
+        for (int look = 0; look < 3; ++look) {
+            const int y = row.m_iH * look;
+            picture.Panel(x, y, row.m_iW, row.m_iH, 2, fills[look], {200, 180, 110, 255});
+            picture.Caption(x, y, row.m_iW, row.m_iH, DemoText(row.m_kKinds[k].second), captions[look],
+                            row.m_iW < 60 ? 11 : 13, true);
+        }
+    }
+    return picture.ToTga();
+}
+
+// The chips and the command buttons, a row of four looks (normal, pressed, over, disabled)
+// each: the six mini-house chips, the five gamble-house chips, then hall of fame, help
+// and exit.
+constexpr int kDemoChipW = 64;
+constexpr int kDemoChipH = 32;
+constexpr int kDemoCommandW = 70;
+constexpr int kDemoCommandH = 24;
+const char* const kDemoChipCaptions[] = {"100 코퍼", "1 실버", "10 실버", "100 실버", "1 골드", "MAX",
+                                         "100",      "500",    "1000",    "10000",    "MAX"};
+const char* const kDemoCommandCaptions[] = {"명예의 전당", "도움말", "나가기"};
+
+std::vector<std::uint8_t> DemoBoardButtonsPicture() {
+    const DemoButtonLooks chipLooks = {
+        {{180, 60, 60, 255}, {110, 40, 40, 255}, {230, 100, 100, 255}, {60, 60, 60, 255}},
+        {240, 200, 120, 255},
+        {255, 250, 235, 255},
+        {140, 140, 140, 255},
+    };
+    DemoPicture picture(kDemoCommandW * 4, kDemoChipH * 11 + kDemoCommandH * 3);
+    int y = 0;
+    for (const char* caption : kDemoChipCaptions) {
+        picture.Button(0, y, kDemoChipW, kDemoChipH, DemoText(caption), 4, chipLooks, 12);
+        y += kDemoChipH;
+    }
+    for (const char* caption : kDemoCommandCaptions) {
+        picture.Button(0, y, kDemoCommandW, kDemoCommandH, DemoText(caption), 3, kDemoButtonLooks, 12);
+        y += kDemoCommandH;
+    }
+    return picture.ToTga();
+}
+
 // A bet button: its node and the nodes with the suffixes 02 (staked), 03 (lost) and 04
-// (the highlight drawn over it).
-std::string DemoDiceBet(const std::string& node, int x, int y, int w, int h) {
-    std::string d = DemoQuad(node, x, y, w, h, "texture bets uv 1 1 6 6 alpha");
-    d += DemoQuad(node + "02", x, y, w, h, "texture bets uv 9 1 6 6 alpha");
-    d += DemoQuad(node + "03", x, y, w, h, "texture bets uv 17 1 6 6 alpha");
-    d += DemoQuad(node + "04", x, y, w, h, "texture bets uv 25 1 6 6 alpha");
+// (the highlight drawn over it), from column `column` of its row's picture.
+std::string DemoDiceBet(const std::string& node, int x, int y, const DemoBetRow& row, int texture, int column) {
+    const std::string tex = "texture bets" + std::to_string(texture) + " uv " + std::to_string(row.m_iW * column) + " ";
+    const std::string size = " " + std::to_string(row.m_iW) + " " + std::to_string(row.m_iH) + " alpha";
+    std::string d = DemoQuad(node, x, y, row.m_iW, row.m_iH, tex + "0" + size);
+    d += DemoQuad(node + "02", x, y, row.m_iW, row.m_iH, tex + std::to_string(row.m_iH) + size);
+    d += DemoQuad(node + "03", x, y, row.m_iW, row.m_iH, tex + std::to_string(2 * row.m_iH) + size);
+    d += DemoQuad(node + "04", x, y, row.m_iW, row.m_iH, "texture glow alpha");
     return d;
 }
 
 // The board: the dice and their ring of lights in the middle, the history and the purse
 // on the left, the stake, winnings and buttons on the right, the 52 bet buttons in five
-// rows and the six chips below.
-std::string DemoDiceMainLayout() {
-    std::string d = std::string("root DiceGameMain\n") + kDiceWinTextures;
-    // The frames of one sprite share one picture: each look is a cell of it.
-    d += "texture bets color 40 90 50 255 size 32 8\n";
-    d += "paint bets 8 0 8 8 70 150 80 255\npaint bets 16 0 8 8 70 70 70 255\npaint bets 24 0 8 8 255 230 80 90\n";
+// rows and the chips below. The gamble house's board ("GB_DiceGameMain") counts coins:
+// seven stake and winnings digits, twelve purse digits and five chips.
+std::string DemoDiceMainLayout(bool gamble) {
+    std::string d = std::string("root ") + (gamble ? "GB_DiceGameMain" : "DiceGameMain") + "\n" + kDiceWinTextures;
+    const std::vector<DemoBetRow> rows = DemoBetRows();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        d += "texture bets" + std::to_string(r + 1) + " file \"" + rows[r].m_pcPicture + "\" size " +
+             std::to_string(rows[r].m_iW * static_cast<int>(rows[r].m_kKinds.size())) + " " +
+             std::to_string(rows[r].m_iH * 3) + "\n";
+    }
+    d += "texture glow color 0 0 0 0 size 16 16\npaint glow 0 0 16 2 255 230 80 220\npaint glow 0 14 16 2 255 230 80 220\n"
+         "paint glow 0 0 2 16 255 230 80 220\npaint glow 14 0 2 16 255 230 80 220\npaint glow 2 2 12 12 255 230 80 40\n";
+    d += "texture buttons file \"DiceBoardButtons.tga\" size " + std::to_string(kDemoCommandW * 4) + " " +
+         std::to_string(kDemoChipH * 11 + kDemoCommandH * 3) + "\n";
     d += "texture lamp color 255 220 90 255 size 8 8\n";
     d += "texture marker color 230 80 60 255 size 8 8\n";
-    d += "texture chips color 180 60 60 255 size 32 8\n";
-    d += "paint chips 8 0 8 8 110 40 40 255\npaint chips 16 0 8 8 230 100 100 255\npaint chips 24 0 8 8 60 60 60 255\n";
     d += DemoDiceDigitTexture("digits", "250 230 120 255");
     d += DemoDiceDigitTexture("betdigits", "140 240 140 255");
     d += DemoDiceFaceTexture();
@@ -257,61 +357,66 @@ std::string DemoDiceMainLayout() {
         std::snprintf(name, sizeof(name), "BetMoneyNum%02d", i);
         d += DemoQuad(name, 0, 0, 10, 16, std::string("texture betdigits ") + uv + " alpha");
     }
-    const char* purse[] = {"MyMoney_Gem03",    "MyMoney_Gem02",    "MyMoney_Gem01",   "MyMoney_Gold02",
-                           "MyMoney_Gold01",   "MyMoney_Silver03", "MyMoney_Silver02", "MyMoney_Silver01",
-                           "MyMoney_Cooper03", "MyMoney_Cooper02", "MyMoney_Cooper01"};
-    for (int i = 0; i < 11; ++i) {
-        d += DemoQuad(purse[i], 110 + 12 * i + 4 * (i >= 3) + 4 * (i >= 5) + 4 * (i >= 8), 186, 10, 16,
-                      "texture clear alpha");
+    if (gamble) {
+        d += "repeat 12 step 12 0 first 1\n" + DemoQuad("MyMoney%02d", 110, 186, 10, 16, "texture clear alpha");
+        d += "repeat 7 step 12 0 first 1\n" + DemoQuad("BetCoin%02d", 610, 52, 10, 16, "texture clear alpha");
+        d += "repeat 7 step 12 0 first 1\n" + DemoQuad("ShareCoin%02d", 610, 88, 10, 16, "texture clear alpha");
+    } else {
+        const char* purse[] = {"MyMoney_Gem03",    "MyMoney_Gem02",    "MyMoney_Gem01",   "MyMoney_Gold02",
+                               "MyMoney_Gold01",   "MyMoney_Silver03", "MyMoney_Silver02", "MyMoney_Silver01",
+                               "MyMoney_Cooper03", "MyMoney_Cooper02", "MyMoney_Cooper01"};
+        for (int i = 0; i < 11; ++i) {
+            d += DemoQuad(purse[i], 110 + 12 * i + 4 * (i >= 3) + 4 * (i >= 5) + 4 * (i >= 8), 186, 10, 16,
+                          "texture clear alpha");
+        }
+        const char* money[] = {"Gold02", "Gold01", "Silver03", "Silver02", "Silver01", "Cooper03", "Cooper02", "Cooper01"};
+        for (int i = 0; i < 8; ++i) {
+            const int x = 600 + 12 * i + 4 * (i >= 2) + 4 * (i >= 5);
+            d += DemoQuad(std::string("bet_") + money[i], x, 52, 10, 16, "texture clear alpha");
+            d += DemoQuad(std::string("Share_") + money[i], x, 88, 10, 16, "texture clear alpha");
+        }
     }
-    const char* money[] = {"Gold02", "Gold01", "Silver03", "Silver02", "Silver01", "Cooper03", "Cooper02", "Cooper01"};
-    for (int i = 0; i < 8; ++i) {
-        const int x = 600 + 12 * i + 4 * (i >= 2) + 4 * (i >= 5);
-        d += DemoQuad(std::string("bet_") + money[i], x, 52, 10, 16, "texture clear alpha");
-        d += DemoQuad(std::string("Share_") + money[i], x, 88, 10, 16, "texture clear alpha");
+    // The tooltip areas over the stake, the winnings and the purse.
+    d += DemoQuad("Tip_Betting", 596, 48, 110, 24, "texture clear alpha");
+    d += DemoQuad("Tip_Share", 596, 84, 110, 24, "texture clear alpha");
+    d += DemoQuad("Tip_InvenMoney", 106, 182, 156, 24, "texture clear alpha");
+    const int commandTop = kDemoChipH * 11;
+    const char* commands[] = {"Ranking", "Help", "Exit"};
+    for (int i = 0; i < 3; ++i) {
+        d += "button " + std::string(commands[i]) + " " + std::to_string(548 + 76 * i) + " 130 " +
+             std::to_string(kDemoCommandW) + " " + std::to_string(kDemoCommandH) + " texture buttons uv 0 " +
+             std::to_string(commandTop + kDemoCommandH * i) + " " + std::to_string(kDemoCommandW) + " " +
+             std::to_string(kDemoCommandH) + " alpha states Nor Click Over\n";
     }
-    d += DemoAtlasButton("Ranking", 548, 130, 70, 24);
-    d += DemoAtlasButton("Help", 624, 130, 70, 24);
-    d += DemoAtlasButton("Exit", 700, 130, 70, 24);
     d += DemoAtlasButton("Min", 748, 6, 16, 16);
     d += DemoAtlasButton("Cls", 770, 6, 16, 16);
     // The bet buttons in their rows.
-    const char* even[] = {"EVEN", "ODD", "BIG", "SMALL"};
-    for (int i = 0; i < 4; ++i) {
-        d += DemoDiceBet(std::string("bet_") + even[i] + "Nor", 16 + 194 * i, 214, 186, 44);
-    }
-    for (int i = 0; i < 13; ++i) {
-        std::string node = i < 6 ? "bet_Dice" + std::string(2, static_cast<char>('1' + i)) + "Nor"
-                         : i < 12 ? "bet_Dice" + std::string(3, static_cast<char>('1' + i - 6)) + "Nor"
-                                  : std::string("bet_AnyTripleNor");
-        d += DemoDiceBet(node, 16 + 59 * i, 262, 55, 44);
-    }
-    for (int i = 0; i < 14; ++i) {
-        d += DemoDiceBet("bet_Num" + std::to_string(i + 4) + "Nor", 16 + 55 * i, 310, 51, 44);
-    }
-    const char* pairs[] = {"12", "13", "14", "15", "16", "23", "24", "25", "26", "34", "35", "36", "45", "46", "56"};
-    for (int i = 0; i < 15; ++i) {
-        d += DemoDiceBet(std::string("bet_Dice") + pairs[i] + "Nor", 16 + 51 * i, 358, 48, 44);
-    }
-    const char* faces[] = {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX"};
-    for (int i = 0; i < 6; ++i) {
-        d += DemoDiceBet(std::string("bet_") + faces[i] + "Nor", 16 + 128 * i, 406, 124, 44);
+    const int rowX[5] = {16, 16, 16, 16, 16};
+    const int rowStep[5] = {194, 59, 55, 51, 128};
+    const int rowY[5] = {214, 262, 310, 358, 406};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t k = 0; k < rows[r].m_kKinds.size(); ++k) {
+            d += DemoDiceBet(rows[r].m_kKinds[k].first, rowX[r] + rowStep[r] * static_cast<int>(k), rowY[r], rows[r],
+                             static_cast<int>(r + 1), static_cast<int>(k));
+        }
     }
     for (int i = 1; i <= 5; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "ChipPatternA%02d", i);
         d += DemoQuad(name, 0, 0, 16, 16, "texture shares uv " + std::to_string(8 * (i - 1) + 1) + " 1 6 6 alpha");
     }
-    const char* chips[] = {"100Copper", "1Siver", "10Siver", "100Siver", "Gold", "Max"};
-    for (int i = 0; i < 6; ++i) {
-        const std::string c = chips[i];
-        const int x = 180 + 76 * i;
-        d += DemoQuad(c + "Nor", x, 460, 64, 32, "texture chips uv 1 1 6 6");
-        d += DemoQuad(c + "Click", x, 460, 64, 32, "texture chips uv 9 1 6 6");
-        d += DemoQuad(c + "Over", x, 460, 64, 32, "texture chips uv 17 1 6 6");
-        if (i >= 2 && i <= 4) {
-            d += DemoQuad(c + "Disable", x, 460, 64, 32, "texture chips uv 25 1 6 6");
-        }
+    const char* houseChips[] = {"100Copper", "1Siver", "10Siver", "100Siver", "Gold", "Max"};
+    const char* gambleChips[] = {"Coin01", "Coin02", "Coin03", "Coin04", "CoinMax"};
+    const int chipCount = gamble ? 5 : 6;
+    for (int i = 0; i < chipCount; ++i) {
+        const std::string c = gamble ? gambleChips[i] : houseChips[i];
+        // The chips that the table's limit may disable have a disabled look.
+        const bool disabling = gamble ? (i == 2 || i == 3) : (i >= 2 && i <= 4);
+        const int row = gamble ? 6 + i : i;
+        d += "button " + c + " " + std::to_string(180 + 76 * i) + " 460 " + std::to_string(kDemoChipW) + " " +
+             std::to_string(kDemoChipH) + " texture buttons uv 0 " + std::to_string(row * kDemoChipH) + " " +
+             std::to_string(kDemoChipW) + " " + std::to_string(kDemoChipH) +
+             (disabling ? " states Nor Click Over Disable\n" : " states Nor Click Over\n");
     }
     return d;
 }
@@ -384,8 +489,15 @@ constexpr DiceWinText kDiceWinTexts[] = {
     {"TextData2.zrn", 0xF7402742, "금액"},
     {"TextData2.zrn", 0x80FBD6CE, "잭팟"},
     {"TextData2.zrn", 0xD75E3C3E, "잭팟 금액"},
-    // The board.
+    // The board: the countdown, the tooltips of its areas and chips.
     {"TextData2.zrn", 0xF2E7153E, "%d"},
+    {"TextData2.zrn", 0xFAE4B91C, "이번 판에 건 돈"},
+    {"TextData2.zrn", 0x4445191E, "가진 돈 (건 돈을 뺀 값)"},
+    {"TextData2.zrn", 0x9B8D6ACE, "최대: 한도까지 겁니다"},
+    {"TextData2.zrn", 0x4F1704F0, "100 코인"},
+    {"TextData2.zrn", 0x4F1704F4, "500 코인"},
+    {"TextData2.zrn", 0x1B1DF85A, "1000 코인"},
+    {"TextData2.zrn", 0x21116226, "10000 코인"},
 };
 
 } // namespace
@@ -397,11 +509,16 @@ std::vector<DemoWindowLayout> DemoDiceWindowLayouts() {
         {"ResMenu/Game/DiceGameReport.nif", DemoDiceReportLayout()},
         {"ResMenu/Game/DiceGameMainMin.nif", DemoDiceMinLayout()},
         {"ResMenu/Game/DiceGameHallOfFame.nif", DemoDiceHallOfFameLayout()},
-        {"ResMenu/Game/DiceGameMain.nif", DemoDiceMainLayout()},
+        {"ResMenu/Game/DiceGameMain.nif", DemoDiceMainLayout(false)},
+        {"ResMenu/Game/GB_DiceGameMain.nif", DemoDiceMainLayout(true)},
     };
 }
 
 void BuildDemoDiceWindows(DemoTables& tables) {
+    for (const DemoBetRow& row : DemoBetRows()) {
+        tables.AddFile(std::string("ResMenu/Game/") + row.m_pcPicture, DemoBetRowPicture(row));
+    }
+    tables.AddFile("ResMenu/Game/DiceBoardButtons.tga", DemoBoardButtonsPicture());
     for (const DiceWinText& text : kDiceWinTexts) {
         AddDemoText(tables, text.m_pcFile, text.m_uiId, DemoText(text.m_pcText));
     }

@@ -169,6 +169,12 @@ void BuildDemoMiniHouse(DemoTables& tables);
 // The dice game's rates and texts (DemoDiceGame.cpp); the house's dice table is the dice
 // windows' (DemoDiceWindows.cpp).
 void BuildDemoDiceGame(DemoTables& tables);
+// The dice board's dice (models, throws, animation sets), effects and sounds.
+void BuildDemoDiceEffects(DemoTables& tables);
+// Where die n (1-3) rests at the end of each throw, against the die's root; the files of
+// die n ("ResChar/MiniGame0<n>_Dice/MiniGame01_Dice<A|B|C>" .nif, .kf, .kfm).
+NiPoint3 DemoDieRest(int die);
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> DemoDieFiles(int die);
 // The play guide's categories, pages, pictures, search words, topics and texts
 // (DemoPlayGuide.cpp).
 void BuildDemoPlayGuide(DemoTables& tables);

@@ -1,15 +1,22 @@
-// The mini-house dice board on the game screen (the shared game, GameScreenCapture.h):
-// while betting, with a stake of 12 silver 500 copper on three kinds and other players'
-// shares on two (DiceBoardBetting.png), and after a roll of 3-3-3 with the staked triple
-// won, the other staked kinds lost, the rest frozen, the result dice shown and the winnings
-// counted up to 1 gold 250 silver (DiceBoardResult.png). Each is compared with its
-// reference in DICE_WINDOWS_REFERENCE_DIR (written instead when
-// DICE_BOARD_WRITE_REFERENCE is "1"). The board is reset and closed afterwards.
+// The dice boards on the game screen (the shared game, GameScreenCapture.h): the
+// mini-house board while betting, with a stake of 12 silver 500 copper on three kinds and
+// other players' shares on two (DiceBoardBetting.png); after a roll of 3-3-3 with the
+// staked triple won, the other staked kinds lost and the rest frozen, the three dice at
+// rest a second after they fell (DiceBoardDice.png) and the result a moment after it shows,
+// with the result dice, their flashes and the jackpot banner (DiceBoardResult.png), the
+// winnings then counted up to 1 gold 250 silver; and the gamble-house board joined through
+// the dice task, its coins, a 64-bit stake and a table limit of 499 that leaves two chips
+// (GambleDiceBoard.png). Each is compared with its reference in DICE_WINDOWS_REFERENCE_DIR
+// (written instead when DICE_BOARD_WRITE_REFERENCE is "1"). The boards are reset and
+// closed afterwards.
 
+#include "data/AccountCharData.h"
+#include "data/DataServices.h"
 #include "game/GameFrameWork.h"
 #include "game/MHDiceGameTask.h"
 #include "tests/client/gl/GameScreenCapture.h"
 #include "windows/minihouse/BettingBut.h"
+#include "windows/minihouse/GambleDiceGameWin.h"
 #include "windows/minihouse/MiniHouseDiceGameWin.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +26,17 @@
 
 namespace {
 
-constexpr unsigned kDiceBoardFrameLimit = 600;
+constexpr unsigned kDiceBoardFrameLimit = 900;
 constexpr int kDiceBoardSettleFrames = 15;
 
 struct DiceBoardSeen {
     int m_iStage = 0;
     int m_iFrames = 0;
+    float m_fSince = -1.0f;
     CaptureShot m_kBetting;
+    CaptureShot m_kDice;
     CaptureShot m_kResult;
+    CaptureShot m_kGamble;
     bool m_bCounted = false;
     bool m_bJackpot = false;
 };
@@ -82,25 +92,86 @@ TEST_F(GameScreenCapture, TheDiceBoardWhileBettingAndAfterTheRoll) {
             seen.m_iFrames = 0;
             return;
         }
-        // The dice at 1.66 s, the result at 2.5 s after them, the count from 4 s after them.
-        if (!board->IsCountFinished() || seen.m_iFrames < 240) {
+        if (seen.m_iStage == 2) {
+            // The dice at 1.66 s, the result at 2.5 s after them, the count from 4 s after them.
             board->UpdateResultLights(false, false, true);
+            const float now = GetApplicationTime();
+            if (board->IsDiceShown() && seen.m_fSince < 0.0f) {
+                seen.m_fSince = now;
+            }
+            if (seen.m_kDice.m_kRgb.empty() && seen.m_fSince >= 0.0f && now - seen.m_fSince >= 1.2f) {
+                seen.m_kDice = ReadBackWindow(app);
+                seen.m_fSince = -1.0f;
+            }
+            if (!seen.m_kDice.m_kRgb.empty() && board->IsResultShown() && seen.m_fSince < 0.0f) {
+                seen.m_fSince = now;
+            }
+            if (seen.m_kResult.m_kRgb.empty() && board->IsResultShown() && now - seen.m_fSince >= 0.25f) {
+                seen.m_kResult = ReadBackWindow(app);
+            }
+            if (seen.m_kResult.m_kRgb.empty() || !board->IsCountFinished()) {
+                return;
+            }
+            seen.m_bCounted = board->GetShownAmount() == 1250000;
+            seen.m_bJackpot = board->IsJackpot();
+            board->SetPhaseOverride(-1);
+            board->ResetBoard();
+            board->HideInnerNode();
+            board->AddHistory({0, 0, 0}, true);
+            board->ShowCountdown(0.0f, false);
+            game.CloseSlot(GameWinSlot::MiniHouseDiceGameWin);
+            // The gamble house's table through the dice task: the board it speaks to there.
+            MHDiceGameTask* task = MHDiceGameTask::Find();
+            auto* gamble = dynamic_cast<GambleDiceGameWin*>(game.GetWin(GameWinSlot::GambleDiceGameWin));
+            if (!task || !gamble) {
+                GameScreenCapture::EndCapture();
+                return;
+            }
+            task->SetGameState(MHDiceGameTask::kStateGambleDice);
+            AccountCharData::Instance().SetCoin(0xE9A88C44u, 0x2Du); // 197,193,665,604 coins
+            IDiceBoardView* view = task->GetBoardView();
+            view->ResetBoard();
+            view->AddHistory({0, 0, 0}, true);
+            view->AddHistory({5, 5, 1}, false);
+            view->AddHistory({2, 3, 6}, false);
+            gamble->SetPhaseOverride(MHDiceGameTask::kBetting);
+            view->EnableChipsForLimit(499);
+            view->SelectChip(0);
+            view->SetBetButtonMode(17, BettingBut::MODE_STAKED, false);
+            view->SetBetShare(17, true, 2, false);
+            view->SetShownAmountTarget(4321098765ull);
+            view->ShowCountdown(14.2f, true);
+            view->UpdateResultLights(true, false, false);
+            view->SetStakeText("GAMBLE 499");
+            game.OpenSlot(GameWinSlot::GambleDiceGameWin);
+            seen.m_iStage = 3;
+            seen.m_iFrames = 0;
             return;
         }
-        seen.m_bCounted = board->GetShownAmount() == 1250000;
-        seen.m_bJackpot = board->IsJackpot();
-        seen.m_kResult = ReadBackWindow(app);
-        board->SetPhaseOverride(-1);
-        board->ResetBoard();
-        board->AddHistory({0, 0, 0}, true);
-        board->ShowCountdown(0.0f, false);
-        game.CloseSlot(GameWinSlot::MiniHouseDiceGameWin);
+        if (seen.m_iFrames < kDiceBoardSettleFrames) {
+            return;
+        }
+        seen.m_kGamble = ReadBackWindow(app);
+        auto* gamble = dynamic_cast<GambleDiceGameWin*>(game.GetWin(GameWinSlot::GambleDiceGameWin));
+        if (gamble) {
+            gamble->SetPhaseOverride(-1);
+            gamble->ResetBoard();
+            gamble->AddHistory({0, 0, 0}, true);
+            gamble->ShowCountdown(0.0f, false);
+        }
+        AccountCharData::Instance().SetCoin(0, 0);
+        if (MHDiceGameTask* task = MHDiceGameTask::Find()) {
+            task->SetGameState(MHDiceGameTask::kStateNone);
+        }
+        game.CloseSlot(GameWinSlot::GambleDiceGameWin);
         GameScreenCapture::EndCapture();
     }));
     EXPECT_TRUE(seen.m_bCounted);
     EXPECT_TRUE(seen.m_bJackpot);
     const std::pair<const char*, const CaptureShot*> shots[] = {{"DiceBoardBetting.png", &seen.m_kBetting},
-                                                                {"DiceBoardResult.png", &seen.m_kResult}};
+                                                                {"DiceBoardDice.png", &seen.m_kDice},
+                                                                {"DiceBoardResult.png", &seen.m_kResult},
+                                                                {"GambleDiceBoard.png", &seen.m_kGamble}};
     for (const auto& [name, shot] : shots) {
         SCOPED_TRACE(name);
         ASSERT_FALSE(shot->m_kRgb.empty());

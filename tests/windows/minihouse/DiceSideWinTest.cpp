@@ -3,8 +3,11 @@
 // and the help opening each other, the money report's parts, its accept request and its
 // Escape, the folded board's swap, and the ranking rows with their medals.
 
+#include "data/AccountCharData.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "windows/minihouse/BettingBut.h"
 #include "windows/minihouse/GBSlotRankWin.h"
+#include "windows/minihouse/GambleDiceGameWin.h"
 #include "windows/minihouse/MiniHouseDiceGameWin.h"
 #include "windows/minihouse/ToggleBut.h"
 #include "windows/minihouse/MHDiceRewardMoneyWin.h"
@@ -57,6 +60,7 @@ bool IsDiceSideClass(GameWinClass eClass) {
     case GameWinClass::mhDiceRankWin:
     case GameWinClass::GBSlotRankWin:
     case GameWinClass::MiniHouseDiceGameWin:
+    case GameWinClass::GambleDiceGameWin:
         return true;
     default:
         return false;
@@ -90,6 +94,8 @@ class DiceSideWinTest : public IconTest {
 protected:
     void SetUp() override {
         IconTest::SetUp();
+        // The board's effects and dice carry controllers and animation sets.
+        NiAnimationInit();
         ASSERT_TRUE(TextData::Load("ResSystem/TextData.zrn"));
         ASSERT_TRUE(TextData2::Load("ResSystem/TextData2.zrn"));
         ASSERT_NO_FATAL_FAILURE(ConnectGameTestNets(m_kLoginSent, m_kWorldSent, m_kZoneSent));
@@ -115,8 +121,9 @@ protected:
         m_pkRank = dynamic_cast<mhDiceRankWin*>(m_kGame.GetWin(GameWinSlot::MHDiceRankWin));
         m_pkSlotRank = dynamic_cast<GBSlotRankWin*>(m_kGame.GetWin(GameWinSlot::GBSlotRankWin));
         m_pkBoard = dynamic_cast<MiniHouseDiceGameWin*>(m_kGame.GetWin(GameWinSlot::MiniHouseDiceGameWin));
+        m_pkGamble = dynamic_cast<GambleDiceGameWin*>(m_kGame.GetWin(GameWinSlot::GambleDiceGameWin));
         for (RkWin* pkWin : std::initializer_list<RkWin*>{m_pkHelp, m_pkSheet, m_pkReward, m_pkExpect, m_pkMin,
-                                                         m_pkRank, m_pkSlotRank, m_pkBoard}) {
+                                                         m_pkRank, m_pkSlotRank, m_pkBoard, m_pkGamble}) {
             ASSERT_NE(pkWin, nullptr);
         }
         Zone();
@@ -134,6 +141,7 @@ protected:
         platform::SetTcpSocketFactory(nullptr);
         TextData::ReleaseInstance();
         TextData2::ReleaseInstance();
+        NiAnimationShutdown();
         IconTest::TearDown();
     }
     std::vector<Bytes> Zone() { return GameTestNewMessages(m_kZoneSent, m_uiZoneTaken); }
@@ -153,6 +161,7 @@ protected:
     mhDiceRankWin* m_pkRank = nullptr;
     GBSlotRankWin* m_pkSlotRank = nullptr;
     MiniHouseDiceGameWin* m_pkBoard = nullptr;
+    GambleDiceGameWin* m_pkGamble = nullptr;
 };
 
 } // namespace
@@ -632,4 +641,215 @@ TEST_F(DiceSideWinTest, AStakedKindShowsItsSecondFrame) {
     m_pkBoard->SetBetButtonMode(12, BettingBut::MODE_NORMAL, false);
     EXPECT_EQ(pkBet->GetFrame(), 0);
     m_pkBoard->SetPhaseOverride(-1);
+}
+
+TEST_F(DiceSideWinTest, TheGambleBoardCountsCoinsThroughTheTask) {
+    MHDiceGameTask* pkTask = MHDiceGameTask::Find();
+    ASSERT_NE(pkTask, nullptr);
+    EXPECT_EQ(m_pkGamble->ChipCount(), GambleDiceGameWin::kChipCount);
+    EXPECT_EQ(m_pkGamble->LeaveCommand(), GambleDiceGameWin::CMD_LEAVE);
+    EXPECT_EQ(m_pkBoard->HelpCommand(), MiniHouseDiceGameWin::CMD_HELP);
+    // At a gamble-house table the task speaks to the gamble board.
+    pkTask->SetGameState(MHDiceGameTask::kStateGambleDice);
+    IDiceBoardView* pkView = pkTask->GetBoardView();
+    ASSERT_EQ(pkView, static_cast<IDiceBoardView*>(m_pkGamble));
+    struct Case {
+        std::uint64_t m_ullLimit;
+        const char* m_pcEnabled; // Coin01, Coin02, Coin03, Coin04, CoinMax
+    };
+    for (const Case& c : {Case{499, "10001"}, Case{500, "11001"}, Case{9999, "11101"}, Case{10000, "11111"}}) {
+        SCOPED_TRACE(c.m_ullLimit);
+        pkView->EnableChipsForLimit(c.m_ullLimit);
+        std::string kEnabled;
+        for (std::size_t i = 0; i < GambleDiceGameWin::kChipCount; ++i) {
+            kEnabled += m_pkGamble->GetChip(i)->IsEnabled() ? '1' : '0';
+        }
+        EXPECT_EQ(kEnabled, c.m_pcEnabled);
+    }
+    // Coin02 has no disabled look: it shows its first frame; Coin03 its fourth.
+    pkView->EnableChipsForLimit(499);
+    EXPECT_EQ(m_pkGamble->GetChip(1)->GetFrame(), 0);
+    EXPECT_EQ(m_pkGamble->GetChip(2)->GetFrame(), 3);
+    // 64-bit amounts: twelve purse digits from the coin balance, seven stake digits.
+    const std::uint64_t ullCoins = 987654321012ull;
+    AccountCharData::Instance().SetCoin(static_cast<std::uint32_t>(ullCoins), static_cast<std::uint32_t>(ullCoins >> 32));
+    pkView->ResetBoard();
+    EXPECT_EQ(m_pkGamble->GetPurseDigits(), (std::vector<std::int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2}));
+    EXPECT_EQ(m_pkGamble->GetStakeDigits(), std::vector<std::int32_t>(7, 0));
+    m_pkGamble->SetPhaseOverride(MHDiceGameTask::kBetting);
+    pkView->SetShownAmountTarget(5000001234ull);
+    m_pkGamble->Update(0.0f);
+    EXPECT_EQ(m_pkGamble->GetShownAmount(), 5000001234ull) << "not cut to 32 bits";
+    EXPECT_EQ(m_pkGamble->GetStakeDigits(), (std::vector<std::int32_t>{0, 0, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(m_pkGamble->GetPurseDigits(), (std::vector<std::int32_t>{9, 8, 2, 6, 5, 4, 3, 1, 9, 7, 7, 8}));
+    // The mini-house board keeps 32-bit amounts.
+    m_pkBoard->SetShownAmountTarget(5000001234ull);
+    EXPECT_EQ(m_pkBoard->GetAmountTarget(), 705033938ull);
+    m_pkGamble->SetPhaseOverride(-1);
+    AccountCharData::Instance().SetCoin(0, 0);
+    pkTask->SetGameState(MHDiceGameTask::kStateNone);
+}
+
+TEST_F(DiceSideWinTest, TheBoardsSendTheirOwnLeaveAndHallOfFame) {
+    m_kGame.OpenSlot(GameWinSlot::GambleDiceGameWin);
+    Zone();
+    m_pkGamble->OnCommand(GambleDiceGameWin::CMD_RANKING, 1);
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(47, 107, {})});
+    m_pkGamble->OnCommand(GambleDiceGameWin::CMD_LEAVE, 1);
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(47, 104, {})});
+    m_pkGamble->OnCommand(GambleDiceGameWin::CMD_FIRST_CHIP + 4, 1);
+    EXPECT_EQ(m_pkGamble->GetChipIndex(), 4);
+    EXPECT_EQ(MHDiceGameTask::Find()->GetChipIndex(), 4);
+    m_pkGamble->OnCommand(GambleDiceGameWin::CMD_HELP, 1);
+    EXPECT_TRUE(IsOpen(m_pkHelp));
+    m_pkBoard->OnCommand(MiniHouseDiceGameWin::CMD_RANKING, 1);
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(43, 22, {})});
+    m_pkBoard->OnCommand(MiniHouseDiceGameWin::CMD_LEAVE, 1);
+    EXPECT_EQ(Zone(), std::vector<Bytes>{GameTestMessage(43, 5, {})});
+    m_kGame.CloseSlot(GameWinSlot::GambleDiceGameWin);
+}
+
+TEST_F(DiceSideWinTest, TheBoardsTellWhatTheirAreasAndButtonsAre) {
+    const auto text2 = [](std::uint32_t uiId) { return std::string(TextData2::GetText(uiId)); };
+    const auto tip = [](const DiceGameWinBase* pkBoard, const char* pcNode) {
+        const char* pcTip = pkBoard->GetTooltipOf(pcNode);
+        return std::string(pcTip ? pcTip : "<none>");
+    };
+    for (const DiceGameWinBase* pkBoard : {static_cast<DiceGameWinBase*>(m_pkBoard), static_cast<DiceGameWinBase*>(m_pkGamble)}) {
+        EXPECT_EQ(tip(pkBoard, "Tip_Betting"), text2(DiceGameWinBase::kBettingTip));
+        EXPECT_EQ(tip(pkBoard, "Tip_Share"), text2(DiceGameWinBase::kShareTip));
+        EXPECT_EQ(tip(pkBoard, "Tip_InvenMoney"), text2(DiceGameWinBase::kPurseTip));
+        EXPECT_EQ(tip(pkBoard, "Ranking"), text2(DiceGameWinBase::kRankingTip));
+        EXPECT_EQ(tip(pkBoard, "Help"), text2(DiceGameWinBase::kHelpTip));
+        EXPECT_EQ(tip(pkBoard, "Exit"), text2(DiceGameWinBase::kExitTip));
+        EXPECT_FALSE(text2(DiceGameWinBase::kBettingTip).empty()) << "the demo data has the texts";
+    }
+    const std::string kCopper = TextData::GetText(MiniHouseDiceGameWin::kCopperText);
+    const std::string kSilver = TextData::GetText(MiniHouseDiceGameWin::kSilverText);
+    EXPECT_EQ(tip(m_pkBoard, "100Copper"), "100 " + kCopper);
+    EXPECT_EQ(tip(m_pkBoard, "10Siver"), "10 " + kSilver);
+    EXPECT_EQ(tip(m_pkBoard, "Max"), text2(DiceGameWinBase::kMaxChipTip));
+    EXPECT_EQ(tip(m_pkGamble, "Coin02"), text2(0x4F1704F4));
+    EXPECT_EQ(tip(m_pkGamble, "CoinMax"), text2(DiceGameWinBase::kMaxChipTip));
+    // A bet button's tooltip is the task's text for its kind while the mouse is over it.
+    BettingBut* pkBet = m_pkBoard->GetBetButton(19);
+    m_pkBoard->SetPhaseOverride(MHDiceGameTask::kBetting);
+    std::int32_t iX = 0, iY = 0;
+    pkBet->GetScreenPos(iX, iY);
+    RkWin::ms_iMouseX = iX + 2;
+    RkWin::ms_iMouseY = iY + 2;
+    m_pkBoard->Update(0.0f);
+    EXPECT_EQ(std::string(pkBet->GetTooltipText() ? pkBet->GetTooltipText() : ""),
+              MHDiceGameTask::Find()->GetBetTooltip(19));
+    m_pkBoard->SetPhaseOverride(-1);
+}
+
+TEST_F(DiceSideWinTest, TheThrownDiceComeToRestShowingTheirFaces) {
+    ASSERT_TRUE(m_pkBoard->HasEffects()) << "the demo data has every effect of the board";
+    m_pkBoard->ResetBoard();
+    m_pkBoard->SetPhaseOverride(MHDiceGameTask::kResult);
+    m_pkBoard->SetShownAmountTarget(1000);
+    m_pkBoard->Update(0.0f);
+    m_pkBoard->ShowDiceThrow({300, 500, 200});
+    EXPECT_TRUE(m_pkBoard->IsThrowPlaying());
+    const float fStep = 1.0f / 30.0f;
+    float t = 0.0f;
+    while (!m_pkBoard->IsDiceShown() && t < 3.0f) {
+        t += fStep;
+        m_pkBoard->Update(t);
+    }
+    ASSERT_TRUE(m_pkBoard->IsDiceShown());
+    const std::uint16_t ausSequences[3] = {301, 502, 203};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(m_pkBoard->IsDieModelShown(i));
+        EXPECT_EQ(m_pkBoard->GetDieActor(i)->GetSequence(), ausSequences[i]);
+        ASSERT_NE(m_pkBoard->GetDieManager(i), nullptr);
+        EXPECT_EQ(m_pkBoard->GetDieManager(i)->GetTargetSequenceID(), ausSequences[i]);
+    }
+    // A second and a bit later each die lies still with its face toward the camera (which
+    // looks along +z: the face's normal points along -z) over its result die.
+    for (int frame = 0; frame < 40; ++frame) {
+        t += fStep;
+        m_pkBoard->Update(t);
+    }
+    const NiPoint3 akNormals[7] = {{}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+    const int aiFaces[3] = {3, 5, 2};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        NiAVObject* pkDie = m_pkBoard->GetDieManager(i)->GetNIFRoot()->GetObjectByName("Die");
+        ASSERT_NE(pkDie, nullptr);
+        const NiPoint3 kNormal = pkDie->GetWorldRotate() * akNormals[aiFaces[i]];
+        EXPECT_NEAR(kNormal.z, -1.0f, 0.05f);
+        const NiPoint3 kLayer = m_pkBoard->GetEffectLayerNode()->GetWorldTranslate();
+        const NiPoint3 kAt = pkDie->GetWorldTranslate() - kLayer;
+        EXPECT_NEAR(kAt.x, 348.0f + 50.0f * static_cast<float>(i), 2.0f);
+        EXPECT_NEAR(kAt.y, 98.0f, 2.0f);
+    }
+    // 2.5 s after they fell the dice give way to the result dice, each with its flash, and
+    // the win effect plays (the target is not 0, no jackpot).
+    while (!m_pkBoard->IsResultShown() && t < 10.0f) {
+        t += fStep;
+        m_pkBoard->Update(t);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(m_pkBoard->IsDieModelShown(i));
+        EXPECT_TRUE(m_pkBoard->IsResultDieShown(i));
+    }
+    EXPECT_EQ(m_pkBoard->GetPlayingResultFlashes(), 3u);
+    EXPECT_TRUE(m_pkBoard->IsWinPlaying());
+    // Leaving the table takes everything off the board.
+    m_pkBoard->HideInnerNode();
+    EXPECT_EQ(m_pkBoard->GetPlayingResultFlashes(), 0u);
+    EXPECT_FALSE(m_pkBoard->IsWinPlaying());
+    EXPECT_FALSE(m_pkBoard->IsResultDieShown(0));
+    m_pkBoard->SetPhaseOverride(-1);
+}
+
+TEST_F(DiceSideWinTest, WonKindsFlashInTurnAndACoinFallsOnAStake) {
+    m_pkBoard->ResetBoard();
+    m_pkBoard->MarkBetResult(0, true, false);
+    m_pkBoard->MarkBetResult(19, true, false);
+    m_pkBoard->MarkBetResult(3, false, false);
+    EXPECT_EQ(m_pkBoard->GetPlayingButtonFlashes(), 2u);
+    EXPECT_EQ(m_pkBoard->GetNextFlash(), 2);
+    m_pkBoard->ResetBoard();
+    EXPECT_EQ(m_pkBoard->GetNextFlash(), 0);
+    m_pkBoard->ThrowCoin(12, 0);
+    EXPECT_TRUE(m_pkBoard->IsCoinPlaying());
+    EXPECT_EQ(m_kSound.GetLastInterfaceSound(), 35u);
+    // The coin's scene runs for its keys and leaves.
+    m_pkBoard->Update(0.0f);
+    for (int frame = 1; frame <= 60 && m_pkBoard->IsCoinPlaying(); ++frame) {
+        m_pkBoard->Update(static_cast<float>(frame) / 30.0f);
+    }
+    EXPECT_FALSE(m_pkBoard->IsCoinPlaying());
+}
+
+TEST_F(DiceSideWinTest, TheBettingStartBannerPlaysOnlyWhileBetsAreTaken) {
+    ASSERT_NE(m_pkBoard->GetBettingStartNode(), nullptr);
+    m_pkBoard->SetPhaseOverride(MHDiceGameTask::kRolling);
+    m_pkBoard->ShowBettingStart();
+    EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), nullptr);
+    m_pkBoard->SetPhaseOverride(MHDiceGameTask::kWaiting);
+    m_pkBoard->ShowBettingStart();
+    EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), m_kMgr.GetOverlay());
+    EXPECT_EQ(m_kSound.GetLastInterfaceSound(), 34u);
+    m_pkBoard->HideInnerNode();
+    EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), nullptr);
+    m_pkBoard->SetPhaseOverride(-1);
+}
+
+TEST_F(DiceSideWinTest, AnAnnouncementComesInFrontOfTheBoard) {
+    MHDiceGameTask* pkTask = MHDiceGameTask::Find();
+    RkWin* pkAnnounce = m_kGame.GetWin(GameWinSlot::AnnounceWin);
+    ASSERT_NE(pkAnnounce, nullptr);
+    m_kMgr.Open(pkAnnounce);
+    m_kMgr.Open(m_pkBoard);
+    ASSERT_EQ(m_kMgr.GetTopWindow(), m_pkBoard);
+    // Leaving while the dice roll is announced: the player leaves at the round's end.
+    pkTask->SetPhase(MHDiceGameTask::kRolling);
+    pkTask->RequestExit();
+    EXPECT_TRUE(pkTask->IsLeavingAtRoundEnd());
+    EXPECT_EQ(m_kMgr.GetTopWindow(), pkAnnounce);
+    pkTask->SetPhase(MHDiceGameTask::kWaiting);
 }
