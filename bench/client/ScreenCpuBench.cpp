@@ -14,7 +14,9 @@
 // medians of its two parts: the frameworks' update and the drawing up to the picture; then
 // the processor time a frame takes (the whole process's and the main thread's: steadier
 // than the frame time on a loaded machine, where the rasterizer's threads wait for cores)
-// and the draw calls and primitives a frame. The measured program runs in a copy of this benchmark
+// and the draw calls and primitives a frame, and how many drawn frames were drawn again only
+// inside the rectangles where they changed (with the share of the picture those covered).
+// The measured program runs in a copy of this benchmark
 // program (its video part keeps the X connection until it ends). Without Xvfb the
 // benchmark says so and measures nothing.
 //
@@ -140,6 +142,12 @@ struct ScreenCpuResult {
     // binning, a small one as much as a large one).
     double m_dDrawCallsPerFrame = 0.0;
     double m_dPrimitivesPerFrame = 0.0;
+    // The share of the frames drawn (not repeated) that were drawn again only inside the
+    // rectangles where they differ from the frame before, and the share of the picture's
+    // pixels those frames drew on average: with the crowd standing still, most frames
+    // differ only where something moves, and the rasterizer pays for those pixels alone.
+    double m_dClippedShare = 0.0;
+    double m_dClippedPixelShare = 0.0;
     bool m_bShown = false;
 };
 
@@ -201,6 +209,8 @@ public:
             m_uiRepeatedStart = RepeatedFrames();
             m_uiDrawCallsStart = DrawCalls();
             m_uiPrimitivesStart = Primitives();
+            m_uiClippedStart = ClippedFrames();
+            m_uiClippedPixelsStart = ClippedPixels();
             m_kFrameMs.clear();
             m_kUpdateMs.clear();
             m_kDrawMs.clear();
@@ -241,6 +251,17 @@ public:
             frames ? static_cast<double>(DrawCalls() - m_uiDrawCallsStart) / frames : 0.0;
         result.m_dPrimitivesPerFrame =
             frames ? static_cast<double>(Primitives() - m_uiPrimitivesStart) / frames : 0.0;
+        const std::uint64_t drawn = frames - std::min<std::uint64_t>(repeated, frames);
+        const std::uint64_t clipped = ClippedFrames() - m_uiClippedStart;
+        result.m_dClippedShare = drawn ? static_cast<double>(std::min(clipped, drawn)) /
+                                             static_cast<double>(drawn)
+                                       : 0.0;
+        const double picture = BackBufferPixels();
+        result.m_dClippedPixelShare =
+            clipped && picture > 0.0
+                ? static_cast<double>(ClippedPixels() - m_uiClippedPixelsStart) /
+                      static_cast<double>(clipped) / picture
+                : 0.0;
         Show(app, m_iScreen + 1, now);
     }
 
@@ -299,6 +320,30 @@ private:
     static std::uint64_t RepeatedFrames() {
         IDirect3DDevice9* device = NiD3DShaderProgramCreator::GetD3DDevice();
         return device ? platform::GetGlRepeatedFrameCount(device) : 0;
+    }
+
+    // The pixels of the device's back buffer (0 without one).
+    static double BackBufferPixels() {
+        IDirect3DDevice9* device = NiD3DShaderProgramCreator::GetD3DDevice();
+        IDirect3DSurface9* back = nullptr;
+        if (!device || device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK ||
+            !back) {
+            return 0.0;
+        }
+        D3DSURFACE_DESC desc{};
+        back->GetDesc(&desc);
+        back->Release();
+        return static_cast<double>(desc.Width) * static_cast<double>(desc.Height);
+    }
+
+    // Frames drawn again only inside their changed rectangles, and those rectangles' pixels.
+    static std::uint64_t ClippedFrames() {
+        IDirect3DDevice9* device = NiD3DShaderProgramCreator::GetD3DDevice();
+        return device ? platform::GetGlClippedFrameCount(device) : 0;
+    }
+    static std::uint64_t ClippedPixels() {
+        IDirect3DDevice9* device = NiD3DShaderProgramCreator::GetD3DDevice();
+        return device ? platform::GetGlClippedPixelCount(device) : 0;
     }
 
     // Draw calls the device was given.
@@ -405,6 +450,8 @@ private:
     std::uint64_t m_uiRepeatedStart = 0;
     std::uint64_t m_uiDrawCallsStart = 0;
     std::uint64_t m_uiPrimitivesStart = 0;
+    std::uint64_t m_uiClippedStart = 0;
+    std::uint64_t m_uiClippedPixelsStart = 0;
     ScreenCpuClock::time_point m_kFrameBegin;
     ScreenCpuClock::time_point m_kUpdateBegin;
     ScreenCpuClock::time_point m_kUpdateEnd;
@@ -425,7 +472,8 @@ constexpr const char* kScreenCpuChild = "SCREEN_CPU_CHILD";
 // server): the program's whole life with the tour, each screen's figures printed as
 // "screen <name>|<shown>|<share>|<main share>|<frames per second>|<drawn per second>|
 // <median frame ms>|<90th percentile ms>|<median update ms>|<median draw ms>|<draw calls a
-// frame>|<primitives a frame>".
+// frame>|<primitives a frame>|<share of drawn frames clipped>|<share of the pixels a clipped
+// frame drew>".
 void RunScreenTour() {
     std::string pattern = (fs::temp_directory_path() / "screen_cpu_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -479,12 +527,13 @@ void RunScreenTour() {
         ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
         for (const ScreenCpuResult& screen : tour.m_kResults) {
-            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f\n", screen.m_pcScreen,
+            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f\n", screen.m_pcScreen,
                         result.m_bInitialized && screen.m_bShown ? 1 : 0, screen.m_dShare,
                         screen.m_dMainShare, screen.m_dFramesPerSecond,
                         screen.m_dDrawnPerSecond, screen.m_dMedianFrameMs, screen.m_dSlowFrameMs,
                         screen.m_dMedianUpdateMs, screen.m_dMedianDrawMs,
-                        screen.m_dDrawCallsPerFrame, screen.m_dPrimitivesPerFrame);
+                        screen.m_dDrawCallsPerFrame, screen.m_dPrimitivesPerFrame,
+                        screen.m_dClippedShare, screen.m_dClippedPixelShare);
         }
         std::fflush(stdout);
     }
@@ -507,12 +556,14 @@ std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
         names.push_back(line.substr(0, bar));
         ScreenCpuResult result;
         int shown = 0;
-        if (std::sscanf(line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf", &shown,
+        if (std::sscanf(line.c_str() + bar + 1,
+                        "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf", &shown,
                         &result.m_dShare, &result.m_dMainShare, &result.m_dFramesPerSecond,
                         &result.m_dDrawnPerSecond, &result.m_dMedianFrameMs,
                         &result.m_dSlowFrameMs, &result.m_dMedianUpdateMs,
                         &result.m_dMedianDrawMs, &result.m_dDrawCallsPerFrame,
-                        &result.m_dPrimitivesPerFrame) != 11) {
+                        &result.m_dPrimitivesPerFrame, &result.m_dClippedShare,
+                        &result.m_dClippedPixelShare) != 13) {
             names.pop_back();
             continue;
         }
@@ -576,12 +627,14 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
         std::printf("  %-10s  %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
                     "(%5.1f drawn), frame %5.2f ms median, %5.2f ms at 90 %% (update %5.2f ms, "
                     "draw %5.2f ms), processor %5.2f ms a frame (main thread %5.2f ms), "
-                    "%4.0f draw calls and %6.0f primitives a frame\n",
+                    "%4.0f draw calls and %6.0f primitives a frame, %3.0f %% of the drawn frames "
+                    "clipped to what changed (%3.0f %% of the picture each)\n",
                     names[i].c_str(), 100.0 * result.m_dShare, 100.0 * result.m_dMainShare,
                     result.m_dFramesPerSecond, result.m_dDrawnPerSecond, result.m_dMedianFrameMs,
                     result.m_dSlowFrameMs, result.m_dMedianUpdateMs, result.m_dMedianDrawMs,
                     result.m_dShare * perFrame, result.m_dMainShare * perFrame,
-                    result.m_dDrawCallsPerFrame, result.m_dPrimitivesPerFrame);
+                    result.m_dDrawCallsPerFrame, result.m_dPrimitivesPerFrame,
+                    100.0 * result.m_dClippedShare, 100.0 * result.m_dClippedPixelShare);
         state.counters["cpu_" + names[i]] = 100.0 * result.m_dShare;
         state.counters["fps_" + names[i]] = result.m_dFramesPerSecond;
         state.counters["drawn_" + names[i]] = result.m_dDrawnPerSecond;
@@ -591,6 +644,7 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
         state.counters["cpu_ms_" + names[i]] = result.m_dShare * perFrame;
         state.counters["draws_" + names[i]] = result.m_dDrawCallsPerFrame;
         state.counters["primitives_" + names[i]] = result.m_dPrimitivesPerFrame;
+        state.counters["clipped_" + names[i]] = 100.0 * result.m_dClippedShare;
         overGoal = overGoal || result.m_dShare > kScreenCpuGoal;
         slowGame = slowGame || (names[i] == "game" && result.m_dMedianFrameMs > kGameFrameGoalMs);
     }
