@@ -139,9 +139,10 @@ bool IsGameWindowClassBuilt(GameWinClass eClass) {
     case GameWinClass::mhEditRoomWin:
     case GameWinClass::mhSettingWin:
     case GameWinClass::mhMinimizeWin:
-    // The dice table's side windows and the hall of fame of the gamble games.
+    // The dice table's side windows, the help and the hall of fame of the gamble games.
     case GameWinClass::mhMinimizeDiceGameWin:
     case GameWinClass::mhDiceHelpWin:
+    case GameWinClass::GBSlotHelpWin:
     case GameWinClass::mhDiceRateSheetWin:
     case GameWinClass::MHDiceRewardMoneyWin:
     case GameWinClass::mhDiceRankWin:

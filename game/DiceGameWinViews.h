@@ -59,12 +59,17 @@ struct DiceRankEntry {
     std::uint32_t m_uiScore = 0;
 };
 
-// mhDiceRankWin: both lists replaced (the mini-house answer brings both at once) and the
-// shown tab refilled; the tab shown does not change.
+// mhDiceRankWin and GBSlotRankWin: both lists replaced (the mini-house answer brings both
+// at once) and the shown tab refilled, the tab shown unchanged; or one tab's list (the
+// gamble house's lists come one tab at a time): the window comes up on that tab.
 class IDiceRankView : public virtual IGameWinView {
 public:
     virtual void SetAllEntries(const std::vector<DiceRankEntry>& kTab1,
                                const std::vector<DiceRankEntry>& kTab2) = 0;
+    virtual void ShowTabList(std::int32_t iTab, const std::vector<DiceRankEntry>& kEntries) {
+        (void)iTab;
+        (void)kEntries;
+    }
 };
 
 // MHDiceRewardMoneyWin (both variants): the money shown, the texts, and the bag slot that

@@ -180,10 +180,20 @@ bool HandleSlotMessage(MHDiceGameTask& kTask, std::int32_t iCommand, std::int32_
             pkGame->ShowSystemMessage(acText);
         }
         return true;
-    case kSlotAck:
     case kSlotRankFirst:
-    case kSlotRankSecond:
-        // The hall-of-fame lists go to the slot machine's ranking window.
+    case kSlotRankSecond: {
+        // The lists are the slot machine's only while the player plays at it.
+        std::vector<DiceRankEntry> kEntries;
+        if (kTask.GetGameState() != MHDiceGameTask::kStateSlotMachine || !pkGame ||
+            !ReadRankList(pucBody, iLength, 0, kEntries)) {
+            return true;
+        }
+        if (auto* pkRank = pkGame->GetView<IDiceRankView>(GameWinSlot::GBSlotRankWin)) {
+            pkRank->ShowTabList(iCommand == kSlotRankFirst ? 1 : 2, kEntries);
+        }
+        return true;
+    }
+    case kSlotAck:
         return true;
     default:
         return false;
@@ -191,6 +201,26 @@ bool HandleSlotMessage(MHDiceGameTask& kTask, std::int32_t iCommand, std::int32_
 }
 
 } // namespace
+
+bool ReadRankList(const std::uint8_t* pucBody, std::int32_t iLength, std::size_t uiCountAt,
+                  std::vector<DiceRankEntry>& kOut) {
+    constexpr std::size_t kRowSize = 24;
+    kOut.clear();
+    if (!MessageBodyHolds("hall of fame", iLength, pucBody, uiCountAt + 1)) {
+        return false;
+    }
+    const std::size_t uiCount = pucBody[uiCountAt];
+    if (!MessageBodyHolds("hall of fame", iLength, pucBody, uiCountAt + 1 + uiCount * kRowSize)) {
+        return false;
+    }
+    kOut.resize(uiCount);
+    for (std::size_t i = 0; i < uiCount; ++i) {
+        const std::uint8_t* pucRow = pucBody + uiCountAt + 1 + i * kRowSize;
+        std::memcpy(kOut[i].m_acName.data(), pucRow, kOut[i].m_acName.size());
+        kOut[i].m_uiScore = BodyU32(pucRow + kOut[i].m_acName.size());
+    }
+    return true;
+}
 
 void ShowGambleNotice(GameFrameWork* pkGame, const char* pcText) {
     if (!pkGame || !pcText) {

@@ -726,10 +726,10 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         RkWin* inform = GetGameServices().m_kMakeWindow(request);
         EXPECT_NE(inform, nullptr);
         RkWinMgr::GetInstance()->Destroy(inform);
-        request.m_eClass = GameWinClass::GBSlotHelpWin;
+        request.m_eClass = GameWinClass::GambleDiceGameWin;
         EXPECT_EQ(GetGameServices().m_kMakeWindow(request), nullptr);
         EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GTInformWin));
-        EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GBSlotHelpWin));
+        EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GambleDiceGameWin));
     };
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);

@@ -161,6 +161,15 @@ void GambleRankWin::ShowList(std::int32_t iTab, std::vector<RankEntry> kEntries)
     Refresh();
 }
 
+void GambleRankWin::ShowTabList(std::int32_t iTab, const std::vector<DiceRankEntry>& kEntries) {
+    std::vector<RankEntry> kRows;
+    kRows.reserve(kEntries.size());
+    for (const DiceRankEntry& kEntry : kEntries) {
+        kRows.push_back(FromMessage(kEntry));
+    }
+    ShowList(iTab, std::move(kRows));
+}
+
 void GambleRankWin::ShowTab(std::int32_t iTab) {
     m_iCurrentTab = iTab == 2 ? 2 : 1;
     ColumnBut* pkOn = GetTab(m_iCurrentTab);

@@ -82,6 +82,7 @@ public:
     static RankEntry FromMessage(const DiceRankEntry& kEntry);
     // A list of one tab arrived: the window comes up, shows that tab and its rows.
     void ShowList(std::int32_t iTab, std::vector<RankEntry> kEntries);
+    void ShowTabList(std::int32_t iTab, const std::vector<DiceRankEntry>& kEntries) override;
     void ShowTab(std::int32_t iTab);
     void Refresh();
 

@@ -4,6 +4,8 @@
 // during a spin, the balances, the exchange's preview and requests.
 
 #include "windows/minihouse/CoinEditWin.h"
+#include "windows/minihouse/GBSlotHelpWin.h"
+#include "windows/minihouse/GBSlotRankWin.h"
 #include "windows/minihouse/CoinExchangeWin.h"
 #include "windows/minihouse/GambleHouseCardWin.h"
 #include "windows/minihouse/GambleWin.h"
@@ -15,7 +17,10 @@
 #include "game/MHDiceGameTask.h"
 #include "tests/windows/items/ItemWorkTestSupport.h"
 #include "ui/RkWinAbbreviateText.h"
+#include "ui/ColumnBut.h"
 #include "ui/RkWinText.h"
+#include "ui/SlideBar.h"
+#include "ui/SlideListWin.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +49,8 @@ protected:
             case GameWinClass::GambleMiniWin:
             case GameWinClass::GambleHouseCardWin:
             case GameWinClass::CoinExchangeWin:
+            case GameWinClass::GBSlotHelpWin:
+            case GameWinClass::GBSlotRankWin:
                 return MakeGameWindow(request);
             default:
                 return made(request);
@@ -394,6 +401,105 @@ TEST_F(SlotMachineWinTest, TheExchangePreviewsAndSendsTheTypedAmount) {
 // The seat requests: {object, seat, heading}; the dice table's only with its rate table
 // and outside a game, the slot machine's always. The seat message of an unknown object
 // leaves the task as it was.
+// A hall-of-fame list as the server sends it: the count, then 24-byte rows.
+Bytes SlotRankList(const std::vector<std::pair<std::string, std::uint32_t>>& kRows) {
+    Bytes kBody{static_cast<std::uint8_t>(kRows.size())};
+    for (const auto& [kName, uiScore] : kRows) {
+        Bytes kRow(24, 0);
+        std::copy_n(kName.begin(), std::min<std::size_t>(kName.size(), 20), kRow.begin());
+        for (int i = 0; i < 4; ++i) {
+            kRow[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(uiScore >> (8 * i));
+        }
+        kBody.insert(kBody.end(), kRow.begin(), kRow.end());
+    }
+    return kBody;
+}
+
+TEST_F(SlotMachineWinTest, TheHelpButtonOpensTheSlotMachinesOwnHelp) {
+    auto* pkHelp = Win<GBSlotHelpWin>(GameWinSlot::GBSlotHelpWin);
+    ASSERT_NE(pkHelp, nullptr) << "the factory makes the slot machine's help";
+    EXPECT_STREQ(pkHelp->GetName(), "SlotHelp");
+    SlideListWin* pkList = pkHelp->GetList();
+    ASSERT_NE(pkList, nullptr);
+    ASSERT_GE(pkList->GetRowCount(), 34) << "seventeen paragraphs, each a row and a blank row at least";
+    EXPECT_EQ(pkHelp->GetBar()->GetRange(), pkList->GetRowCount());
+    const std::string kFirst = SlotText2(GBSlotHelpWin::kHelpTexts[0]);
+    ASSERT_NE(kFirst, "?");
+    EXPECT_EQ(kFirst.rfind(pkList->GetCellText(0, 0), 0), 0u) << "the first row starts the first paragraph";
+    const std::string kLast = SlotText2(GBSlotHelpWin::kHelpTexts[16]);
+    EXPECT_NE(kLast.find(pkList->GetCellText(pkList->GetRowCount() - 2, 0)), std::string::npos)
+        << "the last paragraph ends the list";
+
+    Start(5000);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_HELP, 0);
+    EXPECT_TRUE(m_kMgr.IsOpen(pkHelp));
+    // Its command 2 is the scroll bar (there is no button to a rate sheet): the list
+    // follows the bar and nothing else opens or closes.
+    pkHelp->GetBar()->SetPos(4);
+    pkHelp->OnCommand(GBSlotHelpWin::CMD_SCROLL, 0);
+    EXPECT_EQ(pkList->GetFirstVisible(), 4u);
+    EXPECT_TRUE(m_kMgr.IsOpen(pkHelp));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::MHDiceRateSheetWin)));
+    pkHelp->OnCommand(GBSlotHelpWin::CMD_CLOSE, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(pkHelp));
+    EXPECT_TRUE(Zone().empty());
+}
+
+TEST_F(SlotMachineWinTest, TheRankingListsArriveOneTabAtATimeWhileThePlayerPlays) {
+    auto* pkRank = Win<GBSlotRankWin>(GameWinSlot::GBSlotRankWin);
+    ASSERT_NE(pkRank, nullptr);
+    const Bytes kFirst = SlotRankList({{"Ann", 900}, {"Bob", 900}, {"Cid", 700}});
+    // Outside the slot machine the lists are taken and dropped.
+    EXPECT_TRUE(Deliver(47, 218, kFirst));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkRank));
+    EXPECT_TRUE(pkRank->GetEntries(1).empty());
+
+    Start(5000);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_RANKING, 0);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 217, {0})}));
+    EXPECT_TRUE(Deliver(47, 218, kFirst));
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(pkRank));
+    EXPECT_EQ(pkRank->GetCurrentTab(), 1);
+    SlideListWin* pkList = pkRank->GetList();
+    ASSERT_NE(pkList, nullptr);
+    ASSERT_EQ(pkList->GetRowCount(), 3);
+    // In the game every rank is numbered; equal scores share one.
+    EXPECT_STREQ(pkList->GetCellText(0, 0), "1  ");
+    EXPECT_STREQ(pkList->GetCellText(1, 0), "1  ");
+    EXPECT_STREQ(pkList->GetCellText(2, 0), "2  ");
+    EXPECT_STREQ(pkList->GetCellText(1, 1), "Bob");
+    EXPECT_STREQ(pkList->GetCellText(2, 2), "700");
+    EXPECT_EQ(SlotShownText(pkRank->GetHead3()->GetText()), SlotText2(0xD75E3C3E));
+
+    // The second tab's button asks for its list (one byte); the list switches the tab.
+    pkRank->OnCommand(GambleRankWin::CMD_TAB2, 0);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 219, {0})}));
+    EXPECT_EQ(pkRank->GetCurrentTab(), 1) << "the tab switches when its list arrives";
+    EXPECT_TRUE(Deliver(47, 220, SlotRankList({{"Dee", 12}})));
+    EXPECT_EQ(pkRank->GetCurrentTab(), 2);
+    ASSERT_EQ(pkList->GetRowCount(), 1);
+    EXPECT_STREQ(pkList->GetCellText(0, 1), "Dee");
+    EXPECT_EQ(SlotShownText(pkRank->GetHead3()->GetText()), SlotText2(0xF7402742));
+    EXPECT_EQ(pkRank->GetEntries(1).size(), 3u) << "the first tab keeps its list";
+
+    // A body shorter than its count, or without one, changes nothing.
+    Bytes kShort = SlotRankList({{"Eve", 1}, {"Fay", 2}});
+    kShort.pop_back();
+    for (const Bytes& kBad : {kShort, Bytes{}}) {
+        EXPECT_TRUE(Deliver(47, 218, kBad));
+        EXPECT_EQ(pkRank->GetCurrentTab(), 2);
+        EXPECT_EQ(pkList->GetRowCount(), 1);
+    }
+    // The machine's end closes its hall of fame and its help.
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_HELP, 0);
+    Deliver(47, 203, {0xC8, 0x28});
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(pkRank));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::GBSlotHelpWin)));
+}
+
 TEST_F(SlotMachineWinTest, TheSeatRequestsCarryTheObjectTheSeatAndTheHeading) {
     SendGambleSit(*m_spTask, true, 0x1234, 2);
     EXPECT_EQ(Zone(), (Messages{Message(47, 200, {0x34, 0x12, 2, 0})}));
