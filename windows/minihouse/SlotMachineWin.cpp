@@ -16,6 +16,7 @@
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "windows/minihouse/DiceWinParts.h"
 #include "windows/minihouse/RollCounter.h"
 
 #include <cstdio>
@@ -453,8 +454,7 @@ void SlotMachineWin::OnCommand(std::int32_t iId, std::intptr_t) {
     switch (iId) {
     case CMD_MIN:
         if (pkGame) {
-            pkGame->CloseSlot(GameWinSlot::SlotMachineWin);
-            pkGame->OpenSlot(GameWinSlot::MiniSlotMachineWin);
+            pkGame->SwapSlotMachineWin();
         }
         return;
     case CMD_EXIT:
@@ -482,7 +482,7 @@ void SlotMachineWin::OnCommand(std::int32_t iId, std::intptr_t) {
         return;
     case CMD_HELP:
         if (pkGame) {
-            pkGame->ShowSlot(GameWinSlot::GBSlotHelpWin);
+            dicewin::ShowOrFront(pkGame->GetWin(GameWinSlot::GBSlotHelpWin));
         }
         return;
     case CMD_RANKING: {

@@ -9,6 +9,7 @@
 #include "windows/minihouse/CoinExchangeWin.h"
 #include "windows/minihouse/GambleHouseCardWin.h"
 #include "windows/minihouse/GambleWin.h"
+#include "windows/minihouse/MiniSlotMachineWin.h"
 #include "windows/minihouse/SlotMachineWin.h"
 
 #include "data/AccountCharData.h"
@@ -401,6 +402,29 @@ TEST_F(SlotMachineWinTest, TheExchangePreviewsAndSendsTheTypedAmount) {
 // The seat requests: {object, seat, heading}; the dice table's only with its rate table
 // and outside a game, the slot machine's always. The seat message of an unknown object
 // leaves the task as it was.
+TEST_F(SlotMachineWinTest, MinFoldsTheMachineAndTheFoldedButtonKeepsItRunning) {
+    auto* pkFolded = Win<MiniSlotMachineWin>(GameWinSlot::MiniSlotMachineWin);
+    ASSERT_NE(pkFolded, nullptr);
+    // Without a running machine there is nothing to fold.
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_MIN, 0);
+    EXPECT_FALSE(m_kMgr.IsOpen(pkFolded));
+    Start(5000);
+    Bets(1);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_MIN, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkSlot));
+    EXPECT_TRUE(m_kMgr.IsOpen(pkFolded));
+    // Folded, the machine still spins by itself 30 s after the bet.
+    pkFolded->Update(0.0f);
+    pkFolded->Update(31.0f);
+    pkFolded->Update(31.5f);
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kSpinRequested);
+    pkFolded->OnCommand(0, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkSlot));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkFolded));
+}
+
 // A hall-of-fame list as the server sends it: the count, then 24-byte rows.
 Bytes SlotRankList(const std::vector<std::pair<std::string, std::uint32_t>>& kRows) {
     Bytes kBody{static_cast<std::uint8_t>(kRows.size())};
