@@ -112,6 +112,10 @@ TEST(DevScenarioTest, AMalformedLineRefusesTheWholeScriptAndKeepsTheRulesBefore)
         {"on 6/3 after -1 send 2/4\n", "line 1"},    // a negative delay
         {"on 6/3 after 5\n", "line 1"},              // nothing to do
         {"after 5 body 03 send 2/4\n", "line 1"},    // a body on a timer
+        {"in\n", "line 1"},                          // no map
+        {"in Rou\n", "line 1"},                      // no rule
+        {"in Rou in Eld after 5 send 2/4\n", "line 1"}, // two maps
+        {"in ThirteenBytes after 5 send 2/4\n", "line 1"}, // a name beyond its field
     };
     for (const auto& [pcScript, pcLine] : kCases) {
         EXPECT_FALSE(kScenario.Load(pcScript, kError)) << pcScript;
@@ -158,6 +162,31 @@ TEST(DevScenarioTest, OnRulesMatchTheStartOfTheBodyAndAnswerAfterTheirDelay) {
     EXPECT_TRUE(kBodies.Answers(12, 34, {0xE9, 3}));
     EXPECT_FALSE(kBodies.Answers(12, 34, {0xEA, 3})) << "another body";
     EXPECT_FALSE(kBodies.Answers(12, 34, {})) << "a body shorter than the rule's start";
+}
+
+// A rule of one map: its timers run from a map ready there, its "on" rule fires while the
+// character stands there; the rules of every map hold everywhere.
+TEST(DevScenarioTest, RulesOfAMapHoldOnlyOnThatMap) {
+    DevScenario kScenario;
+    std::string kError;
+    ASSERT_TRUE(kScenario.Load("in Rou on 8/10 body 0a70 link same GBHouse\n"
+                               "in GBHouse after 1000 send 47/4 88\n"
+                               "in GBHouse on 47/2 after 500 link same Rou\n"
+                               "after 200 send 2/4\n",
+                               kError))
+        << kError;
+    EXPECT_TRUE(kScenario.OnMessage(8, 10, {0x0A, 0x70}, 3, 0, "GBHouse").empty());
+    EXPECT_TRUE(kScenario.OnMessage(8, 10, {0x0A, 0x70}, 3, 0).empty()) << "no map: only the rules of every map";
+    EXPECT_EQ(Describe(kScenario.OnMessage(8, 10, {0x0A, 0x70}, 3, 0, "Rou")),
+              (std::vector<std::string>{"link same GBHouse"}));
+    EXPECT_TRUE(kScenario.Answers(8, 10, {0x0A, 0x70}, "Rou"));
+    EXPECT_FALSE(kScenario.Answers(8, 10, {0x0A, 0x70}, "GBHouse"));
+    kScenario.Start(3, 0, "Rou");
+    EXPECT_EQ(Describe(kScenario.Tick(5000)), (std::vector<std::string>{"3: 2/4"}));
+    kScenario.Start(3, 10000, "GBHouse");
+    EXPECT_EQ(Describe(kScenario.Tick(11000)), (std::vector<std::string>{"3: 47/4 136", "3: 2/4"})) << "in rule order";
+    EXPECT_TRUE(kScenario.OnMessage(47, 2, {}, 3, 12000, "GBHouse").empty());
+    EXPECT_EQ(Describe(kScenario.Tick(12500)), (std::vector<std::string>{"3: link same Rou"}));
 }
 
 TEST(DevScenarioTest, LinkRulesTakeTheirMapsInTurn) {
@@ -550,15 +579,19 @@ TEST(DevZoneMapReadyTest, AReadyMapStartsTheSightUpdatesOfItsSession) {
     EXPECT_EQ(kNote, "logout started session 9");
 }
 
-TEST(DevZoneMapReadyTest, TheCrowdStaysOutsideAMiniHouseRoom) {
+TEST(DevZoneMapReadyTest, TheCrowdStaysOutsideAMiniHouseRoomAndTheGambleHouse) {
     TestDataRoot kData("devzone_room");
     ZrnWriter kMaps(MapInfoTab::kTableId);
-    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 1).Text(2, 12, "Rou").I32(50, 3550).I32(54, 3634));
-    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 2).Text(2, 12, "MHRoom").I32(50, 100).I32(54, 100));
+    // The kind is the map table's (byte 58): the view table's value at 212 is whether the
+    // navigator may go there, and a room's 0 there does not let the crowd in.
+    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 1).Text(2, 12, "Rou").I32(50, 3550).I32(54, 3634).U8(58, 0));
+    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 2).Text(2, 12, "MHRoom").I32(50, 100).I32(54, 100).U8(58, 2));
+    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 3).Text(2, 12, "GBHouse").I32(50, 800).I32(54, 560).U8(58, 7));
     kData.WriteBytes("ResSystem/MapInfo.zrn", kMaps.Build());
     ZrnWriter kViews(MapViewInfoTab::kTableId);
-    kViews.AddRow(ZrnRowBuilder(216).U16(0, 1).Text(2, 12, "Rou").I32(212, 0));
-    kViews.AddRow(ZrnRowBuilder(216).U16(0, 2).Text(2, 12, "MHRoom").I32(212, 2));
+    for (const char* pcMap : {"Rou", "MHRoom", "GBHouse"}) {
+        kViews.AddRow(ZrnRowBuilder(216).Text(2, 12, pcMap).I32(212, 0));
+    }
     kData.WriteBytes("ResSystem/MapViewInfo.zrn", kViews.Build());
     devserver::DevLogin kLogin;
     devserver::DevChar kChar;
@@ -581,6 +614,10 @@ TEST(DevZoneMapReadyTest, TheCrowdStaysOutsideAMiniHouseRoom) {
     kZone.Handle(3, 6, 3, {}, kNote);
     EXPECT_EQ(iStarts, 1) << "a house room gets none";
     EXPECT_EQ(kNote, "map ready session 9 (a house room: no crowd)");
+    ASSERT_TRUE(kZone.Link(3, "GBHouse", false, "127.0.0.1", 9013, kNote));
+    kZone.Handle(3, 6, 3, {}, kNote);
+    EXPECT_EQ(iStarts, 1) << "nor does the gamble house";
+    EXPECT_EQ(kNote, "map ready session 9 (the gamble house: no crowd)");
     ASSERT_TRUE(kZone.Link(3, "Rou", false, "127.0.0.1", 9013, kNote));
     kZone.Handle(3, 6, 3, {}, kNote);
     EXPECT_EQ(iStarts, 2) << "back on the field";
