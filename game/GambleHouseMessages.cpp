@@ -234,6 +234,12 @@ void SendGambleRequest(std::uint32_t uiCommand, const void* pvBody, std::uint32_
     NetMgr::Instance().SendToZone(kGambleDepartment, uiCommand, pvBody, uiLength);
 }
 
+void SendGambleObjectReached(std::uint16_t usObject) {
+    constexpr std::uint32_t kObjectReachedCommand = 23;
+    const std::uint8_t aucBody[2] = {static_cast<std::uint8_t>(usObject), static_cast<std::uint8_t>(usObject >> 8)};
+    SendGambleRequest(kObjectReachedCommand, aucBody, sizeof(aucBody));
+}
+
 void EndSlotGame(MHDiceGameTask& kTask, bool bNotice) {
     GameFrameWork* pkGame = kTask.GetFrameWork();
     if (ISlotMachineView* pkSlot = SlotView(pkGame)) {

@@ -29,5 +29,7 @@ void ShowGambleNotice(GameFrameWork* pkGame, const char* pcText);
 // shorter than its count says.
 bool ReadRankList(const std::uint8_t* pucBody, std::int32_t iLength, std::size_t uiCountAt,
                   std::vector<DiceRankEntry>& kOut);
+// 47/23: the player has reached a gamble object (a dice table or a slot machine).
+void SendGambleObjectReached(std::uint16_t usObject);
 // 47/cmd on the zone connection.
 void SendGambleRequest(std::uint32_t uiCommand, const void* pvBody, std::uint32_t uiLength);

@@ -1,14 +1,85 @@
 // The gamble house of the demo data: the exchange row of GBHouse (100 copper a coin, a fee
-// of 5 per mille), the slot machine's reel strip (nine symbols under each other) and the
-// texts of the slot machine, the money windows and the coin exchange.
+// of 5 per mille), the slot machine's reel strip (nine symbols under each other), its
+// sounds and music, the texts of the slot machine, its help, the money windows and the
+// coin exchange; the dice table and the slot machine that stand in the gamble house (mobs
+// 8660 and 8661, objects of the gamble-house kinds 23 and 26, with their seats) and the
+// usher who takes the player there from Rou (mob 8662). The map itself is
+// tools/mapgen/GambleHouseWriter's; the gamble scenario (tools/devserver/scenarios/
+// gamble.txt) places them all.
 
+#include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoPicture.h"
 #include "tools/demodata/DemoTables.h"
+#include "tools/wav/WavWriter.h"
 
 #include <string>
 #include <utility>
 
 namespace {
+
+constexpr std::uint32_t kGambleSoundRate = 11025;
+// The two gamble objects: mob id, name, display name, MobInfo type, colour, shape.
+struct GambleObjectSpec {
+    std::uint16_t m_usId;
+    const char* m_pcName;
+    const char* m_pcDisplay; // UTF-8
+    std::int32_t m_iType;
+    std::uint8_t m_aucColour[3];
+    charmodel::MobShape m_eShape;
+};
+constexpr GambleObjectSpec kGambleObjects[] = {
+    {kDemoGambleDiceTableMob, "GBDiceTable", "주사위 테이블", 23, {30, 120, 60}, charmodel::MobShape::DiceTable},
+    {kDemoGambleSlotMachineMob, "GBSlotMachine", "슬롯 머신", 26, {170, 30, 40}, charmodel::MobShape::SlotMachine},
+};
+// The slot machine's interface sounds by file (entries 50-61 of the interface sounds, the
+// reel's end played by its name): short tones, a rising pair for a win.
+struct GambleSoundSpec {
+    const char* m_pcName;
+    std::vector<float> m_kNotes;
+    std::uint32_t m_uiFramesPerNote;
+};
+
+void BuildGambleSounds(DemoTables& tables) {
+    const GambleSoundSpec sounds[] = {
+        {"GB_SM_Bet", {880}, kGambleSoundRate / 20},
+        {"GB_SM_Cancle", {440}, kGambleSoundRate / 20},
+        {"GB_SM_FullBet", {880, 1175}, kGambleSoundRate / 20},
+        {"GB_SM_Lose", {330, 262}, kGambleSoundRate / 6},
+        {"GB_SM_Open", {523, 659, 784}, kGambleSoundRate / 10},
+        {"GB_SM_ReelEnd", {196}, kGambleSoundRate / 25},
+        {"GB_SM_ReelLoop", {247, 262, 247, 262}, kGambleSoundRate / 12},
+        {"GB_SM_ReelStart", {262, 392}, kGambleSoundRate / 12},
+        {"GB_SM_Reset", {587, 440}, kGambleSoundRate / 20},
+        {"GB_SM_Spin", {392, 523}, kGambleSoundRate / 15},
+        {"GB_SM_Stop", {523, 392}, kGambleSoundRate / 15},
+        {"GB_SM_Win", {523, 659, 784, 1047}, kGambleSoundRate / 8},
+    };
+    for (const GambleSoundSpec& sound : sounds) {
+        tables.AddFile(std::string("ResSound/interface/") + sound.m_pcName + ".wav",
+                       wav::WritePcmWav(1, kGambleSoundRate,
+                                        wav::MakeMelody(kGambleSoundRate, sound.m_kNotes, sound.m_uiFramesPerNote)));
+    }
+    // The machine's music (silent frames: we have no encoder of our own).
+    tables.AddFile("ResSound/GB_SlotMachine.mp3", wav::WriteSilentMp3(80));
+}
+
+void BuildGambleObjects(DemoTables& tables) {
+    for (const GambleObjectSpec& object : kGambleObjects) {
+        ZrnRowBuilder info = tables.NewRow("MobInfo.zrn");
+        info.U16(0, object.m_usId).Text(2, 32, object.m_pcName).Text(34, 32, DemoText(object.m_pcDisplay))
+            .I32(66, 1).U32(70, 100).U8(82, 1).U32(83, 1000).I32(99, object.m_iType);
+        tables.Add("MobInfo.zrn", info);
+        ZrnRowBuilder view = tables.NewRow("MobViewInfo.zrn");
+        view.U16(0, object.m_usId).Text(2, 32, object.m_pcName).Text(34, 32, object.m_pcName)
+            .Text(66, 32, object.m_pcName);
+        tables.Add("MobViewInfo.zrn", view);
+        for (charmodel::File& file :
+             charmodel::BuildMobFolder(object.m_pcName, object.m_aucColour[0], object.m_aucColour[1],
+                                       object.m_aucColour[2], object.m_eShape)) {
+            tables.AddFile(std::move(file.m_kPath), std::move(file.m_kBytes));
+        }
+    }
+}
 
 constexpr std::uint32_t kGambleDemoRate = 100;
 constexpr std::uint32_t kGambleDemoFeePermille = 5;
@@ -52,6 +123,8 @@ std::vector<std::uint8_t> DemoGambleButtons() {
 } // namespace
 
 void BuildDemoGambleHouse(DemoTables& tables) {
+    BuildGambleObjects(tables);
+    BuildGambleSounds(tables);
     ZrnRowBuilder rate = tables.NewRow("GBHouse.zrn");
     rate.U32(0, kGambleDemoRate).U32(4, kGambleDemoFeePermille);
     tables.Add("GBHouse.zrn", rate);
