@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -334,6 +335,82 @@ void LoadShipped(DevScenario& kScenario, const std::string& kName) {
 
 // The commands script: the ground skill first, then the party, the items on the ground
 // and the mini monster switched on; each message once, at its moment.
+// The gamble script: the usher in Rou leads into the gamble house; there the two objects
+// stand with the handles the seat answers name (the dice table kind 1, the slot machine
+// kind 2), the balances come, sitting at the machine starts it, its lists hold whole rows,
+// and leaving goes back to Rou.
+TEST(DevScenarioTest, TheGambleScriptLeadsFromRouIntoTheHouseAndBack) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    DevScenario kScript;
+    std::string kError;
+    ASSERT_TRUE(kScript.LoadFile(std::string(pcFolder) + "/gamble.txt", kError)) << kError;
+    const auto u16 = [](const std::vector<std::uint8_t>& kBytes, std::size_t uiAt) {
+        return static_cast<std::uint16_t>(kBytes[uiAt] | kBytes[uiAt + 1] << 8);
+    };
+    constexpr std::size_t kMobRecord = 149;
+
+    kScript.Start(1, 0, "Rou");
+    std::vector<DevReply> kRou;
+    for (const auto& [iConnection, kFired] : kScript.Tick(10000)) {
+        kRou.push_back(kFired.reply);
+    }
+    ASSERT_EQ(kRou.size(), 1u) << "only the usher in Rou";
+    ASSERT_EQ(Describe(std::vector<DevReply>{kRou[0]}).front().substr(0, 4), "7/8 ");
+    ASSERT_EQ(kRou[0].payload.size(), kMobRecord);
+    const std::uint16_t usUsher = u16(kRou[0].payload, 0);
+    EXPECT_EQ(u16(kRou[0].payload, 3), 8662);
+    const std::vector<std::uint8_t> kTalk = {static_cast<std::uint8_t>(usUsher), static_cast<std::uint8_t>(usUsher >> 8)};
+    EXPECT_EQ(Describe(kScript.OnMessage(8, 10, kTalk, 1, 10000, "Rou")),
+              (std::vector<std::string>{"link same GBHouse"}));
+    EXPECT_TRUE(kScript.OnMessage(8, 10, kTalk, 1, 10000, "GBHouse").empty());
+
+    kScript.Start(1, 20000, "GBHouse");
+    std::map<std::string, DevReply> kHouse;
+    for (const auto& [iConnection, kFired] : kScript.Tick(30000)) {
+        kHouse[std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command)] = kFired.reply;
+    }
+    for (const char* pcSent : {"7/9", "4/222", "47/4", "47/5", "47/14", "47/12"}) {
+        EXPECT_TRUE(kHouse.count(pcSent)) << pcSent;
+    }
+    EXPECT_FALSE(kHouse.count("7/8")) << "the usher stays in Rou";
+    const std::vector<std::uint8_t>& kObjects = kHouse["7/9"].payload;
+    ASSERT_EQ(kObjects.size(), 1 + 2 * kMobRecord);
+    ASSERT_EQ(kObjects[0], 2);
+    const struct {
+        std::uint16_t m_usMob;
+        std::uint8_t m_ucKind;
+    } kExpected[] = {{8660, 1}, {8661, 2}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t uiAt = 1 + i * kMobRecord;
+        EXPECT_EQ(u16(kObjects, uiAt + 3), kExpected[i].m_usMob);
+        const std::uint16_t usHandle = u16(kObjects, uiAt);
+        const std::vector<DevScenario::Fired> kSeat = kScript.OnMessage(
+            47, 23, {static_cast<std::uint8_t>(usHandle), static_cast<std::uint8_t>(usHandle >> 8)}, 1, 30000,
+            "GBHouse");
+        ASSERT_EQ(kSeat.size(), 1u);
+        const std::vector<std::uint8_t>& kBody = kSeat[0].reply.payload;
+        ASSERT_EQ(kBody.size(), 9u);
+        EXPECT_EQ(u16(kBody, 0), 9728);
+        EXPECT_EQ(u16(kBody, 2), usHandle);
+        EXPECT_EQ(kBody[4], kExpected[i].m_ucKind);
+        EXPECT_EQ(kBody[8], 0) << "seat 0: \"Avatar01\"";
+    }
+    EXPECT_TRUE(kScript.OnMessage(47, 100, {0x11, 0x70, 0, 0}, 1, 30000, "GBHouse").empty())
+        << "the dice table's seat is the server's table's to answer";
+    EXPECT_EQ(Describe(kScript.OnMessage(47, 200, {0x12, 0x70, 0, 0}, 1, 30000, "GBHouse")).size(), 2u);
+    for (const unsigned uiAsk : {217u, 219u}) {
+        const std::vector<DevScenario::Fired> kList = kScript.OnMessage(47, uiAsk, {0}, 1, 30000, "GBHouse");
+        ASSERT_EQ(kList.size(), 1u);
+        const std::vector<std::uint8_t>& kBody = kList[0].reply.payload;
+        ASSERT_FALSE(kBody.empty());
+        EXPECT_EQ(kBody.size(), 1u + kBody[0] * 24u) << uiAsk;
+    }
+    EXPECT_EQ(Describe(kScript.OnMessage(47, 2, {}, 1, 40000, "GBHouse")), (std::vector<std::string>{"47/3 0 40"}));
+    EXPECT_EQ(Describe(kScript.Tick(41000)), (std::vector<std::string>{"1: link same Rou"}));
+}
+
 TEST(DevScenarioTest, TheCommandsScriptSetsTheScreenUpInOrder) {
     DevScenario kScenario;
     ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "commands.txt"));
