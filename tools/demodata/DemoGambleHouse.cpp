@@ -7,11 +7,14 @@
 // tools/mapgen/GambleHouseWriter's; the gamble scenario (tools/devserver/scenarios/
 // gamble.txt) places them all.
 
+#include "engine/core/NiMatrix3.h"
+#include "tools/combattext/CombatTextWriter.h"
 #include "tools/demodata/CharModelWriter.h"
 #include "tools/demodata/DemoPicture.h"
 #include "tools/demodata/DemoTables.h"
 #include "tools/wav/WavWriter.h"
 
+#include <numbers>
 #include <string>
 #include <utility>
 
@@ -61,6 +64,47 @@ void BuildGambleSounds(DemoTables& tables) {
     }
     // The machine's music (silent frames: we have no encoder of our own).
     tables.AddFile("ResSound/GB_SlotMachine.mp3", wav::WriteSilentMp3(80));
+}
+
+// The slot machine's six effects ("ResEffect\GB_Slot*.nif"). The machine plays them on its
+// panel: the results at the panel's corner, the lever's 856 right of it and 225 down. The
+// demo's machine is narrower than that, so each picture stands where the demo layout has
+// room for it: the result banners over the middle of the board, the lever's knob in the
+// lane between the board and the pay table. The one-line banner is laid out for the turn
+// the machine plays it with (a half-unit axis: a turn that shrinks it too).
+void BuildSlotEffects(DemoTables& tables) {
+    constexpr float kPanelX = 8.0f;
+    constexpr float kPanelY = 26.0f;
+    constexpr float kBoardMiddleX = 222.0f - kPanelX;
+    constexpr float kBoardMiddleY = 190.0f - kPanelY;
+    constexpr float kLeverX = 374.0f - kPanelX - 856.0f;
+    constexpr float kLeverY = 190.0f - kPanelY - 225.0f;
+    combattext::OverlayLook board;
+    board.m_fCentreX = kBoardMiddleX;
+    board.m_fCentreY = kBoardMiddleY;
+    board.m_bClearGround = true;
+    combattext::OverlayLook oneLine = board;
+    NiMatrix3 turn;
+    turn.MakeRotation(std::numbers::pi_v<float> / 2.0f, 0.0f, 0.5f, 0.0f);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            oneLine.m_afPlayedTurn[row * 3 + column] = turn.GetEntry(static_cast<unsigned int>(row), static_cast<unsigned int>(column));
+        }
+    }
+    combattext::OverlayLook idle;
+    idle.m_fCentreX = kLeverX;
+    idle.m_fCentreY = kLeverY;
+    idle.m_bPulse = true;
+    combattext::OverlayLook pulled = idle;
+    pulled.m_bPulse = false;
+    pulled.m_fCentreY += 60.0f;
+    tables.AddFile("ResEffect/GB_SlotOneline.nif", combattext::BuildBannerNif("ONE LINE!", 255, 230, 80, 2.5f, oneLine));
+    tables.AddFile("ResEffect/GB_SlotAllLine.nif", combattext::BuildBannerNif("ALL LINES!", 255, 160, 40, 3.0f, board));
+    tables.AddFile("ResEffect/GB_SlotCenter.nif", combattext::BuildBannerNif("CENTER!", 120, 220, 255, 2.5f, board));
+    tables.AddFile("ResEffect/GB_SlotJackPot.nif", combattext::BuildBannerNif("JACKPOT!", 255, 80, 200, 4.0f, board));
+    tables.AddFile("ResEffect/GB_SlotLeverIdle.nif", combattext::BuildQuizMarkNif(true, 230, 50, 50, 1.6f, 40, idle));
+    tables.AddFile("ResEffect/GB_SlotLeverAction.nif",
+                   combattext::BuildQuizMarkNif(true, 255, 220, 60, 1.0f, 48, pulled));
 }
 
 void BuildGambleObjects(DemoTables& tables) {
@@ -125,6 +169,7 @@ std::vector<std::uint8_t> DemoGambleButtons() {
 void BuildDemoGambleHouse(DemoTables& tables) {
     BuildGambleObjects(tables);
     BuildGambleSounds(tables);
+    BuildSlotEffects(tables);
     ZrnRowBuilder rate = tables.NewRow("GBHouse.zrn");
     rate.U32(0, kGambleDemoRate).U32(4, kGambleDemoFeePermille);
     tables.Add("GBHouse.zrn", rate);

@@ -137,6 +137,30 @@ TEST_F(SlotMachineWinTest, TheStartOpensTheMachineWithTheCoins) {
     EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
 }
 
+// Each digit stands in its own place of its row, and the rows roll to their amounts.
+TEST_F(SlotMachineWinTest, TheCoinAndStakeDigitsStandInTheirPlacesAndShowTheAmounts) {
+    Start(5000);
+    Bets(3);
+    const auto expect = [](const auto& apkDigits, const std::string& kShown) {
+        std::int32_t iPreviousX = -1;
+        std::string kRead;
+        for (RkWinSpr* pkDigit : apkDigits) {
+            ASSERT_NE(pkDigit, nullptr);
+            auto* pkPlace = dynamic_cast<RkWin*>(pkDigit->GetParent());
+            ASSERT_NE(pkPlace, nullptr) << "each digit under its place";
+            EXPECT_GT(pkPlace->GetX(), iPreviousX) << "the places run left to right";
+            iPreviousX = pkPlace->GetX();
+            kRead += static_cast<char>('0' + pkDigit->GetFrame());
+        }
+        EXPECT_EQ(kRead, kShown);
+    };
+    for (int i = 0; i < 40; ++i) {
+        Frame(m_fNow + 0.1f);
+    }
+    expect(m_pkSlot->GetCoinDigits(), "000000004970");
+    expect(m_pkSlot->GetBetDigits(), "00000030");
+}
+
 // Nine bets: two on line 0, one on each other; the unit amounts by unit.
 TEST_F(SlotMachineWinTest, NineBetsSpinWithTheirLineCounts) {
     Start(5000);

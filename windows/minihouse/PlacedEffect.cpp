@@ -1,0 +1,43 @@
+#include "windows/minihouse/PlacedEffect.h"
+
+#include "app/ResourcePaths.h"
+#include "engine/core/NiNode.h"
+#include "engine/core/NiSceneHelpers.h"
+
+#include <string>
+
+std::unique_ptr<PlacedEffect> PlacedEffect::FromFile(const char* pcFile) {
+    if (!pcFile) {
+        return nullptr;
+    }
+    const std::string kPath = std::string(GetResourcePath(ResourceFolder::Effect)) + pcFile;
+    NiNodePtr spScene;
+    if (!LoadNifNode(kPath.c_str(), spScene) || !spScene) {
+        return nullptr;
+    }
+    auto* pkClone = NiDynamicCast<NiNode>(spScene->Clone());
+    return pkClone ? std::make_unique<PlacedEffect>(pkClone) : nullptr;
+}
+
+void PlacedEffect::PlayAt(NiNode* pkParent, const NiPoint3& kPoint) {
+    NiNode* pkRoot = GetRoot();
+    if (!pkParent || !pkRoot) {
+        return;
+    }
+    pkRoot->SetAppCulled(false);
+    Play(pkParent);
+    pkRoot->SetRotate(m_kRotate);
+    pkRoot->SetScale(m_fScale);
+    pkRoot->SetTranslate(kPoint);
+}
+
+bool PlacedEffect::Step(float fTime) {
+    Update(fTime);
+    return IsPlaying();
+}
+
+void PlacedEffect::Show(bool bShow) {
+    if (NiNode* pkRoot = GetRoot()) {
+        pkRoot->SetAppCulled(!bShow);
+    }
+}
