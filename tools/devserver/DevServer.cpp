@@ -194,7 +194,7 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         // The map is ready: the scenario's timers run from now for this connection.
         if (department == 6 && command == 3) {
             m_scenario.Start(connection.id, NowMs(), m_zone.MapOf(connection.id));
-            if (m_options.combatPaceMs >= 0) {
+            if (m_options.combatPaceMs >= 0 && !m_zone.KeepsCrowdOut(connection.id)) {
                 StartCombat(connection, NowMs(), m_options.combatPaceMs);
             }
         }

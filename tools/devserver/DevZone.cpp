@@ -402,6 +402,12 @@ std::optional<DevReply> DevZone::Link(int connection, const std::string& map, bo
     return DevReply{6, 10, body};
 }
 
+bool DevZone::KeepsCrowdOut(int connection) const {
+    const auto found = m_sessions.find(connection);
+    return found != m_sessions.end() &&
+           (found->second.place.kind == kMiniHouseRoomKind || found->second.place.kind == kGambleHouseKind);
+}
+
 std::vector<int> DevZone::InSight(int connection) const {
     std::vector<int> seen;
     const auto own = m_sessions.find(connection);

@@ -95,6 +95,9 @@ public:
     // (and for other accounts, with the reason in `note`).
     std::optional<DevReply> AdminLevelNotice(int connection, const std::vector<std::uint8_t>& payload,
                                              std::string& note) const;
+    // Whether the connection's character stands on a map the crowd, the walkers and the
+    // fighting monster stay out of (a mini-house room, the gamble house).
+    bool KeepsCrowdOut(int connection) const;
     // The map the connection's character is on (empty without a login).
     std::string MapOf(int connection) const {
         const auto found = m_sessions.find(connection);

@@ -695,9 +695,11 @@ TEST(DevZoneMapReadyTest, TheCrowdStaysOutsideAMiniHouseRoomAndTheGambleHouse) {
     kZone.Handle(3, 6, 3, {}, kNote);
     EXPECT_EQ(iStarts, 1) << "nor does the gamble house";
     EXPECT_EQ(kNote, "map ready session 9 (the gamble house: no crowd)");
+    EXPECT_TRUE(kZone.KeepsCrowdOut(3)) << "nor the fighting monster";
     ASSERT_TRUE(kZone.Link(3, "Rou", false, "127.0.0.1", 9013, kNote));
     kZone.Handle(3, 6, 3, {}, kNote);
     EXPECT_EQ(iStarts, 2) << "back on the field";
+    EXPECT_FALSE(kZone.KeepsCrowdOut(3));
 }
 
 TEST(DevZoneAdminTest, AnAdministratorsAdminLevelLineGetsTheNotice) {
