@@ -25,10 +25,10 @@ constexpr float kDemoGambleEast = 1080.0f;
 constexpr float kDemoGambleSouth = 460.0f;
 constexpr float kDemoGambleNorth = 1040.0f;
 // Where the server places the dice table and the slot machine.
-constexpr float kDemoDiceTableX = 680.0f;
-constexpr float kDemoDiceTableY = 820.0f;
-constexpr float kDemoSlotMachineX = 930.0f;
-constexpr float kDemoSlotMachineY = 860.0f;
+constexpr float kDemoDiceTableX = 660.0f;
+constexpr float kDemoDiceTableY = 740.0f;
+constexpr float kDemoSlotMachineX = 940.0f;
+constexpr float kDemoSlotMachineY = 720.0f;
 
 // The hall: floor (the characters stand on its "#CD" copy), carpet, walls and pillars.
 NiNodePtr BuildGambleHallModel();
