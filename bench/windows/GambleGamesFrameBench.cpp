@@ -8,11 +8,9 @@
 
 #include "bench/BenchBrief.h"
 #include "bench/windows/DemoWindowBenchScreen.h"
+#include "bench/windows/GambleBenchBoards.h"
 #include "game/ITask.h"
-#include "game/MHDiceGameTask.h"
 #include "windows/minihouse/GambleDiceGameWin.h"
-#include "windows/minihouse/MiniHouseDiceGameWin.h"
-#include "windows/minihouse/SlotMachineWin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,20 +19,6 @@
 namespace {
 
 constexpr double kGambleGamesFrameGoalUs = 500.0;
-
-// A dice board at its result, as the dice board's own benchmark sets it up.
-void GambleBenchResult(MiniHouseDiceGameWin& kBoard) {
-    kBoard.SetPhaseOverride(MHDiceGameTask::kResult);
-    kBoard.Update(0.0f);
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(MiniHouseDiceGameWin::kBetCount); ++i) {
-        kBoard.MarkBetResult(i, i % 3 == 0, i % 3 == 2);
-    }
-    for (std::uint8_t i = 1; i <= 7; ++i) {
-        kBoard.AddHistory({i, static_cast<std::uint8_t>(i % 6 + 1), 3}, false);
-    }
-    kBoard.SetShownAmountTarget(99999999);
-    kBoard.ShowDiceThrow({100, 400, 600});
-}
 
 void BM_GambleGamesFrame(benchmark::State& state) {
     DemoWindowBenchScreen kScreen("gamble_games_bench");
@@ -54,19 +38,14 @@ void BM_GambleGamesFrame(benchmark::State& state) {
         return;
     }
     kScreen.m_kMgr.Open(pkHouseBoard);
-    GambleBenchResult(*pkHouseBoard);
+    BenchDiceBoardAtResult(*pkHouseBoard);
     // The gamble house's board, once its class makes one, is open and running beside them.
     GambleDiceGameWin* pkGambleBoard = GambleDiceGameWin::New(nullptr);
     if (pkGambleBoard) {
         kScreen.m_kMgr.Open(pkGambleBoard);
     }
     kScreen.m_kMgr.Open(pkSlot);
-    pkSlot->StartMachine(10, 1000000000);
-    for (int i = 0; i < SlotMachineWin::kMostBets; ++i) {
-        pkSlot->AddBet(SlotMachineWin::kBetOne);
-    }
-    pkSlot->Spin();
-    pkSlot->OnSpinReply(true);
+    BenchSlotMachineSpinning(*pkSlot);
     double totalUs = 0.0;
     float fTime = 0.0f;
     for (auto _ : state) {
