@@ -21,11 +21,14 @@ std::unique_ptr<SpriteEffect> SpriteEffect::FromEffectScene(std::string_view nam
 }
 
 void SpriteEffect::Play(NiNode* pkWindow) {
+    Play(pkWindow, GetApplicationTime());
+}
+
+void SpriteEffect::Play(NiNode* pkWindow, float fNow) {
     if (!pkWindow || !m_spRoot) {
         return;
     }
     pkWindow->AttachChild(m_spRoot);
-    const float fNow = GetApplicationTime();
     m_kControllers.Attach(m_spRoot);
     m_kControllers.UpdateAll(fNow);
     m_kCountdown.m_fDuration = m_kControllers.GetEndTime();

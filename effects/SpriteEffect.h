@@ -25,8 +25,10 @@ public:
     static std::unique_ptr<SpriteEffect> FromEffectScene(std::string_view name);
 
     // Attaches the scene under the window and starts its controllers at the application
-    // time; the countdown runs for the controllers' length.
+    // time (or the time given: the window's frame time); the countdown runs for the
+    // controllers' length.
     void Play(NiNode* pkWindow) override;
+    void Play(NiNode* pkWindow, float fNow);
     // Advances the countdown; on expiry the scene is detached (unless kept) and playing
     // ends. Answers the countdown state (0 idle, -1 running, 1 expired).
     std::int32_t Update(float fTime) override;

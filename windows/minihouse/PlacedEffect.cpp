@@ -19,13 +19,13 @@ std::unique_ptr<PlacedEffect> PlacedEffect::FromFile(const char* pcFile) {
     return pkClone ? std::make_unique<PlacedEffect>(pkClone) : nullptr;
 }
 
-void PlacedEffect::PlayAt(NiNode* pkParent, const NiPoint3& kPoint) {
+void PlacedEffect::PlayAt(NiNode* pkParent, const NiPoint3& kPoint, float fTime) {
     NiNode* pkRoot = GetRoot();
     if (!pkParent || !pkRoot) {
         return;
     }
     pkRoot->SetAppCulled(false);
-    Play(pkParent);
+    Play(pkParent, fTime);
     pkRoot->SetRotate(m_kRotate);
     pkRoot->SetScale(m_fScale);
     pkRoot->SetTranslate(kPoint);
@@ -40,4 +40,14 @@ void PlacedEffect::Show(bool bShow) {
     if (NiNode* pkRoot = GetRoot()) {
         pkRoot->SetAppCulled(!bShow);
     }
+}
+
+bool PlacedEffect::IsShown() const {
+    const NiNode* pkRoot = GetRoot();
+    return pkRoot && !pkRoot->GetAppCulled();
+}
+
+void PlacedEffect::Stop() {
+    NiNode* pkRoot = GetRoot();
+    Detach(pkRoot ? pkRoot->GetParent() : nullptr);
 }

@@ -22,13 +22,16 @@ public:
     // The rotation (any matrix, a scale in it too) and the scale it plays with.
     void SetRotation(const NiMatrix3& kRotate) { m_kRotate = kRotate; }
     void SetScale(float fScale) { m_fScale = fScale; }
-    // Attaches it under the window, starts its controllers at the application time, then
-    // turns it and places it at the point.
-    void PlayAt(NiNode* pkParent, const NiPoint3& kPoint);
+    // Attaches it under the window, starts its controllers at the time (the window's frame
+    // time), then turns it and places it at the point.
+    void PlayAt(NiNode* pkParent, const NiPoint3& kPoint, float fTime);
     // Advances it: false once it has run out (and left the window).
     bool Step(float fTime);
     // Its scene shown or hidden (culled) where it stands.
     void Show(bool bShow);
+    bool IsShown() const;
+    // Cut short: its scene leaves the window it plays on.
+    void Stop();
 
 private:
     NiMatrix3 m_kRotate = NiMatrix3::IDENTITY;

@@ -1,5 +1,6 @@
 #include "windows/minihouse/SlotMachineWin.h"
 
+#include "data/DataServices.h"
 #include "data/TextData.h"
 #include "effects/SoundGroupInterface.h"
 #include "effects/SoundMgr.h"
@@ -280,7 +281,7 @@ bool SlotMachineWin::Create(IDirectMessenger* pkOwner) {
         m_pkEffectAnchor->SetFont(GetFontByIndex(7));
         m_pkEffectAnchor->Enable(false);
         if (PlacedEffect* pkIdle = m_aupEffects[kLeverIdle].get()) {
-            pkIdle->PlayAt(m_pkEffectAnchor, kSlotLeverIdleAt);
+            pkIdle->PlayAt(m_pkEffectAnchor, kSlotLeverIdleAt, GetApplicationTime());
         }
     }
     ResetMachine();
@@ -642,6 +643,15 @@ void SlotMachineWin::ResetMachine() {
         ShowMarker(m_apkMarkers, m_abMarkers, i, false);
     }
     SetHighlights(0.0f);
+    // A machine ended during a spin keeps no pulled lever nor a result's banner.
+    for (Effect eEffect : {kOneLine, kAllLines, kCentre, kJackpot, kLeverAction}) {
+        if (PlacedEffect* pkEffect = m_aupEffects[eEffect].get(); pkEffect && pkEffect->IsPlaying()) {
+            pkEffect->Stop();
+        }
+    }
+    if (PlacedEffect* pkIdle = m_aupEffects[kLeverIdle].get()) {
+        pkIdle->Show(true);
+    }
 }
 
 void SlotMachineWin::OnSpinReply(bool bAccepted) {
@@ -838,7 +848,7 @@ void SlotMachineWin::Update(float fTime) {
         m_iState = kSpinning;
         RestartStateClock(fTime);
         if (PlacedEffect* pkAction = m_aupEffects[kLeverAction].get(); pkAction && m_pkEffectAnchor) {
-            pkAction->PlayAt(m_pkEffectAnchor, kSlotLeverActionAt);
+            pkAction->PlayAt(m_pkEffectAnchor, kSlotLeverActionAt, fTime);
             if (PlacedEffect* pkIdle = m_aupEffects[kLeverIdle].get()) {
                 pkIdle->Show(false);
             }
@@ -990,7 +1000,7 @@ void SlotMachineWin::ShowResult(float fTime) {
             const Effect eEffect = ResultEffect(m_ucResultLines, m_ucResultFlags);
             if (PlacedEffect* pkEffect = eEffect < kEffectCount ? m_aupEffects[eEffect].get() : nullptr;
                 pkEffect && m_pkEffectAnchor) {
-                pkEffect->PlayAt(m_pkEffectAnchor, kSlotResultAt);
+                pkEffect->PlayAt(m_pkEffectAnchor, kSlotResultAt, fTime);
             }
             const bool bWon = (m_ucResultFlags & 7) != 0 || m_ucResultLines != 0 || bLineWon;
             PlaySlotSound(bWon ? kSlotWinSound : kSlotLoseSound);

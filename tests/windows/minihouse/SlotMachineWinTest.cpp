@@ -10,9 +10,11 @@
 #include "windows/minihouse/GambleHouseCardWin.h"
 #include "windows/minihouse/GambleWin.h"
 #include "windows/minihouse/MiniSlotMachineWin.h"
+#include "windows/minihouse/PlacedEffect.h"
 #include "windows/minihouse/SlotMachineWin.h"
 
 #include "data/AccountCharData.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "game/GambleHouseMessages.h"
 #include "game/GambleSeat.h"
 #include "game/MHDiceGameTask.h"
@@ -41,6 +43,8 @@ class SlotMachineWinTest : public ItemWorkTest {
 protected:
     void BeforeWindows() override {
         ItemWorkTest::BeforeWindows();
+        // The machine's effects are animated scenes.
+        NiAnimationInit();
         GameServices& services = GetGameServices();
         services.m_kMakeWindow = [made = services.m_kMakeWindow](const GameWinRequest& request) -> RkWin* {
             switch (request.m_eClass) {
@@ -76,6 +80,7 @@ protected:
         ITask::SetRootTask(nullptr);
         m_spRoot = nullptr;
         ItemWorkTest::TearDown();
+        NiAnimationShutdown();
     }
     bool Deliver(std::int32_t department, std::int32_t command, const Bytes& body) {
         return m_spTask->OnPacket(department, command, static_cast<std::int32_t>(body.size()), body.data());
@@ -426,6 +431,58 @@ TEST_F(SlotMachineWinTest, TheExchangePreviewsAndSendsTheTypedAmount) {
 // The seat requests: {object, seat, heading}; the dice table's only with its rate table
 // and outside a game, the slot machine's always. The seat message of an unknown object
 // leaves the task as it was.
+// The lever: at rest from the start; a spin pulls it (the resting one hides) until the
+// pull has run, and a machine ended mid-pull stands at rest again. The result plays the
+// effect of what was won.
+TEST_F(SlotMachineWinTest, TheLeverIsPulledForASpinAndTheResultPlaysItsEffect) {
+    PlacedEffect* pkIdle = m_pkSlot->GetEffect(SlotMachineWin::kLeverIdle);
+    PlacedEffect* pkPull = m_pkSlot->GetEffect(SlotMachineWin::kLeverAction);
+    ASSERT_NE(pkIdle, nullptr);
+    ASSERT_NE(pkPull, nullptr);
+    for (std::size_t i = 0; i < SlotMachineWin::kEffectCount; ++i) {
+        EXPECT_NE(m_pkSlot->GetEffect(static_cast<SlotMachineWin::Effect>(i)), nullptr) << SlotMachineWin::kEffectFiles[i];
+    }
+    EXPECT_TRUE(pkIdle->IsShown());
+    EXPECT_EQ(pkIdle->GetRoot()->GetParent(), m_pkSlot->GetEffectAnchor());
+    const auto pull = [this] {
+        Bets(1);
+        m_pkSlot->Spin();
+        Deliver(47, 205, {0xCF, 0x28});
+        Frame(m_fNow + 0.1f);
+    };
+    Start(5000);
+    pull();
+    EXPECT_TRUE(pkPull->IsPlaying());
+    EXPECT_FALSE(pkIdle->IsShown());
+    RunTo(m_fNow + 1.5f);
+    EXPECT_FALSE(pkPull->IsPlaying()) << "the pull has run";
+    EXPECT_EQ(pkPull->GetRoot()->GetParent(), nullptr);
+    EXPECT_TRUE(pkIdle->IsShown());
+
+    // Ended mid-pull by the server: at rest again.
+    EndSlotGame(*m_spTask, false);
+    Start(5000);
+    pull();
+    ASSERT_TRUE(pkPull->IsPlaying());
+    Deliver(47, 203, {0xC8, 0x28});
+    EXPECT_FALSE(pkPull->IsPlaying());
+    EXPECT_TRUE(pkIdle->IsShown());
+
+    // Which result plays which effect.
+    using S = SlotMachineWin;
+    const struct {
+        std::uint8_t m_ucLines;
+        std::uint8_t m_ucFlags;
+        S::Effect m_eEffect;
+    } kResults[] = {{0x01, 0, S::kOneLine}, {0x80, 0, S::kOneLine}, {0, 1, S::kAllLines}, {0x01, 1, S::kAllLines},
+                    {0, 2, S::kCentre},     {0x01, 2, S::kOneLine}, {0, 4, S::kJackpot},  {0xFF, 7, S::kJackpot},
+                    {0, 0, S::kEffectCount}};
+    for (const auto& c : kResults) {
+        EXPECT_EQ(S::ResultEffect(c.m_ucLines, c.m_ucFlags), c.m_eEffect)
+            << int(c.m_ucLines) << " " << int(c.m_ucFlags);
+    }
+}
+
 TEST_F(SlotMachineWinTest, MinFoldsTheMachineAndTheFoldedButtonKeepsItRunning) {
     auto* pkFolded = Win<MiniSlotMachineWin>(GameWinSlot::MiniSlotMachineWin);
     ASSERT_NE(pkFolded, nullptr);
