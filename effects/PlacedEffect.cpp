@@ -25,16 +25,14 @@ std::unique_ptr<PlacedEffect> PlacedEffect::FromEffectFile(std::string_view file
     return std::make_unique<PlacedEffect>(spScene);
 }
 
-void PlacedEffect::Play(NiNode* pkParent, float fTime, const NiQuaternion& kTurn, const NiPoint3& kPlace) {
-    if (!pkParent || !m_spRoot) {
-        return;
-    }
+void PlacedEffect::Start(NiNode* pkParent, float fTime) {
     if (NiNode* pkOld = m_spRoot->GetParent(); pkOld && pkOld != pkParent) {
         pkOld->DetachChild(m_spRoot);
     }
     if (m_spRoot->GetParent() != pkParent) {
         pkParent->AttachChild(m_spRoot);
     }
+    m_spRoot->SetAppCulled(false);
     m_kControllers.Attach(m_spRoot);
     m_kControllers.UpdateAll(fTime);
     m_kCountdown.m_fDuration = m_kControllers.GetEndTime();
@@ -42,9 +40,27 @@ void PlacedEffect::Play(NiNode* pkParent, float fTime, const NiQuaternion& kTurn
     m_bPlaying = true;
     m_spRoot->UpdateProperties();
     m_spRoot->UpdateEffects();
+}
+
+void PlacedEffect::Play(NiNode* pkParent, float fTime, const NiQuaternion& kTurn, const NiPoint3& kPlace) {
+    if (!pkParent || !m_spRoot) {
+        return;
+    }
+    Start(pkParent, fTime);
     NiMatrix3 kRotate;
     kTurn.ToRotation(kRotate);
     m_spRoot->SetRotate(kRotate);
+    m_spRoot->SetTranslate(kPlace);
+    m_spRoot->Update(fTime);
+}
+
+void PlacedEffect::PlayAt(NiNode* pkParent, const NiPoint3& kPlace, float fTime) {
+    if (!pkParent || !m_spRoot) {
+        return;
+    }
+    Start(pkParent, fTime);
+    m_spRoot->SetRotate(m_kTurn);
+    m_spRoot->SetScale(m_fScale);
     m_spRoot->SetTranslate(kPlace);
     m_spRoot->Update(fTime);
 }
@@ -71,4 +87,14 @@ void PlacedEffect::Stop() {
         }
     }
     m_bPlaying = false;
+}
+
+void PlacedEffect::Show(bool bShow) {
+    if (m_spRoot) {
+        m_spRoot->SetAppCulled(!bShow);
+    }
+}
+
+bool PlacedEffect::IsShown() const {
+    return m_spRoot && !m_spRoot->GetAppCulled();
 }

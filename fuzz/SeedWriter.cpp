@@ -481,6 +481,33 @@ void WriteGambleSeeds(SeedFolder& seeds) {
     message(table, 110, Body().U16(9872).U8(4).Text("Cut", 20).Get());
     message(table, 127, Body().U8(3).U16(6810).Get());
     seeds.Write("gamble_messages", "dice_table_flow.bin", table.Get());
+
+    // The slot machine's hall of fame: a list before the machine starts (dropped), both
+    // tabs' lists while it runs, a list shorter than its count, one without its count.
+    Body lists;
+    const auto rankList = [](std::initializer_list<std::uint32_t> scores) {
+        Body list;
+        list.U8(static_cast<std::uint8_t>(scores.size()));
+        char name = 'A';
+        for (const std::uint32_t score : scores) {
+            for (int i = 0; i < 20; ++i) {
+                list.U8(i == 0 ? static_cast<std::uint8_t>(name) : 0);
+            }
+            list.U32(score);
+            ++name;
+        }
+        return list.Get();
+    };
+    message(lists, 218, rankList({900, 800}));
+    message(lists, 201, Body().U16(10).U16(10432).Get());
+    message(lists, 218, rankList({900, 900, 700}));
+    message(lists, 220, rankList({12}));
+    Bytes cut = rankList({5, 4});
+    cut.pop_back();
+    message(lists, 220, cut);
+    message(lists, 218, {});
+    message(lists, 203, Body().U16(10440).Get());
+    seeds.Write("gamble_messages", "slot_lists.bin", lists.Get());
 }
 
 void WriteItemRepairSeeds(SeedFolder& seeds) {

@@ -62,7 +62,7 @@ struct DiceRankEntry {
     std::uint32_t m_uiScore = 0;
 };
 
-// mhDiceRankWin, the hall of fame of both tables.
+// mhDiceRankWin and GBSlotRankWin, the halls of fame of the dice tables and the slot machine.
 class IDiceRankView : public virtual IGameWinView {
 public:
     // Both lists replaced (the mini-house answer brings both at once) and the shown tab

@@ -185,10 +185,20 @@ bool HandleSlotMessage(MHDiceGameTask& kTask, std::int32_t iCommand, std::int32_
             pkGame->ShowSystemMessage(acText);
         }
         return true;
-    case kSlotAck:
     case kSlotRankFirst:
-    case kSlotRankSecond:
-        // The hall-of-fame lists go to the slot machine's ranking window.
+    case kSlotRankSecond: {
+        // The lists are the slot machine's only while the player plays at it.
+        std::vector<DiceRankEntry> kEntries;
+        if (kTask.GetGameState() != MHDiceGameTask::kStateSlotMachine || !pkGame ||
+            !ReadRankList(pucBody, iLength, 0, kEntries)) {
+            return true;
+        }
+        if (auto* pkRank = pkGame->GetView<IDiceRankView>(GameWinSlot::GBSlotRankWin)) {
+            pkRank->ShowEntries(iCommand == kSlotRankFirst ? 1 : 2, kEntries);
+        }
+        return true;
+    }
+    case kSlotAck:
         return true;
     default:
         return false;
@@ -196,6 +206,26 @@ bool HandleSlotMessage(MHDiceGameTask& kTask, std::int32_t iCommand, std::int32_
 }
 
 } // namespace
+
+bool ReadRankList(const std::uint8_t* pucBody, std::int32_t iLength, std::size_t uiCountAt,
+                  std::vector<DiceRankEntry>& kOut) {
+    constexpr std::size_t kRowSize = 24;
+    kOut.clear();
+    if (!MessageBodyHolds("hall of fame", iLength, pucBody, uiCountAt + 1)) {
+        return false;
+    }
+    const std::size_t uiCount = pucBody[uiCountAt];
+    if (!MessageBodyHolds("hall of fame", iLength, pucBody, uiCountAt + 1 + uiCount * kRowSize)) {
+        return false;
+    }
+    kOut.resize(uiCount);
+    for (std::size_t i = 0; i < uiCount; ++i) {
+        const std::uint8_t* pucRow = pucBody + uiCountAt + 1 + i * kRowSize;
+        std::memcpy(kOut[i].m_acName.data(), pucRow, kOut[i].m_acName.size());
+        kOut[i].m_uiScore = BodyU32(pucRow + kOut[i].m_acName.size());
+    }
+    return true;
+}
 
 void ShowGambleNotice(GameFrameWork* pkGame, const char* pcText) {
     if (!pkGame || !pcText) {
@@ -207,6 +237,12 @@ void ShowGambleNotice(GameFrameWork* pkGame, const char* pcText) {
 
 void SendGambleRequest(std::uint32_t uiCommand, const void* pvBody, std::uint32_t uiLength) {
     NetMgr::Instance().SendToZone(kGambleDepartment, uiCommand, pvBody, uiLength);
+}
+
+void SendGambleObjectReached(std::uint16_t usObject) {
+    constexpr std::uint32_t kObjectReachedCommand = 23;
+    const std::uint8_t aucBody[2] = {static_cast<std::uint8_t>(usObject), static_cast<std::uint8_t>(usObject >> 8)};
+    SendGambleRequest(kObjectReachedCommand, aucBody, sizeof(aucBody));
 }
 
 void EndSlotGame(MHDiceGameTask& kTask, bool bNotice) {

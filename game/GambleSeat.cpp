@@ -35,6 +35,12 @@ NiPoint3 GambleSeatPoint(const NiPoint3& kObject, const NiMatrix3& kRotate, cons
     return kObject + kRotate * (kSeatNode * kSeatNodeScale);
 }
 
+NiPoint3 GambleSeatPoint(const NiPoint3& kObject, const NiAVObject& kSeatNode) {
+    const NiNode* pkModel = kSeatNode.GetParent();
+    return GambleSeatPoint(kObject, pkModel ? pkModel->GetWorldRotate() : NiMatrix3::IDENTITY,
+                           kSeatNode.GetTranslate());
+}
+
 std::uint8_t GambleHeadingByte(const NiPoint3& kFrom, const NiPoint3& kTo) {
     float dx = kTo.x - kFrom.x;
     float dy = kTo.y - kFrom.y;
@@ -72,11 +78,9 @@ void HandleGambleSeat(MHDiceGameTask& kTask, std::uint16_t usObject, std::uint32
     if (!pkNode) {
         return;
     }
-    const NiAVObject* pkModel = pkObject->GetNodeA();
-    const NiMatrix3 kRotate = pkModel ? pkModel->GetWorldRotate() : NiMatrix3::IDENTITY;
     NiPoint3 kObjectPos;
     pkObject->GetPosition(kObjectPos);
-    const NiPoint3 kSeat = GambleSeatPoint(kObjectPos, kRotate, pkNode->GetTranslate());
+    const NiPoint3 kSeat = GambleSeatPoint(kObjectPos, *pkNode);
     pkMain->SetAutoMoveKind(kSeatAutoMoveKind);
     pkMain->SetMoveDestination(kSeat);
     pkMain->StartPendingMove();

@@ -9,10 +9,14 @@
 #include <cstdint>
 
 class MHDiceGameTask;
+class NiAVObject;
 
 // The seat point: the object's position plus its model's rotation applied to 1.5 times
 // the seat node's own translation.
 NiPoint3 GambleSeatPoint(const NiPoint3& kObject, const NiMatrix3& kRotate, const NiPoint3& kSeatNode);
+// The same for a seat node of a model as it stands: the model is the node's parent, whose
+// turn in the world (the actor's heading and the model's own half turn) carries the seat.
+NiPoint3 GambleSeatPoint(const NiPoint3& kObject, const NiAVObject& kSeatNode);
 // The heading byte (units of 2 degrees) from `kFrom` toward `kTo` over the ground: half
 // the angle from the +y axis, 180 less that on the side of negative x.
 std::uint8_t GambleHeadingByte(const NiPoint3& kFrom, const NiPoint3& kTo);

@@ -641,6 +641,9 @@ public:
     void UpdateShortcutIcons(std::uint32_t uiId);
     // true closes both gamble-house money windows; false swaps the large and the small.
     void SwapGambleWin(bool bCloseBoth);
+    // Only while the slot machine runs: the machine shown folds into its button, else the
+    // button opens the machine again.
+    void SwapSlotMachineWin();
     void OpenCoinExchangeWin();
     void ToggleGambleHouseCardWin();
     // The three gem removal windows (with an item) or the three gem windows to (x, y).

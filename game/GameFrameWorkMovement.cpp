@@ -17,7 +17,9 @@
 #include "data/SkillTables.h"
 #include "data/TextData.h"
 #include "game/CharacterWinViews.h"
+#include "game/GambleHouseMessages.h"
 #include "game/ITask.h"
+#include "game/MHDiceGameTask.h"
 #include "platform/Clock.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -454,6 +456,10 @@ void GameFrameWork::InteractWithTarget() {
             const std::uint32_t type = MoveMobType(*target);
             if (type != kDiceNpcTypeA && type != kDiceNpcTypeB) {
                 SendAct10(target->GetHandle());
+            } else if (const MHDiceGameTask* dice = MHDiceGameTask::Find(); dice && !dice->IsInGame()) {
+                // A dice table or a slot machine of the gamble house: the server answers
+                // with the seat (47/24), and the dice task walks the player there.
+                SendGambleObjectReached(target->GetHandle());
             }
             if (type != kGuildNpcType) {
                 StopAndReport();

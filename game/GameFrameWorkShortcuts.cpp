@@ -13,6 +13,7 @@
 #include "data/TextData.h"
 #include "game/CharacterWinViews.h"
 #include "game/ItemWinViews.h"
+#include "game/MHDiceGameTask.h"
 #include "game/QuestWinViews.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -191,6 +192,18 @@ void GameFrameWork::SwapGambleWin(bool bCloseBoth) {
     const bool largeShown = IsShown(large);
     Close(largeShown ? large : small);
     Open(largeShown ? small : large);
+}
+
+void GameFrameWork::SwapSlotMachineWin() {
+    const MHDiceGameTask* task = MHDiceGameTask::Find();
+    if (!task || task->GetGameState() != MHDiceGameTask::kStateSlotMachine) {
+        return;
+    }
+    RkWin* machine = GetWin(GameWinSlot::SlotMachineWin);
+    RkWin* folded = GetWin(GameWinSlot::MiniSlotMachineWin);
+    const bool machineShown = IsShown(machine);
+    Close(machineShown ? machine : folded);
+    Open(machineShown ? folded : machine);
 }
 
 void GameFrameWork::OpenCoinExchangeWin() {

@@ -15,6 +15,7 @@
 #include "effects/SoundMgr.h"
 #include "data/AccountCharData.h"
 #include "game/DiceGameWinViews.h"
+#include "game/GambleHouseMessages.h"
 #include "game/GameFrameWork.h"
 #include "game/MHDiceGameTask.h"
 #include "game/MiniHouseWinViews.h"
@@ -541,12 +542,12 @@ void MHDiceGameTask::HandleGambleRankList(const std::uint8_t* p, std::int32_t iL
         !m_bInGame || m_iGameState != kStateGambleDice || !m_pkFramework) {
         return;
     }
-    const std::uint8_t count = p[2];
-    if (iLength < kGambleRankList + kDiceRankEntrySize * count) {
+    std::vector<DiceRankEntry> entries;
+    if (!ReadRankList(p, iLength, kGambleRankList - 1, entries)) {
         return;
     }
     if (IDiceRankView* view = ViewOf<IDiceRankView>(ShowRankWin())) {
-        view->ShowEntries(iTab, ReadRankEntries(p, kGambleRankList, count));
+        view->ShowEntries(iTab, entries);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "bench/BenchBrief.h"
 #include "bench/windows/DemoWindowBenchScreen.h"
+#include "bench/windows/GambleBenchBoards.h"
 #include "game/MHDiceGameTask.h"
 #include "windows/minihouse/MiniHouseDiceGameWin.h"
 
@@ -25,16 +26,7 @@ void BM_DiceBoardResultFrame(benchmark::State& state) {
         return;
     }
     kScreen.m_kMgr.Open(pkBoard);
-    pkBoard->SetPhaseOverride(MHDiceGameTask::kResult);
-    pkBoard->Update(0.0f);
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(MiniHouseDiceGameWin::kBetCount); ++i) {
-        pkBoard->MarkBetResult(i, i % 3 == 0, i % 3 == 2);
-    }
-    for (std::uint8_t i = 1; i <= 7; ++i) {
-        pkBoard->AddHistory({i, static_cast<std::uint8_t>(i % 6 + 1), 3}, false);
-    }
-    pkBoard->SetShownAmountTarget(99999999);
-    pkBoard->ShowDiceThrow({100, 400, 600});
+    BenchDiceBoardAtResult(*pkBoard);
     double totalUs = 0.0;
     float fTime = 0.0f;
     for (auto _ : state) {

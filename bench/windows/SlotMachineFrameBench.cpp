@@ -5,6 +5,7 @@
 
 #include "bench/BenchBrief.h"
 #include "bench/windows/DemoWindowBenchScreen.h"
+#include "bench/windows/GambleBenchBoards.h"
 #include "game/ITask.h"
 #include "game/MHDiceGameTask.h"
 #include "windows/minihouse/SlotMachineWin.h"
@@ -30,12 +31,7 @@ void BM_SlotMachineFrame(benchmark::State& state) {
         return;
     }
     kScreen.m_kMgr.Open(pkWin);
-    pkWin->StartMachine(10, 1000000000);
-    for (int i = 0; i < SlotMachineWin::kMostBets; ++i) {
-        pkWin->AddBet(SlotMachineWin::kBetOne);
-    }
-    pkWin->Spin();
-    pkWin->OnSpinReply(true);
+    BenchSlotMachineSpinning(*pkWin);
     double totalUs = 0.0;
     float fTime = 0.0f;
     for (auto _ : state) {

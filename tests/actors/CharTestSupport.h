@@ -59,6 +59,7 @@ enum CharTestMob : std::uint16_t {
     MOB_HERB = 102,   // type 9 (gathering)
     MOB_ARCHER = 103, // ranged view, type 11
     MOB_NOVIEW = 104, // MobInfo row without MobViewInfo row
+    MOB_GAMBLE = 105, // NPC flag, type 23 (a gamble-house dice table)
 };
 
 constexpr std::uint16_t kCharTestSkill = 7; // range 120
@@ -122,12 +123,13 @@ public:
                CharTestMobRow(MOB_NPC, "NPC_Gate", "Gate Keeper", 1, true, 0, 0),
                CharTestMobRow(MOB_HERB, "Herb", "Herb", 1, false, 9, 0),
                CharTestMobRow(MOB_ARCHER, "WolfArcher", "Archer", 3, false, 11, 1000),
-               CharTestMobRow(MOB_NOVIEW, "Ghost", "Ghost", 1, false, 0, 0)});
+               CharTestMobRow(MOB_NOVIEW, "Ghost", "Ghost", 1, false, 0, 0),
+               CharTestMobRow(MOB_GAMBLE, "DiceTable", "Dice Table", 1, true, 23, 0)});
         EXPECT_TRUE(MobInfoTab::Load("ResSystem\\MobInfo.zrn"));
         Write("MobViewInfo", MobViewInfoTab::kTableId,
               {CharTestViewRow(MOB_WOLF, "Wolf", 0, 0), CharTestViewRow(MOB_NPC, "Keeper", 0, 5),
                CharTestViewRow(MOB_HERB, "Herb", 0, 0),
-               CharTestViewRow(MOB_ARCHER, "Missing", 1, 0)});
+               CharTestViewRow(MOB_ARCHER, "Missing", 1, 0), CharTestViewRow(MOB_GAMBLE, "DiceTable", 0, 0)});
         EXPECT_TRUE(MobViewInfoTab::Load("ResSystem\\MobViewInfo.zrn"));
         ZrnRowBuilder map(80);
         map.U16(0, 1).Text(2, 12, "Rou").U32(72, 2400);

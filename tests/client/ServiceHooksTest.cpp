@@ -720,16 +720,18 @@ TEST_F(StartupTest, InstallsEveryServiceHookWhoseAnswerExists) {
         // The game framework reaches the game application.
         EXPECT_EQ(GetGameServices().m_kIsApplicationActive(), GetMainApp()->IsActive());
 
-        // The window factory makes the classes that are built, nothing for the others.
+        // The window factory makes the classes of the set (every one is built), nothing for
+        // a class outside it.
         GameWinRequest request;
         request.m_eClass = GameWinClass::GTInformWin;
         RkWin* inform = GetGameServices().m_kMakeWindow(request);
         EXPECT_NE(inform, nullptr);
         RkWinMgr::GetInstance()->Destroy(inform);
-        request.m_eClass = GameWinClass::GBSlotHelpWin;
+        request.m_eClass = GameWinClass::Count;
         EXPECT_EQ(GetGameServices().m_kMakeWindow(request), nullptr);
         EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GTInformWin));
-        EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::GBSlotHelpWin));
+        EXPECT_TRUE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::MiniMapWin));
+        EXPECT_FALSE(GetGameServices().m_kIsWindowClassBuilt(GameWinClass::Count));
     };
     const ProcessEntryResult result = Run(1);
     ASSERT_TRUE(result.m_bInitialized);

@@ -174,7 +174,7 @@ TEST_F(CatalogueTest, DemoDataIsDeterministicAndSmall) {
     }
     // The budget grows with the screens and scenarios the data serves; two copies of the
     // system font (1.5 MB), the loading picture (1 MB) and the maps' pictures (1 MB
-    // each, five with the mini-house room) take about 40 % of it.
+    // each, six with the mini-house room and the gamble house) take about 45 % of it.
     EXPECT_LT(total, 24u * 1024 * 1024);
     // Every demo table carries its class's table id and the demo row size.
     for (const DataTableStep& step : GetDataTableSteps()) {

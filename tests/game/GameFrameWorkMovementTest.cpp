@@ -9,6 +9,8 @@
 #include "data/SkillEmpower.h"
 #include "data/SkillTables.h"
 #include "data/TextData.h"
+#include "game/ITask.h"
+#include "game/MHDiceGameTask.h"
 #include "tests/data/TextTableFiles.h"
 #include "tests/game/SightTestSupport.h"
 #include "tools/mapfiles/BlockMapWriter.h"
@@ -51,6 +53,7 @@ MoveBytes MoveMessage(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, 
 
 constexpr std::uint16_t kWolf = 70;
 constexpr std::uint16_t kKeeper = 71;
+constexpr std::uint16_t kMoveDiceTable = 72;
 constexpr std::uint16_t kAnn = 40;
 const NiPoint3 kHome(1000.0f, 1000.0f, 0.0f);
 
@@ -63,6 +66,7 @@ protected:
         m_kGame.SetMilliseconds([this] { return m_uiNow; });
         Send(8, BriefMob(kWolf, MOB_WOLF));
         Send(8, BriefMob(kKeeper, MOB_NPC));
+        Send(8, BriefMob(kMoveDiceTable, MOB_GAMBLE));
         Send(6, BriefPlayer(kAnn, "Ann"));
         Main().SetPositionAndHeading(kHome, NiPoint3::UNIT_X);
         Main().SetState(2);
@@ -190,6 +194,32 @@ TEST_F(GameFrameWorkMovementTest, NpcTalksBelowHundredFiftyAndIsApproachedFromTh
             EXPECT_EQ(Main().GetAutoMoveKind(), 0);
         }
     }
+}
+
+// A dice table or slot machine of the gamble house is not talked to: the dice task, while
+// the player is in no game, tells the server the object was reached (47/23), whose answer
+// is the seat.
+TEST_F(GameFrameWorkMovementTest, AGambleObjectIsReportedReachedNotTalkedTo) {
+    const auto talk = [this] {
+        TakeSent();
+        Char& table = Place(kMoveDiceTable, 100.0f);
+        Main().SetTarget(&table);
+        Main().SetInteraction(0);
+        Main().RequestInteraction(2);
+        Frame();
+        return TakeSent();
+    };
+    EXPECT_EQ(talk(), (std::vector<MoveBytes>{PositionMessage(1000, 1000)})) << "without the dice task: nothing";
+    NiPointer<ITask> root = new ITask();
+    ITask::SetRootTask(root);
+    MHDiceGameTask::Create(&m_kGame);
+    const MoveBytes reached = {0x17, 0xBC, kMoveDiceTable, 0};
+    EXPECT_EQ(talk(), (std::vector<MoveBytes>{reached, PositionMessage(1000, 1000)}));
+    MHDiceGameTask::Find()->SetInGame(true);
+    EXPECT_EQ(talk(), (std::vector<MoveBytes>{PositionMessage(1000, 1000)})) << "not while in a game";
+    MHDiceGameTask::Release();
+    ITask::FinishTree(root);
+    ITask::SetRootTask(nullptr);
 }
 
 TEST_F(GameFrameWorkMovementTest, AttackStartsInReachAndApproachesOtherwise) {

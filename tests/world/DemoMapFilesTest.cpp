@@ -3,6 +3,7 @@
 // configuration list, and the models with their collision copies.
 
 #include "tools/mapgen/DemoMapWriter.h"
+#include "tools/mapgen/GambleHouseWriter.h"
 
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiMaterialColorController.h"
@@ -267,6 +268,60 @@ TEST_F(DemoMapFilesTest, TheWalkBehindTheYardWallGoesAroundIt) {
         fromY = points[i][1];
     }
     EXPECT_GT(farthest, 20.0f) << "the way bends around an end of the wall";
+    scene.DeleteBlockMaker();
+}
+
+// The gamble house: its map-object file names the hall as its ground; the hall's floor
+// carries the copy the characters stand on, its walls and pillars stand in the way; the
+// block map keeps the player on the floor between the walls, the entry and the places of
+// the dice table and the slot machine free.
+TEST_F(DemoMapFilesTest, TheGambleHouseIsAHallWithinItsWalls) {
+    const std::string base = mapgen::MapFolder(mapgen::kDemoGambleMap) + mapgen::kDemoGambleMap;
+    MapObjectFile objects;
+    const MapObjectFile::Result read = objects.Load(base + ".zrmd");
+    ASSERT_TRUE(read.Ok()) << read.m_kError;
+    ASSERT_EQ(objects.m_kGroundObjects.size(), 1u);
+    NiNodePtr hall;
+    ASSERT_TRUE(LoadNifNode(objects.m_kGroundObjects[0].c_str(), hall));
+    const struct {
+        const char* m_pcPart;
+        bool m_bInTheWay;
+        bool m_bCopy;
+    } kParts[] = {{"GBHallFloor", false, true},  {"GBHallCarpet", false, false}, {"GBHallWallN", true, true},
+                  {"GBHallWallW", true, true},   {"GBHallWallE", true, true},    {"GBHallPillarW", true, true}};
+    for (const auto& part : kParts) {
+        SCOPED_TRACE(part.m_pcPart);
+        auto* node = NiDynamicCast<NiNode>(hall->GetObjectByName(part.m_pcPart));
+        ASSERT_NE(node, nullptr);
+        NiAVObject* copy = node->GetObjectByName("#CD");
+        ASSERT_EQ(copy != nullptr, part.m_bCopy);
+        if (copy) {
+            EXPECT_EQ(copy->GetCollisionObject() != nullptr, part.m_bInTheWay);
+        }
+    }
+
+    FieldScene scene;
+    scene.CreateBlockMaker();
+    ASSERT_TRUE(scene.LoadBlockMaps(base));
+    const struct {
+        float m_fX;
+        float m_fY;
+        bool m_bBlocked;
+        const char* m_pcWhat;
+    } kPoints[] = {
+        {mapgen::kDemoGambleEntryX, mapgen::kDemoGambleEntryY, false, "the entry"},
+        {mapgen::kDemoDiceTableX, mapgen::kDemoDiceTableY - 63.0f, false, "before the dice table"},
+        {mapgen::kDemoSlotMachineX, mapgen::kDemoSlotMachineY - 54.0f, false, "before the slot machine"},
+        {mapgen::kDemoGambleWest + 10.0f, 700.0f, false, "along the west wall"},
+        {mapgen::kDemoGambleWest - 5.0f, 700.0f, true, "in the west wall"},
+        {mapgen::kDemoGambleEast + 5.0f, 700.0f, true, "in the east wall"},
+        {800.0f, mapgen::kDemoGambleNorth + 5.0f, true, "in the back wall"},
+        {800.0f, mapgen::kDemoGambleSouth - 20.0f, true, "off the open side"},
+        {100.0f, 100.0f, true, "out on the hill"},
+    };
+    for (const auto& point : kPoints) {
+        EXPECT_EQ(scene.IsBlocked(point.m_fX, point.m_fY), point.m_bBlocked) << point.m_pcWhat;
+    }
     scene.DeleteBlockMaker();
 }
 

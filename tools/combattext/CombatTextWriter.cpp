@@ -10,6 +10,7 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiMaterialProperty.h"
+#include "engine/core/NiMatrix3.h"
 #include "engine/core/NiNode.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
@@ -48,7 +49,8 @@ constexpr Glyph kGlyphs[] = {
     {'U', {5, 5, 5, 5, 7}}, {'N', {6, 5, 5, 5, 5}}, {'W', {5, 5, 5, 7, 5}},
     {'A', {7, 5, 7, 5, 5}}, {'D', {6, 5, 5, 5, 6}}, {'G', {7, 4, 5, 5, 7}},
     {'P', {7, 5, 7, 4, 4}}, {'F', {7, 4, 6, 4, 4}}, {'!', {2, 2, 2, 0, 2}},
-    {'V', {5, 5, 5, 5, 2}}, {'Y', {5, 5, 2, 2, 2}},
+    {'V', {5, 5, 5, 5, 2}}, {'Y', {5, 5, 2, 2, 2}}, {'J', {1, 1, 1, 5, 7}},
+    {'H', {5, 5, 7, 5, 5}},
 };
 
 const Glyph* FindGlyph(char c) {
@@ -199,8 +201,8 @@ NiTransformController* ScaleController(NiNode* target,
     return controller;
 }
 
-void AlphaController(NiMaterialProperty* material,
-                     const std::vector<std::pair<float, float>>& keys) {
+void AlphaController(NiMaterialProperty* material, const std::vector<std::pair<float, float>>& keys,
+                     NiTimeController::CycleType cycle = NiTimeController::CLAMP) {
     auto* animKeys = new NiFloatKeyLin[keys.size()];
     for (std::size_t i = 0; i < keys.size(); ++i) {
         animKeys[i].m_fTime = keys[i].first;
@@ -210,7 +212,7 @@ void AlphaController(NiMaterialProperty* material,
     data->ReplaceKeys(animKeys, static_cast<unsigned int>(keys.size()), LINKEY);
     NiPointer<NiAlphaController> controller = new NiAlphaController;
     controller->SetInterpolator(new NiFloatInterpolator(data));
-    controller->SetCycleType(NiTimeController::CLAMP);
+    controller->SetCycleType(cycle);
     controller->SetBeginKeyTime(keys.front().first);
     controller->SetEndKeyTime(keys.back().first);
     controller->SetTarget(material);
@@ -305,28 +307,45 @@ namespace {
 // +z with y down, so the plate is seen from behind (both sides drawn).
 std::vector<std::uint8_t> SaveOverlayPlate(const char* rootName, const char* plateName, NiSourceTexture* texture,
                                            std::uint32_t width, std::uint32_t height,
-                                           const std::uint8_t (&color)[3], float seconds) {
+                                           const std::uint8_t (&color)[3], float seconds,
+                                           const OverlayLook& look) {
     NiNodePtr root = new NiNode;
     root->SetName(rootName);
     NiNode* panel = NamedNode("Panel", root);
-    panel->SetTranslate(NiPoint3(-static_cast<float>(width / 2), -static_cast<float>(height / 2), 0));
+    const float* t = look.m_afPlayedTurn;
+    const NiMatrix3 turn(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]);
+    const NiMatrix3 undo = turn.InverseOrZero();
+    panel->SetTranslate(undo * NiPoint3(look.m_fCentreX - static_cast<float>(width / 2),
+                                        look.m_fCentreY - static_cast<float>(height / 2), 0));
     NiPointer<NiTriShape> plate = TextShape(plateName, texture, width, height, color);
+    // The plate's corners laid out under the inverse turn (as they stand: no turn).
+    NiGeometryData* data = plate->GetModelData();
+    if (data) {
+        for (std::uint16_t i = 0; i < data->GetVertexCount(); ++i) {
+            data->GetVertices()[i] = undo * data->GetVertices()[i];
+        }
+        NiBound bound;
+        bound.ComputeFromData(data->GetVertexCount(), data->GetVertices());
+        data->SetBound(bound);
+    }
     NiStencilPropertyPtr sides = new NiStencilProperty;
     sides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
     plate->AddProperty(sides);
     panel->AttachChild(plate);
-    AlphaController(static_cast<NiMaterialProperty*>(plate->GetProperty(NiProperty::MATERIAL)),
-                    {{0.0f, 0.0f},
-                     {seconds * 0.15f, 1.0f},
-                     {seconds * 0.75f, 1.0f},
-                     {seconds, 0.0f}});
+    auto* material = static_cast<NiMaterialProperty*>(plate->GetProperty(NiProperty::MATERIAL));
+    if (look.m_bPulse) {
+        AlphaController(material, {{0.0f, 0.35f}, {seconds * 0.5f, 1.0f}, {seconds, 0.35f}}, NiTimeController::LOOP);
+    } else {
+        AlphaController(material,
+                        {{0.0f, 0.0f}, {seconds * 0.15f, 1.0f}, {seconds * 0.75f, 1.0f}, {seconds, 0.0f}});
+    }
     return Save(root);
 }
 
 } // namespace
 
 std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std::uint8_t green,
-                                         std::uint8_t blue, float seconds) {
+                                         std::uint8_t blue, float seconds, const OverlayLook& look) {
     constexpr int cell = 8;
     constexpr std::uint32_t border = 12;
     const std::uint32_t width =
@@ -334,12 +353,13 @@ std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std
     const std::uint32_t height = 5 * cell + 2 * border;
     const std::uint8_t color[3] = {red, green, blue};
     // A dark plate with the word in the banner's colour on it.
-    NiSourceTexturePtr texture = TextTexture(word, cell, width, height, border, border, true);
-    return SaveOverlayPlate("Banner", "Plate", texture, width, height, color, seconds);
+    NiSourceTexturePtr texture = TextTexture(word, cell, width, height, border, border, !look.m_bClearGround);
+    return SaveOverlayPlate("Banner", "Plate", texture, width, height, color, seconds, look);
 }
 
 std::vector<std::uint8_t> BuildQuizMarkNif(bool right, std::uint8_t red, std::uint8_t green,
-                                           std::uint8_t blue, float seconds, std::uint32_t size) {
+                                           std::uint8_t blue, float seconds, std::uint32_t size,
+                                           const OverlayLook& look) {
     NiPixelDataPtr pixels = new NiPixelData(size, size, NiPixelFormat::RGBA32, 1, 1);
     std::uint8_t* texels = pixels->GetPixels(0, 0);
     std::memset(texels, 0, static_cast<std::size_t>(size) * size * 4);
@@ -369,7 +389,7 @@ std::vector<std::uint8_t> BuildQuizMarkNif(bool right, std::uint8_t red, std::ui
     NiSourceTexturePtr texture = new NiSourceTexture;
     texture->SetSourcePixelData(pixels);
     const std::uint8_t color[3] = {red, green, blue};
-    return SaveOverlayPlate(right ? "QuizO" : "QuizX", "Mark", texture, size, size, color, seconds);
+    return SaveOverlayPlate(right ? "QuizO" : "QuizX", "Mark", texture, size, size, color, seconds, look);
 }
 
 std::vector<std::uint8_t> BuildBlindTexture(std::uint32_t size) {

@@ -39,14 +39,27 @@ std::vector<std::uint8_t> BuildNumberNif(const std::vector<std::string>& omit = 
 // "NormalHitCtrl.nif" or "CriticalHitCtrl.nif"; `omit` names an object to leave out.
 std::vector<std::uint8_t> BuildHitCtrlNif(bool critical, const HitTiming& timing = {},
                                           const std::string& omit = {});
+// Where an overlay's middle stands from its node (pixels, y downwards), whether its alpha
+// pulses in a loop (dim, full, dim over the seconds) rather than coming in, holding and
+// going out once, and the turn its node is played with (a matrix that may scale too): the
+// plate is laid out under the inverse of it, so that turned it faces the screen upright.
+struct OverlayLook {
+    float m_fCentreX = 0.0f;
+    float m_fCentreY = 0.0f;
+    bool m_bPulse = false;
+    float m_afPlayedTurn[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows
+    // A banner's word on a clear ground instead of its dark plate.
+    bool m_bClearGround = false;
+};
 // A banner: a panel of the colour with the word on it, its alpha animated over
 // `seconds` (in, hold, out).
 std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std::uint8_t green,
-                                         std::uint8_t blue, float seconds);
+                                         std::uint8_t blue, float seconds, const OverlayLook& look = {});
 // A quiz mark: a ring (right) or a cross (wrong) of the colour, `size` pixels square on a
 // clear ground, centred on its node, its alpha animated over `seconds` as a banner's.
 std::vector<std::uint8_t> BuildQuizMarkNif(bool right, std::uint8_t red, std::uint8_t green,
-                                           std::uint8_t blue, float seconds, std::uint32_t size = 192);
+                                           std::uint8_t blue, float seconds, std::uint32_t size = 192,
+                                           const OverlayLook& look = {});
 // The blind vignette (size x size, alpha from 255 in the middle to 0 at the edge).
 std::vector<std::uint8_t> BuildBlindTexture(std::uint32_t size = 64);
 

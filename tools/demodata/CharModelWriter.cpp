@@ -919,6 +919,8 @@ struct MobBody {
     std::vector<CharModelBoxSpec> m_kFarBoxes;
     NiPoint3 m_kPortraitFocus;
     float m_fPortraitDistance;
+    // Where players sit at it ("Avatar01"...), the gamble house's objects only.
+    std::vector<NiPoint3> m_kSeats;
 
     void Add(const CharModelBoxSpec& box, MobKeep keep = MobKeep::Always) {
         if (keep != MobKeep::Far) {
@@ -1012,8 +1014,44 @@ MobBody MobArcher() {
     return body;
 }
 
+// The dice table: green baize on a wooden top and four legs, three dice on it; a seat in
+// front, one behind and one at each end.
+MobBody MobDiceTable() {
+    MobBody body{{}, {}, NiPoint3(0, 0, 30), 160.0f};
+    body.Add({0, 0, 120, 80, 28, 6, SKIN_WOOD});
+    body.Add({0, 0, 110, 70, 34, 1, SKIN_OWN});
+    body.Pair({52, -32, 6, 6, 0, 28, SKIN_WOOD});
+    body.Pair({52, 32, 6, 6, 0, 28, SKIN_WOOD});
+    body.Add({-12, 2, 6, 6, 35, 6, SKIN_WHITE}, MobKeep::Near);
+    body.Add({0, -6, 6, 6, 35, 6, SKIN_WHITE}, MobKeep::Near);
+    body.Add({12, 4, 6, 6, 35, 6, SKIN_WHITE}, MobKeep::Near);
+    body.m_kSeats = {{0, -42, 0}, {0, 42, 0}, {-66, 0, 0}, {66, 0, 0}};
+    return body;
+}
+
+// The slot machine: a cabinet with a lit top, a window of three reels in front (-y) and a
+// lever at its right; its seat in front.
+MobBody MobSlotMachine() {
+    MobBody body{{}, {}, NiPoint3(0, -20, 70), 150.0f};
+    body.Add({0, 0, 56, 40, 0, 100, SKIN_OWN});
+    body.Add({0, 0, 60, 44, 100, 14, SKIN_LIGHT});
+    body.Add({0, -20.4f, 42, 0.8f, 56, 30, SKIN_WHITE});
+    for (const float x : {-14.0f, 0.0f, 14.0f}) {
+        body.Add({x, -20.9f, 8, 0.4f, 66, 10, SKIN_MOUTH}, MobKeep::Near);
+    }
+    body.Add({0, -24, 50, 8, 40, 4, SKIN_DARK});
+    body.Add({31, 0, 4, 4, 50, 40, SKIN_STRING});
+    body.Add({31, 0, 8, 8, 90, 8, SKIN_MOUTH});
+    body.m_kSeats = {{0, -36, 0}};
+    return body;
+}
+
 MobBody MobBodyOf(MobShape shape) {
     switch (shape) {
+    case MobShape::DiceTable:
+        return MobDiceTable();
+    case MobShape::SlotMachine:
+        return MobSlotMachine();
     case MobShape::Slime:
         return MobSlime();
     case MobShape::Wolf:
@@ -1108,6 +1146,11 @@ std::vector<std::uint8_t> BuildMobBodyNif(MobShape shape, std::uint8_t red, std:
     }
     CharModelPickBox(root, hi.x - lo.x, hi.y - lo.y, hi.z);
     CharModelNode(kNameNode, root)->SetTranslate(NiPoint3(0, 0, hi.z + 8.0f));
+    for (std::size_t i = 0; i < body.m_kSeats.size(); ++i) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "Avatar%02d", static_cast<int>(i + 1));
+        CharModelNode(name, root)->SetTranslate(body.m_kSeats[i]);
+    }
     for (const char* name : kPortraitCameras) {
         auto* camera = new NiCamera;
         camera->SetName(name);

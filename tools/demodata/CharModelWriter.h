@@ -161,8 +161,10 @@ std::vector<std::uint8_t> BuildFlatDds(std::uint8_t red, std::uint8_t green, std
 std::vector<File> BuildClassFolder(const std::string& folder, bool male,
                                    const std::vector<SequenceSpec>& extra = {});
 // The bodies of the demo monsters: a person (the class body), a slime, a wolf on four
-// legs, a crab with claws and a hooded archer with a bow.
-enum class MobShape { Person, Slime, Wolf, Crab, Archer };
+// legs, a crab with claws and a hooded archer with a bow; and the gamble house's objects:
+// a dice table with the seats "Avatar01" (its front) to "Avatar04" round it and a slot
+// machine with its seat "Avatar01" in front (seat nodes under the model's root).
+enum class MobShape { Person, Slime, Wolf, Crab, Archer, DiceTable, SlotMachine };
 // A monster's body NIF. A person is the class body (BuildBodyNif); every other shape has
 // the class body's nodes (the animated "Bip01" with the links, "#CD", "#Name01", the
 // portrait cameras and lights, its face toward -y) and a skinned mesh of its own, whose

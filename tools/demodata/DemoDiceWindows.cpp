@@ -429,7 +429,7 @@ struct DiceWinText {
 
 constexpr DiceWinText kDiceWinTexts[] = {
     // The help.
-    {"TextData2.zrn", 0x34361593, "주사위 게임 도움말"},
+    {"TextData2.zrn", 0x34361593, "게임 도움말"},
     {"TextData2.zrn", 0xE2ED9AD6, "배당표"},
     {"TextData2.zrn", 0x40311889, "주사위 세 개를 굴려 나온 결과에 돈을 겁니다."},
     {"TextData2.zrn", 0x47311344, "칩을 고른 뒤 판의 칸을 왼쪽 클릭하면 걸고, 오른쪽 클릭하면 되돌립니다."},

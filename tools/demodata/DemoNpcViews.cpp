@@ -1,5 +1,6 @@
 // The demo NPCs that have NPC views: one person NPC of each class view kind (0-3), one
-// that looks like the local player (4), one drawn as another mob (5), and the mob titles
+// that looks like the local player (4), one drawn as another mob (5), the gamble house's
+// usher, and the mob titles
 // (WeaponTitleData rows with prefix and title) players may wear.
 
 #include "data/ActorTables.h"
@@ -30,6 +31,8 @@ const DemoNpcViewSpec kDemoNpcViews[] = {
     {23, "NpcSage",     "현자",     3, 0, 1, 2, 0, {"DemoStaff", "DemoShield"},                          0, 0, 0},
     {24, "NpcMirror",   "거울",     4, 0, 0, 0, 0, {nullptr, nullptr},                                   0, 0, 0},
     {25, "NpcWolfKing", "늑대 왕",  5, 2, 0, 0, 0, {nullptr, nullptr},                                   0, 0, 0},
+    // The usher by Rou's entry point who takes the player into the gamble house.
+    {kDemoGambleUsherMob, "NpcGambleUsher", "도박장 안내원", 0, 0, 2, 1, 0, {nullptr, nullptr},         911000, 9000, 0},
 };
 // clang-format on
 

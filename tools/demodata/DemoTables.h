@@ -229,8 +229,13 @@ void BuildDemoCollect(DemoTables& tables);
 // windows' layouts; the events scenario offers its levels (41/12).
 inline constexpr std::uint16_t kDemoIndunMapId = 63001;
 void BuildDemoIndun(DemoTables& tables);
-// The gamble house (DemoGambleHouse.cpp): the exchange row, the reel strip and the texts of
-// the slot machine and the money windows.
+// The gamble house (DemoGambleHouse.cpp): the exchange row, the reel strip, the slot
+// machine's sounds, the texts of the slot machine and the money windows, the dice table
+// and the slot machine that stand in the house (mobs 8660, 8661) and the usher who takes
+// the player there (mob 8662).
+inline constexpr std::uint16_t kDemoGambleDiceTableMob = 8660;
+inline constexpr std::uint16_t kDemoGambleSlotMachineMob = 8661;
+inline constexpr std::uint16_t kDemoGambleUsherMob = 8662;
 void BuildDemoGambleHouse(DemoTables& tables);
 // The dice table (DemoDiceWindows.cpp): the dice-table piece of furniture (item 6800, its
 // model "DemoDiceTable" in the furniture model folder) and the texts of its windows.

@@ -79,6 +79,8 @@ const MapSpec kMaps[] = {
     {4, "EldPri", "엘드 감옥", 500, 500, 2, 17, 100.0f},
     // The demo's mini house (its room map and shell: tools/mapgen/MiniHouseWriter).
     {5, "MHRoom", "미니 하우스", 500, 500, 2, 17, 100.0f},
+    // The gamble house (a map of kind 7; its hall: tools/mapgen/GambleHouseWriter).
+    {6, "GBHouse", "도박장", 800, 560, 7, 17, 100.0f},
 };
 
 // The folder of a map's files below the data root by the map's kind (kind 0 is a
@@ -250,9 +252,10 @@ void BuildMaps(DemoTables& tables) {
         view.U16(110, 3000).U32(164, 80);
         // Each map shows its own minimap and full map, reaches the world map and is
         // listed in id order (the fields); the picture's 512 texels span the whole terrain.
-        // The mini-house room is no field: the full map does not list it.
-        const bool bRoom = std::string_view(map.m_pcName) == "MHRoom";
-        view.U8(130, 1).U8(131, 1).U8(211, bRoom ? 0 : static_cast<std::uint8_t>(map.m_usId));
+        // The mini-house room and the gamble house are no fields: the full map does not
+        // list them.
+        const bool bField = std::string_view(map.m_pcName) != "MHRoom" && map.m_ucKind != 7;
+        view.U8(130, 1).U8(131, 1).U8(211, bField ? static_cast<std::uint8_t>(map.m_usId) : 0);
         view.F32(112, DemoMapPictureScale(map)).U16(169, 0).U16(171, 0).U16(173, 511).U16(175, 511);
         tables.Add("MapViewInfo.zrn", view);
         tables.AddFile(std::string("ResMenu/minimap/") + map.m_pcName + ".dds", DemoMapPicture(map));

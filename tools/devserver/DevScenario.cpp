@@ -51,7 +51,11 @@ bool DevScenario::Load(const std::string& text, std::string& error) {
         }
         Rule rule;
         std::string when, action, opcode, hex, extra;
-        bool ok = static_cast<bool>(words >> when >> action);
+        bool ok = true;
+        if (trigger == "in") {
+            ok = (words >> rule.inMap) && rule.inMap.size() <= kMaxMapName && (words >> trigger) && trigger != "in";
+        }
+        ok = ok && static_cast<bool>(words >> when >> action);
         // The qualifiers of an "on" rule, each at most once.
         bool delayed = false;
         while (ok && trigger == "on" && (action == "body" || action == "after")) {
@@ -125,22 +129,24 @@ DevScenario::Fired DevScenario::Fire(Rule& rule) {
 }
 
 bool DevScenario::Takes(const Rule& rule, unsigned department, unsigned command,
-                        const std::vector<std::uint8_t>& body) {
+                        const std::vector<std::uint8_t>& body, const std::string& map) {
     return rule.trigger == Trigger::On && rule.onDepartment == department && rule.onCommand == command &&
-           body.size() >= rule.onBody.size() && std::equal(rule.onBody.begin(), rule.onBody.end(), body.begin());
+           (rule.inMap.empty() || rule.inMap == map) && body.size() >= rule.onBody.size() &&
+           std::equal(rule.onBody.begin(), rule.onBody.end(), body.begin());
 }
 
-bool DevScenario::Answers(unsigned department, unsigned command, const std::vector<std::uint8_t>& body) const {
+bool DevScenario::Answers(unsigned department, unsigned command, const std::vector<std::uint8_t>& body,
+                          const std::string& map) const {
     return std::any_of(m_rules.begin(), m_rules.end(),
-                       [&](const Rule& rule) { return Takes(rule, department, command, body); });
+                       [&](const Rule& rule) { return Takes(rule, department, command, body, map); });
 }
 
 std::vector<DevScenario::Fired> DevScenario::OnMessage(unsigned department, unsigned command,
                                                        const std::vector<std::uint8_t>& body,
-                                                       int connection, long long nowMs) {
+                                                       int connection, long long nowMs, const std::string& map) {
     std::vector<Fired> fired;
     for (Rule& rule : m_rules) {
-        if (!Takes(rule, department, command, body)) {
+        if (!Takes(rule, department, command, body, map)) {
             continue;
         }
         if (rule.ms > 0) {
@@ -157,12 +163,12 @@ void DevScenario::Stop(int connection) {
     std::erase_if(m_delayed, [connection](const Delayed& delayed) { return delayed.connection == connection; });
 }
 
-void DevScenario::Start(int connection, long long nowMs) {
+void DevScenario::Start(int connection, long long nowMs, const std::string& map) {
     Started& started = m_started[connection];
     started.startMs = nowMs;
     started.nextMs.assign(m_rules.size(), -1);
     for (std::size_t i = 0; i < m_rules.size(); ++i) {
-        if (m_rules[i].trigger != Trigger::On) {
+        if (m_rules[i].trigger != Trigger::On && (m_rules[i].inMap.empty() || m_rules[i].inMap == map)) {
             started.nextMs[i] = nowMs + m_rules[i].ms;
         }
     }

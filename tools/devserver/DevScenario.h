@@ -19,6 +19,13 @@
 // entry point of a map: on this zone server, or (other) through a reconnect to the zone
 // role; each time the rule fires it takes the next map of its list, round and round.
 //
+// A rule that begins with "in <map>" holds only on that map: its timers run from a map
+// ready on it, and its "on" rule fires only while the character stands there, so that one
+// script can play a different scene on each map it links to:
+//
+//   in Rou on 8/10 body 0a70 link same GBHouse
+//   in GBHouse after 1000 send 47/4 8813000000000000
+//
 // A connection starts when the zone role hears that its map is ready (6/3). The script is
 // outside input: a malformed line makes the whole script refused with the line's number.
 
@@ -52,15 +59,18 @@ public:
         bool linkOther = false;
     };
 
-    // What the "on" rules do at once for a client message of the connection at `nowMs`;
-    // the delayed ones wait for Tick.
+    // What the "on" rules do at once for a client message of the connection at `nowMs`,
+    // its character on `map` (empty: none; then only the rules of every map hold); the
+    // delayed ones wait for Tick.
     std::vector<Fired> OnMessage(unsigned department, unsigned command,
                                  const std::vector<std::uint8_t>& body = {}, int connection = 0,
-                                 long long nowMs = 0);
+                                 long long nowMs = 0, const std::string& map = {});
     // Whether an "on" rule takes the client message (at once or after its delay).
-    bool Answers(unsigned department, unsigned command, const std::vector<std::uint8_t>& body) const;
-    // The timers of a connection run from `nowMs`; a second start restarts them.
-    void Start(int connection, long long nowMs);
+    bool Answers(unsigned department, unsigned command, const std::vector<std::uint8_t>& body,
+                 const std::string& map = {}) const;
+    // The timers of a connection run from `nowMs` (those of the rules of `map` and of every
+    // map); a second start restarts them.
+    void Start(int connection, long long nowMs, const std::string& map = {});
     // The connection's timers and the delayed answers still owed to it go.
     void Stop(int connection);
     // What the timers and the delayed answers do at `nowMs`, by connection: the timers in
@@ -79,9 +89,11 @@ private:
         std::vector<std::string> linkMaps; // a map change when not empty
         bool linkOther = false;
         std::size_t nextMap = 0;
+        std::string inMap; // the map the rule holds on; empty: every map
     };
     static Fired Fire(Rule& rule);
-    static bool Takes(const Rule& rule, unsigned department, unsigned command, const std::vector<std::uint8_t>& body);
+    static bool Takes(const Rule& rule, unsigned department, unsigned command, const std::vector<std::uint8_t>& body,
+                      const std::string& map);
     struct Started {
         long long startMs = 0;
         std::vector<long long> nextMs; // per rule; -1 when done or not a timer

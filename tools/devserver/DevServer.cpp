@@ -193,20 +193,21 @@ void DevServer::HandleBody(Connection& connection, std::vector<std::uint8_t>& bo
         }
         // The map is ready: the scenario's timers run from now for this connection.
         if (department == 6 && command == 3) {
-            m_scenario.Start(connection.id, NowMs());
-            if (m_options.combatPaceMs >= 0) {
+            m_scenario.Start(connection.id, NowMs(), m_zone.MapOf(connection.id));
+            if (m_options.combatPaceMs >= 0 && !m_zone.KeepsCrowdOut(connection.id)) {
                 StartCombat(connection, NowMs(), m_options.combatPaceMs);
             }
         }
         // The side inventories ask for their pages at every map entry: without a scenario
         // that keeps goods for the player, the pages are empty.
-        if (!m_scenario.Answers(department, command, payload)) {
+        if (!m_scenario.Answers(department, command, payload, m_zone.MapOf(connection.id))) {
             if (const std::optional<DevReply> page = DevZone::EmptySidePage(department, command)) {
                 SendBody(connection, page->department, page->command, page->payload);
             }
         }
         bool targetAnswered = false;
-        for (const DevScenario::Fired& fired : m_scenario.OnMessage(department, command, payload, connection.id, NowMs())) {
+        for (const DevScenario::Fired& fired :
+             m_scenario.OnMessage(department, command, payload, connection.id, NowMs(), m_zone.MapOf(connection.id))) {
             PlayScenario(connection, fired);
             targetAnswered = targetAnswered || (fired.reply.department == 9 && fired.reply.command == 2);
         }

@@ -17,15 +17,14 @@ namespace devserver {
 
 namespace {
 
-// The map table row: the map name and the entry point.
+// The map table row: the map name, the entry point and the map's kind.
 constexpr std::size_t kMapEntryName = 2;
 constexpr std::size_t kMapEntryX = 50;
 constexpr std::size_t kMapEntryY = 54;
-// The map view table: the map's name and its kind.
-constexpr std::size_t kMapViewName = 2;
-constexpr std::size_t kMapViewKind = 212;
-// A mini-house room: the field's crowd and walkers stay outside.
+constexpr std::size_t kMapEntryKind = 58;
+// A mini-house room and the gamble house: the field's crowd and walkers stay outside.
 constexpr std::int32_t kMiniHouseRoomKind = 2;
+constexpr std::int32_t kGambleHouseKind = 7;
 // Where the stat block carries the character's position.
 constexpr std::size_t kStatEntryX = 234;
 constexpr std::size_t kStatEntryY = 238;
@@ -101,21 +100,8 @@ void DevZone::ReadMapEntries(const std::map<std::string, std::filesystem::path>&
         const DataRow row = table.GetRow(i);
         if (row.Has(kMapEntryName, 12) && row.Has(kMapEntryY, 4)) {
             m_mapEntries[std::string(row.Text(kMapEntryName, 12))] = {
-                row.I32(kMapEntryX), row.I32(kMapEntryY), row.U16(0)};
-        }
-    }
-    CDataReader views;
-    if (!ReadZoneTable(files, "mapviewinfo.zrn", views)) {
-        return;
-    }
-    for (std::uint32_t i = 0; i < views.GetRowCount(); ++i) {
-        const DataRow row = views.GetRow(i);
-        if (!row.Has(kMapViewName, 12) || !row.Has(kMapViewKind, 4)) {
-            continue;
-        }
-        const auto entry = m_mapEntries.find(std::string(row.Text(kMapViewName, 12)));
-        if (entry != m_mapEntries.end()) {
-            entry->second.kind = row.I32(kMapViewKind);
+                row.I32(kMapEntryX), row.I32(kMapEntryY), row.U16(0),
+                row.Has(kMapEntryKind, 1) ? row.U8(kMapEntryKind) : 0};
         }
     }
 }
@@ -283,6 +269,8 @@ std::vector<DevReply> DevZone::Handle(int connection, unsigned department, unsig
         found->second.ready = true;
         if (found->second.place.kind == kMiniHouseRoomKind) {
             note += " (a house room: no crowd)";
+        } else if (found->second.place.kind == kGambleHouseKind) {
+            note += " (the gamble house: no crowd)";
         } else if (m_sightStarter) {
             replies = m_sightStarter(connection, found->second.account);
         }
@@ -412,6 +400,12 @@ std::optional<DevReply> DevZone::Link(int connection, const std::string& map, bo
     m_pendingLinks[key] = PendingLink{session->second.name, map, place};
     note = "link other " + Printable(map) + " session " + std::to_string(key);
     return DevReply{6, 10, body};
+}
+
+bool DevZone::KeepsCrowdOut(int connection) const {
+    const auto found = m_sessions.find(connection);
+    return found != m_sessions.end() &&
+           (found->second.place.kind == kMiniHouseRoomKind || found->second.place.kind == kGambleHouseKind);
 }
 
 std::vector<int> DevZone::InSight(int connection) const {

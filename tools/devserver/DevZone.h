@@ -60,7 +60,7 @@ public:
         std::int32_t x = 0;
         std::int32_t y = 0;
         std::uint16_t id = 0; // the map's row id
-        std::int32_t kind = 0; // the map view table's map kind (a mini-house room: 2)
+        std::int32_t kind = 0; // the map table's map kind (a mini-house room 2, a gamble house 7)
     };
     // The entry points of the maps of the folder's map table ("MapInfo.zrn", found as the
     // digests find their files), by map name; read by ComputeDigests.
@@ -95,6 +95,9 @@ public:
     // (and for other accounts, with the reason in `note`).
     std::optional<DevReply> AdminLevelNotice(int connection, const std::vector<std::uint8_t>& payload,
                                              std::string& note) const;
+    // Whether the connection's character stands on a map the crowd, the walkers and the
+    // fighting monster stay out of (a mini-house room, the gamble house).
+    bool KeepsCrowdOut(int connection) const;
     // The map the connection's character is on (empty without a login).
     std::string MapOf(int connection) const {
         const auto found = m_sessions.find(connection);

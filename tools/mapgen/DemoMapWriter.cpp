@@ -16,6 +16,7 @@
 #include "tools/mapfiles/AreaFileWriter.h"
 #include "tools/mapfiles/BlockMapWriter.h"
 #include "tools/mapfiles/DoorBlockWriter.h"
+#include "tools/mapgen/GambleHouseWriter.h"
 #include "tools/mapgen/GroundItemWriter.h"
 #include "tools/mapgen/MapObjectWriter.h"
 #include "tools/mapgen/MiniHouseWriter.h"
@@ -464,12 +465,14 @@ std::vector<MapFile> AllDemoMapFiles() {
     std::vector<MapFile> models = DemoMapModelFiles();
     std::vector<MapFile> items = GroundItemFiles();
     std::vector<MapFile> house = DemoMiniHouseFiles();
-    if (models.empty() || items.empty() || house.empty()) {
+    std::vector<MapFile> gamble = DemoGambleHouseFiles();
+    if (models.empty() || items.empty() || house.empty() || gamble.empty()) {
         return {};
     }
     files.insert(files.end(), models.begin(), models.end());
     files.insert(files.end(), items.begin(), items.end());
     files.insert(files.end(), house.begin(), house.end());
+    files.insert(files.end(), gamble.begin(), gamble.end());
     return files;
 }
 

@@ -66,7 +66,8 @@ std::vector<MapFile> DemoMapFiles(const DemoMapSpec& spec);
 std::vector<MapFile> DemoMapModelFiles();
 
 // Every file of the demo maps beyond their terrain (which the demo data writes with each
-// map's own size): the maps' own files, the shared models and the dropped-item models;
+// map's own size): the maps' own files, the shared models, the dropped-item models, the
+// mini house and the gamble house;
 // empty when a model cannot be written.
 std::vector<MapFile> AllDemoMapFiles();
 

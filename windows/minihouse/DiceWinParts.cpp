@@ -54,7 +54,7 @@ bool LoadFrame(RkWinFrame& kWin, IDirectMessenger* pkOwner, const char* pcLayout
     return true;
 }
 
-RkWinText* MakeTitle(UIUtil& kBuilder, RkWinFrame& kWin, std::uint32_t uiText) {
+RkWinText* MakeTitle(UIUtil& kBuilder, RkWinFrame& kWin, std::uint32_t uiText, std::int32_t iAlign) {
     std::int32_t x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0;
     if (!GetLayoutNodeRect(kBuilder.GetLayout(), "WinTitle", x, y, w, h)) {
         return nullptr;
@@ -64,7 +64,7 @@ RkWinText* MakeTitle(UIUtil& kBuilder, RkWinFrame& kWin, std::uint32_t uiText) {
                                         static_cast<std::uint32_t>(std::max(h, 1)), GetFontByIndex(kTitleFont), &kWin,
                                         nullptr, 0);
     if (pkTitle) {
-        pkTitle->SetAlign(1);
+        pkTitle->SetAlign(iAlign);
         pkTitle->SetColor(kDiceTitleColour);
         pkTitle->SetText(Text2(uiText));
         pkTitle->Enable(false);

@@ -35,9 +35,9 @@ inline const NiColorA kYellow{1.0f, 1.0f, 0.0f, 1.0f};
 bool LoadFrame(RkWinFrame& kWin, IDirectMessenger* pkOwner, const char* pcLayoutFile, const char* pcReportName,
                const char* pcWindowName, std::initializer_list<const char*> kPanels, NiNodePtr& spLayout,
                UIUtil& kBuilder);
-// The title over "WinTitle": font 7, alignment 1, yellow, the second table's text, not
-// taking input. Null without the node.
-RkWinText* MakeTitle(UIUtil& kBuilder, RkWinFrame& kWin, std::uint32_t uiText);
+// The title over "WinTitle": font 7, the alignment (1 unless given), yellow, the second
+// table's text, not taking input. Null without the node.
+RkWinText* MakeTitle(UIUtil& kBuilder, RkWinFrame& kWin, std::uint32_t uiText, std::int32_t iAlign = 1);
 // A button from "<prefix>Nor", "<prefix>Click", "<prefix>Over" with a white caption
 // (alignment 5) when the text is not null.
 RkWinBut* MakeButton(UIUtil& kBuilder, std::int32_t iCommand, const char* pcNor, const char* pcClick,

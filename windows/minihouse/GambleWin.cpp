@@ -237,8 +237,7 @@ void MiniSlotMachineWin::OnCommand(std::int32_t iId, std::intptr_t) {
         return;
     }
     if (GameFrameWork* pkGame = GambleWinGame(m_pkOwnerFrameWork)) {
-        pkGame->CloseSlot(GameWinSlot::MiniSlotMachineWin);
-        pkGame->OpenSlot(GameWinSlot::SlotMachineWin);
+        pkGame->SwapSlotMachineWin();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "windows/minihouse/SlotMachineWin.h"
 
+#include "data/DataServices.h"
 #include "data/TextData.h"
 #include "effects/SoundGroupInterface.h"
 #include "effects/SoundMgr.h"
@@ -16,10 +17,15 @@
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
 #include "ui/UIUtil.h"
+#include "windows/minihouse/DiceWinParts.h"
+#include "effects/PlacedEffect.h"
 #include "windows/minihouse/RollCounter.h"
 
 #include <cstdio>
+#include <numbers>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 namespace {
 
@@ -32,6 +38,10 @@ constexpr float kSlotStopInterval = 1.0f;
 constexpr float kSlotDimFloor = 0.3f;
 constexpr float kSlotPressFadeFrom = 0.3f;
 constexpr float kSlotPressFadeTime = 0.3f;
+// Where the effects play on their anchor (the panel): the lever's and the result's.
+const NiPoint3 kSlotLeverIdleAt(856.0f, 225.0f, 0.0f);
+const NiPoint3 kSlotLeverActionAt(856.0f, 225.0f, 1.0f);
+const NiPoint3 kSlotResultAt(0.0f, 0.0f, 1.0f);
 
 // Interface sounds.
 constexpr std::uint32_t kSlotBetSound = 50;
@@ -80,12 +90,12 @@ GameFrameWork* SlotGame(IDirectMessenger* pkOwner) {
     return GameFrameWork::Find();
 }
 
-// Digit sprites of the frames "<stem>00".."<stem>09" of the digit layout at the nodes of
-// the window's own layout.
+// Digit sprites of the frames "<stem>00".."<stem>09" of the digit layout, each attached
+// under the sprite of its position, in its corner.
 template <std::size_t N>
-void MakeDigitRow(NiNode* pkDigits, const char* pcStem, NiNode* pkLayout, const std::array<std::string, N>& akNodes,
-                  std::int32_t iOriginX, std::int32_t iOriginY, RkWin* pkParent, std::array<RkWinSpr*, N>& apkOut) {
-    if (!pkDigits || !pkLayout) {
+void MakeDigitRow(NiNode* pkDigits, const char* pcStem, const std::array<RkWinSpr*, N>& apkPlaces,
+                  std::array<RkWinSpr*, N>& apkOut) {
+    if (!pkDigits) {
         return;
     }
     std::int32_t dx = 0, dy = 0;
@@ -99,9 +109,8 @@ void MakeDigitRow(NiNode* pkDigits, const char* pcStem, NiNode* pkLayout, const 
         spData->AddFrame(pkDigits, acName);
     }
     for (std::size_t i = 0; i < N; ++i) {
-        std::int32_t x = 0, y = 0, w = 0, h = 0;
-        if (GetLayoutNodeRect(pkLayout, akNodes[i].c_str(), x, y, w, h)) {
-            apkOut[i] = RkWinSpr::New(x - iOriginX, y - iOriginY, spData, pkParent, nullptr, 0);
+        if (apkPlaces[i]) {
+            apkOut[i] = RkWinSpr::New(0, 0, spData, apkPlaces[i], nullptr, 0);
             if (apkOut[i]) {
                 apkOut[i]->Enable(false);
                 apkOut[i]->SetFrame(0);
@@ -241,24 +250,59 @@ bool SlotMachineWin::Create(IDirectMessenger* pkOwner) {
         std::snprintf(acName, sizeof(acName), "MyMoney%.2d", static_cast<int>(i + 1));
         akCoinNodes[i] = acName;
     }
-    for (const std::string& kNode : akBetNodes) {
-        kBuilder.CreateSpr(kNode.c_str(), nullptr);
-    }
-    for (const std::string& kNode : akWinNodes) {
-        kBuilder.CreateSpr(kNode.c_str(), nullptr);
-    }
-    for (const std::string& kNode : akCoinNodes) {
-        kBuilder.CreateSpr(kNode.c_str(), nullptr);
-    }
+    const auto places = [&kBuilder](const auto& akNodes) {
+        std::array<RkWinSpr*, std::tuple_size_v<std::decay_t<decltype(akNodes)>>> apkPlaces{};
+        for (std::size_t i = 0; i < akNodes.size(); ++i) {
+            apkPlaces[i] = kBuilder.CreateSpr(akNodes[i].c_str(), nullptr);
+        }
+        return apkPlaces;
+    };
+    const std::array<RkWinSpr*, 8> apkBetPlaces = places(akBetNodes);
+    const std::array<RkWinSpr*, 8> apkWinPlaces = places(akWinNodes);
+    const std::array<RkWinSpr*, 12> apkCoinPlaces = places(akCoinNodes);
     NiNodePtr spDigits;
     if (LoadLayout(kDigitLayoutFile, spDigits)) {
-        MakeDigitRow(spDigits, "BetMoneyNum", spLayout, akBetNodes, fx, fy, this, m_apkBetDigits);
-        MakeDigitRow(spDigits, "BetMoneyNum", spLayout, akWinNodes, fx, fy, this, m_apkWinDigits);
-        MakeDigitRow(spDigits, "Num", spLayout, akCoinNodes, fx, fy, this, m_apkCoinDigits);
+        MakeDigitRow(spDigits, "BetMoneyNum", apkBetPlaces, m_apkBetDigits);
+        MakeDigitRow(spDigits, "BetMoneyNum", apkWinPlaces, m_apkWinDigits);
+        MakeDigitRow(spDigits, "Num", apkCoinPlaces, m_apkCoinDigits);
+    }
+    for (std::size_t i = 0; i < kEffectCount; ++i) {
+        m_aupEffects[i] = PlacedEffect::FromEffectFile(kEffectFiles[i]);
+    }
+    if (PlacedEffect* pkOneLine = m_aupEffects[kOneLine].get()) {
+        // An axis of half a unit: the turn shrinks the effect too, by a quarter along the
+        // axis and by half across it.
+        NiMatrix3 kTurn;
+        kTurn.MakeRotation(std::numbers::pi_v<float> / 2.0f, 0.0f, 0.5f, 0.0f);
+        pkOneLine->SetTurn(kTurn);
+    }
+    m_pkEffectAnchor = kBuilder.CreateTextAtNode("Panel01", "", kSlotWhite, 0);
+    if (m_pkEffectAnchor) {
+        m_pkEffectAnchor->SetFont(GetFontByIndex(7));
+        m_pkEffectAnchor->Enable(false);
+        if (PlacedEffect* pkIdle = m_aupEffects[kLeverIdle].get()) {
+            pkIdle->PlayAt(m_pkEffectAnchor, kSlotLeverIdleAt, GetApplicationTime());
+        }
     }
     ResetMachine();
     AlignInParentOffset(ms_uiScreenWidth, ms_uiScreenHeight, 0.5f, 0.5f);
     return true;
+}
+
+SlotMachineWin::Effect SlotMachineWin::ResultEffect(std::uint8_t ucLines, std::uint8_t ucFlags) {
+    if (ucFlags & 4) {
+        return kJackpot;
+    }
+    if (ucFlags & 1) {
+        return kAllLines;
+    }
+    if (ucLines != 0) {
+        return kOneLine;
+    }
+    if (ucFlags & 2) {
+        return kCentre;
+    }
+    return kEffectCount;
 }
 
 // ---- the stake -----------------------------------------------------------------------------
@@ -453,8 +497,7 @@ void SlotMachineWin::OnCommand(std::int32_t iId, std::intptr_t) {
     switch (iId) {
     case CMD_MIN:
         if (pkGame) {
-            pkGame->CloseSlot(GameWinSlot::SlotMachineWin);
-            pkGame->OpenSlot(GameWinSlot::MiniSlotMachineWin);
+            pkGame->SwapSlotMachineWin();
         }
         return;
     case CMD_EXIT:
@@ -482,7 +525,7 @@ void SlotMachineWin::OnCommand(std::int32_t iId, std::intptr_t) {
         return;
     case CMD_HELP:
         if (pkGame) {
-            pkGame->ShowSlot(GameWinSlot::GBSlotHelpWin);
+            dicewin::ShowOrFront(pkGame->GetWin(GameWinSlot::GBSlotHelpWin));
         }
         return;
     case CMD_RANKING: {
@@ -600,6 +643,15 @@ void SlotMachineWin::ResetMachine() {
         ShowMarker(m_apkMarkers, m_abMarkers, i, false);
     }
     SetHighlights(0.0f);
+    // A machine ended during a spin keeps no pulled lever nor a result's banner.
+    for (Effect eEffect : {kOneLine, kAllLines, kCentre, kJackpot, kLeverAction}) {
+        if (PlacedEffect* pkEffect = m_aupEffects[eEffect].get(); pkEffect && pkEffect->IsPlaying()) {
+            pkEffect->Stop();
+        }
+    }
+    if (PlacedEffect* pkIdle = m_aupEffects[kLeverIdle].get()) {
+        pkIdle->Show(true);
+    }
 }
 
 void SlotMachineWin::OnSpinReply(bool bAccepted) {
@@ -795,6 +847,12 @@ void SlotMachineWin::Update(float fTime) {
         }
         m_iState = kSpinning;
         RestartStateClock(fTime);
+        if (PlacedEffect* pkAction = m_aupEffects[kLeverAction].get(); pkAction && m_pkEffectAnchor) {
+            pkAction->PlayAt(m_pkEffectAnchor, kSlotLeverActionAt, fTime);
+            if (PlacedEffect* pkIdle = m_aupEffects[kLeverIdle].get()) {
+                pkIdle->Show(false);
+            }
+        }
         PlaySlotSound(kSlotReelStartSound);
         EnableLeave(false);
         break;
@@ -804,6 +862,13 @@ void SlotMachineWin::Update(float fTime) {
         } else if (m_bStepFresh) {
             m_bStepFresh = false;
             SendStop();
+        }
+        if (PlacedEffect* pkAction = m_aupEffects[kLeverAction].get(); pkAction && pkAction->IsPlaying()) {
+            if (!pkAction->Update(fTime)) {
+                if (PlacedEffect* pkIdle = m_aupEffects[kLeverIdle].get()) {
+                    pkIdle->Show(true);
+                }
+            }
         }
         break;
     case kStopping:
@@ -853,6 +918,12 @@ void SlotMachineWin::Update(float fTime) {
         const float fAlpha = m_akFades[i].GetRemaining() > 0.0f ? m_akFades[i].GetValue() : 1.0f;
         if (m_apkButtons[i]) {
             m_apkButtons[i]->SetAlpha(fAlpha);
+        }
+    }
+    // A result's effect leaves the machine once it has run.
+    for (Effect eEffect : {kOneLine, kAllLines, kCentre, kJackpot}) {
+        if (PlacedEffect* pkEffect = m_aupEffects[eEffect].get(); pkEffect && pkEffect->IsPlaying()) {
+            pkEffect->Update(fTime);
         }
     }
     RollCounter(m_lShownCoins, m_lCoins, m_apkCoinDigits);
@@ -926,6 +997,11 @@ void SlotMachineWin::ShowResult(float fTime) {
             }
         }
         if (m_bStepFresh) {
+            const Effect eEffect = ResultEffect(m_ucResultLines, m_ucResultFlags);
+            if (PlacedEffect* pkEffect = eEffect < kEffectCount ? m_aupEffects[eEffect].get() : nullptr;
+                pkEffect && m_pkEffectAnchor) {
+                pkEffect->PlayAt(m_pkEffectAnchor, kSlotResultAt, fTime);
+            }
             const bool bWon = (m_ucResultFlags & 7) != 0 || m_ucResultLines != 0 || bLineWon;
             PlaySlotSound(bWon ? kSlotWinSound : kSlotLoseSound);
             m_fDimAlpha = 1.0f;

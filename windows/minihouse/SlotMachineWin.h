@@ -12,9 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class IDirectMessenger;
 class MHDiceGameTask;
+class PlacedEffect;
 class RkWinBut;
 class RkWinSpr;
 class RkWinText;
@@ -61,6 +63,11 @@ public:
     static constexpr float kAutoSpinDelay = 30.0f;
     static constexpr float kStopAllowedAfter = 2.0f;
     static constexpr float kAutoStopAfter = 10.0f;
+    // The effects, in the order of their files (kEffectFiles).
+    enum Effect : std::size_t { kOneLine, kAllLines, kCentre, kJackpot, kLeverIdle, kLeverAction, kEffectCount };
+    static constexpr std::array<const char*, kEffectCount> kEffectFiles = {
+        "GB_SlotOneline.nif", "GB_SlotAllLine.nif",   "GB_SlotCenter.nif",
+        "GB_SlotJackPot.nif", "GB_SlotLeverIdle.nif", "GB_SlotLeverAction.nif"};
 
     ~SlotMachineWin() override;
     static SlotMachineWin* New(IDirectMessenger* pkOwner);
@@ -106,6 +113,15 @@ public:
     float GetCellAlpha(std::size_t uiCell) const;
     RkWinText* GetUnitAmountText(std::size_t uiIndex) const { return uiIndex < 3 ? m_apkUnitAmounts[uiIndex] : nullptr; }
     RkWinText* GetBetUnitTitle() const { return m_pkTitle2; }
+    // The digit sprites of the coins (12), the stake (8) and the win (8), most significant
+    // first.
+    const std::array<RkWinSpr*, 12>& GetCoinDigits() const { return m_apkCoinDigits; }
+    const std::array<RkWinSpr*, 8>& GetBetDigits() const { return m_apkBetDigits; }
+    PlacedEffect* GetEffect(Effect eEffect) const { return eEffect < kEffectCount ? m_aupEffects[eEffect].get() : nullptr; }
+    RkWinText* GetEffectAnchor() const { return m_pkEffectAnchor; }
+    // The effect a result plays: the jackpot, all lines, a won line, the centre; none
+    // (kEffectCount) for a lost spin.
+    static Effect ResultEffect(std::uint8_t ucLines, std::uint8_t ucFlags);
 
 private:
     void RefreshButtons();
@@ -164,4 +180,6 @@ private:
     std::array<RkWinSpr*, 12> m_apkCoinDigits{};
     std::array<RkWinSpr*, 8> m_apkBetDigits{};
     std::array<RkWinSpr*, 8> m_apkWinDigits{};
+    std::array<std::unique_ptr<PlacedEffect>, kEffectCount> m_aupEffects;
+    RkWinText* m_pkEffectAnchor = nullptr;
 };

@@ -1,8 +1,11 @@
 // The gamble house's windows on the game screen (the shared game, GameScreenCapture.h):
 // the slot machine at the result of a spin (ten bets, three sevens on the top line, its
-// lamp and cells lit, the 80 coins won on show; SlotMachineResult.png) and the money
-// windows (the money window with both balances at the right, the balance card moved to the
-// left, the coin exchange previewing 7 coins on its money tab; GambleWindows.png). Each is
+// lamp and cells lit, the 80 coins won on show; SlotMachineResult.png), its help over it
+// (GBSlotHelp.png: the first rules of its seventeen) and its hall of fame with the first
+// list (GBSlotRank.png: five players, two sharing the second rank, numbered as in a game),
+// and the money windows (the money window with both balances at the right, the balance
+// card moved to the left, the coin exchange previewing 7 coins on its money tab;
+// GambleWindows.png). Each is
 // read back once it has settled and compared with its reference in GAMBLE_REFERENCE_DIR
 // (written instead when GAMBLE_WRITE_REFERENCE is "1"). The balances are put back and every
 // window closed afterwards; the machine ends as the server's end message would end it,
@@ -15,13 +18,17 @@
 #include "tests/client/gl/GameScreenCapture.h"
 #include "ui/RkWinAbbreviateText.h"
 #include "ui/RkWinMgr.h"
+#include "ui/SlideListWin.h"
 #include "windows/minihouse/CoinEditWin.h"
 #include "windows/minihouse/CoinExchangeWin.h"
+#include "windows/minihouse/GBSlotHelpWin.h"
+#include "windows/minihouse/GBSlotRankWin.h"
 #include "windows/minihouse/SlotMachineWin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +38,8 @@ constexpr unsigned kGambleFrameLimit = 1200;
 constexpr unsigned kGambleSymbolsFrame = 90;
 constexpr unsigned kGambleLightFrames = 75;
 constexpr unsigned kGambleWindowsSettle = 20;
+// The machine fades in over a second and its coins roll up: both are done by then.
+constexpr unsigned kGambleMachineSettle = 45;
 constexpr int kGambleTolerance = 24;
 constexpr double kGambleOutlierShare = 0.02;
 
@@ -58,6 +67,24 @@ struct GambleSeen {
     std::string m_kCopper;
     CaptureShot m_kShot;
 };
+
+// The slot machine's first hall-of-fame list (47/218): the count, then 24-byte rows.
+GambleBytes GambleRankList() {
+    const struct {
+        const char* m_pcName;
+        std::uint32_t m_uiScore;
+    } rows[] = {{"Rosalind", 98000}, {"Bertram", 54000}, {"Celia", 54000}, {"Orlando", 12000}, {"Audrey", 800}};
+    GambleBytes body{static_cast<std::uint8_t>(std::size(rows))};
+    for (const auto& row : rows) {
+        GambleBytes entry(24, 0);
+        std::memcpy(entry.data(), row.m_pcName, std::strlen(row.m_pcName));
+        for (int i = 0; i < 4; ++i) {
+            entry[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(row.m_uiScore >> (8 * i));
+        }
+        body.insert(body.end(), entry.begin(), entry.end());
+    }
+    return body;
+}
 
 std::string GambleReference(const char* name) {
     const char* dir = std::getenv("GAMBLE_REFERENCE_DIR");
@@ -123,6 +150,59 @@ TEST_F(GameScreenCapture, TheSlotMachineShowsAWonLine) {
     EXPECT_EQ(seen.m_iState, SlotMachineWin::kResult);
     EXPECT_EQ(seen.m_lWin, 80);
     GambleCompare("SlotMachineResult.png", seen.m_kShot);
+}
+
+TEST_F(GameScreenCapture, TheSlotMachinesHelpAndHallOfFame) {
+    ASSERT_NE(std::getenv("GAMBLE_REFERENCE_DIR"), nullptr) << "set GAMBLE_REFERENCE_DIR to the references";
+    const std::uint64_t coins = AccountCharData::Instance().GetCoin();
+    const std::uint64_t gambleCoins = AccountCharData::Instance().GetGBCoin();
+    struct {
+        CaptureShot m_kHelp;
+        CaptureShot m_kRank;
+        bool m_bHelpShown = false;
+        std::int32_t m_iRankRows = 0;
+        unsigned m_uiRankFrame = 0;
+    } seen;
+    ASSERT_TRUE(Play(kGambleFrameLimit, [&seen](MainApp& app, GameFrameWork& game, unsigned frame) {
+        auto* slot = dynamic_cast<SlotMachineWin*>(game.GetWin(GameWinSlot::SlotMachineWin));
+        auto* help = dynamic_cast<GBSlotHelpWin*>(game.GetWin(GameWinSlot::GBSlotHelpWin));
+        auto* rank = dynamic_cast<GBSlotRankWin*>(game.GetWin(GameWinSlot::GBSlotRankWin));
+        if (!slot || !help || !rank || !MHDiceGameTask::Find()) {
+            GameScreenCapture::EndCapture();
+            return;
+        }
+        if (frame == 1) {
+            GambleDeliver(4, 222, GambleBalances(5000, 1234567));
+            GambleDeliver(47, 201, {10, 0, 0xC0, 0x28});
+            // A bet at once: the machine asks for none (its notice would stay on screen).
+            slot->OnCommand(SlotMachineWin::CMD_BET_ONE, 0);
+            slot->OnCommand(SlotMachineWin::CMD_HELP, 0);
+            return;
+        }
+        if (frame == kGambleMachineSettle) {
+            seen.m_bHelpShown = RkWinMgr::GetInstance()->IsOpen(help) && help->IsShown();
+            seen.m_kHelp = ReadBackWindow(app);
+            RkWinMgr::GetInstance()->Close(help);
+            GambleDeliver(47, 218, GambleRankList());
+            seen.m_uiRankFrame = frame;
+            return;
+        }
+        if (!seen.m_uiRankFrame || frame < seen.m_uiRankFrame + kGambleWindowsSettle) {
+            return;
+        }
+        seen.m_iRankRows = rank->GetList() ? rank->GetList()->GetRowCount() : 0;
+        seen.m_kRank = ReadBackWindow(app);
+        // Ended as the end message would, without its notice; the lists emptied again.
+        EndSlotGame(*MHDiceGameTask::Find(), false);
+        rank->SetEntries(1, {});
+        rank->Refresh();
+        GameScreenCapture::EndCapture();
+    }));
+    GambleDeliver(4, 222, GambleBalances(coins, gambleCoins));
+    EXPECT_TRUE(seen.m_bHelpShown);
+    EXPECT_EQ(seen.m_iRankRows, 5);
+    GambleCompare("GBSlotHelp.png", seen.m_kHelp);
+    GambleCompare("GBSlotRank.png", seen.m_kRank);
 }
 
 TEST_F(GameScreenCapture, TheGambleMoneyWindowsShowTheBalancesAndTheExchange) {

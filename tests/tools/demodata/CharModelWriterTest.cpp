@@ -396,6 +396,10 @@ TEST_F(CharModelContract, MonstersHaveShapesOfTheirOwn) {
          [](const ModelExtent& e) { return e.Width() > 60.0f && e.Height() < 45.0f; }},
         {"Bowman", charmodel::MobShape::Archer,
          [](const ModelExtent& e) { return e.Height() > 70.0f && e.Width() > 30.0f; }},
+        {"GBDiceTable", charmodel::MobShape::DiceTable,
+         [](const ModelExtent& e) { return e.Width() > 100.0f && e.Height() < 50.0f; }},
+        {"GBSlotMachine", charmodel::MobShape::SlotMachine,
+         [](const ModelExtent& e) { return e.Height() > 100.0f && e.Width() < 80.0f; }},
     };
     NiObjectPtr person = LoadTop(charmodel::BuildBodyNif());
     ModelExtent personExtent;
@@ -439,6 +443,40 @@ TEST_F(CharModelContract, MonstersHaveShapesOfTheirOwn) {
             colours.insert(static_cast<std::uint32_t>(skin[i] | skin[i + 1] << 8 | skin[i + 2] << 16));
         }
         EXPECT_GE(colours.size(), 5u);
+    }
+}
+
+// The gamble house's objects carry their seats under the model's root, where the seat
+// walk reads them (1.5 times a seat's own offset from the object): the dice table four
+// round it, the slot machine one in front (-y); each seat clear of the object's body.
+TEST_F(CharModelContract, TheGambleObjectsCarryTheirSeatsRoundThem) {
+    const struct {
+        charmodel::MobShape m_eShape;
+        int m_iSeats;
+    } kObjects[] = {{charmodel::MobShape::DiceTable, 4}, {charmodel::MobShape::SlotMachine, 1}};
+    for (const auto& object : kObjects) {
+        SCOPED_TRACE(object.m_iSeats);
+        NiObjectPtr top = LoadTop(charmodel::BuildMobBodyNif(object.m_eShape, 110, 110, 120));
+        NiNode* body = NiDynamicCast<NiNode>(top.Get());
+        ASSERT_NE(body, nullptr);
+        ModelExtent extent;
+        AddExtent(body, extent);
+        for (int i = 1; i <= object.m_iSeats + 1; ++i) {
+            char name[24];
+            std::snprintf(name, sizeof(name), "Avatar%02d", i);
+            NiAVObject* seat = body->GetObjectByName(name);
+            if (i > object.m_iSeats) {
+                EXPECT_EQ(seat, nullptr) << name;
+                continue;
+            }
+            ASSERT_NE(seat, nullptr) << name;
+            EXPECT_EQ(seat->GetParent(), body) << name;
+            const NiPoint3 at = seat->GetTranslate();
+            EXPECT_EQ(at.z, 0.0f) << name;
+            EXPECT_TRUE(std::fabs(at.x) > extent.Width() / 2.0f || std::fabs(at.y) > extent.Depth() / 2.0f)
+                << name << " inside the object";
+        }
+        EXPECT_LT(body->GetObjectByName("Avatar01")->GetTranslate().y, 0.0f) << "the first seat in front";
     }
 }
 

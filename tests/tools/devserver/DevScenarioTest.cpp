@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -112,6 +113,10 @@ TEST(DevScenarioTest, AMalformedLineRefusesTheWholeScriptAndKeepsTheRulesBefore)
         {"on 6/3 after -1 send 2/4\n", "line 1"},    // a negative delay
         {"on 6/3 after 5\n", "line 1"},              // nothing to do
         {"after 5 body 03 send 2/4\n", "line 1"},    // a body on a timer
+        {"in\n", "line 1"},                          // no map
+        {"in Rou\n", "line 1"},                      // no rule
+        {"in Rou in Eld after 5 send 2/4\n", "line 1"}, // two maps
+        {"in ThirteenBytes after 5 send 2/4\n", "line 1"}, // a name beyond its field
     };
     for (const auto& [pcScript, pcLine] : kCases) {
         EXPECT_FALSE(kScenario.Load(pcScript, kError)) << pcScript;
@@ -158,6 +163,31 @@ TEST(DevScenarioTest, OnRulesMatchTheStartOfTheBodyAndAnswerAfterTheirDelay) {
     EXPECT_TRUE(kBodies.Answers(12, 34, {0xE9, 3}));
     EXPECT_FALSE(kBodies.Answers(12, 34, {0xEA, 3})) << "another body";
     EXPECT_FALSE(kBodies.Answers(12, 34, {})) << "a body shorter than the rule's start";
+}
+
+// A rule of one map: its timers run from a map ready there, its "on" rule fires while the
+// character stands there; the rules of every map hold everywhere.
+TEST(DevScenarioTest, RulesOfAMapHoldOnlyOnThatMap) {
+    DevScenario kScenario;
+    std::string kError;
+    ASSERT_TRUE(kScenario.Load("in Rou on 8/10 body 0a70 link same GBHouse\n"
+                               "in GBHouse after 1000 send 47/4 88\n"
+                               "in GBHouse on 47/2 after 500 link same Rou\n"
+                               "after 200 send 2/4\n",
+                               kError))
+        << kError;
+    EXPECT_TRUE(kScenario.OnMessage(8, 10, {0x0A, 0x70}, 3, 0, "GBHouse").empty());
+    EXPECT_TRUE(kScenario.OnMessage(8, 10, {0x0A, 0x70}, 3, 0).empty()) << "no map: only the rules of every map";
+    EXPECT_EQ(Describe(kScenario.OnMessage(8, 10, {0x0A, 0x70}, 3, 0, "Rou")),
+              (std::vector<std::string>{"link same GBHouse"}));
+    EXPECT_TRUE(kScenario.Answers(8, 10, {0x0A, 0x70}, "Rou"));
+    EXPECT_FALSE(kScenario.Answers(8, 10, {0x0A, 0x70}, "GBHouse"));
+    kScenario.Start(3, 0, "Rou");
+    EXPECT_EQ(Describe(kScenario.Tick(5000)), (std::vector<std::string>{"3: 2/4"}));
+    kScenario.Start(3, 10000, "GBHouse");
+    EXPECT_EQ(Describe(kScenario.Tick(11000)), (std::vector<std::string>{"3: 47/4 136", "3: 2/4"})) << "in rule order";
+    EXPECT_TRUE(kScenario.OnMessage(47, 2, {}, 3, 12000, "GBHouse").empty());
+    EXPECT_EQ(Describe(kScenario.Tick(12500)), (std::vector<std::string>{"3: link same Rou"}));
 }
 
 TEST(DevScenarioTest, LinkRulesTakeTheirMapsInTurn) {
@@ -305,6 +335,82 @@ void LoadShipped(DevScenario& kScenario, const std::string& kName) {
 
 // The commands script: the ground skill first, then the party, the items on the ground
 // and the mini monster switched on; each message once, at its moment.
+// The gamble script: the usher in Rou leads into the gamble house; there the two objects
+// stand with the handles the seat answers name (the dice table kind 1, the slot machine
+// kind 2), the balances come, sitting at the machine starts it, its lists hold whole rows,
+// and leaving goes back to Rou.
+TEST(DevScenarioTest, TheGambleScriptLeadsFromRouIntoTheHouseAndBack) {
+    const char* pcFolder = std::getenv("DEVSERVER_SCENARIOS");
+    ASSERT_NE(pcFolder, nullptr);
+    DevScenario kScript;
+    std::string kError;
+    ASSERT_TRUE(kScript.LoadFile(std::string(pcFolder) + "/gamble.txt", kError)) << kError;
+    const auto u16 = [](const std::vector<std::uint8_t>& kBytes, std::size_t uiAt) {
+        return static_cast<std::uint16_t>(kBytes[uiAt] | kBytes[uiAt + 1] << 8);
+    };
+    constexpr std::size_t kMobRecord = 149;
+
+    kScript.Start(1, 0, "Rou");
+    std::vector<DevReply> kRou;
+    for (const auto& [iConnection, kFired] : kScript.Tick(10000)) {
+        kRou.push_back(kFired.reply);
+    }
+    ASSERT_EQ(kRou.size(), 1u) << "only the usher in Rou";
+    ASSERT_EQ(Describe(std::vector<DevReply>{kRou[0]}).front().substr(0, 4), "7/8 ");
+    ASSERT_EQ(kRou[0].payload.size(), kMobRecord);
+    const std::uint16_t usUsher = u16(kRou[0].payload, 0);
+    EXPECT_EQ(u16(kRou[0].payload, 3), 8662);
+    const std::vector<std::uint8_t> kTalk = {static_cast<std::uint8_t>(usUsher), static_cast<std::uint8_t>(usUsher >> 8)};
+    EXPECT_EQ(Describe(kScript.OnMessage(8, 10, kTalk, 1, 10000, "Rou")),
+              (std::vector<std::string>{"link same GBHouse"}));
+    EXPECT_TRUE(kScript.OnMessage(8, 10, kTalk, 1, 10000, "GBHouse").empty());
+
+    kScript.Start(1, 20000, "GBHouse");
+    std::map<std::string, DevReply> kHouse;
+    for (const auto& [iConnection, kFired] : kScript.Tick(30000)) {
+        kHouse[std::to_string(kFired.reply.department) + "/" + std::to_string(kFired.reply.command)] = kFired.reply;
+    }
+    for (const char* pcSent : {"7/9", "4/222", "47/4", "47/5", "47/14", "47/12"}) {
+        EXPECT_TRUE(kHouse.count(pcSent)) << pcSent;
+    }
+    EXPECT_FALSE(kHouse.count("7/8")) << "the usher stays in Rou";
+    const std::vector<std::uint8_t>& kObjects = kHouse["7/9"].payload;
+    ASSERT_EQ(kObjects.size(), 1 + 2 * kMobRecord);
+    ASSERT_EQ(kObjects[0], 2);
+    const struct {
+        std::uint16_t m_usMob;
+        std::uint8_t m_ucKind;
+    } kExpected[] = {{8660, 1}, {8661, 2}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t uiAt = 1 + i * kMobRecord;
+        EXPECT_EQ(u16(kObjects, uiAt + 3), kExpected[i].m_usMob);
+        const std::uint16_t usHandle = u16(kObjects, uiAt);
+        const std::vector<DevScenario::Fired> kSeat = kScript.OnMessage(
+            47, 23, {static_cast<std::uint8_t>(usHandle), static_cast<std::uint8_t>(usHandle >> 8)}, 1, 30000,
+            "GBHouse");
+        ASSERT_EQ(kSeat.size(), 1u);
+        const std::vector<std::uint8_t>& kBody = kSeat[0].reply.payload;
+        ASSERT_EQ(kBody.size(), 9u);
+        EXPECT_EQ(u16(kBody, 0), 9728);
+        EXPECT_EQ(u16(kBody, 2), usHandle);
+        EXPECT_EQ(kBody[4], kExpected[i].m_ucKind);
+        EXPECT_EQ(kBody[8], 0) << "seat 0: \"Avatar01\"";
+    }
+    EXPECT_TRUE(kScript.OnMessage(47, 100, {0x11, 0x70, 0, 0}, 1, 30000, "GBHouse").empty())
+        << "the dice table's seat is the server's table's to answer";
+    EXPECT_EQ(Describe(kScript.OnMessage(47, 200, {0x12, 0x70, 0, 0}, 1, 30000, "GBHouse")).size(), 2u);
+    for (const unsigned uiAsk : {217u, 219u}) {
+        const std::vector<DevScenario::Fired> kList = kScript.OnMessage(47, uiAsk, {0}, 1, 30000, "GBHouse");
+        ASSERT_EQ(kList.size(), 1u);
+        const std::vector<std::uint8_t>& kBody = kList[0].reply.payload;
+        ASSERT_FALSE(kBody.empty());
+        EXPECT_EQ(kBody.size(), 1u + kBody[0] * 24u) << uiAsk;
+    }
+    EXPECT_EQ(Describe(kScript.OnMessage(47, 2, {}, 1, 40000, "GBHouse")), (std::vector<std::string>{"47/3 0 40"}));
+    EXPECT_EQ(Describe(kScript.Tick(41000)), (std::vector<std::string>{"1: link same Rou"}));
+}
+
 TEST(DevScenarioTest, TheCommandsScriptSetsTheScreenUpInOrder) {
     DevScenario kScenario;
     ASSERT_NO_FATAL_FAILURE(LoadShipped(kScenario, "commands.txt"));
@@ -550,15 +656,19 @@ TEST(DevZoneMapReadyTest, AReadyMapStartsTheSightUpdatesOfItsSession) {
     EXPECT_EQ(kNote, "logout started session 9");
 }
 
-TEST(DevZoneMapReadyTest, TheCrowdStaysOutsideAMiniHouseRoom) {
+TEST(DevZoneMapReadyTest, TheCrowdStaysOutsideAMiniHouseRoomAndTheGambleHouse) {
     TestDataRoot kData("devzone_room");
     ZrnWriter kMaps(MapInfoTab::kTableId);
-    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 1).Text(2, 12, "Rou").I32(50, 3550).I32(54, 3634));
-    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 2).Text(2, 12, "MHRoom").I32(50, 100).I32(54, 100));
+    // The kind is the map table's (byte 58): the view table's value at 212 is whether the
+    // navigator may go there, and a room's 0 there does not let the crowd in.
+    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 1).Text(2, 12, "Rou").I32(50, 3550).I32(54, 3634).U8(58, 0));
+    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 2).Text(2, 12, "MHRoom").I32(50, 100).I32(54, 100).U8(58, 2));
+    kMaps.AddRow(ZrnRowBuilder(80).U16(0, 3).Text(2, 12, "GBHouse").I32(50, 800).I32(54, 560).U8(58, 7));
     kData.WriteBytes("ResSystem/MapInfo.zrn", kMaps.Build());
     ZrnWriter kViews(MapViewInfoTab::kTableId);
-    kViews.AddRow(ZrnRowBuilder(216).U16(0, 1).Text(2, 12, "Rou").I32(212, 0));
-    kViews.AddRow(ZrnRowBuilder(216).U16(0, 2).Text(2, 12, "MHRoom").I32(212, 2));
+    for (const char* pcMap : {"Rou", "MHRoom", "GBHouse"}) {
+        kViews.AddRow(ZrnRowBuilder(216).Text(2, 12, pcMap).I32(212, 0));
+    }
     kData.WriteBytes("ResSystem/MapViewInfo.zrn", kViews.Build());
     devserver::DevLogin kLogin;
     devserver::DevChar kChar;
@@ -581,9 +691,15 @@ TEST(DevZoneMapReadyTest, TheCrowdStaysOutsideAMiniHouseRoom) {
     kZone.Handle(3, 6, 3, {}, kNote);
     EXPECT_EQ(iStarts, 1) << "a house room gets none";
     EXPECT_EQ(kNote, "map ready session 9 (a house room: no crowd)");
+    ASSERT_TRUE(kZone.Link(3, "GBHouse", false, "127.0.0.1", 9013, kNote));
+    kZone.Handle(3, 6, 3, {}, kNote);
+    EXPECT_EQ(iStarts, 1) << "nor does the gamble house";
+    EXPECT_EQ(kNote, "map ready session 9 (the gamble house: no crowd)");
+    EXPECT_TRUE(kZone.KeepsCrowdOut(3)) << "nor the fighting monster";
     ASSERT_TRUE(kZone.Link(3, "Rou", false, "127.0.0.1", 9013, kNote));
     kZone.Handle(3, 6, 3, {}, kNote);
     EXPECT_EQ(iStarts, 2) << "back on the field";
+    EXPECT_FALSE(kZone.KeepsCrowdOut(3));
 }
 
 TEST(DevZoneAdminTest, AnAdministratorsAdminLevelLineGetsTheNotice) {

@@ -4,18 +4,26 @@
 // during a spin, the balances, the exchange's preview and requests.
 
 #include "windows/minihouse/CoinEditWin.h"
+#include "windows/minihouse/GBSlotHelpWin.h"
+#include "windows/minihouse/GBSlotRankWin.h"
 #include "windows/minihouse/CoinExchangeWin.h"
 #include "windows/minihouse/GambleHouseCardWin.h"
 #include "windows/minihouse/GambleWin.h"
+#include "windows/minihouse/MiniSlotMachineWin.h"
+#include "effects/PlacedEffect.h"
 #include "windows/minihouse/SlotMachineWin.h"
 
 #include "data/AccountCharData.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "game/GambleHouseMessages.h"
 #include "game/GambleSeat.h"
 #include "game/MHDiceGameTask.h"
 #include "tests/windows/items/ItemWorkTestSupport.h"
 #include "ui/RkWinAbbreviateText.h"
+#include "ui/ColumnBut.h"
 #include "ui/RkWinText.h"
+#include "ui/SlideBar.h"
+#include "ui/SlideListWin.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +43,8 @@ class SlotMachineWinTest : public ItemWorkTest {
 protected:
     void BeforeWindows() override {
         ItemWorkTest::BeforeWindows();
+        // The machine's effects are animated scenes.
+        NiAnimationInit();
         GameServices& services = GetGameServices();
         services.m_kMakeWindow = [made = services.m_kMakeWindow](const GameWinRequest& request) -> RkWin* {
             switch (request.m_eClass) {
@@ -44,6 +54,8 @@ protected:
             case GameWinClass::GambleMiniWin:
             case GameWinClass::GambleHouseCardWin:
             case GameWinClass::CoinExchangeWin:
+            case GameWinClass::GBSlotHelpWin:
+            case GameWinClass::GBSlotRankWin:
                 return MakeGameWindow(request);
             default:
                 return made(request);
@@ -68,6 +80,7 @@ protected:
         ITask::SetRootTask(nullptr);
         m_spRoot = nullptr;
         ItemWorkTest::TearDown();
+        NiAnimationShutdown();
     }
     bool Deliver(std::int32_t department, std::int32_t command, const Bytes& body) {
         return m_spTask->OnPacket(department, command, static_cast<std::int32_t>(body.size()), body.data());
@@ -127,6 +140,30 @@ TEST_F(SlotMachineWinTest, TheStartOpensTheMachineWithTheCoins) {
     EndSlotGame(*m_spTask);
     EXPECT_TRUE(Deliver(47, 201, {10, 0, 0xC1, 0x28}));
     EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
+}
+
+// Each digit stands in its own place of its row, and the rows roll to their amounts.
+TEST_F(SlotMachineWinTest, TheCoinAndStakeDigitsStandInTheirPlacesAndShowTheAmounts) {
+    Start(5000);
+    Bets(3);
+    const auto expect = [](const auto& apkDigits, const std::string& kShown) {
+        std::int32_t iPreviousX = -1;
+        std::string kRead;
+        for (RkWinSpr* pkDigit : apkDigits) {
+            ASSERT_NE(pkDigit, nullptr);
+            auto* pkPlace = dynamic_cast<RkWin*>(pkDigit->GetParent());
+            ASSERT_NE(pkPlace, nullptr) << "each digit under its place";
+            EXPECT_GT(pkPlace->GetX(), iPreviousX) << "the places run left to right";
+            iPreviousX = pkPlace->GetX();
+            kRead += static_cast<char>('0' + pkDigit->GetFrame());
+        }
+        EXPECT_EQ(kRead, kShown);
+    };
+    for (int i = 0; i < 40; ++i) {
+        Frame(m_fNow + 0.1f);
+    }
+    expect(m_pkSlot->GetCoinDigits(), "000000004970");
+    expect(m_pkSlot->GetBetDigits(), "00000030");
 }
 
 // Nine bets: two on line 0, one on each other; the unit amounts by unit.
@@ -394,6 +431,180 @@ TEST_F(SlotMachineWinTest, TheExchangePreviewsAndSendsTheTypedAmount) {
 // The seat requests: {object, seat, heading}; the dice table's only with its rate table
 // and outside a game, the slot machine's always. The seat message of an unknown object
 // leaves the task as it was.
+// The lever: at rest from the start; a spin pulls it (the resting one hides) until the
+// pull has run, and a machine ended mid-pull stands at rest again. The result plays the
+// effect of what was won.
+TEST_F(SlotMachineWinTest, TheLeverIsPulledForASpinAndTheResultPlaysItsEffect) {
+    PlacedEffect* pkIdle = m_pkSlot->GetEffect(SlotMachineWin::kLeverIdle);
+    PlacedEffect* pkPull = m_pkSlot->GetEffect(SlotMachineWin::kLeverAction);
+    ASSERT_NE(pkIdle, nullptr);
+    ASSERT_NE(pkPull, nullptr);
+    for (std::size_t i = 0; i < SlotMachineWin::kEffectCount; ++i) {
+        EXPECT_NE(m_pkSlot->GetEffect(static_cast<SlotMachineWin::Effect>(i)), nullptr) << SlotMachineWin::kEffectFiles[i];
+    }
+    EXPECT_TRUE(pkIdle->IsShown());
+    EXPECT_EQ(pkIdle->GetRoot()->GetParent(), m_pkSlot->GetEffectAnchor());
+    const auto pull = [this] {
+        Bets(1);
+        m_pkSlot->Spin();
+        Deliver(47, 205, {0xCF, 0x28});
+        Frame(m_fNow + 0.1f);
+    };
+    Start(5000);
+    pull();
+    EXPECT_TRUE(pkPull->IsPlaying());
+    EXPECT_FALSE(pkIdle->IsShown());
+    RunTo(m_fNow + 1.5f);
+    EXPECT_FALSE(pkPull->IsPlaying()) << "the pull has run";
+    EXPECT_EQ(pkPull->GetRoot()->GetParent(), nullptr);
+    EXPECT_TRUE(pkIdle->IsShown());
+
+    // Ended mid-pull by the server: at rest again.
+    EndSlotGame(*m_spTask, false);
+    Start(5000);
+    pull();
+    ASSERT_TRUE(pkPull->IsPlaying());
+    Deliver(47, 203, {0xC8, 0x28});
+    EXPECT_FALSE(pkPull->IsPlaying());
+    EXPECT_TRUE(pkIdle->IsShown());
+
+    // Which result plays which effect.
+    using S = SlotMachineWin;
+    const struct {
+        std::uint8_t m_ucLines;
+        std::uint8_t m_ucFlags;
+        S::Effect m_eEffect;
+    } kResults[] = {{0x01, 0, S::kOneLine}, {0x80, 0, S::kOneLine}, {0, 1, S::kAllLines}, {0x01, 1, S::kAllLines},
+                    {0, 2, S::kCentre},     {0x01, 2, S::kOneLine}, {0, 4, S::kJackpot},  {0xFF, 7, S::kJackpot},
+                    {0, 0, S::kEffectCount}};
+    for (const auto& c : kResults) {
+        EXPECT_EQ(S::ResultEffect(c.m_ucLines, c.m_ucFlags), c.m_eEffect)
+            << int(c.m_ucLines) << " " << int(c.m_ucFlags);
+    }
+}
+
+TEST_F(SlotMachineWinTest, MinFoldsTheMachineAndTheFoldedButtonKeepsItRunning) {
+    auto* pkFolded = Win<MiniSlotMachineWin>(GameWinSlot::MiniSlotMachineWin);
+    ASSERT_NE(pkFolded, nullptr);
+    // Without a running machine there is nothing to fold.
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_MIN, 0);
+    EXPECT_FALSE(m_kMgr.IsOpen(pkFolded));
+    Start(5000);
+    Bets(1);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_MIN, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(m_pkSlot));
+    EXPECT_TRUE(m_kMgr.IsOpen(pkFolded));
+    // Folded, the machine still spins by itself 30 s after the bet.
+    pkFolded->Update(0.0f);
+    pkFolded->Update(31.0f);
+    pkFolded->Update(31.5f);
+    EXPECT_EQ(m_pkSlot->GetSlotState(), SlotMachineWin::kSpinRequested);
+    pkFolded->OnCommand(0, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(m_pkSlot));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkFolded));
+}
+
+// A hall-of-fame list as the server sends it: the count, then 24-byte rows.
+Bytes SlotRankList(const std::vector<std::pair<std::string, std::uint32_t>>& kRows) {
+    Bytes kBody{static_cast<std::uint8_t>(kRows.size())};
+    for (const auto& [kName, uiScore] : kRows) {
+        Bytes kRow(24, 0);
+        std::copy_n(kName.begin(), std::min<std::size_t>(kName.size(), 20), kRow.begin());
+        for (int i = 0; i < 4; ++i) {
+            kRow[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(uiScore >> (8 * i));
+        }
+        kBody.insert(kBody.end(), kRow.begin(), kRow.end());
+    }
+    return kBody;
+}
+
+TEST_F(SlotMachineWinTest, TheHelpButtonOpensTheSlotMachinesOwnHelp) {
+    auto* pkHelp = Win<GBSlotHelpWin>(GameWinSlot::GBSlotHelpWin);
+    ASSERT_NE(pkHelp, nullptr) << "the factory makes the slot machine's help";
+    EXPECT_STREQ(pkHelp->GetName(), "SlotHelp");
+    SlideListWin* pkList = pkHelp->GetList();
+    ASSERT_NE(pkList, nullptr);
+    ASSERT_GE(pkList->GetRowCount(), 34) << "seventeen paragraphs, each a row and a blank row at least";
+    EXPECT_EQ(pkHelp->GetBar()->GetRange(), pkList->GetRowCount());
+    const std::string kFirst = SlotText2(GBSlotHelpWin::kHelpTexts[0]);
+    ASSERT_NE(kFirst, "?");
+    EXPECT_EQ(kFirst.rfind(pkList->GetCellText(0, 0), 0), 0u) << "the first row starts the first paragraph";
+    const std::string kLast = SlotText2(GBSlotHelpWin::kHelpTexts[16]);
+    EXPECT_NE(kLast.find(pkList->GetCellText(pkList->GetRowCount() - 2, 0)), std::string::npos)
+        << "the last paragraph ends the list";
+
+    Start(5000);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_HELP, 0);
+    EXPECT_TRUE(m_kMgr.IsOpen(pkHelp));
+    // Its command 2 is the scroll bar (there is no button to a rate sheet): the list
+    // follows the bar and nothing else opens or closes.
+    pkHelp->GetBar()->SetPos(4);
+    pkHelp->OnCommand(GBSlotHelpWin::CMD_SCROLL, 0);
+    EXPECT_EQ(pkList->GetFirstVisible(), 4u);
+    EXPECT_TRUE(m_kMgr.IsOpen(pkHelp));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::MHDiceRateSheetWin)));
+    pkHelp->OnCommand(GBSlotHelpWin::CMD_CLOSE, 0);
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(pkHelp));
+    EXPECT_TRUE(Zone().empty());
+}
+
+TEST_F(SlotMachineWinTest, TheRankingListsArriveOneTabAtATimeWhileThePlayerPlays) {
+    auto* pkRank = Win<GBSlotRankWin>(GameWinSlot::GBSlotRankWin);
+    ASSERT_NE(pkRank, nullptr);
+    const Bytes kFirst = SlotRankList({{"Ann", 900}, {"Bob", 900}, {"Cid", 700}});
+    // Outside the slot machine the lists are taken and dropped.
+    EXPECT_TRUE(Deliver(47, 218, kFirst));
+    EXPECT_FALSE(m_kMgr.IsOpen(pkRank));
+    EXPECT_TRUE(pkRank->GetEntries(1).empty());
+
+    Start(5000);
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_RANKING, 0);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 217, {0})}));
+    EXPECT_TRUE(Deliver(47, 218, kFirst));
+    m_kMgr.ProcessRequests();
+    EXPECT_TRUE(m_kMgr.IsOpen(pkRank));
+    EXPECT_EQ(pkRank->GetCurrentTab(), 1);
+    SlideListWin* pkList = pkRank->GetList();
+    ASSERT_NE(pkList, nullptr);
+    ASSERT_EQ(pkList->GetRowCount(), 3);
+    // In the game every rank is numbered; equal scores share one.
+    EXPECT_STREQ(pkList->GetCellText(0, 0), "1  ");
+    EXPECT_STREQ(pkList->GetCellText(1, 0), "1  ");
+    EXPECT_STREQ(pkList->GetCellText(2, 0), "2  ");
+    EXPECT_STREQ(pkList->GetCellText(1, 1), "Bob");
+    EXPECT_STREQ(pkList->GetCellText(2, 2), "700");
+    EXPECT_EQ(SlotShownText(pkRank->GetHead3()->GetText()), SlotText2(0xD75E3C3E));
+
+    // The second tab's button asks for its list (one byte); the list switches the tab.
+    pkRank->OnCommand(GambleRankWin::CMD_TAB2, 0);
+    EXPECT_EQ(Zone(), (Messages{Message(47, 219, {0})}));
+    EXPECT_EQ(pkRank->GetCurrentTab(), 1) << "the tab switches when its list arrives";
+    EXPECT_TRUE(Deliver(47, 220, SlotRankList({{"Dee", 12}})));
+    EXPECT_EQ(pkRank->GetCurrentTab(), 2);
+    ASSERT_EQ(pkList->GetRowCount(), 1);
+    EXPECT_STREQ(pkList->GetCellText(0, 1), "Dee");
+    EXPECT_EQ(SlotShownText(pkRank->GetHead3()->GetText()), SlotText2(0xF7402742));
+    EXPECT_EQ(pkRank->GetEntries(1).size(), 3u) << "the first tab keeps its list";
+
+    // A body shorter than its count, or without one, changes nothing.
+    Bytes kShort = SlotRankList({{"Eve", 1}, {"Fay", 2}});
+    kShort.pop_back();
+    for (const Bytes& kBad : {kShort, Bytes{}}) {
+        EXPECT_TRUE(Deliver(47, 218, kBad));
+        EXPECT_EQ(pkRank->GetCurrentTab(), 2);
+        EXPECT_EQ(pkList->GetRowCount(), 1);
+    }
+    // The machine's end closes its hall of fame and its help.
+    m_pkSlot->OnCommand(SlotMachineWin::CMD_HELP, 0);
+    Deliver(47, 203, {0xC8, 0x28});
+    m_kMgr.ProcessRequests();
+    EXPECT_FALSE(m_kMgr.IsOpen(pkRank));
+    EXPECT_FALSE(m_kMgr.IsOpen(m_kGame.GetWin(GameWinSlot::GBSlotHelpWin)));
+}
+
 TEST_F(SlotMachineWinTest, TheSeatRequestsCarryTheObjectTheSeatAndTheHeading) {
     SendGambleSit(*m_spTask, true, 0x1234, 2);
     EXPECT_EQ(Zone(), (Messages{Message(47, 200, {0x34, 0x12, 2, 0})}));

@@ -2,6 +2,7 @@
 // counters, the reel cell's run-out and settle, the spin request's line counts, the grouped
 // balances and the exchange preview.
 
+#include "engine/core/NiNode.h"
 #include "game/GambleSeat.h"
 #include "windows/minihouse/EaseRamp.h"
 #include "windows/minihouse/GambleMoney.h"
@@ -188,4 +189,35 @@ TEST(GambleSeatTest, TheSeatLiesOneAndAHalfTimesTheNodeOut) {
     const NiPoint3 turned = GambleSeatPoint(NiPoint3(0.0f, 0.0f, 0.0f), quarter, NiPoint3(10.0f, 0.0f, 0.0f));
     EXPECT_NEAR(turned.x, 0.0f, 1e-5f);
     EXPECT_NEAR(std::fabs(turned.y), 15.0f, 1e-5f);
+}
+
+// An actor's model stands half turned under the actor's heading: the seat follows the
+// model it belongs to, so it lies on the side where the seat node stands (the actor's
+// holder above the model knows only the heading).
+TEST(GambleSeatTest, TheSeatLiesWhereTheModelsSeatNodeStands) {
+    for (const float fHeading : {0.0f, 1.0f, 2.5f}) {
+        SCOPED_TRACE(fHeading);
+        NiNodePtr spActor = new NiNode;
+        spActor->SetTranslate(NiPoint3(930.0f, 860.0f, 300.0f));
+        NiMatrix3 kHeading;
+        kHeading.MakeZRotation(fHeading);
+        spActor->SetRotate(kHeading);
+        NiNode* pkHolder = new NiNode;
+        spActor->AttachChild(pkHolder);
+        NiNode* pkModel = new NiNode;
+        NiMatrix3 kHalfTurn;
+        kHalfTurn.MakeZRotation(3.14159265f);
+        pkModel->SetRotate(kHalfTurn);
+        pkHolder->AttachChild(pkModel);
+        NiNode* pkSeat = new NiNode;
+        pkSeat->SetTranslate(NiPoint3(0.0f, -36.0f, 0.0f));
+        pkModel->AttachChild(pkSeat);
+        spActor->Update(0.0f);
+        const NiPoint3 kSeat = GambleSeatPoint(spActor->GetTranslate(), *pkSeat);
+        const NiPoint3 kOut = pkSeat->GetWorldTranslate() - spActor->GetTranslate();
+        const NiPoint3 kWay = kSeat - spActor->GetTranslate();
+        EXPECT_NEAR(kWay.x, kOut.x * 1.5f, 1e-3f);
+        EXPECT_NEAR(kWay.y, kOut.y * 1.5f, 1e-3f);
+        EXPECT_NEAR(kWay.Length(), 54.0f, 1e-3f);
+    }
 }

@@ -1,4 +1,4 @@
-#include "windows/minihouse/mhDiceHelpWin.h"
+#include "windows/minihouse/GambleHelpWin.h"
 
 #include "ui/FontSlots.h"
 #include "ui/RkLayoutGeometry.h"
@@ -10,11 +10,7 @@
 
 #include <algorithm>
 
-mhDiceHelpWin* mhDiceHelpWin::New(IDirectMessenger* pkOwner) {
-    return NewWindow<mhDiceHelpWin>(pkOwner);
-}
-
-std::vector<std::string> mhDiceHelpWin::SplitRows(std::string kText,
+std::vector<std::string> GambleHelpWin::SplitRows(std::string kText,
                                                   const std::function<std::uint32_t(const char*)>& fit) {
     std::vector<std::string> kRows;
     while (!kText.empty()) {
@@ -32,14 +28,14 @@ std::vector<std::string> mhDiceHelpWin::SplitRows(std::string kText,
     return kRows;
 }
 
-bool mhDiceHelpWin::Create(IDirectMessenger* pkOwner) {
+bool GambleHelpWin::Create(IDirectMessenger* pkOwner) {
     NiNodePtr spLayout;
     UIUtil kBuilder;
-    if (!dicewin::LoadFrame(*this, pkOwner, kLayoutFile, kLayoutFile, "DiceHelp", {"Panel01", "Panel02"}, spLayout,
+    if (!dicewin::LoadFrame(*this, pkOwner, kLayoutFile, kLayoutFile, m_kSpec.m_pcWindowName, {"Panel01", "Panel02"}, spLayout,
                             kBuilder)) {
         return false;
     }
-    RkWinText* pkTitle = dicewin::MakeTitle(kBuilder, *this, kTitleText);
+    RkWinText* pkTitle = dicewin::MakeTitle(kBuilder, *this, kTitleText, m_kSpec.m_iTitleAlign);
     if (!pkTitle) {
         return false;
     }
@@ -50,7 +46,8 @@ bool mhDiceHelpWin::Create(IDirectMessenger* pkOwner) {
     if (m_pkList) {
         m_pkList->SetPos(m_pkList->GetX() + 20, m_pkList->GetY() + 50);
         std::string kText;
-        for (std::uint32_t uiText : kHelpTexts) {
+        for (std::size_t i = 0; i < m_kSpec.m_uiTextCount; ++i) {
+            const std::uint32_t uiText = m_kSpec.m_puiTexts[i];
             if (!kText.empty()) {
                 kText += '\n';
             }
@@ -73,37 +70,32 @@ bool mhDiceHelpWin::Create(IDirectMessenger* pkOwner) {
         m_pkList->SetFirstVisible(0);
         m_pkList->Refresh();
     }
-    m_pkBar = dicewin::MakeBar(kBuilder, CMD_SCROLL);
+    m_pkBar = dicewin::MakeBar(kBuilder, m_kSpec.m_iScrollCommand);
     if (m_pkBar && m_pkList) {
         m_pkBar->SetRange(m_pkList->GetRowCount());
     }
-    dicewin::MakeButton(kBuilder, CMD_CLOSE, "ClsNor", "ClsClick", "ClsOver", nullptr);
-    dicewin::MakeButton(kBuilder, CMD_RATE_SHEET, "Btn02Nor", "Btn02Click", "Btn02Over",
-                        dicewin::Text2(kRateSheetText));
+    dicewin::MakeButton(kBuilder, kCloseCommand, "ClsNor", "ClsClick", "ClsOver", nullptr);
+    if (m_kSpec.m_iRateSheetCommand >= 0) {
+        dicewin::MakeButton(kBuilder, m_kSpec.m_iRateSheetCommand, "Btn02Nor", "Btn02Click", "Btn02Over",
+                            dicewin::Text2(kRateSheetText));
+    }
     AlignInParentOffset(ms_uiScreenWidth, ms_uiScreenHeight, 0.1f, 0.3f);
     return true;
 }
 
-void mhDiceHelpWin::OnCommand(std::int32_t iId, std::intptr_t data) {
+void GambleHelpWin::OnCommand(std::int32_t iId, std::intptr_t data) {
     (void)data;
-    switch (iId) {
-    case CMD_CLOSE0:
-    case CMD_CLOSE:
+    if (iId == kCloseCommand0 || iId == kCloseCommand) {
         dicewin::Close(this);
-        break;
-    case CMD_RATE_SHEET:
+    } else if (iId == m_kSpec.m_iScrollCommand) {
+        dicewin::SyncScroll(m_pkList, m_pkBar);
+    } else if (m_kSpec.m_iRateSheetCommand >= 0 && iId == m_kSpec.m_iRateSheetCommand) {
         dicewin::ShowRateSheet(*this);
         dicewin::Close(this);
-        break;
-    case CMD_SCROLL:
-        dicewin::SyncScroll(m_pkList, m_pkBar);
-        break;
-    default:
-        break;
     }
 }
 
-void mhDiceHelpWin::Update(float fTime) {
+void GambleHelpWin::Update(float fTime) {
     RkWinFrame::Update(fTime);
     dicewin::ScrollByWheel(m_pkList, m_pkBar);
 }

@@ -1,0 +1,119 @@
+// The gamble house as a player sees it on entering: on the demo data the character is sent
+// to the map GBHouse (a gamble-house map, kind 7), where the money window opens by itself;
+// the gamble scenario (tools/devserver/scenarios/gamble.txt) then places the dice table and
+// the slot machine in the hall and sends the balances and the balance card. The window is
+// read back once both objects are in and compared with GambleHouse.png beside the other
+// references (GAMBLE_REFERENCE_DIR; written instead when GAMBLE_HOUSE_WRITE_REFERENCE is
+// "1"; a changed reference is a reviewed change).
+
+#include "app/RkFrameMgr.h"
+#include "game/GameFrameWork.h"
+#include "tests/client/gl/CaptureRun.h"
+#include "tools/devserver/DevScenario.h"
+#include "ui/RkWinAbbreviateText.h"
+#include "ui/RkWinMgr.h"
+#include "windows/minihouse/GambleHouseCardWin.h"
+#include "windows/minihouse/GambleWin.h"
+#include "world/FieldScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using devserver::DevScenario;
+
+constexpr unsigned kGambleHouseStartFrame = 4;
+constexpr unsigned kGambleHouseFrameLimit = 3000;
+// The objects, the balances and the card are in by then (the exchange comes later).
+constexpr long long kGambleHouseSceneMs = 1500;
+constexpr int kGambleHouseSettleFrames = 20;
+constexpr std::uint16_t kGambleHouseMapId = 6;
+constexpr std::uint16_t kGambleDiceTable = 0x7011;
+constexpr std::uint16_t kGambleSlotMachine = 0x7012;
+
+struct GambleHouseSeen {
+    DevScenario m_kScript;
+    bool m_bLinked = false;
+    bool m_bPlaced = false;
+    bool m_bMoneyWindow = false;
+    int m_iSettleFrames = 0;
+    std::string m_kCoins;
+    std::string m_kGambleCoins;
+    bool m_bCard = false;
+    CaptureShot m_kShot;
+};
+
+std::string GambleHouseText(const RkWinAbbreviateText* pkText) {
+    return pkText && pkText->GetText() ? pkText->GetText() : "";
+}
+
+TEST(GambleHouseCaptureTest, TheHallWithItsTableItsMachineAndTheMoneyWindows) {
+    const char* pcDir = std::getenv("GAMBLE_REFERENCE_DIR");
+    ASSERT_NE(pcDir, nullptr) << "set GAMBLE_REFERENCE_DIR to the references";
+    const char* pcScript = std::getenv("GAMBLE_SCENARIO");
+    ASSERT_NE(pcScript, nullptr) << "set GAMBLE_SCENARIO to the gamble scenario";
+    GambleHouseSeen seen;
+    std::string error;
+    ASSERT_TRUE(seen.m_kScript.LoadFile(pcScript, error)) << error;
+    CaptureRun run("gamble_house_capture");
+    ASSERT_TRUE(run.IsReady()) << run.GetError();
+    run.SetFrameClock(1.0 / 30.0);
+    const ProcessEntryResult result =
+        run.Run({"client"}, kGambleHouseFrameLimit, [&seen](MainApp& app, unsigned frame) {
+            GameFrameWork* game = CaptureGameOnFrame(frame, 2);
+            if (!game || frame < kGambleHouseStartFrame) {
+                return;
+            }
+            RkWinMgr* manager = RkWinMgr::GetInstance();
+            if (!seen.m_bLinked) {
+                // The zone's map change to the gamble house (6/9: map id, x, y).
+                const std::vector<std::uint8_t> link = {kGambleHouseMapId, 0, 0x20, 0x03, 0, 0, 0x30, 0x02, 0, 0};
+                game->OnPacket(6, 9, static_cast<std::int32_t>(link.size()), link.data());
+                seen.m_bLinked = true;
+                return;
+            }
+            if (!seen.m_bPlaced) {
+                RkWin* money = game->GetWin(GameWinSlot::GambleWin);
+                if (FieldScene::Instance().GetMapName() != "GBHouse" || !money || !manager->IsOpen(money)) {
+                    return;
+                }
+                seen.m_bMoneyWindow = true;
+                seen.m_kScript.Start(1, 0, "GBHouse");
+                HandScriptMessages(*game, seen.m_kScript, kGambleHouseSceneMs);
+                seen.m_bPlaced = true;
+                return;
+            }
+            if (!CaptureActorIn(kGambleDiceTable) || !CaptureActorIn(kGambleSlotMachine)) {
+                return;
+            }
+            if (++seen.m_iSettleFrames < kGambleHouseSettleFrames) {
+                return;
+            }
+            if (auto* money = dynamic_cast<GambleWin*>(game->GetWin(GameWinSlot::GambleWin))) {
+                seen.m_kCoins = GambleHouseText(money->GetBalances().m_pkCoins);
+                seen.m_kGambleCoins = GambleHouseText(money->GetBalances().m_pkGambleCoins);
+            }
+            RkWin* card = game->GetWin(GameWinSlot::GambleHouseCardWin);
+            seen.m_bCard = card && manager->IsOpen(card);
+            seen.m_kShot = ReadBackWindow(app);
+            RkFrameMgr::Instance().RequestQuit(0);
+        });
+    ASSERT_TRUE(result.m_bInitialized);
+    EXPECT_TRUE(seen.m_bMoneyWindow) << "the money window opens on a gamble-house map";
+    EXPECT_EQ(seen.m_kCoins, "5,000");
+    EXPECT_EQ(seen.m_kGambleCoins, "1,234,567");
+    EXPECT_TRUE(seen.m_bCard);
+    ASSERT_FALSE(seen.m_kShot.m_kRgb.empty()) << "both objects came into sight";
+    const std::string path = std::string(pcDir) + "/GambleHouse.png";
+    if (CaptureWriteAsked("GAMBLE_HOUSE_WRITE_REFERENCE")) {
+        ASSERT_TRUE(WriteCaptureReference(path, seen.m_kShot));
+        GTEST_SKIP() << "reference written to " << path;
+    }
+    ExpectNearReference(path, seen.m_kShot, 24, 0.02);
+}
+
+} // namespace
