@@ -33,6 +33,7 @@
 #include "tests/ui/DialogTestKeyboard.h"
 #include "tests/ui/IconTestSupport.h"
 #include "ui/ColumnBut.h"
+#include "ui/RkSprData.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 #include "ui/SlideBar.h"
@@ -742,6 +743,54 @@ TEST_F(DiceSideWinTest, TheBoardsTellWhatTheirAreasAndButtonsAre) {
     EXPECT_EQ(std::string(pkBet->GetTooltipText() ? pkBet->GetTooltipText() : ""),
               MHDiceGameTask::Find()->GetBetTooltip(19));
     m_pkBoard->SetPhaseOverride(-1);
+}
+
+// A sprite draws every frame from its first frame's picture, so each frame of a bet
+// button (the highlight drawn over it among them) and of a chip must be cut from that
+// picture: a frame of another picture shows the first picture's whole sheet instead.
+TEST_F(DiceSideWinTest, EveryFrameOfABetButtonOrChipIsCutFromOnePicture) {
+    for (const char* pcLayout : {MiniHouseDiceGameWin::kLayoutFile, GambleDiceGameWin::kLayoutFile}) {
+        SCOPED_TRACE(pcLayout);
+        NiNodePtr spLayout;
+        ASSERT_TRUE(RkWinFrame::LoadLayout(pcLayout, spLayout));
+        std::vector<std::pair<std::string, std::vector<std::string>>> kSprites;
+        std::vector<NiAVObject*> kOpen = {spLayout};
+        while (!kOpen.empty()) {
+            NiAVObject* pkObject = kOpen.back();
+            kOpen.pop_back();
+            if (auto* pkNode = NiDynamicCast<NiNode>(pkObject)) {
+                for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i) {
+                    if (pkNode->GetAt(i)) {
+                        kOpen.push_back(pkNode->GetAt(i));
+                    }
+                }
+            }
+            const std::string kName = pkObject->GetName() ? pkObject->GetName() : "";
+            if (kName.size() > 7 && kName.rfind("bet_", 0) == 0 && kName.compare(kName.size() - 3, 3, "Nor") == 0) {
+                kSprites.push_back({kName, {kName + "02", kName + "03", kName + "04"}});
+            } else if (kName.size() > 3 && kName.rfind("bet_", 0) != 0 &&
+                       kName.compare(kName.size() - 3, 3, "Nor") == 0) {
+                const std::string kPrefix = kName.substr(0, kName.size() - 3);
+                kSprites.push_back({kName, {kPrefix + "Click", kPrefix + "Over"}});
+                if (spLayout->GetObjectByName((kPrefix + "Disable").c_str())) {
+                    kSprites.back().second.push_back(kPrefix + "Disable");
+                }
+            }
+        }
+        EXPECT_GE(kSprites.size(), 52u + 5u);
+        const auto picture = [&spLayout](const std::string& kNode) -> NiSourceTexture* {
+            std::int32_t x = 0, y = 0;
+            RkSprDataPtr spData = CreateSprDataFromLayout(spLayout, kNode.c_str(), x, y);
+            return spData ? spData->GetTexture() : nullptr;
+        };
+        for (const auto& [kFirst, kMore] : kSprites) {
+            NiSourceTexture* pkPicture = picture(kFirst);
+            ASSERT_NE(pkPicture, nullptr) << kFirst;
+            for (const std::string& kFrame : kMore) {
+                EXPECT_EQ(picture(kFrame), pkPicture) << kFrame << " is not cut from the picture of " << kFirst;
+            }
+        }
+    }
 }
 
 TEST_F(DiceSideWinTest, TheThrownDiceComeToRestShowingTheirFaces) {
