@@ -12,7 +12,7 @@ constexpr unsigned kDiceDept = 43;
 constexpr std::uint16_t kDiceJoinOk = 7296;
 constexpr std::uint16_t kDiceExitOk = 7312;
 constexpr std::uint16_t kDiceBetOk = 7344;
-constexpr std::uint16_t kDiceBetLate = 7354;
+constexpr std::uint16_t kDiceBetRefused = 7354; // closed, or more than the purse holds
 constexpr std::uint16_t kDiceCancelOk = 7360;
 constexpr std::uint16_t kDiceClosed = 7392;
 constexpr std::uint16_t kDiceResultOk = 7400;
@@ -92,6 +92,19 @@ std::vector<std::uint8_t> DiceRankLists() {
 
 } // namespace
 
+std::uint64_t DevDice::PurseOf(int connection) const {
+    const auto found = m_purses.find(connection);
+    return found != m_purses.end() ? found->second : kStartPurse;
+}
+
+std::pair<int, DevReply> DevDice::MoneyOf(int connection) const {
+    const std::uint64_t purse = PurseOf(connection);
+    std::vector<std::uint8_t> body;
+    DicePut32(body, static_cast<std::uint32_t>(purse));
+    DicePut32(body, static_cast<std::uint32_t>(purse >> 32));
+    return {connection, DevReply{4, 51, body}};
+}
+
 std::array<std::uint8_t, 3> DevDice::DiceOf(std::uint32_t round) {
     const std::uint32_t x = (round + 1) * 2654435761u ^ 0x5bd1e995u;
     return {static_cast<std::uint8_t>((x >> 8) % 6 + 1), static_cast<std::uint8_t>((x >> 16) % 6 + 1),
@@ -128,6 +141,9 @@ DevDice::Sends DevDice::Handle(int connection, std::uint16_t handle, unsigned co
         Table& table = m_tables[connection];
         table.handle = handle;
         table.roundStartMs = nowMs;
+        // The purse first, so that the board opens on it.
+        m_purses.emplace(connection, kStartPurse);
+        sends.push_back(MoneyOf(connection));
         // The seven past rounds, newest first; the round starts now, waiting for bets.
         std::vector<std::uint8_t> body;
         DicePut16(body, kDiceJoinOk);
@@ -198,8 +214,13 @@ DevDice::Sends DevDice::Handle(int connection, std::uint16_t handle, unsigned co
         const bool open = nowMs - table.roundStartMs < kBetCloseMs;
         std::vector<std::uint8_t> body;
         if (command == 26) {
-            DicePut16(body, open ? kDiceBetOk : kDiceBetLate);
-            if (open) {
+            std::uint64_t staked = 0;
+            for (const auto& bet : table.ownBets) {
+                staked += bet.second;
+            }
+            const bool taken = open && staked + amount <= PurseOf(connection);
+            DicePut16(body, taken ? kDiceBetOk : kDiceBetRefused);
+            if (taken) {
                 table.ownBets[kind] += amount;
             }
         } else {
@@ -281,6 +302,20 @@ DevDice::Sends DevDice::RoundEvent(int connection, Table& table, int step) {
         break;
     }
     case DiceEvent::End: {
+        // The purse pays the stakes and takes what even, odd, big and small won, less the
+        // fee on the sum; the money comes before the round's end resets the board.
+        std::uint64_t& purse = m_purses.emplace(connection, kStartPurse).first->second;
+        std::uint64_t won = 0;
+        for (const auto& [kind, amount] : table.ownBets) {
+            purse -= std::min<std::uint64_t>(purse, amount);
+            if (Wins(kind, dice)) {
+                won += 2ull * amount;
+            }
+        }
+        if (!table.ownBets.empty()) {
+            purse += won - won * kFeePerMille / 1000;
+            sends.push_back(MoneyOf(connection));
+        }
         std::vector<std::uint8_t> body;
         DicePut32(body, 0);
         body.insert(body.end(), dice.begin(), dice.end());

@@ -10,7 +10,10 @@
 //
 // The server decides the dice with its own generator (a fixed seed: the same rounds every
 // run) and pays only even, odd, big and small (double the stake) in its announcements; the
-// client works out its own winnings from the roll.
+// client works out its own winnings from the roll. It keeps the player's purse: the money
+// (4/51) comes with the first join, a bet above what is left of it is refused, and the
+// round's end settles it (the stakes taken, what even, odd, big and small won paid less
+// the fee) before the board is reset.
 
 #include "tools/devserver/DevLogin.h"
 
@@ -37,6 +40,8 @@ public:
     static constexpr std::uint16_t kFeePerMille = 50;
     static constexpr std::uint32_t kBankroll = 2000000; // 2 gold: a stake of 1 gold on even
     static constexpr std::array<std::uint16_t, 2> kOtherHandles = {6810, 6811};
+    // The player's money when it first sits down: 1 gem 23 gold 456 silver 780 copper.
+    static constexpr std::uint64_t kStartPurse = 123456780;
 
     // A department-43 message of the connection's character (its handle): the answers, and
     // a log line.
@@ -44,9 +49,14 @@ public:
                  long long nowMs, std::string& note);
     // What the running tables send by `nowMs`.
     Sends Tick(long long nowMs);
-    // The connection is gone: its table ends.
-    void Forget(int connection) { m_tables.erase(connection); }
+    // The connection is gone: its table and its purse end.
+    void Forget(int connection) {
+        m_tables.erase(connection);
+        m_purses.erase(connection);
+    }
     bool IsSeated(int connection) const { return m_tables.count(connection) != 0; }
+    // The money of the connection's character (kStartPurse before it first sits down).
+    std::uint64_t PurseOf(int connection) const;
 
     // The dice of round `round` (1-6 each).
     static std::array<std::uint8_t, 3> DiceOf(std::uint32_t round);
@@ -63,8 +73,12 @@ private:
         std::vector<std::array<std::uint8_t, 3>> history;
     };
     Sends RoundEvent(int connection, Table& table, int step);
+    // The money message (4/51) of the connection's purse.
+    std::pair<int, DevReply> MoneyOf(int connection) const;
 
     std::map<int, Table> m_tables;
+    // The purses outlive a table: leaving and joining again keeps what the player won.
+    std::map<int, std::uint64_t> m_purses;
 };
 
 } // namespace devserver
