@@ -163,7 +163,16 @@ void BettingBut::ResetLook() {
     m_bFadingIn = true;
     SetFace(0);
     m_fAlpha = 1.0f;
-    SetAlpha(m_fAlpha);
+    ApplyAlpha();
+}
+
+void BettingBut::SetBoardAlpha(float fAlpha) {
+    m_fBoardAlpha = fAlpha;
+    ApplyAlpha();
+}
+
+void BettingBut::ApplyAlpha() {
+    SetAlpha(m_fAlpha * m_fBoardAlpha);
 }
 
 void BettingBut::Update(float fTime) {
@@ -186,7 +195,7 @@ void BettingBut::Update(float fTime) {
             SetFace(m_uiAfterFade);
             m_bFadingIn = true;
         }
-        SetAlpha(m_fAlpha);
+        ApplyAlpha();
         return;
     }
     if (m_fAlpha < 1.0f) {
@@ -194,7 +203,7 @@ void BettingBut::Update(float fTime) {
         if (m_fAlpha > 1.0f) {
             m_fAlpha = 1.0f;
         }
-        SetAlpha(m_fAlpha);
+        ApplyAlpha();
     }
     if (m_iMode == MODE_WON) {
         m_fBlink += m_fDelta;

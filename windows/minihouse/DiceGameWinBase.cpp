@@ -817,7 +817,7 @@ void DiceGameWinBase::ShowBettingStart() {
     m_spBettingStart->SetTranslate(NiPoint3(static_cast<float>(ms_uiScreenWidth / 2), -500.0f, 0.0f));
     m_spBettingStart->SetAppCulled(false);
     if (RkWinMgr* pkWindows = RkWinMgr::GetInstance()) {
-        pkWindows->ShowOverlay(GetApplicationTime(), m_spBettingStart);
+        pkWindows->ShowOverlay(GetApplicationTime(), m_spBettingStart, RkWinMgr::OverlayLayer::OverWindows);
     }
     if (SoundMgr* pkSounds = SoundMgr::GetInstance(); pkSounds && pkSounds->GetInterfaceGroup()) {
         pkSounds->GetInterfaceGroup()->StopAll();
@@ -831,7 +831,7 @@ void DiceGameWinBase::ShowDiceThrow(const std::array<std::uint32_t, 3>& auiValue
         pkThrow->SetTranslate(NiPoint3(static_cast<float>(GetX()) + kBoardOverlayDX,
                                        static_cast<float>(GetY()) + kBoardOverlayDY, 1000.0f));
         if (RkWinMgr* pkWindows = RkWinMgr::GetInstance()) {
-            pkWindows->ShowOverlay(GetApplicationTime(), pkThrow);
+            pkWindows->ShowOverlay(GetApplicationTime(), pkThrow, RkWinMgr::OverlayLayer::OverWindows);
         }
     }
     PlaySound(kDiceRollSound);
@@ -913,6 +913,21 @@ void DiceGameWinBase::ResetBoard() {
     m_bJackpot = false;
 }
 
+void DiceGameWinBase::SetAlpha(float fAlpha) {
+    RkWinFrame::SetAlpha(fAlpha);
+    m_fBoardAlpha = fAlpha >= 0.0f ? std::min(fAlpha, 1.0f) : 0.0f;
+    for (BettingBut* pkBet : m_apkBets) {
+        if (pkBet) {
+            pkBet->SetBoardAlpha(m_fBoardAlpha);
+        }
+    }
+    for (RkWinSpr* pkShare : m_apkShares) {
+        if (pkShare) {
+            pkShare->SetAlpha(m_fBoardAlpha);
+        }
+    }
+}
+
 void DiceGameWinBase::OnCommand(std::int32_t iId, std::intptr_t data) {
     if (!IsEnabled()) {
         return;
@@ -956,7 +971,7 @@ void DiceGameWinBase::ShowResult() {
                                                    static_cast<float>(GetY()) + kBoardOverlayDY, 1000.0f));
                 m_spJackpot->SetAppCulled(false);
                 if (RkWinMgr* pkWindows = RkWinMgr::GetInstance()) {
-                    pkWindows->ShowOverlay(GetApplicationTime(), m_spJackpot);
+                    pkWindows->ShowOverlay(GetApplicationTime(), m_spJackpot, RkWinMgr::OverlayLayer::OverWindows);
                 }
             }
             PlaySound(kFanfareSound);
@@ -1004,7 +1019,7 @@ void DiceGameWinBase::Update(float fTime) {
             }
             const bool bOver = pkBet->IsInside(ms_iMouseX, ms_iMouseY);
             if (m_apkShares[i]) {
-                m_apkShares[i]->SetAlpha(bOver ? 0.3f : 1.0f);
+                m_apkShares[i]->SetAlpha((bOver ? 0.3f : 1.0f) * m_fBoardAlpha);
             }
             pkBet->SetHighlight(bOver);
             if (bOver) {

@@ -138,6 +138,10 @@ public:
     // left the table).
     void HideInnerNode() override;
 
+    // The board's fade reaches the bet buttons and the shares, which carry alphas of their
+    // own.
+    void SetAlpha(float fAlpha) override;
+
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void ProcessInput(bool& bTook) override;
     void Update(float fTime) override;
@@ -250,6 +254,7 @@ private:
 
     std::int32_t m_iChipIndex = 0;
     std::int32_t m_iPhaseOverride = -1;
+    float m_fBoardAlpha = 1.0f;
     bool m_bTimed = false;
     float m_fBase = 0.0f;
     float m_fSinceBase = 0.0f;

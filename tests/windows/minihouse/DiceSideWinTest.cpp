@@ -608,7 +608,42 @@ TEST_F(DiceSideWinTest, AWonTripleSetsTheJackpot) {
         m_pkBoard->Update(static_cast<float>(frame) / 30.0f);
     }
     EXPECT_EQ(kSounds, (std::vector<std::uint32_t>{43, 45}));
+    // The banner plays over the board (an overlay under the windows would be hidden by
+    // it), at the board's corner plus (540, -420): the overlay's y runs up from the foot.
+    NiNode* pkJackpot = m_pkBoard->GetJackpotNode();
+    ASSERT_NE(pkJackpot, nullptr);
+    EXPECT_EQ(pkJackpot->GetParent(), m_kMgr.GetOverlay(RkWinMgr::OverlayLayer::OverWindows));
+    EXPECT_EQ(pkJackpot->GetTranslate(), NiPoint3(static_cast<float>(m_pkBoard->GetX()) + 540.0f,
+                                                  static_cast<float>(m_pkBoard->GetY()) - 420.0f, 1000.0f));
+    EXPECT_FALSE(pkJackpot->GetAppCulled());
+    m_pkBoard->HideInnerNode();
+    EXPECT_EQ(pkJackpot->GetParent(), nullptr);
     m_pkBoard->SetPhaseOverride(-1);
+}
+
+// The board fades in when the player joins: the bet buttons and the shares carry alphas of
+// their own (a reset board's buttons are at 1, a lost one fades by itself), and without the
+// board's alpha they would stand at full strength on a board still faint.
+TEST_F(DiceSideWinTest, TheBoardsFadeReachesItsBetButtonsAndShares) {
+    m_pkBoard->ResetBoard();
+    m_pkBoard->SetBetShare(2, true, 3, false);
+    m_pkBoard->MarkBetResult(5, false, false);
+    BettingBut* pkLost = m_pkBoard->GetBetButton(5);
+    pkLost->Update(0.0f);
+    pkLost->Update(0.5f);
+    ASSERT_LT(pkLost->GetButAlpha(), 0.6f);
+    for (const float fBoard : {0.0f, 0.25f, 1.0f}) {
+        SCOPED_TRACE(fBoard);
+        m_pkBoard->SetAlpha(fBoard);
+        EXPECT_FLOAT_EQ(m_pkBoard->GetBetButton(0)->GetAlpha(), fBoard);
+        EXPECT_FLOAT_EQ(m_pkBoard->GetShare(2)->GetAlpha(), fBoard);
+        EXPECT_FLOAT_EQ(pkLost->GetAlpha(), pkLost->GetButAlpha() * fBoard) << "its own fade times the board's";
+    }
+    m_pkBoard->ResetBoard();
+    m_pkBoard->SetAlpha(0.5f);
+    m_pkBoard->ResetBoard();
+    EXPECT_FLOAT_EQ(m_pkBoard->GetBetButton(0)->GetAlpha(), 0.5f) << "a reset keeps the board's fade";
+    m_pkBoard->SetAlpha(1.0f);
 }
 
 TEST_F(DiceSideWinTest, WhileBettingTheStakeDigitsFollowTheTarget) {
@@ -881,7 +916,8 @@ TEST_F(DiceSideWinTest, TheBettingStartBannerPlaysOnlyWhileBetsAreTaken) {
     EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), nullptr);
     m_pkBoard->SetPhaseOverride(MHDiceGameTask::kWaiting);
     m_pkBoard->ShowBettingStart();
-    EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), m_kMgr.GetOverlay());
+    EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), m_kMgr.GetOverlay(RkWinMgr::OverlayLayer::OverWindows))
+        << "over the board, not under it";
     EXPECT_EQ(m_kSound.GetLastInterfaceSound(), 34u);
     m_pkBoard->HideInnerNode();
     EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), nullptr);
