@@ -755,12 +755,23 @@ bool DiceGameWinBase::IsResultDieShown(std::size_t i) const {
 }
 
 void DiceGameWinBase::ProcessInput(bool& bTook) {
-    // The press events stay pending for the child buttons while the frame takes its step.
-    ++ms_kLButtonPressed.m_iCount;
-    ++ms_kRButtonPressed.m_iCount;
+    // A pending press stays pending for the child buttons while the frame takes its step.
+    // Only a pending one: a count raised from nothing would be a press of the frame every
+    // frame, which brought the board in front of the windows its buttons open.
+    Bool* const apkPresses[] = {&ms_kLButtonPressed, &ms_kRButtonPressed};
+    bool abRaised[2] = {};
+    for (std::size_t i = 0; i < 2; ++i) {
+        abRaised[i] = apkPresses[i]->IsSet();
+        if (abRaised[i]) {
+            ++apkPresses[i]->m_iCount;
+        }
+    }
     RkWinFrame::ProcessInput(bTook);
-    ms_kLButtonPressed.Consume();
-    ms_kRButtonPressed.Consume();
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (abRaised[i]) {
+            apkPresses[i]->Consume();
+        }
+    }
 }
 
 void DiceGameWinBase::Timing(float fTime) {

@@ -924,6 +924,35 @@ TEST_F(DiceSideWinTest, TheBettingStartBannerPlaysOnlyWhileBetsAreTaken) {
     m_pkBoard->SetPhaseOverride(-1);
 }
 
+// A window the board's buttons open (the help) stays in front while the mouse rests on the
+// board; only a press on the board brings the board forward again.
+TEST_F(DiceSideWinTest, TheHelpOpenedFromTheBoardStaysInFrontOfIt) {
+    m_kMgr.Open(m_pkBoard);
+    m_pkBoard->Enable(true);
+    m_kMgr.Open(m_pkHelp);
+    ASSERT_EQ(m_kMgr.GetTopWindow(), m_pkHelp);
+    // A point of the board that the help does not cover.
+    RkWin::ms_iMouseX = m_pkBoard->GetX() + m_pkBoard->GetWidth() - 4;
+    RkWin::ms_iMouseY = m_pkBoard->GetY() + m_pkBoard->GetHeight() - 4;
+    ASSERT_FALSE(m_pkHelp->IsInside(RkWin::ms_iMouseX, RkWin::ms_iMouseY));
+    const struct {
+        bool m_bPress;
+        RkWin* m_pkFront;
+    } frames[] = {{false, m_pkHelp}, {false, m_pkHelp}, {true, m_pkBoard}, {false, m_pkBoard}};
+    for (const auto& frame : frames) {
+        RkWin::ms_kLButtonDown.Reset(frame.m_bPress);
+        RkWin::ms_kLButtonPressed.Reset(frame.m_bPress);
+        RkWin::ms_kLButtonReleased.Reset(false);
+        RkWin::ms_kRButtonPressed.Reset(false);
+        m_kMgr.ProcessInput(false);
+        m_kMgr.ProcessRequests();
+        EXPECT_EQ(m_kMgr.GetTopWindow(), frame.m_pkFront) << (frame.m_bPress ? "a press" : "the mouse resting");
+    }
+    RkWin::ms_kLButtonDown.Reset(false);
+    RkWin::ms_kLButtonPressed.Reset(false);
+    m_kMgr.Close(m_pkHelp);
+}
+
 TEST_F(DiceSideWinTest, AnAnnouncementComesInFrontOfTheBoard) {
     MHDiceGameTask* pkTask = MHDiceGameTask::Find();
     RkWin* pkAnnounce = m_kGame.GetWin(GameWinSlot::AnnounceWin);
