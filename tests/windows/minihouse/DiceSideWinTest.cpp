@@ -4,6 +4,7 @@
 // Escape, the folded board's swap, and the ranking rows with their medals.
 
 #include "data/AccountCharData.h"
+#include "data/MiniHouseTables.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "windows/minihouse/BettingBut.h"
 #include "windows/minihouse/GBSlotRankWin.h"
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -225,6 +227,24 @@ TEST_F(DiceSideWinTest, ThePayoutSheetShowsItsFifteenRows) {
         EXPECT_EQ(DiceTextOf(m_pkSheet->GetRateText(i)), TextData2::GetText(mhDiceRateSheetWin::kRateTexts[i]));
     }
     EXPECT_STREQ(m_pkSheet->GetName(), "DiceGaemRateSheet");
+}
+
+// The demo table pays what its payout sheet tells: a rate text "1 : n" is a rate of
+// (n + 1) x 100 in the table's row (the sheet's rows stand in the rate slots' order).
+TEST_F(DiceSideWinTest, TheDemoTablePaysWhatItsPayoutSheetTells) {
+    ASSERT_TRUE(DiceDividIndTab::Load("ResSystem\\DiceDividind.zrn"));
+    const DiceDividIndTab* pkTable = DiceDividIndTab::GetInstance();
+    ASSERT_NE(pkTable, nullptr);
+    ASSERT_GE(pkTable->GetRowCount(), 1u);
+    const DataRow kRates = pkTable->GetRow(0);
+    ASSERT_TRUE(kRates);
+    for (std::size_t i = 0; i < mhDiceRateSheetWin::kRowCount; ++i) {
+        const std::string kText = DiceTextOf(m_pkSheet->GetRateText(i));
+        SCOPED_TRACE(kText);
+        unsigned uiOne = 0, uiTimes = 0;
+        ASSERT_EQ(std::sscanf(kText.c_str(), "%u : %u", &uiOne, &uiTimes), 2);
+        EXPECT_EQ(kRates.U16(i * 2), (uiTimes + 1) * 100) << "slot " << i;
+    }
 }
 
 TEST_F(DiceSideWinTest, TheReportShowsTheMoneyPartsAndAcceptSendsTheSlotSetLast) {
