@@ -103,13 +103,6 @@ std::string DemoDiceReportLayout() {
     return d;
 }
 
-// The folded board: one chip-shaped button.
-std::string DemoDiceMinLayout() {
-    std::string d = std::string("root DiceGameMainMin\n") + kDiceWinTextures;
-    d += DemoButton("100CopperNor", "100CopperClick", "100CopperOver", 0, 0, 56, 40, "iface", kDemoAtlasButtonV);
-    return d;
-}
-
 // The hall of fame: two tabs, the column heads, the list of 15 rows with its bar, the
 // medals and the OK button.
 std::string DemoDiceHallOfFameLayout() {
@@ -237,11 +230,16 @@ std::vector<std::uint8_t> DemoBetRowPicture(const DemoBetRow& row) {
 
 // The chips and the command buttons, a row of four looks (normal, pressed, over, disabled)
 // each: the six mini-house chips, the five gamble-house chips, then hall of fame, help
-// and exit.
+// and exit, and last the folded board's button (three looks, the chips' colours).
 constexpr int kDemoChipW = 64;
 constexpr int kDemoChipH = 32;
 constexpr int kDemoCommandW = 70;
 constexpr int kDemoCommandH = 24;
+constexpr int kDemoFoldW = 56;
+constexpr int kDemoFoldH = 40;
+constexpr int kDemoFoldY = kDemoChipH * 11 + kDemoCommandH * 3;
+constexpr int kDemoButtonsW = kDemoCommandW * 4;
+constexpr int kDemoButtonsH = kDemoFoldY + kDemoFoldH;
 const char* const kDemoChipCaptions[] = {"100 코퍼", "1 실버", "10 실버", "100 실버", "1 골드", "MAX",
                                          "100",      "500",    "1000",    "10000",    "MAX"};
 const char* const kDemoCommandCaptions[] = {"명예의 전당", "도움말", "나가기"};
@@ -253,7 +251,7 @@ std::vector<std::uint8_t> DemoBoardButtonsPicture() {
         {255, 250, 235, 255},
         {140, 140, 140, 255},
     };
-    DemoPicture picture(kDemoCommandW * 4, kDemoChipH * 11 + kDemoCommandH * 3);
+    DemoPicture picture(kDemoButtonsW, kDemoButtonsH);
     int y = 0;
     for (const char* caption : kDemoChipCaptions) {
         picture.Button(0, y, kDemoChipW, kDemoChipH, DemoText(caption), 4, chipLooks, 12);
@@ -263,7 +261,22 @@ std::vector<std::uint8_t> DemoBoardButtonsPicture() {
         picture.Button(0, y, kDemoCommandW, kDemoCommandH, DemoText(caption), 3, kDemoButtonLooks, 12);
         y += kDemoCommandH;
     }
+    picture.Button(0, kDemoFoldY, kDemoFoldW, kDemoFoldH, DemoText("주사위"), 3, chipLooks, 12);
     return picture.ToTga();
+}
+
+std::string DemoBoardButtonsTexture() {
+    return "texture buttons file \"DiceBoardButtons.tga\" size " + std::to_string(kDemoButtonsW) + " " +
+           std::to_string(kDemoButtonsH) + "\n";
+}
+
+// The folded board: one button, captioned with the game it brings back.
+std::string DemoDiceMinLayout() {
+    std::string d = std::string("root DiceGameMainMin\n") + kDiceWinTextures + DemoBoardButtonsTexture();
+    d += "button 100Copper 0 0 " + std::to_string(kDemoFoldW) + " " + std::to_string(kDemoFoldH) +
+         " texture buttons uv 0 " + std::to_string(kDemoFoldY) + " " + std::to_string(kDemoFoldW) + " " +
+         std::to_string(kDemoFoldH) + " states Nor Click Over\n";
+    return d;
 }
 
 // A bet button: its node and the nodes with the suffixes 02 (staked), 03 (lost) and 04
@@ -290,8 +303,7 @@ std::string DemoDiceMainLayout(bool gamble) {
              std::to_string(rows[r].m_iW * static_cast<int>(rows[r].m_kKinds.size())) + " " +
              std::to_string(rows[r].m_iH * kDemoBetLooks) + "\n";
     }
-    d += "texture buttons file \"DiceBoardButtons.tga\" size " + std::to_string(kDemoCommandW * 4) + " " +
-         std::to_string(kDemoChipH * 11 + kDemoCommandH * 3) + "\n";
+    d += DemoBoardButtonsTexture();
     d += "texture lamp color 255 220 90 255 size 8 8\n";
     d += "texture marker color 230 80 60 255 size 8 8\n";
     d += DemoDiceDigitTexture("digits", "250 230 120 255");
