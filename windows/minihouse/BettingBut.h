@@ -6,6 +6,7 @@
 // player did not stake on stays frozen. Modes 2-4 take no input.
 
 #include "ui/RkWinBut.h"
+#include "windows/minihouse/FrameClock.h"
 
 #include <cstdint>
 
@@ -60,8 +61,5 @@ private:
     std::uint32_t m_uiAfterFade = 0;
     float m_fBlink = 0.0f;
     bool m_bBlinkOn = false;
-    bool m_bTimed = false;
-    float m_fBase = 0.0f;
-    float m_fSinceBase = 0.0f;
-    float m_fDelta = 0.0f;
+    FrameClock m_kClock;
 };
