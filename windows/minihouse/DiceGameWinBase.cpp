@@ -6,8 +6,6 @@
 #include "engine/core/NiMath.h"
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiSystem.h"
-#include "ui/FontSlots.h"
-#include "ui/RkLayoutGeometry.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
@@ -17,7 +15,6 @@
 #include "windows/minihouse/ToggleBut.h"
 #include "world/WdSceneSearch.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -68,23 +65,6 @@ RkSprDataPtr NumberedFrames(NiNode* pkLayout, const char* pcBase, int iFirst, in
     }
     std::int32_t x = 0, y = 0;
     return BoardFrames(pkLayout, BoardNumbered(pcBase, iFirst), kMore, x, y);
-}
-
-// A text over the layout rectangle, not taking input; null without the node.
-RkWinText* BoardText(NiNode* pkLayout, RkWin& kParent, std::int32_t ox, std::int32_t oy, const char* pcNode,
-                     int iFont, int iAlign) {
-    std::int32_t x = 0, y = 0, w = 0, h = 0;
-    if (!GetLayoutNodeRect(pkLayout, pcNode, x, y, w, h)) {
-        return nullptr;
-    }
-    RkWinText* pkText = RkWinText::New(x - ox, y - oy, static_cast<std::uint32_t>(std::max(w, 1)),
-                                       static_cast<std::uint32_t>(std::max(h, 1)), GetFontByIndex(iFont), &kParent,
-                                       nullptr, 0);
-    if (pkText) {
-        pkText->SetAlign(iAlign);
-        pkText->Enable(false);
-    }
-    return pkText;
 }
 
 // The turn of an angle about an axis.
@@ -200,16 +180,15 @@ bool DiceGameWinBase::Create(IDirectMessenger* pkOwner) {
     MakeResultDice(pkLayout);
     // The title, the countdown and the layer of the dice and effects, in this order: a
     // missing one ends the board.
-    m_pkTitle = BoardText(pkLayout, *this, m_iOriginX, m_iOriginY, "Title", 7, 5);
+    m_pkTitle = dicewin::TextOver(kBuilder, "Title", 7, 5, kBoardBlack, nullptr);
     if (!m_pkTitle) {
         return false;
     }
-    m_pkTitle->SetColor(kBoardBlack);
-    m_pkCountdown = BoardText(pkLayout, *this, m_iOriginX, m_iOriginY, "TextBox_DiceResult", 5, 5);
+    m_pkCountdown = dicewin::TextOver(kBuilder, "TextBox_DiceResult", 5, 5, dicewin::kWhite, nullptr);
     if (!m_pkCountdown) {
         return false;
     }
-    m_pkEffectLayer = BoardText(pkLayout, *this, m_iOriginX, m_iOriginY, "Frame", 1, 0);
+    m_pkEffectLayer = dicewin::TextOver(kBuilder, "Frame", 1, 0, dicewin::kWhite, nullptr);
     if (!m_pkEffectLayer) {
         return false;
     }
