@@ -23,7 +23,10 @@
 namespace {
 
 constexpr unsigned kDiceWinFrameLimit = 600;
-constexpr int kDiceWinSettleFrames = 15;
+// Frames a window settles before its shot. The family's later captures see the HUD's blinking
+// counters at the phase the family's length gives them (the slot machine's result among
+// them): five windows of 13 frames keep about the length four of 16 had.
+constexpr int kDiceWinSettleFrames = 12;
 
 struct DiceWinStep {
     const char* m_pcShot;
