@@ -1,6 +1,7 @@
 #include "ui/RkWinMgr.h"
 
 #include "engine/core/NiRenderer.h"
+#include "engine/core/NiZBufferProperty.h"
 #include "ui/UIUtil.h"
 
 #include <cstring>
@@ -39,6 +40,14 @@ RkWinMgr::~RkWinMgr() {
 bool RkWinMgr::Init() {
     m_spCamera = new RkWinCamera(NiRenderer::GetRenderer());
     m_spOverlayRoot = new NiNode();
+    // The banners over the windows draw in scene order like the windows: what a window
+    // left in the depth buffer (a model or an effect of its own) must not hide them.
+    m_spOverlayOverRoot = new NiNode();
+    NiZBufferPropertyPtr spDepth = new NiZBufferProperty();
+    spDepth->SetZBufferTest(false);
+    spDepth->SetZBufferWrite(false);
+    m_spOverlayOverRoot->AddProperty(spDepth);
+    m_spOverlayOverRoot->UpdateProperties();
     m_spTexturePalette = new NiDefaultTexturePalette();
     LiftUIRoot();
     UpdateScreenSize();
@@ -64,6 +73,7 @@ void RkWinMgr::Shutdown() {
     m_spTexturePalette = nullptr;
     m_spKeyboard = nullptr;
     m_spOverlayRoot = nullptr;
+    m_spOverlayOverRoot = nullptr;
     m_pkCursor = nullptr;
     m_pkShownTooltipWin = nullptr;
     m_pkMouseOverWin = nullptr;

@@ -45,7 +45,12 @@ public:
     RkWinCamera* GetCamera() const { return m_spCamera; }
     // The node the open windows hang under; null before Init.
     NiNode* GetRoot() const { return m_spCamera ? m_spCamera->GetUIRoot() : nullptr; }
-    NiNode* GetOverlay() const { return m_spOverlayRoot; }
+    // Where an overlay banner draws: under the windows (the result banners, which must never
+    // hide a dialog's buttons) or over them (a window's own banners, which show over it).
+    enum class OverlayLayer { UnderWindows, OverWindows };
+    NiNode* GetOverlay(OverlayLayer eLayer = OverlayLayer::UnderWindows) const {
+        return eLayer == OverlayLayer::OverWindows ? m_spOverlayOverRoot : m_spOverlayRoot;
+    }
     NiDefaultTexturePalette* GetTexturePalette() const { return m_spTexturePalette; }
 
     // --- input sources (stored by the application once its input system exists) ----------
@@ -116,8 +121,10 @@ public:
     // Culls and draws one window tree through the UI camera, as Render draws the open
     // windows (effects that draw their window outside the open list use it).
     void RenderWindowTree(NiAVObject* pkTree);
-    // Shows an animated banner until its controllers end; it draws under the windows.
-    void ShowOverlay(float fTime, NiNode* pkNode);
+    // Shows an animated banner until its controllers end, in its layer (one timer serves
+    // both: the banner shown last sets when every banner leaves).
+    void ShowOverlay(float fTime, NiNode* pkNode, OverlayLayer eLayer = OverlayLayer::UnderWindows);
+    // Every banner of both layers leaves.
     void HideOverlay(float fTime);
     // Reads the renderer's back-buffer size into the windows' screen fields.
     void UpdateScreenSize();
@@ -161,8 +168,12 @@ private:
 
     static RkWinMgr* ms_pkInstance;
 
+    // Removes every child of both overlay roots and updates them at the time.
+    void ClearOverlays(float fTime);
+
     CountdownTimer m_kOverlayTimer;
     NiNodePtr m_spOverlayRoot;
+    NiNodePtr m_spOverlayOverRoot;
     RkWinCameraPtr m_spCamera;
     RkTList<RkWinPtr> m_kRegistered;
     RkTList<RkWin*> m_kOpen;

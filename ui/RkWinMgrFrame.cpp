@@ -214,15 +214,15 @@ void RkWinMgr::Update(float fTime) {
             spWin->UpdateScene(fTime);
         }
     }
-    if (!m_spOverlayRoot) {
+    if (m_kOverlayTimer.Update(fTime) == CountdownTimer::EXPIRED) {
+        ClearOverlays(fTime);
         return;
     }
-    if (m_kOverlayTimer.Update(fTime) == CountdownTimer::EXPIRED) {
-        for (unsigned int i = m_spOverlayRoot->GetArrayCount(); i > 0; --i) {
-            m_spOverlayRoot->DetachChildAt(i - 1);
+    for (NiNode* pkRoot : {m_spOverlayRoot.Get(), m_spOverlayOverRoot.Get()}) {
+        if (pkRoot) {
+            pkRoot->Update(fTime, true);
         }
     }
-    m_spOverlayRoot->Update(fTime, true);
 }
 
 void RkWinMgr::Render(NiRenderer* pkRenderer) {
@@ -251,6 +251,12 @@ void RkWinMgr::Render(NiRenderer* pkRenderer) {
         NiVisibleArray kVisible(kVisibleArraySize, kVisibleArraySize);
         RkWinCullingProcess kCuller(&kVisible);
         NiCullAndRenderScene(m_spCamera, pkRoot, kCuller, &kVisible);
+        // A window's own banners over every window.
+        if (m_spOverlayOverRoot && m_spOverlayOverRoot->GetChildCount() != 0) {
+            NiVisibleArray kOverVisible(kVisibleArraySize, kVisibleArraySize);
+            NiCullingProcess kOverCuller(&kOverVisible);
+            NiCullAndRenderScene(m_spCamera, m_spOverlayOverRoot, kOverCuller, &kOverVisible);
+        }
         pkRenderer->SetAccumulator(spSorter);
     }
     // The tooltip shows exactly while its window keeps the mouse.
@@ -263,25 +269,32 @@ void RkWinMgr::Render(NiRenderer* pkRenderer) {
 
 // --- overlay ------------------------------------------------------------------------------
 
-void RkWinMgr::ShowOverlay(float fTime, NiNode* pkNode) {
-    if (!m_spOverlayRoot || !pkNode) {
+void RkWinMgr::ShowOverlay(float fTime, NiNode* pkNode, OverlayLayer eLayer) {
+    NiNode* pkRoot = GetOverlay(eLayer);
+    if (!pkRoot || !pkNode) {
         return;
     }
-    m_spOverlayRoot->AttachChild(pkNode, true);
-    m_spOverlayRoot->UpdateProperties();
-    m_spOverlayRoot->UpdateEffects();
-    m_spOverlayRoot->SetTranslate(NiPoint3(0.0f, 0.0f, 100.0f));
+    pkRoot->AttachChild(pkNode, true);
+    pkRoot->UpdateProperties();
+    pkRoot->UpdateEffects();
+    pkRoot->SetTranslate(NiPoint3(0.0f, 0.0f, 100.0f));
     const auto& kStart = GetUiServices().m_kStartControllers;
     m_kOverlayTimer.m_fDuration = kStart ? kStart(pkNode, fTime) : 0.0f;
     m_kOverlayTimer.Start(fTime, CountdownTimer::EXPIRED);
 }
 
 void RkWinMgr::HideOverlay(float fTime) {
-    if (!m_spOverlayRoot) {
-        return;
+    ClearOverlays(fTime);
+}
+
+void RkWinMgr::ClearOverlays(float fTime) {
+    for (NiNode* pkRoot : {m_spOverlayRoot.Get(), m_spOverlayOverRoot.Get()}) {
+        if (!pkRoot) {
+            continue;
+        }
+        for (unsigned int i = pkRoot->GetArrayCount(); i > 0; --i) {
+            pkRoot->DetachChildAt(i - 1);
+        }
+        pkRoot->Update(fTime, true);
     }
-    for (unsigned int i = m_spOverlayRoot->GetArrayCount(); i > 0; --i) {
-        m_spOverlayRoot->DetachChildAt(i - 1);
-    }
-    m_spOverlayRoot->Update(fTime, true);
 }

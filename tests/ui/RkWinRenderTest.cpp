@@ -30,6 +30,7 @@ protected:
     }
 
     std::size_t Draws() const { return m_spLog->Matching("DrawIndexedPrimitive").size(); }
+    std::vector<std::string> FrameWithBanner(RkWinMgr::OverlayLayer eLayer);
 };
 
 TEST_F(WinRenderTest, ShownWindowsAreDrawnThroughTheUICamera) {
@@ -73,35 +74,52 @@ TEST_F(WinRenderTest, ShownWindowsAreDrawnThroughTheUICamera) {
     m_spRenderer->SetAccumulator(nullptr);
 }
 
-TEST_F(WinRenderTest, ABannerDrawsUnderTheWindows) {
+// The draws of one frame with a dialog open and a banner shown in the layer: the banner's
+// shape has four triangles, the window's quad two, so their draws tell them apart.
+std::vector<std::string> WinRenderTest::FrameWithBanner(RkWinMgr::OverlayLayer eLayer) {
     m_spModes->AddAdapter(Mode(800, 600, 60), {Mode(800, 600, 60)});
-    ASSERT_NE(CreateWindowed(), nullptr);
+    EXPECT_NE(CreateWindowed(), nullptr);
     ResetWinInput();
     m_pkMgr = new RkWinMgr();
-    ASSERT_TRUE(m_pkMgr->Init());
+    EXPECT_TRUE(m_pkMgr->Init());
     m_pkMgr->Open(MakeWin("dialog", 10, 10));
-    // The banner's shape has four triangles, the window's quad two: their draws tell
-    // them apart.
     auto* positions = new NiPoint3[8]{{0, 0, 0},  {64, 0, 0},  {0, 32, 0},  {64, 32, 0},
                                       {64, 0, 0}, {128, 0, 0}, {64, 32, 0}, {128, 32, 0}};
     auto* list = new std::uint16_t[12]{0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
     NiNodePtr spBanner = new NiNode();
     spBanner->AttachChild(new NiTriShape(new NiTriShapeData(8, positions, nullptr, nullptr, nullptr, 0, 0, 4, list)));
-    m_pkMgr->ShowOverlay(0.0f, spBanner);
+    m_pkMgr->ShowOverlay(0.0f, spBanner, eLayer);
+    EXPECT_EQ(spBanner->GetParent(), m_pkMgr->GetOverlay(eLayer));
 
-    ASSERT_TRUE(m_spRenderer->BeginFrame());
-    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
+    EXPECT_TRUE(m_spRenderer->BeginFrame());
+    EXPECT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(
         m_spRenderer->GetDefaultRenderTargetGroup(), NiRenderer::CLEAR_BACKBUFFER));
     const std::size_t uiBefore = Draws();
     m_pkMgr->Update(0.0f);
     m_pkMgr->Render(m_spRenderer);
     const std::vector<std::string> draws = m_spLog->Matching("DrawIndexedPrimitive");
-    ASSERT_EQ(draws.size() - uiBefore, 2u);
-    EXPECT_NE(draws[uiBefore].find(", 4)"), std::string::npos) << "the banner first: " << draws[uiBefore];
-    EXPECT_NE(draws.back().find(", 2)"), std::string::npos) << "the window over it: " << draws.back();
     m_spRenderer->EndUsingRenderTargetGroup();
     m_spRenderer->EndFrame();
     m_spRenderer->DisplayFrame();
+    return {draws.begin() + static_cast<std::ptrdiff_t>(uiBefore), draws.end()};
+}
+
+TEST_F(WinRenderTest, ABannerDrawsUnderTheWindows) {
+    const std::vector<std::string> draws = FrameWithBanner(RkWinMgr::OverlayLayer::UnderWindows);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_NE(draws.front().find(", 4)"), std::string::npos) << "the banner first: " << draws.front();
+    EXPECT_NE(draws.back().find(", 2)"), std::string::npos) << "the window over it: " << draws.back();
+}
+
+// A window's own banner (the dice board's jackpot) shows over the windows, and leaves with
+// the other layer's banners.
+TEST_F(WinRenderTest, AWindowsOwnBannerDrawsOverTheWindows) {
+    const std::vector<std::string> draws = FrameWithBanner(RkWinMgr::OverlayLayer::OverWindows);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_NE(draws.front().find(", 2)"), std::string::npos) << "the window first: " << draws.front();
+    EXPECT_NE(draws.back().find(", 4)"), std::string::npos) << "the banner over it: " << draws.back();
+    m_pkMgr->HideOverlay(1.0f);
+    EXPECT_EQ(m_pkMgr->GetOverlay(RkWinMgr::OverlayLayer::OverWindows)->GetChildCount(), 0u);
 }
 
 } // namespace

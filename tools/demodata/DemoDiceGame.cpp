@@ -11,9 +11,10 @@
 namespace {
 
 // Even/odd, big/small, a double, a triple, any triple, the totals 4/17, 5/16, 6/15, 7/14,
-// 8/13 and 9-12, a pair, and a face shown by one, two or three dice.
-constexpr std::array<std::uint16_t, 15> kDemoDiceRates = {200,  200,  1100, 18100, 3100, 6100, 3100, 1800,
-                                                          1300, 900,  700,  600,   200,  300,  400};
+// 8/13 and 9-12, a pair, and a face shown by one, two or three dice: what the payout sheet
+// tells (1 : n pays n + 1 times the stake, the stake with it).
+constexpr std::array<std::uint16_t, 15> kDemoDiceRates = {200,  200, 900, 15100, 2500, 5100, 1900, 1500,
+                                                          1300, 900, 700, 600,   200,  300,  400};
 
 struct DiceTaskText {
     const char* m_pcFile;

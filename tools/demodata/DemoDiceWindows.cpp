@@ -103,13 +103,6 @@ std::string DemoDiceReportLayout() {
     return d;
 }
 
-// The folded board: one chip-shaped button.
-std::string DemoDiceMinLayout() {
-    std::string d = std::string("root DiceGameMainMin\n") + kDiceWinTextures;
-    d += DemoButton("100CopperNor", "100CopperClick", "100CopperOver", 0, 0, 56, 40, "iface", kDemoAtlasButtonV);
-    return d;
-}
-
 // The hall of fame: two tabs, the column heads, the list of 15 rows with its bar, the
 // medals and the OK button.
 std::string DemoDiceHallOfFameLayout() {
@@ -171,8 +164,8 @@ std::string DemoDiceFaceTexture() {
 }
 
 // The bet buttons' pictures: one picture per row of the board, each kind a column of three
-// captioned looks (normal, staked, lost) the size of its button; a shared glow is the
-// highlight drawn over a button (the fourth frame).
+// captioned looks (normal, staked, lost) the size of its button, then the highlight drawn
+// over it (the fourth frame).
 struct DemoBetRow {
     const char* m_pcPicture;
     int m_iW;
@@ -212,12 +205,16 @@ std::vector<DemoBetRow> DemoBetRows() {
     return rows;
 }
 
-// The looks of the bet buttons: green felt, brighter when staked, grey when lost.
+// The looks of the bet buttons: green felt, brighter when staked, grey when lost, and the
+// highlight drawn over a button (a golden edge over a faint glow). The button draws every
+// frame from its first frame's picture, so the highlight shares the row's picture.
+constexpr int kDemoBetLooks = 4;
+
 std::vector<std::uint8_t> DemoBetRowPicture(const DemoBetRow& row) {
     const DemoColour fills[3] = {{40, 90, 50, 255}, {70, 150, 80, 255}, {70, 70, 70, 255}};
     const DemoColour captions[3] = {{250, 245, 220, 255}, {255, 255, 255, 255}, {170, 170, 170, 255}};
     DemoPicture picture(static_cast<std::uint16_t>(row.m_iW * static_cast<int>(row.m_kKinds.size())),
-                        static_cast<std::uint16_t>(row.m_iH * 3));
+                        static_cast<std::uint16_t>(row.m_iH * kDemoBetLooks));
     for (std::size_t k = 0; k < row.m_kKinds.size(); ++k) {
         const int x = row.m_iW * static_cast<int>(k);
         for (int look = 0; look < 3; ++look) {
@@ -226,17 +223,23 @@ std::vector<std::uint8_t> DemoBetRowPicture(const DemoBetRow& row) {
             picture.Caption(x, y, row.m_iW, row.m_iH, DemoText(row.m_kKinds[k].second), captions[look],
                             row.m_iW < 60 ? 11 : 13, true);
         }
+        picture.Panel(x, row.m_iH * 3, row.m_iW, row.m_iH, 2, {255, 230, 80, 40}, {255, 230, 80, 220});
     }
     return picture.ToTga();
 }
 
 // The chips and the command buttons, a row of four looks (normal, pressed, over, disabled)
 // each: the six mini-house chips, the five gamble-house chips, then hall of fame, help
-// and exit.
+// and exit, and last the folded board's button (three looks, the chips' colours).
 constexpr int kDemoChipW = 64;
 constexpr int kDemoChipH = 32;
 constexpr int kDemoCommandW = 70;
 constexpr int kDemoCommandH = 24;
+constexpr int kDemoFoldW = 56;
+constexpr int kDemoFoldH = 40;
+constexpr int kDemoFoldY = kDemoChipH * 11 + kDemoCommandH * 3;
+constexpr int kDemoButtonsW = kDemoCommandW * 4;
+constexpr int kDemoButtonsH = kDemoFoldY + kDemoFoldH;
 const char* const kDemoChipCaptions[] = {"100 코퍼", "1 실버", "10 실버", "100 실버", "1 골드", "MAX",
                                          "100",      "500",    "1000",    "10000",    "MAX"};
 const char* const kDemoCommandCaptions[] = {"명예의 전당", "도움말", "나가기"};
@@ -248,7 +251,7 @@ std::vector<std::uint8_t> DemoBoardButtonsPicture() {
         {255, 250, 235, 255},
         {140, 140, 140, 255},
     };
-    DemoPicture picture(kDemoCommandW * 4, kDemoChipH * 11 + kDemoCommandH * 3);
+    DemoPicture picture(kDemoButtonsW, kDemoButtonsH);
     int y = 0;
     for (const char* caption : kDemoChipCaptions) {
         picture.Button(0, y, kDemoChipW, kDemoChipH, DemoText(caption), 4, chipLooks, 12);
@@ -258,7 +261,22 @@ std::vector<std::uint8_t> DemoBoardButtonsPicture() {
         picture.Button(0, y, kDemoCommandW, kDemoCommandH, DemoText(caption), 3, kDemoButtonLooks, 12);
         y += kDemoCommandH;
     }
+    picture.Button(0, kDemoFoldY, kDemoFoldW, kDemoFoldH, DemoText("주사위"), 3, chipLooks, 12);
     return picture.ToTga();
+}
+
+std::string DemoBoardButtonsTexture() {
+    return "texture buttons file \"DiceBoardButtons.tga\" size " + std::to_string(kDemoButtonsW) + " " +
+           std::to_string(kDemoButtonsH) + "\n";
+}
+
+// The folded board: one button, captioned with the game it brings back.
+std::string DemoDiceMinLayout() {
+    std::string d = std::string("root DiceGameMainMin\n") + kDiceWinTextures + DemoBoardButtonsTexture();
+    d += "button 100Copper 0 0 " + std::to_string(kDemoFoldW) + " " + std::to_string(kDemoFoldH) +
+         " texture buttons uv 0 " + std::to_string(kDemoFoldY) + " " + std::to_string(kDemoFoldW) + " " +
+         std::to_string(kDemoFoldH) + " states Nor Click Over\n";
+    return d;
 }
 
 // A bet button: its node and the nodes with the suffixes 02 (staked), 03 (lost) and 04
@@ -269,7 +287,7 @@ std::string DemoDiceBet(const std::string& node, int x, int y, const DemoBetRow&
     std::string d = DemoQuad(node, x, y, row.m_iW, row.m_iH, tex + "0" + size);
     d += DemoQuad(node + "02", x, y, row.m_iW, row.m_iH, tex + std::to_string(row.m_iH) + size);
     d += DemoQuad(node + "03", x, y, row.m_iW, row.m_iH, tex + std::to_string(2 * row.m_iH) + size);
-    d += DemoQuad(node + "04", x, y, row.m_iW, row.m_iH, "texture glow alpha");
+    d += DemoQuad(node + "04", x, y, row.m_iW, row.m_iH, tex + std::to_string(3 * row.m_iH) + size);
     return d;
 }
 
@@ -283,12 +301,9 @@ std::string DemoDiceMainLayout(bool gamble) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         d += "texture bets" + std::to_string(r + 1) + " file \"" + rows[r].m_pcPicture + "\" size " +
              std::to_string(rows[r].m_iW * static_cast<int>(rows[r].m_kKinds.size())) + " " +
-             std::to_string(rows[r].m_iH * 3) + "\n";
+             std::to_string(rows[r].m_iH * kDemoBetLooks) + "\n";
     }
-    d += "texture glow color 0 0 0 0 size 16 16\npaint glow 0 0 16 2 255 230 80 220\npaint glow 0 14 16 2 255 230 80 220\n"
-         "paint glow 0 0 2 16 255 230 80 220\npaint glow 14 0 2 16 255 230 80 220\npaint glow 2 2 12 12 255 230 80 40\n";
-    d += "texture buttons file \"DiceBoardButtons.tga\" size " + std::to_string(kDemoCommandW * 4) + " " +
-         std::to_string(kDemoChipH * 11 + kDemoCommandH * 3) + "\n";
+    d += DemoBoardButtonsTexture();
     d += "texture lamp color 255 220 90 255 size 8 8\n";
     d += "texture marker color 230 80 60 255 size 8 8\n";
     d += DemoDiceDigitTexture("digits", "250 230 120 255");

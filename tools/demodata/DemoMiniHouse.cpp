@@ -60,7 +60,7 @@ constexpr HouseText kHouseTexts[] = {
     {"TextData2.zrn", 0x839089AE, "설정을 바꾸시겠습니까?"},
     {"TextData2.zrn", 0x3F4F363A, "기한 없음"},
     {"TextData.zrn", 0x96F8F4F0, "마이 홈 아이템"},
-    {"TextData2.zrn", 0xD7F9364E, "마이 홈 창 열기"},
+    {"TextData2.zrn", 0xD7F9364E, "창 다시 열기"},
     // The furniture menu and the furniture repair window.
     {"TextData2.zrn", 0xE4EAF2C1, "사용하기"},
     {"TextData2.zrn", 0x7B955F84, "게임하기"},

@@ -15,6 +15,7 @@ constexpr DevDiceDialect kMiniHouseDice = {
     7296, 7312, 7344, 7354, 7360, 7392, 7400,
     22, 11, 15,                          // the hall of fame, the item's reward
     2, 0,                                // two others, both sitting down in the first round
+    true,                                // the player's purse is the table's to keep
 };
 constexpr std::uint16_t kDiceRewardOk = 7424;
 constexpr std::uint16_t kDiceRankOk = 7448;
@@ -95,6 +96,19 @@ const DevDiceDialect& DevDice::MiniHouseDialect() {
     return kMiniHouseDice;
 }
 
+std::uint64_t DevDice::PurseOf(int connection) const {
+    const auto found = m_purses.find(connection);
+    return found != m_purses.end() ? found->second : kStartPurse;
+}
+
+std::pair<int, DevReply> DevDice::MoneyOf(int connection) const {
+    const std::uint64_t purse = PurseOf(connection);
+    std::vector<std::uint8_t> body;
+    DicePut32(body, static_cast<std::uint32_t>(purse));
+    DicePut32(body, static_cast<std::uint32_t>(purse >> 32));
+    return {connection, DevReply{4, 51, body}};
+}
+
 std::size_t DevDice::RankCount(bool second) {
     return second ? kDiceRankSecond.size() : kDiceRankFirst.size();
 }
@@ -136,6 +150,11 @@ DevDice::Sends DevDice::Join(int connection, std::uint16_t handle, long long now
     Table& table = m_tables[connection];
     table.handle = handle;
     table.roundStartMs = nowMs;
+    // The purse first, so that the board opens on it.
+    if (m_dialect.keepsPurse) {
+        m_purses.emplace(connection, kStartPurse);
+        sends.push_back(MoneyOf(connection));
+    }
     // The seven past rounds, newest first; the round starts now, waiting for bets; the
     // others already seated.
     std::vector<std::uint8_t> body;
@@ -203,8 +222,13 @@ DevDice::Sends DevDice::Handle(int connection, std::uint16_t handle, unsigned co
         const bool bet = command == m_dialect.betReq;
         std::vector<std::uint8_t> body;
         if (bet) {
-            DicePut16(body, open ? m_dialect.betOk : m_dialect.betLate);
-            if (open) {
+            std::uint64_t staked = 0;
+            for (const auto& own : table.ownBets) {
+                staked += own.second;
+            }
+            const bool taken = open && (!m_dialect.keepsPurse || staked + amount <= PurseOf(connection));
+            DicePut16(body, taken ? m_dialect.betOk : m_dialect.betLate);
+            if (taken) {
                 table.ownBets[kind] += amount;
             }
         } else {
@@ -298,6 +322,20 @@ DevDice::Sends DevDice::RoundEvent(int connection, Table& table, int step) {
         break;
     }
     case DiceEvent::End: {
+        // The purse pays the stakes and takes what even, odd, big and small won, less the
+        // fee on the sum; the money comes before the round's end resets the board.
+        if (m_dialect.keepsPurse && !table.ownBets.empty()) {
+            std::uint64_t& purse = m_purses.emplace(connection, kStartPurse).first->second;
+            std::uint64_t won = 0;
+            for (const auto& [kind, amount] : table.ownBets) {
+                purse -= std::min<std::uint64_t>(purse, amount);
+                if (Wins(kind, dice)) {
+                    won += 2ull * amount;
+                }
+            }
+            purse += won - won * kFeePerMille / 1000;
+            sends.push_back(MoneyOf(connection));
+        }
         std::vector<std::uint8_t> body;
         DicePut32(body, 0);
         body.insert(body.end(), dice.begin(), dice.end());

@@ -10,7 +10,10 @@
 //
 // The server decides the dice with its own generator (a fixed seed: the same rounds every
 // run) and pays only even, odd, big and small (double the stake) in its announcements; the
-// client works out its own winnings from the roll.
+// client works out its own winnings from the roll. The mini house's table keeps the
+// player's purse: the money (4/51) comes with the first join, a bet above what is left of
+// it is refused, and the round's end settles it (the stakes taken, what even, odd, big and
+// small won paid less the fee) before the board is reset.
 //
 // The gamble house's tables play the same round with twin messages of department 47
 // (tools/devserver/DevGambleDice.h): a table is made with the dialect of its house.
@@ -40,6 +43,7 @@ struct DevDiceDialect {
     unsigned rankReq, rewardInfoReq, rewardReq;
     std::size_t others;       // the other players of the table
     std::size_t seatedAtJoin; // of those, the ones seated when the player joins
+    bool keepsPurse;          // the table keeps the player's money (4/51) and stakes within it
 };
 
 class DevDice {
@@ -59,6 +63,8 @@ public:
     static constexpr std::array<const char*, 3> kOtherNames = {"Rolly", "Dicey", "Lucky"};
     // The seven past rounds the join tells are rounds kHistoryRound ... + 6.
     static constexpr std::uint32_t kHistoryRound = 1000;
+    // The player's money when it first sits down: 1 gem 23 gold 456 silver 780 copper.
+    static constexpr std::uint64_t kStartPurse = 123456780;
 
     static const DevDiceDialect& MiniHouseDialect();
 
@@ -73,10 +79,15 @@ public:
     Sends Join(int connection, std::uint16_t handle, long long nowMs, std::string& note);
     // What the running tables send by `nowMs`.
     Sends Tick(long long nowMs);
-    // The connection is gone: its table ends.
-    void Forget(int connection) { m_tables.erase(connection); }
+    // The connection is gone: its table and its purse end.
+    void Forget(int connection) {
+        m_tables.erase(connection);
+        m_purses.erase(connection);
+    }
     bool IsSeated(int connection) const { return m_tables.count(connection) != 0; }
     const DevDiceDialect& Dialect() const { return m_dialect; }
+    // The money of the connection's character (kStartPurse before it first sits down).
+    std::uint64_t PurseOf(int connection) const;
 
     // The dice of round `round` (1-6 each).
     static std::array<std::uint8_t, 3> DiceOf(std::uint32_t round);
@@ -95,9 +106,13 @@ private:
         std::map<std::uint32_t, std::uint32_t> ownBets;
     };
     Sends RoundEvent(int connection, Table& table, int step);
+    // The money message (4/51) of the connection's purse.
+    std::pair<int, DevReply> MoneyOf(int connection) const;
 
     DevDiceDialect m_dialect;
     std::map<int, Table> m_tables;
+    // The purses outlive a table: leaving and joining again keeps what the player won.
+    std::map<int, std::uint64_t> m_purses;
 };
 
 } // namespace devserver

@@ -11,6 +11,7 @@ constexpr DevDiceDialect kGambleDice = {
     9744, 9760, 9776, 9787, 9792, 9824, 9840,
     DevDiceDialect::kNone, DevDiceDialect::kNone, DevDiceDialect::kNone, // no mini-house requests
     3, 2, // Rolly and Dicey seated, Lucky comes
+    false, // the coins are the house's balances (the scenario's), not the table's
 };
 constexpr std::size_t kGambleSitSize = 4; // object, seat, heading
 constexpr unsigned kGambleRankFirst = 107;

@@ -30,7 +30,7 @@ bool BettingBut::Create(std::int32_t x, std::int32_t y, RkSprData* pkData, NiNod
     m_fBlink = 0.0f;
     m_bFadingIn = true;
     m_bBlinkOn = false;
-    m_bTimed = false;
+    m_kClock.Restart();
     // The highlight is the fourth frame drawn over the button, never its own face.
     if (m_uiFrameCount > kBetOverlayFrame) {
         m_pkOverlay = RkWinSpr::New(0, 0, pkData, this, nullptr, 0);
@@ -163,41 +163,42 @@ void BettingBut::ResetLook() {
     m_bFadingIn = true;
     SetFace(0);
     m_fAlpha = 1.0f;
-    SetAlpha(m_fAlpha);
+    ApplyAlpha();
+}
+
+void BettingBut::SetBoardAlpha(float fAlpha) {
+    m_fBoardAlpha = fAlpha;
+    ApplyAlpha();
+}
+
+void BettingBut::ApplyAlpha() {
+    SetAlpha(m_fAlpha * m_fBoardAlpha);
 }
 
 void BettingBut::Update(float fTime) {
     RkWinBut::Update(fTime);
-    if (!m_bTimed) {
-        m_bTimed = true;
-        m_fBase = fTime;
-        m_fSinceBase = 0.0f;
-        m_fDelta = 0.0f;
-    } else {
-        const float fSince = fTime - m_fBase;
-        m_fDelta = fSince - m_fSinceBase;
-        m_fSinceBase = fSince;
-    }
+    m_kClock.Tick(fTime);
+    const float fDelta = m_kClock.m_fDelta;
     if (!m_bFadingIn) {
         if (m_fAlpha > kFadeFloor) {
-            m_fAlpha -= m_fDelta;
+            m_fAlpha -= fDelta;
         } else {
             // Faded out: the result's frame shows and the button fades back in.
             SetFace(m_uiAfterFade);
             m_bFadingIn = true;
         }
-        SetAlpha(m_fAlpha);
+        ApplyAlpha();
         return;
     }
     if (m_fAlpha < 1.0f) {
-        m_fAlpha += m_fDelta;
+        m_fAlpha += fDelta;
         if (m_fAlpha > 1.0f) {
             m_fAlpha = 1.0f;
         }
-        SetAlpha(m_fAlpha);
+        ApplyAlpha();
     }
     if (m_iMode == MODE_WON) {
-        m_fBlink += m_fDelta;
+        m_fBlink += fDelta;
         if (m_fBlink > kBlinkSeconds) {
             m_bBlinkOn = !IsOverlayShown();
             ShowOverlay(m_bBlinkOn);

@@ -6,6 +6,7 @@
 // player did not stake on stays frozen. Modes 2-4 take no input.
 
 #include "ui/RkWinBut.h"
+#include "windows/minihouse/FrameClock.h"
 
 #include <cstdint>
 
@@ -42,20 +43,23 @@ public:
     void ResetLook();
     bool IsOverlayShown() const;
     float GetButAlpha() const { return m_fAlpha; }
+    // The board's own alpha (its fade-in): the button's own material would otherwise hold
+    // it at its own alpha while the board around it fades.
+    void SetBoardAlpha(float fAlpha);
 
 private:
     void ShowOverlay(bool bShow);
+    // The button's alpha times the board's, on its material.
+    void ApplyAlpha();
 
     RkWinSpr* m_pkOverlay = nullptr;
     std::int32_t m_iMode = MODE_NORMAL;
     bool m_bHighlight = false;
     float m_fAlpha = 1.0f;
+    float m_fBoardAlpha = 1.0f;
     bool m_bFadingIn = true;
     std::uint32_t m_uiAfterFade = 0;
     float m_fBlink = 0.0f;
     bool m_bBlinkOn = false;
-    bool m_bTimed = false;
-    float m_fBase = 0.0f;
-    float m_fSinceBase = 0.0f;
-    float m_fDelta = 0.0f;
+    FrameClock m_kClock;
 };

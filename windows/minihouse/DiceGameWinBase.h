@@ -7,6 +7,9 @@
 // task drives it through the display operations below and reads its clicks; the board
 // plays the round's presentation in Update by the task's phase. What the variants differ
 // in is their DiceBoardSpec and the three requests they send (leave, hall of fame, purse).
+// The class stands in three files: the creation from the layout (DiceGameWinBase.cpp), the
+// display operations and input (DiceGameWinBaseDisplay.cpp) and the round's presentation
+// (DiceGameWinBaseRound.cpp).
 
 #include "engine/core/NiNode.h"
 #include "game/DiceGameWinViews.h"
@@ -14,6 +17,7 @@
 #include "minihouse/ResElement.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinFrame.h"
+#include "windows/minihouse/FrameClock.h"
 
 #include <array>
 #include <cstdint>
@@ -138,6 +142,10 @@ public:
     // left the table).
     void HideInnerNode() override;
 
+    // The board's fade reaches the bet buttons and the shares, which carry alphas of their
+    // own.
+    void SetAlpha(float fAlpha) override;
+
     void OnCommand(std::int32_t iId, std::intptr_t data) override;
     void ProcessInput(bool& bTook) override;
     void Update(float fTime) override;
@@ -194,19 +202,28 @@ protected:
 
 private:
     std::int32_t Phase() const;
+    // The creation's steps, in the layout's order (DiceGameWinBase.cpp).
+    void MakeTimerAndLights(UIUtil& kBuilder);
+    void MakeBets(NiNode* pkLayout);
+    void MakeHistoryPlaces(UIUtil& kBuilder);
+    void MakeShares(NiNode* pkLayout);
+    void MakeDigits(NiNode* pkLayout);
+    void MakeButtons(UIUtil& kBuilder, NiNode* pkLayout);
+    void MakeResultDice(NiNode* pkLayout);
     RkWinSpr* MakeDigit(NiNode* pkLayout, const char* pcPlace, RkSprData* pkDigits);
     void MakeTooltips(UIUtil& kBuilder);
+    // The shared tooltip window with the text, remembered under the name for GetTooltipOf.
+    void Tip(RkWin* pkWin, const std::string& kName, const char* pcText);
     void LoadEffects();
     void LoadDice();
     static void ShowDigits(const std::vector<RkWinSpr*>& kDigits, std::uint64_t ullValue);
     static std::vector<std::int32_t> DigitsOf(const std::vector<RkWinSpr*>& kDigits);
     void ShowPurse();
-    void Timing(float fTime);
     void PlaySound(int iSound) const;
+    std::uint64_t Amount(std::uint64_t ullValue) const;
+    // The round's presentation (DiceGameWinBaseRound.cpp).
     void ShowDice(bool bShow);
     void ShowResult();
-    void UpdateEffects(float fTime);
-    std::uint64_t Amount(std::uint64_t ullValue) const;
 
     const DiceBoardSpec& m_kSpec;
     NiNodePtr m_spLayout;
@@ -250,10 +267,8 @@ private:
 
     std::int32_t m_iChipIndex = 0;
     std::int32_t m_iPhaseOverride = -1;
-    bool m_bTimed = false;
-    float m_fBase = 0.0f;
-    float m_fSinceBase = 0.0f;
-    float m_fDelta = 0.0f;
+    float m_fBoardAlpha = 1.0f;
+    FrameClock m_kClock;
     float m_fNow = 0.0f;
     std::uint64_t m_ullAmountTarget = 0;
     std::uint64_t m_ullShownAmount = 0;

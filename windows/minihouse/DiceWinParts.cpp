@@ -16,6 +16,7 @@
 #include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 #include "ui/UIUtil.h"
+#include "windows/minihouse/MiniHousePage.h"
 
 #include <algorithm>
 #include <string>
@@ -116,23 +117,8 @@ RkWinText* SpriteWithCaption(UIUtil& kBuilder, const char* pcNode, int iAlign, c
 }
 
 SlideBar* MakeBar(UIUtil& kBuilder, std::int32_t iCommand) {
-    NiNode* pkLayout = kBuilder.GetLayout();
-    RkWin* pkParent = kBuilder.GetParent();
-    if (!pkLayout || !pkParent) {
-        return nullptr;
-    }
-    std::int32_t ox = 0, oy = 0, sx = 0, sy = 0;
-    kBuilder.GetOrigin(ox, oy);
-    RkSprDataPtr spSlider = CreateSprDataFromLayout(pkLayout, "SlideBar_SlideBtnMiddle", sx, sy);
-    SlideBar* pkBar = spSlider ? SlideBar::New(pkLayout, "SlideBar", "SlideBar_UpBtn", "SlideBar_DnBtn", spSlider, 0,
-                                               pkParent)
-                               : nullptr;
-    if (pkBar) {
-        pkBar->SetCommandId(iCommand);
-        // The bar finds its nodes in layout coordinates: bring it under the window.
-        pkBar->RkWin::SetPos(-ox, -oy);
-    }
-    return pkBar;
+    // The house pages' bar: the same nodes, under the window.
+    return MiniHousePage::MakeBar(kBuilder, iCommand);
 }
 
 void SyncScroll(SlideListWin* pkList, SlideBar* pkBar) {

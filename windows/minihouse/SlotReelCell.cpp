@@ -55,20 +55,20 @@ void SlotReelCell::Reset() {
     m_kSpeed.StartEase(0.0f, m_fTopSpeed, m_fSpinUpTime);
     m_fOvershoot = 0.0f;
     m_ePhase = kStopped;
-    m_bStartRecorded = false;
+    m_kClock.Restart();
     SetTop(0.0f);
 }
 
 void SlotReelCell::StartSpin() {
     m_fLoopTimer = 0.0f;
     m_ePhase = kSpinning;
-    m_bStartRecorded = false;
+    m_kClock.Restart();
     m_kSpeed.StartEase(0.0f, m_fTopSpeed, m_fSpinUpTime);
 }
 
 void SlotReelCell::StopAt(std::uint32_t s) {
     m_ePhase = kRunningOut;
-    m_bStartRecorded = false;
+    m_kClock.Restart();
     SetTop((static_cast<float>(s % 9) + kRunOutSymbols) / 9.0f);
     const std::uint32_t uiRandom = m_kRandom ? m_kRandom() : ReelRandom();
     // Whole pixels, 0 to 14.
@@ -83,20 +83,17 @@ void SlotReelCell::Step(float fTime) {
     if (m_ePhase == kStopped) {
         return;
     }
-    if (!m_bStartRecorded) {
-        m_bStartRecorded = true;
-        m_fStart = fTime;
-        m_fElapsed = 0.0f;
-        m_fDelta = 0.0f;
+    // The first step only starts the clock.
+    const bool bStarted = m_kClock.m_bStarted;
+    m_kClock.Tick(fTime);
+    if (!bStarted) {
         return;
     }
-    const float fElapsed = fTime - m_fStart;
-    m_fDelta = fElapsed - m_fElapsed;
-    m_fElapsed = fElapsed;
+    const float fDelta = m_kClock.m_fDelta;
     float fMove = 0.0f;
     switch (m_ePhase) {
     case kSpinning: {
-        const bool bDone = m_kSpeed.StepEase(m_fDelta);
+        const bool bDone = m_kSpeed.StepEase(fDelta);
         const float fSpeed = bDone ? m_fTopSpeed : m_kSpeed.GetValue();
         if (m_fLoopTimer > kReelLoopSeconds) {
             if (SoundMgr* pkSound = SoundMgr::GetInstance()) {
@@ -104,13 +101,13 @@ void SlotReelCell::Step(float fTime) {
             }
             m_fLoopTimer = 0.0f;
         } else {
-            m_fLoopTimer += m_fDelta;
+            m_fLoopTimer += fDelta;
         }
-        fMove = m_fDelta * fSpeed;
+        fMove = fDelta * fSpeed;
         break;
     }
     case kRunningOut:
-        if (m_kSpeed.StepDecay(m_fDelta)) {
+        if (m_kSpeed.StepDecay(fDelta)) {
             m_ePhase = kSettling;
             m_kSpeed.StartDecay(m_fOvershoot, kSettleSeconds, kSettleSpeed);
             return;
@@ -118,7 +115,7 @@ void SlotReelCell::Step(float fTime) {
         fMove = m_kSpeed.GetStep();
         break;
     case kSettling:
-        if (m_kSpeed.StepDecay(m_fDelta)) {
+        if (m_kSpeed.StepDecay(fDelta)) {
             m_ePhase = kStopped;
             return;
         }

@@ -6,6 +6,7 @@
 
 #include "ui/RkWinSpr.h"
 #include "windows/minihouse/EaseRamp.h"
+#include "windows/minihouse/FrameClock.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,10 +48,7 @@ private:
     float m_fTopSpeed = 550.0f;
     float m_fSpinUpTime = 5.0f;
     EaseRamp m_kSpeed;
-    float m_fStart = 0.0f;
-    float m_fElapsed = 0.0f;
-    float m_fDelta = 0.0f;
-    bool m_bStartRecorded = false;
+    FrameClock m_kClock;
     float m_fOvershoot = 0.0f;
     float m_fLoopTimer = 0.0f;
     float m_fTop = 0.0f;

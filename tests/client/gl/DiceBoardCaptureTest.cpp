@@ -2,11 +2,11 @@
 // mini-house board while betting, with a stake of 12 silver 500 copper on three kinds and
 // other players' shares on two (DiceBoardBetting.png); after a roll of 3-3-3 with the
 // staked triple won, the other staked kinds lost and the rest frozen, the three dice at
-// rest a second after they fell (DiceBoardDice.png) and the result a moment after it shows,
-// with the result dice, their flashes and the jackpot banner (DiceBoardResult.png), the
-// winnings then counted up to 1 gold 250 silver; and the gamble-house board joined through
-// the dice task, its coins, a 64-bit stake and a table limit of 499 that leaves two chips
-// (GambleDiceBoard.png). Each is compared with its reference in DICE_WINDOWS_REFERENCE_DIR
+// rest a second after they fell (DiceBoardDice.png) and the result half a second after it
+// shows, with the result dice, their flashes and the jackpot banner over the board
+// (DiceBoardResult.png), the winnings then counted up to 1 gold 250 silver; and the
+// gamble-house board joined through the dice task, its coins, a 64-bit stake and a table
+// limit of 499 that leaves two chips (GambleDiceBoard.png). Each is compared with its reference in DICE_WINDOWS_REFERENCE_DIR
 // (written instead when DICE_BOARD_WRITE_REFERENCE is "1"). The boards are reset and
 // closed afterwards.
 
@@ -14,6 +14,7 @@
 #include "data/DataServices.h"
 #include "game/GameFrameWork.h"
 #include "game/MHDiceGameTask.h"
+#include "ui/RkWinMgr.h"
 #include "tests/client/gl/GameScreenCapture.h"
 #include "windows/minihouse/BettingBut.h"
 #include "windows/minihouse/GambleDiceGameWin.h"
@@ -32,13 +33,16 @@ constexpr int kDiceBoardSettleFrames = 15;
 struct DiceBoardSeen {
     int m_iStage = 0;
     int m_iFrames = 0;
-    float m_fSince = -1.0f;
+    // When the dice and the result first showed (each shot waits from its own moment).
+    float m_fDiceAt = -1.0f;
+    float m_fResultAt = -1.0f;
     CaptureShot m_kBetting;
     CaptureShot m_kDice;
     CaptureShot m_kResult;
     CaptureShot m_kGamble;
     bool m_bCounted = false;
     bool m_bJackpot = false;
+    bool m_bBannerOver = false;
 };
 
 } // namespace
@@ -96,18 +100,22 @@ TEST_F(GameScreenCapture, TheDiceBoardWhileBettingAndAfterTheRoll) {
             // The dice at 1.66 s, the result at 2.5 s after them, the count from 4 s after them.
             board->UpdateResultLights(false, false, true);
             const float now = GetApplicationTime();
-            if (board->IsDiceShown() && seen.m_fSince < 0.0f) {
-                seen.m_fSince = now;
+            if (board->IsDiceShown() && seen.m_fDiceAt < 0.0f) {
+                seen.m_fDiceAt = now;
             }
-            if (seen.m_kDice.m_kRgb.empty() && seen.m_fSince >= 0.0f && now - seen.m_fSince >= 1.2f) {
+            if (seen.m_kDice.m_kRgb.empty() && seen.m_fDiceAt >= 0.0f && now - seen.m_fDiceAt >= 1.2f) {
                 seen.m_kDice = ReadBackWindow(app);
-                seen.m_fSince = -1.0f;
             }
-            if (!seen.m_kDice.m_kRgb.empty() && board->IsResultShown() && seen.m_fSince < 0.0f) {
-                seen.m_fSince = now;
+            if (board->IsResultShown() && seen.m_fResultAt < 0.0f) {
+                seen.m_fResultAt = now;
             }
-            if (seen.m_kResult.m_kRgb.empty() && board->IsResultShown() && now - seen.m_fSince >= 0.25f) {
+            // Half a second on the banner has faded in (and the winnings wait for 4 s).
+            if (seen.m_kResult.m_kRgb.empty() && seen.m_fResultAt >= 0.0f && now - seen.m_fResultAt >= 0.5f) {
                 seen.m_kResult = ReadBackWindow(app);
+                const RkWinMgr* windows = RkWinMgr::GetInstance();
+                seen.m_bBannerOver = windows && board->GetJackpotNode() &&
+                                     board->GetJackpotNode()->GetParent() ==
+                                         windows->GetOverlay(RkWinMgr::OverlayLayer::OverWindows);
             }
             if (seen.m_kResult.m_kRgb.empty() || !board->IsCountFinished()) {
                 return;
@@ -168,6 +176,7 @@ TEST_F(GameScreenCapture, TheDiceBoardWhileBettingAndAfterTheRoll) {
     }));
     EXPECT_TRUE(seen.m_bCounted);
     EXPECT_TRUE(seen.m_bJackpot);
+    EXPECT_TRUE(seen.m_bBannerOver) << "the jackpot banner over the board";
     const std::pair<const char*, const CaptureShot*> shots[] = {{"DiceBoardBetting.png", &seen.m_kBetting},
                                                                 {"DiceBoardDice.png", &seen.m_kDice},
                                                                 {"DiceBoardResult.png", &seen.m_kResult},

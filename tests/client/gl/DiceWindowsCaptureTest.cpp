@@ -1,5 +1,6 @@
 // The dice table's side windows on the game screen (the shared game, GameScreenCapture.h):
-// the help with its rules (DiceHelp.png), the payout sheet (DiceRateSheet.png), the money
+// the help with its rules (DiceHelp.png), the payout sheet (DiceRateSheet.png), the folded
+// board's captioned button (DiceBoardFolded.png), the money
 // report of a dice-table item of 12 gold 345 silver 678 copper (DiceReward.png) and the
 // hall of fame with six players, two sharing the gold medal (DiceHallOfFame.png). Each is
 // read back once it has settled and compared with its reference in
@@ -22,7 +23,10 @@
 namespace {
 
 constexpr unsigned kDiceWinFrameLimit = 600;
-constexpr int kDiceWinSettleFrames = 15;
+// Frames a window settles before its shot. The family's later captures see the HUD's blinking
+// counters at the phase the family's length gives them (the slot machine's result among
+// them): five windows of 13 frames keep about the length four of 16 had.
+constexpr int kDiceWinSettleFrames = 12;
 
 struct DiceWinStep {
     const char* m_pcShot;
@@ -55,6 +59,7 @@ TEST_F(GameScreenCapture, TheDiceTablesSideWindows) {
     const std::vector<DiceWinStep> steps = {
         {"DiceHelp.png", GameWinSlot::MHDiceHelpWin, nullptr},
         {"DiceRateSheet.png", GameWinSlot::MHDiceRateSheetWin, nullptr},
+        {"DiceBoardFolded.png", GameWinSlot::MHMinimizeDiceGameWin, nullptr},
         {"DiceReward.png", GameWinSlot::MHDiceRewardMoneyWin,
          [](GameFrameWork& game) {
              if (auto* report = dynamic_cast<MHDiceRewardMoneyWin*>(game.GetWin(GameWinSlot::MHDiceRewardMoneyWin))) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,8 +27,8 @@ TEST(DevDiceTest, AJoinSeatsThePlayerAndARoundFollowsOnTime) {
     DevDice dice;
     std::string note;
     const DevDice::Sends joined = dice.Handle(1, kDiceTestHandle, 1, {}, 1000, note);
-    EXPECT_EQ(DevDiceNames(joined), (DiceSent{"43/2", "7/7", "7/7"}));
-    const DiceBytes& join = joined[0].second.payload;
+    EXPECT_EQ(DevDiceNames(joined), (DiceSent{"4/51", "43/2", "7/7", "7/7"}));
+    const DiceBytes& join = joined[1].second.payload;
     ASSERT_EQ(join.size(), 50u);
     EXPECT_EQ(join[0] | join[1] << 8, 7296);
     EXPECT_EQ(DevDiceU32At(join, 23), 0u) << "waiting for the first bet";
@@ -92,6 +93,67 @@ TEST(DevDiceTest, BetsAreTakenWhileBettingRunsAndWinnersArePaidDouble) {
     // After the close a bet is refused.
     sent = dice.Handle(1, kDiceTestHandle, 26, DevDiceStake(0, 100, 11), start + DevDice::kBetCloseMs, note);
     EXPECT_EQ(sent[0].second.payload, (DiceBytes{0xBA, 0x1C, 11, 0})); // 7354
+}
+
+// The purse: the money with the first join, a bet beyond what is left refused, the
+// round's end settling stakes and winnings (less the fee) before the board resets, and a
+// second join keeping what was won.
+TEST(DevDiceTest, ThePurseComesWithTheJoinAndTheRoundsEndSettlesIt) {
+    const auto money = [](const std::pair<int, devserver::DevReply>& sent) {
+        EXPECT_EQ(sent.second.payload.size(), 8u);
+        return DevDiceU32At(sent.second.payload, 0) | static_cast<std::uint64_t>(DevDiceU32At(sent.second.payload, 4)) << 32;
+    };
+    DevDice dice;
+    std::string note;
+    const DevDice::Sends joined = dice.Handle(1, kDiceTestHandle, 1, {}, 0, note);
+    ASSERT_FALSE(joined.empty());
+    EXPECT_EQ(money(joined[0]), DevDice::kStartPurse);
+    std::uint32_t round = 0;
+    while (!DevDice::Wins(0, DevDice::DiceOf(round))) {
+        ++round;
+    }
+    const long long start = static_cast<long long>(round) * DevDice::kRoundMs;
+    for (std::uint32_t caughtUp = 0; caughtUp <= round; ++caughtUp) {
+        dice.Tick(start);
+    }
+    struct Bet {
+        std::uint32_t kind;
+        std::uint32_t amount;
+        std::uint16_t result;
+    };
+    // 100,000,000 on even, 20,000,000 on odd, then what the purse no longer covers.
+    const Bet bets[] = {{0, 100000000, 7344}, {1, 20000000, 7344}, {2, 3456781, 7354}, {2, 3456780, 7344}};
+    std::uint16_t number = 1;
+    for (const Bet& bet : bets) {
+        const DevDice::Sends sent = dice.Handle(1, kDiceTestHandle, 26, DevDiceStake(bet.kind, bet.amount, number++),
+                                                start + 100, note);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].second.payload[0] | sent[0].second.payload[1] << 8, bet.result) << bet.amount;
+    }
+    dice.Tick(start + DevDice::kWinnersMs);
+    const DevDice::Sends end = dice.Tick(start + DevDice::kRoundEndMs);
+    ASSERT_EQ(DevDiceNames(end), (DiceSent{"4/51", "43/43"}));
+    // Even won 200,000,000 less 5 %; big wins when odd does not (odd lost).
+    const std::uint64_t won = 200000000ull + (DevDice::Wins(2, DevDice::DiceOf(round)) ? 2ull * 3456780 : 0);
+    const std::uint64_t settled = won - won * DevDice::kFeePerMille / 1000;
+    EXPECT_EQ(money(end[0]), settled);
+    EXPECT_EQ(dice.PurseOf(1), settled);
+    // A round without stakes leaves the purse alone.
+    DiceSent next;
+    for (long long t = start + DevDice::kRoundMs; t <= start + DevDice::kRoundMs + DevDice::kRoundEndMs; t += 500) {
+        const DiceSent names = DevDiceNames(dice.Tick(t));
+        next.insert(next.end(), names.begin(), names.end());
+    }
+    EXPECT_EQ(std::count(next.begin(), next.end(), "4/51"), 0);
+    EXPECT_EQ(std::count(next.begin(), next.end(), "43/43"), 1);
+    // Leaving and sitting down again keeps the purse; a connection gone forgets it.
+    const long long later = start + 2 * DevDice::kRoundMs;
+    dice.Handle(1, kDiceTestHandle, 5, {}, later, note);
+    const DevDice::Sends again = dice.Handle(1, kDiceTestHandle, 1, {}, later + 10, note);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(money(again[0]), settled);
+    dice.Forget(1);
+    EXPECT_EQ(dice.PurseOf(1), DevDice::kStartPurse);
 }
 
 TEST(DevDiceTest, TheServersRuleAndTheHallOfFame) {

@@ -4,6 +4,7 @@
 // Escape, the folded board's swap, and the ranking rows with their medals.
 
 #include "data/AccountCharData.h"
+#include "data/MiniHouseTables.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "windows/minihouse/BettingBut.h"
 #include "windows/minihouse/GBSlotRankWin.h"
@@ -33,6 +34,7 @@
 #include "tests/ui/DialogTestKeyboard.h"
 #include "tests/ui/IconTestSupport.h"
 #include "ui/ColumnBut.h"
+#include "ui/RkSprData.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
 #include "ui/SlideBar.h"
@@ -43,6 +45,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -224,6 +227,24 @@ TEST_F(DiceSideWinTest, ThePayoutSheetShowsItsFifteenRows) {
         EXPECT_EQ(DiceTextOf(m_pkSheet->GetRateText(i)), TextData2::GetText(mhDiceRateSheetWin::kRateTexts[i]));
     }
     EXPECT_STREQ(m_pkSheet->GetName(), "DiceGaemRateSheet");
+}
+
+// The demo table pays what its payout sheet tells: a rate text "1 : n" is a rate of
+// (n + 1) x 100 in the table's row (the sheet's rows stand in the rate slots' order).
+TEST_F(DiceSideWinTest, TheDemoTablePaysWhatItsPayoutSheetTells) {
+    ASSERT_TRUE(DiceDividIndTab::Load("ResSystem\\DiceDividind.zrn"));
+    const DiceDividIndTab* pkTable = DiceDividIndTab::GetInstance();
+    ASSERT_NE(pkTable, nullptr);
+    ASSERT_GE(pkTable->GetRowCount(), 1u);
+    const DataRow kRates = pkTable->GetRow(0);
+    ASSERT_TRUE(kRates);
+    for (std::size_t i = 0; i < mhDiceRateSheetWin::kRowCount; ++i) {
+        const std::string kText = DiceTextOf(m_pkSheet->GetRateText(i));
+        SCOPED_TRACE(kText);
+        unsigned uiOne = 0, uiTimes = 0;
+        ASSERT_EQ(std::sscanf(kText.c_str(), "%u : %u", &uiOne, &uiTimes), 2);
+        EXPECT_EQ(kRates.U16(i * 2), (uiTimes + 1) * 100) << "slot " << i;
+    }
 }
 
 TEST_F(DiceSideWinTest, TheReportShowsTheMoneyPartsAndAcceptSendsTheSlotSetLast) {
@@ -607,7 +628,42 @@ TEST_F(DiceSideWinTest, AWonTripleSetsTheJackpot) {
         m_pkBoard->Update(static_cast<float>(frame) / 30.0f);
     }
     EXPECT_EQ(kSounds, (std::vector<std::uint32_t>{43, 45}));
+    // The banner plays over the board (an overlay under the windows would be hidden by
+    // it), at the board's corner plus (540, -420): the overlay's y runs up from the foot.
+    NiNode* pkJackpot = m_pkBoard->GetJackpotNode();
+    ASSERT_NE(pkJackpot, nullptr);
+    EXPECT_EQ(pkJackpot->GetParent(), m_kMgr.GetOverlay(RkWinMgr::OverlayLayer::OverWindows));
+    EXPECT_EQ(pkJackpot->GetTranslate(), NiPoint3(static_cast<float>(m_pkBoard->GetX()) + 540.0f,
+                                                  static_cast<float>(m_pkBoard->GetY()) - 420.0f, 1000.0f));
+    EXPECT_FALSE(pkJackpot->GetAppCulled());
+    m_pkBoard->HideInnerNode();
+    EXPECT_EQ(pkJackpot->GetParent(), nullptr);
     m_pkBoard->SetPhaseOverride(-1);
+}
+
+// The board fades in when the player joins: the bet buttons and the shares carry alphas of
+// their own (a reset board's buttons are at 1, a lost one fades by itself), and without the
+// board's alpha they would stand at full strength on a board still faint.
+TEST_F(DiceSideWinTest, TheBoardsFadeReachesItsBetButtonsAndShares) {
+    m_pkBoard->ResetBoard();
+    m_pkBoard->SetBetShare(2, true, 3, false);
+    m_pkBoard->MarkBetResult(5, false, false);
+    BettingBut* pkLost = m_pkBoard->GetBetButton(5);
+    pkLost->Update(0.0f);
+    pkLost->Update(0.5f);
+    ASSERT_LT(pkLost->GetButAlpha(), 0.6f);
+    for (const float fBoard : {0.0f, 0.25f, 1.0f}) {
+        SCOPED_TRACE(fBoard);
+        m_pkBoard->SetAlpha(fBoard);
+        EXPECT_FLOAT_EQ(m_pkBoard->GetBetButton(0)->GetAlpha(), fBoard);
+        EXPECT_FLOAT_EQ(m_pkBoard->GetShare(2)->GetAlpha(), fBoard);
+        EXPECT_FLOAT_EQ(pkLost->GetAlpha(), pkLost->GetButAlpha() * fBoard) << "its own fade times the board's";
+    }
+    m_pkBoard->ResetBoard();
+    m_pkBoard->SetAlpha(0.5f);
+    m_pkBoard->ResetBoard();
+    EXPECT_FLOAT_EQ(m_pkBoard->GetBetButton(0)->GetAlpha(), 0.5f) << "a reset keeps the board's fade";
+    m_pkBoard->SetAlpha(1.0f);
 }
 
 TEST_F(DiceSideWinTest, WhileBettingTheStakeDigitsFollowTheTarget) {
@@ -744,6 +800,54 @@ TEST_F(DiceSideWinTest, TheBoardsTellWhatTheirAreasAndButtonsAre) {
     m_pkBoard->SetPhaseOverride(-1);
 }
 
+// A sprite draws every frame from its first frame's picture, so each frame of a bet
+// button (the highlight drawn over it among them) and of a chip must be cut from that
+// picture: a frame of another picture shows the first picture's whole sheet instead.
+TEST_F(DiceSideWinTest, EveryFrameOfABetButtonOrChipIsCutFromOnePicture) {
+    for (const char* pcLayout : {MiniHouseDiceGameWin::kLayoutFile, GambleDiceGameWin::kLayoutFile}) {
+        SCOPED_TRACE(pcLayout);
+        NiNodePtr spLayout;
+        ASSERT_TRUE(RkWinFrame::LoadLayout(pcLayout, spLayout));
+        std::vector<std::pair<std::string, std::vector<std::string>>> kSprites;
+        std::vector<NiAVObject*> kOpen = {spLayout};
+        while (!kOpen.empty()) {
+            NiAVObject* pkObject = kOpen.back();
+            kOpen.pop_back();
+            if (auto* pkNode = NiDynamicCast<NiNode>(pkObject)) {
+                for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i) {
+                    if (pkNode->GetAt(i)) {
+                        kOpen.push_back(pkNode->GetAt(i));
+                    }
+                }
+            }
+            const std::string kName = pkObject->GetName() ? pkObject->GetName() : "";
+            if (kName.size() > 7 && kName.rfind("bet_", 0) == 0 && kName.compare(kName.size() - 3, 3, "Nor") == 0) {
+                kSprites.push_back({kName, {kName + "02", kName + "03", kName + "04"}});
+            } else if (kName.size() > 3 && kName.rfind("bet_", 0) != 0 &&
+                       kName.compare(kName.size() - 3, 3, "Nor") == 0) {
+                const std::string kPrefix = kName.substr(0, kName.size() - 3);
+                kSprites.push_back({kName, {kPrefix + "Click", kPrefix + "Over"}});
+                if (spLayout->GetObjectByName((kPrefix + "Disable").c_str())) {
+                    kSprites.back().second.push_back(kPrefix + "Disable");
+                }
+            }
+        }
+        EXPECT_GE(kSprites.size(), 52u + 5u);
+        const auto picture = [&spLayout](const std::string& kNode) -> NiSourceTexture* {
+            std::int32_t x = 0, y = 0;
+            RkSprDataPtr spData = CreateSprDataFromLayout(spLayout, kNode.c_str(), x, y);
+            return spData ? spData->GetTexture() : nullptr;
+        };
+        for (const auto& [kFirst, kMore] : kSprites) {
+            NiSourceTexture* pkPicture = picture(kFirst);
+            ASSERT_NE(pkPicture, nullptr) << kFirst;
+            for (const std::string& kFrame : kMore) {
+                EXPECT_EQ(picture(kFrame), pkPicture) << kFrame << " is not cut from the picture of " << kFirst;
+            }
+        }
+    }
+}
+
 TEST_F(DiceSideWinTest, TheThrownDiceComeToRestShowingTheirFaces) {
     ASSERT_TRUE(m_pkBoard->HasEffects()) << "the demo data has every effect of the board";
     m_pkBoard->ResetBoard();
@@ -832,11 +936,41 @@ TEST_F(DiceSideWinTest, TheBettingStartBannerPlaysOnlyWhileBetsAreTaken) {
     EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), nullptr);
     m_pkBoard->SetPhaseOverride(MHDiceGameTask::kWaiting);
     m_pkBoard->ShowBettingStart();
-    EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), m_kMgr.GetOverlay());
+    EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), m_kMgr.GetOverlay(RkWinMgr::OverlayLayer::OverWindows))
+        << "over the board, not under it";
     EXPECT_EQ(m_kSound.GetLastInterfaceSound(), 34u);
     m_pkBoard->HideInnerNode();
     EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), nullptr);
     m_pkBoard->SetPhaseOverride(-1);
+}
+
+// A window the board's buttons open (the help) stays in front while the mouse rests on the
+// board; only a press on the board brings the board forward again.
+TEST_F(DiceSideWinTest, TheHelpOpenedFromTheBoardStaysInFrontOfIt) {
+    m_kMgr.Open(m_pkBoard);
+    m_pkBoard->Enable(true);
+    m_kMgr.Open(m_pkHelp);
+    ASSERT_EQ(m_kMgr.GetTopWindow(), m_pkHelp);
+    // A point of the board that the help does not cover.
+    RkWin::ms_iMouseX = m_pkBoard->GetX() + m_pkBoard->GetWidth() - 4;
+    RkWin::ms_iMouseY = m_pkBoard->GetY() + m_pkBoard->GetHeight() - 4;
+    ASSERT_FALSE(m_pkHelp->IsInside(RkWin::ms_iMouseX, RkWin::ms_iMouseY));
+    const struct {
+        bool m_bPress;
+        RkWin* m_pkFront;
+    } frames[] = {{false, m_pkHelp}, {false, m_pkHelp}, {true, m_pkBoard}, {false, m_pkBoard}};
+    for (const auto& frame : frames) {
+        RkWin::ms_kLButtonDown.Reset(frame.m_bPress);
+        RkWin::ms_kLButtonPressed.Reset(frame.m_bPress);
+        RkWin::ms_kLButtonReleased.Reset(false);
+        RkWin::ms_kRButtonPressed.Reset(false);
+        m_kMgr.ProcessInput(false);
+        m_kMgr.ProcessRequests();
+        EXPECT_EQ(m_kMgr.GetTopWindow(), frame.m_pkFront) << (frame.m_bPress ? "a press" : "the mouse resting");
+    }
+    RkWin::ms_kLButtonDown.Reset(false);
+    RkWin::ms_kLButtonPressed.Reset(false);
+    m_kMgr.Close(m_pkHelp);
 }
 
 TEST_F(DiceSideWinTest, AnAnnouncementComesInFrontOfTheBoard) {
