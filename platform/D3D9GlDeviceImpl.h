@@ -63,6 +63,9 @@ public:
     void CatchUp();
     // Whether this frame's draws are held back.
     bool IsHoldingDraws() const { return m_bHolding; }
+    // Whether a buffer last read by a draw of the held frame `serial` (its stamp) is read
+    // by a draw held now: its old bytes are then still to be drawn.
+    bool HeldDrawsRead(std::uint64_t serial) const { return m_bHolding && serial == m_uiHoldSerial; }
     // Frames whose drawing was left out because they repeated the one before (for tests).
     std::uint64_t GetRepeatedFrameCount() const { return m_uiRepeatedFrames; }
 
@@ -452,6 +455,11 @@ private:
     // otherwise.
     bool FoldDrawnBytes(std::uint64_t first, std::uint64_t count, std::uint64_t firstIndex,
                         std::uint64_t indexCount);
+    // A draw from the bound streams (and indices, when `indexed`): each buffer is stamped
+    // as read by the held frame, and, when `contents` (their bytes were not folded), the
+    // count of changes made to its bytes is folded, so that a buffer written again before
+    // any held draw read it tells its change through the draws that read it.
+    void NoteBufferReads(bool indexed, bool contents);
     // Keeps a command to carry out at a catch-up, while draws are held.
     void Keep(std::function<void()> command);
     // A draw into the bound targets: the frame repeats only when each was cleared whole in
@@ -468,6 +476,7 @@ private:
 
     bool m_bHolding = false;
     bool m_bCatchingUp = false;
+    std::uint64_t m_uiHoldSerial = 0; // counts the frames held
     std::vector<std::function<void()>> m_kHeld;
     FrameStart m_kFrameStart;
     std::uint64_t m_uiFrameFingerprint = 0;

@@ -744,8 +744,10 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
         const std::uint64_t before = BeginDrawFold();
         if (FoldDrawnBytes(startVertex, count, 0, 0)) {
             FoldCommand(CMD_DRAW, type, primitiveCount);
+            NoteBufferReads(false, false);
         } else {
             FoldCommand(CMD_DRAW, type, startVertex, primitiveCount);
+            NoteBufferReads(false, true);
         }
         NoteDraw(before, type, startVertex, count, nullptr, 0);
         NoteDrawTargets();
@@ -802,9 +804,11 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
         const std::uint64_t before = BeginDrawFold();
         if (FoldDrawnBytes(static_cast<std::uint64_t>(first), numVertices, startIndex, count)) {
             FoldCommand(CMD_DRAW_INDEXED, type, minVertexIndex, numVertices, primitiveCount);
+            NoteBufferReads(true, false);
         } else {
             FoldCommand(CMD_DRAW_INDEXED, type, baseVertexIndex, minVertexIndex, numVertices,
                         startIndex, primitiveCount);
+            NoteBufferReads(true, true);
         }
         NoteDraw(before, type, static_cast<std::uint64_t>(first), numVertices, nullptr, 0);
         NoteDrawTargets();

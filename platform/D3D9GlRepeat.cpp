@@ -125,6 +125,24 @@ bool GlDevice::FoldDrawnBytes(std::uint64_t first, std::uint64_t count, std::uin
     return true;
 }
 
+void GlDevice::NoteBufferReads(bool indexed, bool contents) {
+    const auto note = [&](auto* buffer) {
+        buffer->StampHeldRead(m_uiHoldSerial);
+        if (contents) {
+            const std::uint64_t version = buffer->GetContentVersion();
+            Fold(&version, sizeof(version));
+        }
+    };
+    for (IDirect3DVertexBuffer9* stream : m_apkStreams) {
+        if (stream) {
+            note(static_cast<GlVertexBuffer*>(stream));
+        }
+    }
+    if (indexed && m_pkIndices) {
+        note(static_cast<GlIndexBuffer*>(m_pkIndices));
+    }
+}
+
 void GlDevice::Keep(std::function<void()> command) {
     if (m_bHolding) {
         m_kHeld.push_back(std::move(command));
@@ -318,6 +336,7 @@ bool GlDevice::EndFrame() {
     // a frame after one that was not is drawn as it comes, without keeping its commands.
     m_bHolding = m_bLastFrameSelfMade || m_bLastNotesUsable;
     if (m_bHolding) {
+        ++m_uiHoldSerial;
         SaveFrameStart();
     }
     return repeated;
