@@ -247,6 +247,26 @@ private:
     GLuint m_uiWhiteTexture = 0;
     std::uint32_t m_uiVolumeUnits = 0; // units with a 3D texture bound, one bit each
     std::array<GLuint, kMaxSamplers> m_auiSamplers{};
+    // What the stage set-up last gave GL for each texture unit and for each of the device's
+    // sampler objects (nothing else sets these): a call that would give GL the value it
+    // holds is left out. A software driver takes each such call up (a name looked up, a
+    // lock, a comparison) on every draw, most of them for the units no stage uses.
+    struct UnitShadow {
+        static constexpr GLenum kUnknown = GL_INVALID_ENUM;
+        GLenum m_eTarget = kUnknown;  // the one texture target enabled, GL_NONE for none
+        GLuint m_uiSampler = ~0u;      // the sampler object bound (~0: not known)
+        bool m_bCombinerKnown = false; // the texture environment below
+        std::array<GLint, 15> m_aiCombiner{};
+        std::array<GLfloat, 6> m_afCombiner{};
+    };
+    std::array<UnitShadow, kMaxSamplers> m_akUnitShadows{};
+    struct SamplerShadow {
+        bool m_bFiltersKnown = false;
+        std::array<GLint, 5> m_aiFilters{}; // wrap s, t, r; magnification, minification
+        bool m_bLevelsKnown = false;
+        std::array<GLfloat, 7> m_afLevels{}; // border colour, lod bias, lowest lod, anisotropy
+    };
+    std::array<SamplerShadow, kMaxSamplers> m_akSamplerShadows{};
 
     std::array<IDirect3DSurface9*, kMaxTargets> m_apkRenderTargets{};
     IDirect3DSurface9* m_pkDepthStencil = nullptr;
