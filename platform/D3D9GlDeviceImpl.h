@@ -68,6 +68,8 @@ public:
     bool HeldDrawsRead(std::uint64_t serial) const { return m_bHolding && serial == m_uiHoldSerial; }
     // Frames whose drawing was left out because they repeated the one before (for tests).
     std::uint64_t GetRepeatedFrameCount() const { return m_uiRepeatedFrames; }
+    // Frames drawn without noting while noting rests after frames that changed all over.
+    std::uint64_t GetRestedFrameCount() const { return m_uiRestedFrames; }
 
     // --- changed rectangles (D3D9GlDamage.cpp)
     // A frame whose draws match the last frame's but for a few is drawn again only inside
@@ -511,8 +513,15 @@ private:
     // pays nothing for noting; the first still frame after it is drawn for comparing).
     bool m_bOutsideChange = false;
     std::uint32_t m_uiChangedFrames = 0;
+    // Held frames in a row that changed too much to be drawn clipped (nor repeated): after
+    // a few, noting and holding rest for some frames (a scene that changes all over, as
+    // when the camera moves, would pay for notes every frame and use none); then a frame
+    // is noted for comparing and the next held again.
+    std::uint32_t m_uiWholeHeldFrames = 0;
+    std::uint32_t m_uiRestingFrames = 0;
     std::vector<IDirect3DSurface9*> m_kClearedTargets; // this frame (compared, not used)
     std::uint64_t m_uiRepeatedFrames = 0;
+    std::uint64_t m_uiRestedFrames = 0;
 
     // --- changed rectangles (D3D9GlDamage.cpp)
     // A rectangle of target pixels, right and bottom outside; empty when not wider and

@@ -136,6 +136,8 @@ protected:
         // frame before it is drawn; and the same buffer drawn once more before that write.
         REWRITTEN = 16,
         READ_BEFORE_REWRITE = 32,
+        // A backdrop over the whole target whose colour changes with the step.
+        BACKDROP = 64,
     };
     // The rewritten buffer's quad, `left` pixels from its first place.
     void WriteQuad(float left) {
@@ -159,6 +161,13 @@ protected:
         const auto at = [&](Part part) { return (moving & part) ? step : 0; };
         m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
                           0xFF101820u, 1.0f, 0);
+        if (moving & BACKDROP) {
+            m_pkDevice->SetRenderState(D3DRS_ZENABLE, 0);
+            m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+            m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+            DrawScreenQuad(0.0f, 0.0f, kSize, kSize, 0xFF000000u | (0x30u * (at(BACKDROP) & 3)));
+        }
         m_pkDevice->SetRenderState(D3DRS_ZENABLE, 1);
         m_pkDevice->SetRenderState(D3DRS_ZWRITEENABLE, 1);
         m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
@@ -327,6 +336,32 @@ TEST_F(GlDamageTest, ABufferReadBeforeItIsWrittenAgainDrawsTheFrameWhole) {
     const std::uint64_t repeatedBefore = platform::GetGlRepeatedFrameCount(m_pkDevice);
     Run(3, 0, true); // the quad written each frame where it already is
     EXPECT_EQ(platform::GetGlRepeatedFrameCount(m_pkDevice) - repeatedBefore, 3u);
+}
+
+// Frames that change all over cannot be drawn clipped: after a few of them their draws are
+// neither noted nor held for some frames (nothing would use the notes), then a frame is
+// noted and the next compared again. Every picture is the whole redraw's, and once the
+// scene stands still its frames are shown again within a few frames.
+TEST_F(GlDamageTest, FramesChangingAllOverRestTheirNotes) {
+    constexpr int kSteps = 12;
+    const std::vector<std::vector<std::uint32_t>> whole = Run(kSteps, BACKDROP, false);
+    Run(2, 0, true);
+    const std::uint64_t restedBefore = platform::GetGlRestedFrameCount(m_pkDevice);
+    const std::vector<std::vector<std::uint32_t>> clipped = Run(kSteps, BACKDROP, true);
+    // Three whole frames, then rests of four frames each followed by one noted frame and
+    // one compared frame.
+    EXPECT_GE(platform::GetGlRestedFrameCount(m_pkDevice) - restedBefore, 6u);
+    for (int step = 0; step < kSteps; ++step) {
+        EXPECT_EQ(whole[step], clipped[step]) << "step " << step;
+    }
+    EXPECT_NE(whole[0], whole[1]);
+    const std::uint64_t repeatedBefore = platform::GetGlRepeatedFrameCount(m_pkDevice);
+    Run(8, 0, true);
+    EXPECT_GE(platform::GetGlRepeatedFrameCount(m_pkDevice) - repeatedBefore, 2u);
+    // A scene changing in a part only never rests.
+    const std::uint64_t restedNow = platform::GetGlRestedFrameCount(m_pkDevice);
+    Run(kSteps, SCREEN_QUAD, true);
+    EXPECT_EQ(platform::GetGlRestedFrameCount(m_pkDevice), restedNow);
 }
 
 // Two changes apart are drawn again each in its own rectangle: together they cost no more
