@@ -9,6 +9,7 @@
 // screen resolutions.
 
 #include "actors/ICharDeadEvent.h"
+#include "actors/ToonHandOver.h"
 #include "app/ITimer.h"
 #include "app/IntervalTimer.h"
 #include "app/RkFrameWork.h"
@@ -1416,6 +1417,8 @@ private:
     bool m_bLeaving = false;
     NiCollisionGroup* m_pkCollisionGroup = nullptr;
     MainCharContacts m_kPickResult;
+    // The actors' outlines follow the field camera while the game screen runs.
+    ToonHandOver m_kToon;
     NiPointer<NiNode> m_spQuestSuccNode;
     NiPointer<NiNode> m_spQuestFailNode;
     NiPointer<NiNode> m_spOXONode;

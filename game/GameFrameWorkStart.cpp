@@ -4,6 +4,7 @@
 #include "game/GameFrameWork.h"
 
 #include "actors/ActorModelCache.h"
+#include "actors/CarToonShader.h"
 #include "actors/CharacterManager.h"
 #include "actors/ICharDeadEvent.h"
 #include "actors/MainChar.h"
@@ -348,6 +349,7 @@ bool GameFrameWork::Start(const RkFrameRecord* pkRecord) {
     if (!CreateCollisionGroup()) {
         return false;
     }
+    m_kToon.Take(FieldScene::Instance().GetCamera(), CarToonShader::kGameOutlineWidth);
     if (!PlaceMainChar()) {
         MsgBox* box = ShowMsgBoxModal(1, "%s", {FormatArg(TextData2::GetText(kPlaceFailedText))});
         if (box) {
@@ -455,6 +457,7 @@ void GameFrameWork::Stop() {
         m_pkCollisionGroup = nullptr;
     }
     LeaveMap();
+    m_kToon.GiveBack();
     // Rewards still waiting for a kill are not shown any more.
     ICharDeadEvent::ClearQueue();
     ReleasePortraitCache();

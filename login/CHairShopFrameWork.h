@@ -13,7 +13,7 @@
 #include "app/RkFrameWork.h"
 #include "engine/core/NiPointer.h"
 #include "login/HairShopMessages.h"
-#include "login/LoginToonHandOver.h"
+#include "actors/ToonHandOver.h"
 
 #include <array>
 #include <span>
@@ -147,7 +147,7 @@ private:
     void RefreshPreview();
 
     NiPointer<NiCamera> m_spCamera;
-    LoginToonHandOver m_kToon;
+    ToonHandOver m_kToon;
     bool m_bTurning = false;
     std::uint8_t m_ucTurnDirection = 0;
     NiAVObject* m_pkModelRoot = nullptr;

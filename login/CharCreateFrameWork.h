@@ -12,7 +12,7 @@
 #include "engine/core/NiPointer.h"
 #include "login/CharCreateMessages.h"
 #include "login/LoginAnswerWait.h"
-#include "login/LoginToonHandOver.h"
+#include "actors/ToonHandOver.h"
 
 #include <cstdint>
 #include <span>
@@ -166,7 +166,7 @@ private:
     CharCreate::ShapeBytes m_kShape{kInitialShapeByte, 0, 0, 0};
     std::int32_t m_iSlot = -1;
     CharName m_kName{};
-    LoginToonHandOver m_kToon;
+    ToonHandOver m_kToon;
     NiPointer<Net> m_spNet;
     std::uint8_t m_ucEquipmentKey = 1;
     std::uint8_t m_ucCurrentClass = 1;

@@ -15,7 +15,7 @@
 #include "data/ErrorCodeText.h"
 #include "engine/core/NiPointer.h"
 #include "login/LoginAnswerWait.h"
-#include "login/LoginToonHandOver.h"
+#include "actors/ToonHandOver.h"
 
 #include <cstdint>
 #include <memory>
@@ -209,7 +209,7 @@ private:
     NiPointer<NiNode> m_aspAvatarNodes[kSlots];
     Avatar* m_apkAvatars[kSlots] = {};
     std::int32_t m_iDeleteSlot = -1;
-    LoginToonHandOver m_kToon;
+    ToonHandOver m_kToon;
     std::unique_ptr<WdABVPicking> m_pkPicker;
     NiPointer<NiNode> m_spRoot; // an NiSortAdjustNode
     NiPointer<NiNode> m_spLitNode;

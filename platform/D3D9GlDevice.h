@@ -66,6 +66,9 @@ std::uint32_t GetGlD3D9ObjectCount();
 // the frame before, and whether its current frame's draws are held back (for tests).
 std::uint64_t GetGlRepeatedFrameCount(IDirect3DDevice9* device);
 bool IsGlDeviceHoldingDraws(IDirect3DDevice9* device);
+// Frames of such a device drawn without noting their draws, because the frames before them
+// changed too much to be drawn clipped (for tests); 0 for another device.
+std::uint64_t GetGlRestedFrameCount(IDirect3DDevice9* device);
 
 // Frames of a device of this back end drawn again only inside the rectangle where they
 // differ from the frame before, and the pixels of those rectangles summed (for tests and

@@ -63,8 +63,13 @@ public:
     void CatchUp();
     // Whether this frame's draws are held back.
     bool IsHoldingDraws() const { return m_bHolding; }
+    // Whether a buffer last read by a draw of the held frame `serial` (its stamp) is read
+    // by a draw held now: its old bytes are then still to be drawn.
+    bool HeldDrawsRead(std::uint64_t serial) const { return m_bHolding && serial == m_uiHoldSerial; }
     // Frames whose drawing was left out because they repeated the one before (for tests).
     std::uint64_t GetRepeatedFrameCount() const { return m_uiRepeatedFrames; }
+    // Frames drawn without noting while noting rests after frames that changed all over.
+    std::uint64_t GetRestedFrameCount() const { return m_uiRestedFrames; }
 
     // --- changed rectangles (D3D9GlDamage.cpp)
     // A frame whose draws match the last frame's but for a few is drawn again only inside
@@ -244,6 +249,26 @@ private:
     GLuint m_uiWhiteTexture = 0;
     std::uint32_t m_uiVolumeUnits = 0; // units with a 3D texture bound, one bit each
     std::array<GLuint, kMaxSamplers> m_auiSamplers{};
+    // What the stage set-up last gave GL for each texture unit and for each of the device's
+    // sampler objects (nothing else sets these): a call that would give GL the value it
+    // holds is left out. A software driver takes each such call up (a name looked up, a
+    // lock, a comparison) on every draw, most of them for the units no stage uses.
+    struct UnitShadow {
+        static constexpr GLenum kUnknown = GL_INVALID_ENUM;
+        GLenum m_eTarget = kUnknown;  // the one texture target enabled, GL_NONE for none
+        GLuint m_uiSampler = ~0u;      // the sampler object bound (~0: not known)
+        bool m_bCombinerKnown = false; // the texture environment below
+        std::array<GLint, 15> m_aiCombiner{};
+        std::array<GLfloat, 6> m_afCombiner{};
+    };
+    std::array<UnitShadow, kMaxSamplers> m_akUnitShadows{};
+    struct SamplerShadow {
+        bool m_bFiltersKnown = false;
+        std::array<GLint, 5> m_aiFilters{}; // wrap s, t, r; magnification, minification
+        bool m_bLevelsKnown = false;
+        std::array<GLfloat, 7> m_afLevels{}; // border colour, lod bias, lowest lod, anisotropy
+    };
+    std::array<SamplerShadow, kMaxSamplers> m_akSamplerShadows{};
 
     std::array<IDirect3DSurface9*, kMaxTargets> m_apkRenderTargets{};
     IDirect3DSurface9* m_pkDepthStencil = nullptr;
@@ -452,6 +477,11 @@ private:
     // otherwise.
     bool FoldDrawnBytes(std::uint64_t first, std::uint64_t count, std::uint64_t firstIndex,
                         std::uint64_t indexCount);
+    // A draw from the bound streams (and indices, when `indexed`): each buffer is stamped
+    // as read by the held frame, and, when `contents` (their bytes were not folded), the
+    // count of changes made to its bytes is folded, so that a buffer written again before
+    // any held draw read it tells its change through the draws that read it.
+    void NoteBufferReads(bool indexed, bool contents);
     // Keeps a command to carry out at a catch-up, while draws are held.
     void Keep(std::function<void()> command);
     // A draw into the bound targets: the frame repeats only when each was cleared whole in
@@ -468,6 +498,7 @@ private:
 
     bool m_bHolding = false;
     bool m_bCatchingUp = false;
+    std::uint64_t m_uiHoldSerial = 0; // counts the frames held
     std::vector<std::function<void()>> m_kHeld;
     FrameStart m_kFrameStart;
     std::uint64_t m_uiFrameFingerprint = 0;
@@ -482,8 +513,15 @@ private:
     // pays nothing for noting; the first still frame after it is drawn for comparing).
     bool m_bOutsideChange = false;
     std::uint32_t m_uiChangedFrames = 0;
+    // Held frames in a row that changed too much to be drawn clipped (nor repeated): after
+    // a few, noting and holding rest for some frames (a scene that changes all over, as
+    // when the camera moves, would pay for notes every frame and use none); then a frame
+    // is noted for comparing and the next held again.
+    std::uint32_t m_uiWholeHeldFrames = 0;
+    std::uint32_t m_uiRestingFrames = 0;
     std::vector<IDirect3DSurface9*> m_kClearedTargets; // this frame (compared, not used)
     std::uint64_t m_uiRepeatedFrames = 0;
+    std::uint64_t m_uiRestedFrames = 0;
 
     // --- changed rectangles (D3D9GlDamage.cpp)
     // A rectangle of target pixels, right and bottom outside; empty when not wider and

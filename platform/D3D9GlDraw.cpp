@@ -385,6 +385,7 @@ std::uint32_t GlDevice::ApplyStages() {
     bool active = true;
     for (std::uint32_t stage = 0; stage < kMaxStages; ++stage) {
         const auto& s = m_aauiStageStates[stage];
+        UnitShadow& shadow = m_akUnitShadows[stage];
         active = active && s[D3DTSS_COLOROP] != D3DTOP_DISABLE;
         // Each texture target is switched only where it changes: a target turned off and
         // on again makes the driver rebuild its texturing for the next draw.
@@ -393,18 +394,26 @@ std::uint32_t GlDevice::ApplyStages() {
             BindSamplerUnit(stage);
             GLenum target = GL_TEXTURE_2D;
             wanted = TextureNameOf(m_apkTextures[stage], target) ? target : GL_TEXTURE_2D;
+        } else if (shadow.m_eTarget == GL_NONE && shadow.m_uiSampler == 0) {
+            continue; // the unit is off in GL already
         } else {
             gl.ActiveTexture(GL_TEXTURE0 + stage);
         }
-        for (const GLenum cap : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D}) {
-            if (cap == wanted) {
-                gl.Enable(cap);
-            } else {
-                gl.Disable(cap);
+        if (shadow.m_eTarget != wanted) {
+            for (const GLenum cap : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D}) {
+                if (cap == wanted) {
+                    gl.Enable(cap);
+                } else {
+                    gl.Disable(cap);
+                }
             }
+            shadow.m_eTarget = wanted;
         }
         if (!active) {
-            gl.BindSampler(stage, 0);
+            if (shadow.m_uiSampler != 0) {
+                gl.BindSampler(stage, 0);
+                shadow.m_uiSampler = 0;
+            }
             continue;
         }
         reads |= ApplyCombiner(stage);
@@ -437,14 +446,29 @@ void GlDevice::BindSamplerUnit(std::uint32_t unit) {
     gl.BindTexture(target, name);
     const auto& sampler = m_aauiSamplerStates[unit];
     const GLuint object = m_auiSamplers[unit];
-    gl.SamplerParameteri(object, GL_TEXTURE_WRAP_S, AddressMode(sampler[D3DSAMP_ADDRESSU]));
-    gl.SamplerParameteri(object, GL_TEXTURE_WRAP_T, AddressMode(sampler[D3DSAMP_ADDRESSV]));
-    gl.SamplerParameteri(object, GL_TEXTURE_WRAP_R, AddressMode(sampler[D3DSAMP_ADDRESSW]));
-    gl.SamplerParameteri(object, GL_TEXTURE_MAG_FILTER,
-                         sampler[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    gl.SamplerParameteri(object, GL_TEXTURE_MIN_FILTER,
-                         MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER]));
-    gl.BindSampler(unit, object);
+    const std::array<GLint, 5> filters{
+        AddressMode(sampler[D3DSAMP_ADDRESSU]), AddressMode(sampler[D3DSAMP_ADDRESSV]),
+        AddressMode(sampler[D3DSAMP_ADDRESSW]),
+        sampler[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST,
+        MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER])};
+    SamplerShadow& shadow = m_akSamplerShadows[unit];
+    if (!shadow.m_bFiltersKnown || shadow.m_aiFilters != filters) {
+        static constexpr GLenum kNames[5] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T,
+                                             GL_TEXTURE_WRAP_R, GL_TEXTURE_MAG_FILTER,
+                                             GL_TEXTURE_MIN_FILTER};
+        for (std::size_t i = 0; i < filters.size(); ++i) {
+            if (!shadow.m_bFiltersKnown || shadow.m_aiFilters[i] != filters[i]) {
+                gl.SamplerParameteri(object, kNames[i], filters[i]);
+            }
+        }
+        shadow.m_aiFilters = filters;
+        shadow.m_bFiltersKnown = true;
+    }
+    UnitShadow& unitShadow = m_akUnitShadows[unit];
+    if (unitShadow.m_uiSampler != object) {
+        gl.BindSampler(unit, object);
+        unitShadow.m_uiSampler = object;
+    }
 }
 
 // --- vertex input
@@ -744,8 +768,10 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
         const std::uint64_t before = BeginDrawFold();
         if (FoldDrawnBytes(startVertex, count, 0, 0)) {
             FoldCommand(CMD_DRAW, type, primitiveCount);
+            NoteBufferReads(false, false);
         } else {
             FoldCommand(CMD_DRAW, type, startVertex, primitiveCount);
+            NoteBufferReads(false, true);
         }
         NoteDraw(before, type, startVertex, count, nullptr, 0);
         NoteDrawTargets();
@@ -802,9 +828,11 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
         const std::uint64_t before = BeginDrawFold();
         if (FoldDrawnBytes(static_cast<std::uint64_t>(first), numVertices, startIndex, count)) {
             FoldCommand(CMD_DRAW_INDEXED, type, minVertexIndex, numVertices, primitiveCount);
+            NoteBufferReads(true, false);
         } else {
             FoldCommand(CMD_DRAW_INDEXED, type, baseVertexIndex, minVertexIndex, numVertices,
                         startIndex, primitiveCount);
+            NoteBufferReads(true, true);
         }
         NoteDraw(before, type, static_cast<std::uint64_t>(first), numVertices, nullptr, 0);
         NoteDrawTargets();

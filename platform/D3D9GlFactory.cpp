@@ -446,6 +446,11 @@ std::uint64_t GetGlRepeatedFrameCount(IDirect3DDevice9* device) {
     return static_cast<gl_d3d9::GlDevice*>(device)->GetRepeatedFrameCount();
 }
 
+std::uint64_t GetGlRestedFrameCount(IDirect3DDevice9* device) {
+    const auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device);
+    return gl ? gl->GetRestedFrameCount() : 0;
+}
+
 bool IsGlDeviceHoldingDraws(IDirect3DDevice9* device) {
     return static_cast<gl_d3d9::GlDevice*>(device)->IsHoldingDraws();
 }

@@ -304,6 +304,10 @@ public:
     const std::vector<std::uint8_t>& Bytes() const { return m_kBytes; }
     // Storage renewals made by DISCARD locks (for tests of the lock protocol).
     std::uint32_t GetOrphanCount() const { return m_uiOrphans; }
+    // How many times an unlock changed the bytes.
+    std::uint64_t GetContentVersion() const { return m_uiContentVersion; }
+    // The held frame whose draws read the buffer last (GlDevice::NoteBufferReads).
+    void StampHeldRead(std::uint64_t serial) { m_uiHeldReadSerial = serial; }
 
 private:
     Desc m_kDesc;
@@ -314,6 +318,8 @@ private:
     std::uint32_t m_uiLockSize = 0;
     std::uint32_t m_uiLockFlags = 0;
     std::uint32_t m_uiOrphans = 0;
+    std::uint64_t m_uiContentVersion = 0;
+    std::uint64_t m_uiHeldReadSerial = 0;
     std::vector<std::uint8_t> m_kBeforeLock; // the locked bytes as they were
 };
 using GlVertexBuffer = GlBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;

@@ -14,6 +14,9 @@ namespace {
 constexpr std::uint64_t kFingerprintStart = 0x9E3779B97F4A7C15ull;
 // Frames in a row changed from outside after which the next is taken as changed too.
 constexpr std::uint32_t kChangedFramesBeforeSkipping = 3;
+// Held frames in a row drawn whole after which noting rests, and for how many frames.
+constexpr std::uint32_t kWholeFramesBeforeResting = 3;
+constexpr std::uint32_t kRestingFrames = 4;
 
 } // namespace
 
@@ -123,6 +126,24 @@ bool GlDevice::FoldDrawnBytes(std::uint64_t first, std::uint64_t count, std::uin
         Fold(ranges[i].m_pucFirst, ranges[i].m_uiSize);
     }
     return true;
+}
+
+void GlDevice::NoteBufferReads(bool indexed, bool contents) {
+    const auto note = [&](auto* buffer) {
+        buffer->StampHeldRead(m_uiHoldSerial);
+        if (contents) {
+            const std::uint64_t version = buffer->GetContentVersion();
+            Fold(&version, sizeof(version));
+        }
+    };
+    for (IDirect3DVertexBuffer9* stream : m_apkStreams) {
+        if (stream) {
+            note(static_cast<GlVertexBuffer*>(stream));
+        }
+    }
+    if (indexed && m_pkIndices) {
+        note(static_cast<GlIndexBuffer*>(m_pkIndices));
+    }
 }
 
 void GlDevice::Keep(std::function<void()> command) {
@@ -283,12 +304,17 @@ bool GlDevice::EndFrame() {
         m_bNotesWhole = true;
     }
     m_bPresentClipped = false;
+    const bool rested = m_uiRestingFrames > 0;
     if (m_bHolding) {
+        // Only frames that might have been drawn clipped count toward a rest.
+        m_uiWholeHeldFrames += m_bClippedRedraw ? 1 : 0;
         if (repeated) {
             // The live state is already where the held commands leave it.
             DropHeld();
             ++m_uiRepeatedFrames;
+            m_uiWholeHeldFrames = 0;
         } else if (FindDamage(m_kDamage)) {
+            m_uiWholeHeldFrames = 0;
             m_bClipping = true;
             CatchUp();
             m_bClipping = false;
@@ -312,12 +338,26 @@ bool GlDevice::EndFrame() {
     m_uiChangedFrames = m_bOutsideChange ? m_uiChangedFrames + 1 : 0;
     m_bOutsideChange = false;
     m_bFrameSelfMade = m_uiChangedFrames < kChangedFramesBeforeSkipping;
+    if (rested) {
+        ++m_uiRestedFrames;
+        --m_uiRestingFrames;
+    } else if (m_uiWholeHeldFrames >= kWholeFramesBeforeResting) {
+        // After the rest one held frame that is whole again starts the next rest.
+        m_uiWholeHeldFrames = kWholeFramesBeforeResting - 1;
+        m_uiRestingFrames = kRestingFrames;
+    }
     m_kClearedTargets.clear();
     // A frame is held when it may be shown again or drawn clipped at its present, that is
     // when this one was made by its own commands alone (else it is compared with nothing):
     // a frame after one that was not is drawn as it comes, without keeping its commands.
     m_bHolding = m_bLastFrameSelfMade || m_bLastNotesUsable;
+    if (m_uiRestingFrames > 0) {
+        // Drawn as it comes, nothing of it noted: not compared with the next frame either.
+        m_bFrameSelfMade = false;
+        m_bHolding = false;
+    }
     if (m_bHolding) {
+        ++m_uiHoldSerial;
         SaveFrameStart();
     }
     return repeated;

@@ -567,15 +567,16 @@ template <class Interface, class Desc> HRESULT GlBuffer<Interface, Desc>::Unlock
         m_kBeforeLock.clear();
         return D3D_OK;
     }
-    if (GlDevice* device = this->m_spContext->m_pkDevice) {
-        // Held draws carried out now read the bytes as they were.
-        if (device->IsHoldingDraws()) {
-            std::swap_ranges(m_kBeforeLock.begin(), m_kBeforeLock.end(), locked);
-            device->NoteOutsideChange();
-            std::swap_ranges(m_kBeforeLock.begin(), m_kBeforeLock.end(), locked);
-        } else {
-            device->NoteOutsideChange();
-        }
+    ++m_uiContentVersion;
+    // The draws that read the buffer fold the count of its changes: a change made before
+    // any held draw read the bytes counts through the draws after it, and the frame may
+    // still repeat the one before or be drawn clipped. Held draws that read the old bytes
+    // are carried out now, with the bytes as they were, and the frame is drawn whole.
+    if (GlDevice* device = this->m_spContext->m_pkDevice;
+        device && device->HeldDrawsRead(m_uiHeldReadSerial)) {
+        std::swap_ranges(m_kBeforeLock.begin(), m_kBeforeLock.end(), locked);
+        device->NoteOutsideChange();
+        std::swap_ranges(m_kBeforeLock.begin(), m_kBeforeLock.end(), locked);
     }
     m_kBeforeLock.clear();
     const gl::GlApi& gl = this->Api();

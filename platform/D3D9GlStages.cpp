@@ -250,8 +250,6 @@ std::uint32_t GlDevice::ApplyCombiner(std::uint32_t stage) {
     }
     GLfloat constant[4];
     ColourOf(stageConstant ? s[D3DTSS_CONSTANT] : m_auiRenderStates[D3DRS_TEXTUREFACTOR], constant);
-    gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    gl.TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
 
     for (std::uint32_t op : {s[D3DTSS_COLOROP], s[D3DTSS_ALPHAOP]}) {
         if (op == D3DTOP_BUMPENVMAP || op == D3DTOP_BUMPENVMAPLUMINANCE) {
@@ -287,26 +285,42 @@ std::uint32_t GlDevice::ApplyCombiner(std::uint32_t stage) {
     }
     const Combiner alpha = CombinerOf(alphaOp, alphaInputs, stage, true);
 
-    static constexpr GLenum kSourceRgb[3] = {GL_SRC0_RGB, GL_SRC1_RGB, GL_SRC2_RGB};
-    static constexpr GLenum kOperandRgb[3] = {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB};
-    static constexpr GLenum kSourceAlpha[3] = {GL_SRC0_ALPHA, GL_SRC1_ALPHA, GL_SRC2_ALPHA};
-    static constexpr GLenum kOperandAlpha[3] = {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA,
-                                                GL_OPERAND2_ALPHA};
-    gl.TexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, colour.m_iMode);
-    gl.TexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, alpha.m_iMode);
+    // The unit's texture environment: the mode, both combiners, and per argument the
+    // colour's source and operand and the alpha's (alpha operands may only read alpha);
+    // then the constant colour and the two scales.
+    static constexpr GLenum kIntNames[15] = {
+        GL_TEXTURE_ENV_MODE, GL_COMBINE_RGB,     GL_COMBINE_ALPHA,  GL_SRC0_RGB,
+        GL_OPERAND0_RGB,     GL_SRC0_ALPHA,      GL_OPERAND0_ALPHA, GL_SRC1_RGB,
+        GL_OPERAND1_RGB,     GL_SRC1_ALPHA,      GL_OPERAND1_ALPHA, GL_SRC2_RGB,
+        GL_OPERAND2_RGB,     GL_SRC2_ALPHA,      GL_OPERAND2_ALPHA};
+    std::array<GLint, 15> ints{GL_COMBINE, colour.m_iMode, alpha.m_iMode};
     for (std::uint32_t i = 0; i < 3; ++i) {
-        gl.TexEnvi(GL_TEXTURE_ENV, kSourceRgb[i], colour.m_akInputs[i].m_iSource);
-        gl.TexEnvi(GL_TEXTURE_ENV, kOperandRgb[i], colour.m_akInputs[i].m_iOperand);
-        // Alpha operands may only read alpha.
         const Input a = AlphaOf(alpha.m_akInputs[i], false);
         const bool complement = alpha.m_akInputs[i].m_iOperand == GL_ONE_MINUS_SRC_ALPHA ||
                                 alpha.m_akInputs[i].m_iOperand == GL_ONE_MINUS_SRC_COLOR;
-        gl.TexEnvi(GL_TEXTURE_ENV, kSourceAlpha[i], a.m_iSource);
-        gl.TexEnvi(GL_TEXTURE_ENV, kOperandAlpha[i],
-                   complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA);
+        ints[3 + 4 * i] = colour.m_akInputs[i].m_iSource;
+        ints[4 + 4 * i] = colour.m_akInputs[i].m_iOperand;
+        ints[5 + 4 * i] = a.m_iSource;
+        ints[6 + 4 * i] = complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
     }
-    gl.TexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, colour.m_fScale);
-    gl.TexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, alpha.m_fScale);
+    const std::array<GLfloat, 6> floats{constant[0], constant[1],    constant[2],
+                                        constant[3], colour.m_fScale, alpha.m_fScale};
+    UnitShadow& shadow = m_akUnitShadows[stage];
+    if (!shadow.m_bCombinerKnown || shadow.m_aiCombiner != ints) {
+        for (std::size_t i = 0; i < ints.size(); ++i) {
+            if (!shadow.m_bCombinerKnown || shadow.m_aiCombiner[i] != ints[i]) {
+                gl.TexEnvi(GL_TEXTURE_ENV, kIntNames[i], ints[i]);
+            }
+        }
+    }
+    if (!shadow.m_bCombinerKnown || shadow.m_afCombiner != floats) {
+        gl.TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, floats.data());
+        gl.TexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, floats[4]);
+        gl.TexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, floats[5]);
+    }
+    shadow.m_aiCombiner = ints;
+    shadow.m_afCombiner = floats;
+    shadow.m_bCombinerKnown = true;
 
     std::uint32_t reads = 0;
     for (const Combiner* combiner : {&colour, &alpha}) {
@@ -400,17 +414,28 @@ void GlDevice::ApplyTexGen(std::uint32_t stage, std::uint32_t inputSize) {
     const GLuint object = m_auiSamplers[stage];
     GLfloat border[4];
     ColourOf(sampler[D3DSAMP_BORDERCOLOR], border);
-    gl.SamplerParameterfv(object, GL_TEXTURE_BORDER_COLOR, border);
-    gl.SamplerParameterf(object, GL_TEXTURE_LOD_BIAS, D3DBitsFloat(sampler[D3DSAMP_MIPMAPLODBIAS]));
-    gl.SamplerParameterf(
-        object, GL_TEXTURE_MIN_LOD,
-        static_cast<float>(std::min<std::uint32_t>(sampler[D3DSAMP_MAXMIPLEVEL], 1000)));
     const bool anisotropic = sampler[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ||
                              sampler[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
-    gl.SamplerParameterf(object, GL_TEXTURE_MAX_ANISOTROPY,
-                         anisotropic ? static_cast<float>(std::clamp<std::uint32_t>(
-                                           sampler[D3DSAMP_MAXANISOTROPY], 1, 16))
-                                     : 1.0f);
+    const std::array<GLfloat, 7> levels{
+        border[0],
+        border[1],
+        border[2],
+        border[3],
+        D3DBitsFloat(sampler[D3DSAMP_MIPMAPLODBIAS]),
+        static_cast<float>(std::min<std::uint32_t>(sampler[D3DSAMP_MAXMIPLEVEL], 1000)),
+        anisotropic
+            ? static_cast<float>(std::clamp<std::uint32_t>(sampler[D3DSAMP_MAXANISOTROPY], 1, 16))
+            : 1.0f};
+    SamplerShadow& shadow = m_akSamplerShadows[stage];
+    if (shadow.m_bLevelsKnown && shadow.m_afLevels == levels) {
+        return;
+    }
+    gl.SamplerParameterfv(object, GL_TEXTURE_BORDER_COLOR, levels.data());
+    gl.SamplerParameterf(object, GL_TEXTURE_LOD_BIAS, levels[4]);
+    gl.SamplerParameterf(object, GL_TEXTURE_MIN_LOD, levels[5]);
+    gl.SamplerParameterf(object, GL_TEXTURE_MAX_ANISOTROPY, levels[6]);
+    shadow.m_afLevels = levels;
+    shadow.m_bLevelsKnown = true;
 }
 
 } // namespace platform::gl_d3d9

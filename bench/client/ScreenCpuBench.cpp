@@ -23,7 +23,10 @@
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no on the measured copy, with
 // SCREEN_CPU_CHILD=1 and CLIENT_BENCH_CALLGRIND_FRAMES=<n>), the game's instructions are
 // counted over its first <n> measured frames only, a figure steadier than the frame time
-// on a loaded machine; every other screen is shown for a second.
+// on a loaded machine; every other screen is shown for a second. While they are counted
+// the engine's clock steps 25 ms a frame, as in a run at 40 frames a second, so that the
+// counted frames are those of a real run (under valgrind a frame takes seconds, and every
+// animation and fade would leap between two of them).
 
 #include "actors/ActionInfoSet.h"
 #include "actors/CharacterManager.h"
@@ -45,6 +48,7 @@
 #include "login/WorldSelectWin.h"
 #include "platform/AppWindow.h"
 #include "platform/ChildProcess.h"
+#include "platform/Clock.h"
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/PathResolver.h"
@@ -98,7 +102,24 @@ int ScreenCpuCountedFrames() {
     return frames ? std::max(0, std::atoi(frames)) : 0;
 }
 
+// The engine clock while the game's frames are counted: where the real clock stood when
+// the counting began, and 25 ms more for each frame since.
+constexpr double kCountedFrameSeconds = 0.025;
+double g_dCountedClockStart = 0.0;
+int g_iCountedClockFrames = 0;
+
+double CountedFrameClock() {
+    return g_dCountedClockStart + kCountedFrameSeconds * g_iCountedClockFrames;
+}
+
 void ScreenCpuCount(bool on) {
+    if (on) {
+        g_dCountedClockStart = platform::MonotonicSeconds();
+        g_iCountedClockFrames = 0;
+        platform::SetSecondsSource(&CountedFrameClock);
+    } else {
+        platform::SetSecondsSource(nullptr);
+    }
 #ifdef SCREEN_CPU_CALLGRIND
     if (on) {
         CALLGRIND_ZERO_STATS;
@@ -223,6 +244,7 @@ public:
             if (m_iCounted == 0) {
                 ScreenCpuCount(true);
             }
+            ++g_iCountedClockFrames;
             if (m_iCounted++ == m_iCountedFrames) {
                 ScreenCpuCount(false);
                 std::printf("callgrind counted %d game frames\n", m_iCountedFrames);

@@ -1,6 +1,5 @@
 #include "engine/shaders/WdRkCatoonShader.h"
 
-#include "engine/core/NiCamera.h"
 #include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiLight.h"
@@ -245,26 +244,17 @@ std::uint32_t WdRkCatoonShader::UpdatePipeline(NiGeometry* geometry, NiSkinInsta
     m_afLineColor[1] = settings->m_kLineColor.g;
     m_afLineColor[2] = settings->m_kLineColor.b;
     m_afLineColor[3] = settings->m_kLineColor.a;
-    float width = settings->m_fLineSize;
-    if (const NiCamera* camera = settings->m_pCamera) {
-        const NiPoint3 delta = camera->GetWorldTranslate() - world.m_kTranslate;
-        const float d = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
-        width = settings->m_fLineSize * d;
-        if (d > settings->m_fLineEnableLength) {
-            return removeOutline();
+    float width = 0.0f;
+    float t = 0.0f;
+    if (!settings->OutlineAt(world.m_kTranslate, width, t)) {
+        return removeOutline();
+    }
+    if (settings->m_bLineColorRevision && t >= 0.0f) {
+        for (int k = 0; k < 3; ++k) {
+            const float c = m_afLineColor[k];
+            m_afLineColor[k] = (c + t * (1.0f - c)) * (m_afLightColor[k] + m_afAmbientColor[k]);
         }
-        const float t = (d - settings->m_fRevisionNear) /
-                        (settings->m_fRevisionFar - settings->m_fRevisionNear);
-        if (settings->m_bLineColorRevision && t >= 0.0f) {
-            for (int k = 0; k < 3; ++k) {
-                const float c = m_afLineColor[k];
-                m_afLineColor[k] = (c + t * (1.0f - c)) * (m_afLightColor[k] + m_afAmbientColor[k]);
-            }
-            m_afLineColor[3] *= m_afLightColor[3] + m_afAmbientColor[3];
-        }
-        if (settings->m_bLineSizeRevision && t >= 0.0f) {
-            width *= 1.0f - t;
-        }
+        m_afLineColor[3] *= m_afLightColor[3] + m_afAmbientColor[3];
     }
     m_afLineParameters[0] = width;
 

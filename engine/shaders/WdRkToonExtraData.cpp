@@ -1,8 +1,10 @@
 #include "engine/shaders/WdRkToonExtraData.h"
 
+#include "engine/core/NiCamera.h"
 #include "engine/core/NiDebugString.h"
 #include "engine/core/NiStream.h"
 
+#include <cmath>
 #include <cstdio>
 
 NiImplementRTTI(WdRkToonExtraData, NiExtraData);
@@ -10,6 +12,26 @@ NiImplementRTTI(JQTR_ISShader_v2, NiExtraData);
 
 NiObject* WdRkToonExtraData::CreateObject() {
     return new WdRkToonExtraData;
+}
+
+bool WdRkToonExtraData::OutlineAt(const NiPoint3& kWorld, float& fWidth,
+                                  float& fRevision) const {
+    fWidth = m_fLineSize;
+    fRevision = -1.0f;
+    if (!m_pCamera) {
+        return true;
+    }
+    const NiPoint3 kDelta = m_pCamera->GetWorldTranslate() - kWorld;
+    const float d = std::sqrt(kDelta.x * kDelta.x + kDelta.y * kDelta.y + kDelta.z * kDelta.z);
+    if (d > m_fLineEnableLength) {
+        return false;
+    }
+    fWidth = m_fLineSize * d;
+    fRevision = (d - m_fRevisionNear) / (m_fRevisionFar - m_fRevisionNear);
+    if (m_bLineSizeRevision && fRevision >= 0.0f) {
+        fWidth *= 1.0f - fRevision;
+    }
+    return true;
 }
 
 NiObject* WdRkToonExtraData::MakeClone(NiCloneContext& context) {

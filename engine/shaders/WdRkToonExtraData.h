@@ -8,6 +8,7 @@
 #include "engine/core/NiExtraData.h"
 
 class NiCamera;
+class NiPoint3;
 
 class WdRkToonExtraData : public NiExtraData {
     NiDeclareRTTI;
@@ -27,6 +28,14 @@ public:
     bool SaveBinary(NiStream& stream) override;
     bool EqualsObject(const NiObject* other) const override;
     void GetDebugStrings(NiDebugStringArray& strings) const override;
+
+    // The outline of a geometry whose world translation is the point, seen from the
+    // settings' camera: false when the point lies beyond the enable length (no outline).
+    // Otherwise the width (the line size times the distance, narrowed toward the far
+    // revision distance when the size revision is on) and the revision fraction t (the
+    // distance's share between the near and the far revision distances; the revisions
+    // apply where t >= 0). Without a camera: the bare line size and t = -1.
+    bool OutlineAt(const NiPoint3& kWorld, float& fWidth, float& fRevision) const;
 
     bool m_bOn = true;
     float m_fRevisionNear = 1.0f;

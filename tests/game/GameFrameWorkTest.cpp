@@ -4,6 +4,7 @@
 
 #include "game/GameFrameWork.h"
 
+#include "actors/CarToonShader.h"
 #include "actors/MainChar.h"
 #include "app/FriendPartyList.h"
 #include "app/GameFrameClock.h"
@@ -19,9 +20,11 @@
 #include "data/DataFileCheckList.h"
 #include "data/RowScanTables.h"
 #include "data/WorldTables.h"
+#include "engine/core/NiCamera.h"
 #include "engine/core/NiImageConverter.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/devices/NiDevImageConverter.h"
+#include "engine/shaders/WdRkToonExtraData.h"
 #include "login/AccountFrameWork.h"
 #include "login/LoginInfo.h"
 #include "tests/support/TestDataRoot.h"
@@ -319,6 +322,69 @@ TEST_F(GameFrameWorkTest, StartPlacesTheMainCharacterAndStopLeavesTheMap) {
     EXPECT_EQ(frame.GetZoneNet(), nullptr);
     EXPECT_EQ(frame.GetWorldNet(), nullptr);
     EXPECT_EQ(frame.GetKeyMap(), nullptr);
+}
+
+// The outline of a figure is as wide as its distance from the viewer says, wherever the
+// viewer stands in the field: the game screen hands the toon settings the field camera
+// (not the application's camera at the origin) and gives the one before back when it stops.
+TEST_F(GameFrameWorkTest, OutlinesFollowTheFieldCameraWhileTheGameRuns) {
+    ASSERT_TRUE(NetMgr::Instance().Initialize());
+    FieldScene& kField = FieldScene::Instance();
+    if (!kField.GetCamera()) {
+        ASSERT_TRUE(kField.InitCamera(1024.0f, 768.0f));
+    }
+    NiCamera* pkFieldCamera = kField.GetCamera();
+    const NiPoint3 kFieldCameraAt = pkFieldCamera->GetTranslate();
+    NiCameraPtr spAppCamera = new NiCamera; // at the origin, as the application's is
+    WdRkToonExtraDataPtr spSettings = new WdRkToonExtraData;
+    spSettings->m_fLineSize = CarToonShader::kGameOutlineWidth;
+    spSettings->m_fRevisionNear = 40.0f;
+    spSettings->m_fRevisionFar = 800.0f;
+    spSettings->m_bLineSizeRevision = true;
+    spSettings->m_fLineEnableLength = 800.0f;
+    spSettings->m_pCamera = spAppCamera;
+    CarToonShader& kToon = CarToonShader::GetInstance();
+    kToon.SetToonSettings(spSettings);
+    kToon.SetOutlineWidth(0.001f); // a room's width, put back to the game's
+
+    GameFrameWork frame;
+    MainChar main;
+    g_pkMainChar = &main;
+    std::uint8_t stats[MainChar::kCharDataSize + 4] = {0x34, 0x12};
+    ASSERT_TRUE(AccountCharData::Instance().SetStatBlock(stats, sizeof(stats)));
+    ASSERT_TRUE(frame.Start(nullptr));
+    EXPECT_EQ(kToon.GetCamera(), pkFieldCamera);
+    EXPECT_FLOAT_EQ(kToon.GetOutlineWidth(), CarToonShader::kGameOutlineWidth);
+
+    // A figure 200 from the viewer, the viewer far from the origin in two places.
+    struct Case {
+        NiPoint3 m_kViewer;
+        NiPoint3 m_kFigure;
+    };
+    const Case acCases[] = {
+        {NiPoint3(3000.0f, 2000.0f, 50.0f), NiPoint3(3000.0f, 2200.0f, 50.0f)},
+        {NiPoint3(-500.0f, 6000.0f, 10.0f), NiPoint3(-500.0f - 120.0f, 6000.0f + 160.0f, 10.0f)},
+    };
+    std::vector<float> kWidths;
+    for (const Case& c : acCases) {
+        pkFieldCamera->SetTranslate(c.m_kViewer);
+        pkFieldCamera->Update(0.0f);
+        float fWidth = 0.0f;
+        float fRevision = 0.0f;
+        ASSERT_TRUE(spSettings->OutlineAt(c.m_kFigure, fWidth, fRevision))
+            << "200 from the viewer is within the outline's reach";
+        kWidths.push_back(fWidth);
+    }
+    const float fExpected = CarToonShader::kGameOutlineWidth * 200.0f * (1.0f - 160.0f / 760.0f);
+    EXPECT_NEAR(kWidths[0], fExpected, 1e-5f);
+    EXPECT_NEAR(kWidths[1], fExpected, 1e-5f);
+
+    frame.Stop();
+    EXPECT_EQ(kToon.GetCamera(), spAppCamera) << "the camera before comes back";
+    EXPECT_FLOAT_EQ(kToon.GetOutlineWidth(), CarToonShader::kGameOutlineWidth);
+    pkFieldCamera->SetTranslate(kFieldCameraAt);
+    pkFieldCamera->Update(0.0f);
+    kToon.SetToonSettings(nullptr);
 }
 
 TEST_F(GameFrameWorkTest, MainCharacterThatCannotBePlacedLeadsBackToSelect) {

@@ -88,6 +88,11 @@ protected:
         std::memcpy(data, corners, sizeof(corners));
         m_pkBlended->Unlock();
 
+        ASSERT_EQ(m_pkDevice->CreateVertexBuffer(4 * sizeof(ScreenVertex), 0, kScreenFVF,
+                                                 D3DPOOL_MANAGED, &m_pkRewritten),
+                  D3D_OK);
+        WriteQuad(0.0f);
+
         std::vector<std::uint32_t> tokens;
         std::string errors;
         const std::string source = "vs_2_0\ndcl_position v0\ndcl_color v1\n"
@@ -111,6 +116,9 @@ protected:
         if (m_pkBlended) {
             m_pkBlended->Release();
         }
+        if (m_pkRewritten) {
+            m_pkRewritten->Release();
+        }
         if (m_pkProgram) {
             m_pkProgram->Release();
         }
@@ -124,11 +132,42 @@ protected:
         WORLD_QUAD = 2,
         BLENDED = 4,
         PROGRAM = 8,
+        // A screen quad drawn from a (managed) buffer whose bytes are written again each
+        // frame before it is drawn; and the same buffer drawn once more before that write.
+        REWRITTEN = 16,
+        READ_BEFORE_REWRITE = 32,
+        // A backdrop over the whole target whose colour changes with the step.
+        BACKDROP = 64,
     };
+    // The rewritten buffer's quad, `left` pixels from its first place.
+    void WriteQuad(float left) {
+        const float x = 60.0f + left;
+        const ScreenVertex quad[4] = {{x - 0.5f, 20.0f, 0.0f, 1.0f, 0xFFFF40A0u, 0.0f, 0.0f},
+                                      {x + 7.5f, 20.0f, 0.0f, 1.0f, 0xFFFF40A0u, 1.0f, 0.0f},
+                                      {x - 0.5f, 28.0f, 0.0f, 1.0f, 0xFFFF40A0u, 0.0f, 1.0f},
+                                      {x + 7.5f, 28.0f, 0.0f, 1.0f, 0xFFFF40A0u, 1.0f, 1.0f}};
+        void* data = nullptr;
+        ASSERT_EQ(m_pkRewritten->Lock(0, 0, &data, 0), D3D_OK);
+        std::memcpy(data, quad, sizeof(quad));
+        m_pkRewritten->Unlock();
+    }
+    void DrawRewritten() {
+        m_pkDevice->SetFVF(kScreenFVF);
+        m_pkDevice->SetStreamSource(0, m_pkRewritten, 0, sizeof(ScreenVertex));
+        EXPECT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        m_pkDevice->SetStreamSource(0, nullptr, 0, 0);
+    }
     void DrawScene(int step, std::uint32_t moving) {
         const auto at = [&](Part part) { return (moving & part) ? step : 0; };
         m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
                           0xFF101820u, 1.0f, 0);
+        if (moving & BACKDROP) {
+            m_pkDevice->SetRenderState(D3DRS_ZENABLE, 0);
+            m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+            m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+            DrawScreenQuad(0.0f, 0.0f, kSize, kSize, 0xFF000000u | (0x30u * (at(BACKDROP) & 3)));
+        }
         m_pkDevice->SetRenderState(D3DRS_ZENABLE, 1);
         m_pkDevice->SetRenderState(D3DRS_ZWRITEENABLE, 1);
         m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
@@ -210,11 +249,18 @@ protected:
         m_pkDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         DrawScreenQuad(10.0f, 36.0f, 30.0f, 56.0f, 0x8000FFFFu);
         m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+
+        if (moving & READ_BEFORE_REWRITE) {
+            DrawRewritten(); // the quad where the last frame left it
+        }
+        WriteQuad(2.0f * static_cast<float>(at(REWRITTEN)));
+        DrawRewritten();
     }
 
     // The pictures of steps 0..steps-1 with the frames drawn clipped or whole.
     std::vector<std::vector<std::uint32_t>> Run(int steps, std::uint32_t moving, bool clipped) {
         platform::SetGlClippedRedraw(m_pkDevice, clipped);
+        WriteQuad(0.0f); // each run starts from the same buffer
         std::vector<std::vector<std::uint32_t>> pictures;
         for (int step = 0; step < steps; ++step) {
             DrawScene(step, moving);
@@ -227,6 +273,7 @@ protected:
 
     IDirect3DTexture9* m_pkChecker = nullptr;
     IDirect3DVertexBuffer9* m_pkBlended = nullptr;
+    IDirect3DVertexBuffer9* m_pkRewritten = nullptr;
     IDirect3DVertexShader9* m_pkProgram = nullptr;
 };
 
@@ -242,6 +289,10 @@ TEST_F(GlDamageTest, ClippedFramesAreWholeRedrawsPixelForPixel) {
         {"blended quad", BLENDED},    {"vertex program", PROGRAM},
         {"screen and program", SCREEN_QUAD | PROGRAM},
         {"world and screen", WORLD_QUAD | SCREEN_QUAD},
+        // A buffer's bytes changed before any draw of the frame read them: its draws tell
+        // the change, and the frame is still drawn clipped.
+        {"rewritten buffer", REWRITTEN},
+        {"rewritten buffer and screen", REWRITTEN | SCREEN_QUAD},
     };
     constexpr int kSteps = 6;
     for (const MovingCase& c : cases) {
@@ -262,6 +313,55 @@ TEST_F(GlDamageTest, ClippedFramesAreWholeRedrawsPixelForPixel) {
         // The moving part did move (the scene is not still).
         EXPECT_NE(whole[0], whole[kSteps - 1]);
     }
+}
+
+// A buffer written again after a draw of the frame read it: the held draws are carried out
+// with the bytes as they were, and the frame is drawn whole; its picture is the whole
+// redraw's. A buffer written again with the bytes it holds changes nothing: such frames
+// are shown again without drawing.
+TEST_F(GlDamageTest, ABufferReadBeforeItIsWrittenAgainDrawsTheFrameWhole) {
+    constexpr int kSteps = 4;
+    const std::uint32_t moving = REWRITTEN | READ_BEFORE_REWRITE;
+    const std::vector<std::vector<std::uint32_t>> whole = Run(kSteps, moving, false);
+    const std::uint64_t clippedBefore = platform::GetGlClippedFrameCount(m_pkDevice);
+    const std::vector<std::vector<std::uint32_t>> clipped = Run(kSteps, moving, true);
+    // Only the first is clipped: the run's own write came before any of its draws.
+    EXPECT_EQ(platform::GetGlClippedFrameCount(m_pkDevice) - clippedBefore, 1u);
+    for (int step = 0; step < kSteps; ++step) {
+        EXPECT_EQ(whole[step], clipped[step]) << "step " << step;
+    }
+    EXPECT_NE(whole[0], whole[kSteps - 1]);
+
+    Run(2, 0, true);
+    const std::uint64_t repeatedBefore = platform::GetGlRepeatedFrameCount(m_pkDevice);
+    Run(3, 0, true); // the quad written each frame where it already is
+    EXPECT_EQ(platform::GetGlRepeatedFrameCount(m_pkDevice) - repeatedBefore, 3u);
+}
+
+// Frames that change all over cannot be drawn clipped: after a few of them their draws are
+// neither noted nor held for some frames (nothing would use the notes), then a frame is
+// noted and the next compared again. Every picture is the whole redraw's, and once the
+// scene stands still its frames are shown again within a few frames.
+TEST_F(GlDamageTest, FramesChangingAllOverRestTheirNotes) {
+    constexpr int kSteps = 12;
+    const std::vector<std::vector<std::uint32_t>> whole = Run(kSteps, BACKDROP, false);
+    Run(2, 0, true);
+    const std::uint64_t restedBefore = platform::GetGlRestedFrameCount(m_pkDevice);
+    const std::vector<std::vector<std::uint32_t>> clipped = Run(kSteps, BACKDROP, true);
+    // Three whole frames, then rests of four frames each followed by one noted frame and
+    // one compared frame.
+    EXPECT_GE(platform::GetGlRestedFrameCount(m_pkDevice) - restedBefore, 6u);
+    for (int step = 0; step < kSteps; ++step) {
+        EXPECT_EQ(whole[step], clipped[step]) << "step " << step;
+    }
+    EXPECT_NE(whole[0], whole[1]);
+    const std::uint64_t repeatedBefore = platform::GetGlRepeatedFrameCount(m_pkDevice);
+    Run(8, 0, true);
+    EXPECT_GE(platform::GetGlRepeatedFrameCount(m_pkDevice) - repeatedBefore, 2u);
+    // A scene changing in a part only never rests.
+    const std::uint64_t restedNow = platform::GetGlRestedFrameCount(m_pkDevice);
+    Run(kSteps, SCREEN_QUAD, true);
+    EXPECT_EQ(platform::GetGlRestedFrameCount(m_pkDevice), restedNow);
 }
 
 // Two changes apart are drawn again each in its own rectangle: together they cost no more

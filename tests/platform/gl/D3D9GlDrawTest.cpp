@@ -500,3 +500,118 @@ TEST_F(GlDrawTest, BackBufferAlphaFollowsItsFormat) {
     }
     source->Release();
 }
+
+// The stage set-up leaves out what GL holds already: settings changed from draw to draw and
+// back (a second stage on and off, another texture target, the combiner, the constant, the
+// address mode and filter of a sampler) give each draw the very picture its own settings
+// give when they are the first ones drawn.
+TEST_F(GlDrawTest, StageSettingsChangedBackAndForthDrawAsSetEachTime) {
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DCubeTexture9* cube = nullptr;
+    const auto makeTextures = [&] {
+        ASSERT_EQ(m_pkDevice->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                            &texture),
+                  D3D_OK);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        static_cast<std::uint32_t*>(locked.pBits)[0] = 0xFFFF0000u;
+        static_cast<std::uint32_t*>(locked.pBits)[1] = 0xFF0000FFu;
+        texture->UnlockRect(0);
+        ASSERT_EQ(m_pkDevice->CreateCubeTexture(1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube),
+                  D3D_OK);
+        for (std::uint32_t face = 0; face < 6; ++face) {
+            const auto f = static_cast<D3DCUBEMAP_FACES>(face);
+            ASSERT_EQ(cube->LockRect(f, 0, &locked, nullptr, 0), D3D_OK);
+            *static_cast<std::uint32_t*>(locked.pBits) = 0xFF00FF00u;
+            cube->UnlockRect(f, 0);
+        }
+    };
+    const auto dropTextures = [&] {
+        m_pkDevice->SetTexture(0, nullptr);
+        texture->Release();
+        cube->Release();
+    };
+    struct Settings {
+        const char* m_pcName;
+        std::function<void()> m_kApply;
+    };
+    const auto base = [&] {
+        m_pkDevice->SetTexture(0, texture);
+        m_pkDevice->SetTexture(1, nullptr);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        m_pkDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        m_pkDevice->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+        m_pkDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        m_pkDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_pkDevice->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFFFFFFFFu);
+    };
+    makeTextures();
+    const Settings settings[] = {
+        {"modulated texture", [] {}},
+        {"second stage adds the factor",
+         [&] {
+             m_pkDevice->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF00FF00u);
+             m_pkDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+             m_pkDevice->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+             m_pkDevice->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+             m_pkDevice->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+             m_pkDevice->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+         }},
+        {"factor instead of the texture",
+         [&] {
+             m_pkDevice->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF808000u);
+             m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+             m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+         }},
+        {"cube texture", [&] { m_pkDevice->SetTexture(0, cube); }},
+        {"clamped and filtered",
+         [&] {
+             m_pkDevice->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+             m_pkDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+             m_pkDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+         }},
+        {"no stage", [&] { m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE); }},
+    };
+    // Coordinates past the texture's edge show its address mode and filter.
+    const ScreenVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, -0.75f, 0.5f},
+                                  {63.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 1.75f, 0.5f},
+                                  {-0.5f, 63.5f, 0, 1, 0xFFFFFFFFu, -0.75f, 0.5f},
+                                  {63.5f, 63.5f, 0, 1, 0xFFFFFFFFu, 1.75f, 0.5f}};
+    const auto draw = [&](const Settings& s) {
+        base();
+        s.m_kApply();
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        m_pkDevice->SetFVF(kScreenFVF);
+        EXPECT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)),
+                  D3D_OK);
+        return ReadBackBuffer();
+    };
+    // Each settings' picture as the first draw of a new device.
+    std::vector<std::vector<std::uint32_t>> first;
+    dropTextures();
+    for (const Settings& s : settings) {
+        TearDown();
+        SetUp();
+        makeTextures();
+        first.push_back(draw(s));
+        dropTextures();
+    }
+    TearDown();
+    SetUp();
+    makeTextures();
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[0], first[4]);
+    // Each after each other one, and again after itself.
+    for (std::size_t a = 0; a < std::size(settings); ++a) {
+        for (std::size_t b = 0; b < std::size(settings); ++b) {
+            draw(settings[a]);
+            EXPECT_EQ(draw(settings[b]), first[b])
+                << settings[b].m_pcName << " after " << settings[a].m_pcName;
+        }
+    }
+    dropTextures();
+}

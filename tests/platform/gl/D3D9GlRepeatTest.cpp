@@ -135,17 +135,29 @@ TEST_F(GlRepeatTest, AReadInTheMiddleOfAHeldFrameSeesItsWorkSoFar) {
     quads->Release();
 }
 
-// A frame after one that a buffer write changed can neither repeat it nor be compared with
-// it: it is drawn as it comes. After several such frames in a row the next is not noted
-// either (taken as changed), so of the unchanged frames that follow, the first is drawn
-// as it comes, the second is drawn and noted, and from the third on they are shown again.
-// Every picture is as if each frame had been drawn.
+// A frame after one that something outside its commands changed (here a texture's texels)
+// can neither repeat it nor be compared with it: it is drawn as it comes. After several
+// such frames in a row the next is not noted either (taken as changed), so of the
+// unchanged frames that follow, the first is drawn as it comes, the second is drawn and
+// noted, and from the third on they are shown again. Every picture is as if each frame
+// had been drawn.
 TEST_F(GlRepeatTest, FramesAfterChangedOnesAreDrawnAsTheyCome) {
     IDirect3DVertexBuffer9* quads = MakeQuads({kRed});
     ASSERT_NE(quads, nullptr);
+    IDirect3DTexture9* texels = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texels),
+              D3D_OK);
+    std::uint32_t written = 0;
+    const auto touch = [&] {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texels->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        *static_cast<std::uint32_t*>(locked.pBits) = ++written;
+        ASSERT_EQ(texels->UnlockRect(0), D3D_OK);
+    };
     const std::uint32_t colours[] = {kRed, kBlue, kRed, kBlue};
     for (const std::uint32_t colour : colours) {
         Fill(quads, {colour}, D3DLOCK_DISCARD);
+        touch();
         m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
         DrawQuad(quads, 0);
         Present();
@@ -164,6 +176,7 @@ TEST_F(GlRepeatTest, FramesAfterChangedOnesAreDrawnAsTheyCome) {
     EXPECT_EQ(Repeated(), 2u);
     // One changed frame alone leaves the next one noted: the one after it is shown again.
     Fill(quads, {kRed}, D3DLOCK_DISCARD);
+    touch();
     for (int i = 0; i < 3; ++i) {
         m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
         DrawQuad(quads, 0);
@@ -171,7 +184,47 @@ TEST_F(GlRepeatTest, FramesAfterChangedOnesAreDrawnAsTheyCome) {
         EXPECT_TRUE(Near(At(ReadBackBuffer(), 4), kRed)) << i;
     }
     EXPECT_EQ(Repeated(), 3u);
+    texels->Release();
     quads->Release();
+}
+
+// A buffer written before any draw of the frame read it changes nothing outside the
+// frame's commands: the draws that read it tell the change (by its bytes, or for a buffer
+// that is not dynamic by the count of its changes), so the frames stay held, each picture
+// is the new one, and frames written again with the same bytes are shown again.
+TEST_F(GlRepeatTest, ABufferWrittenBeforeItsDrawsKeepsTheFramesHeld) {
+    for (const bool dynamic : {true, false}) {
+        SCOPED_TRACE(dynamic ? "dynamic" : "managed");
+        IDirect3DVertexBuffer9* quads = nullptr;
+        ASSERT_EQ(m_pkDevice->CreateVertexBuffer(
+                      4 * sizeof(RepeatVertex), dynamic ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : 0,
+                      kRepeatFVF, dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, &quads),
+                  D3D_OK);
+        const std::uint32_t flags = dynamic ? D3DLOCK_DISCARD : 0;
+        const auto frame = [&](std::uint32_t colour) {
+            Fill(quads, {colour}, flags);
+            m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+            DrawQuad(quads, 0);
+            Present();
+        };
+        for (int i = 0; i < 3; ++i) {
+            frame(kRed); // the frames before are held
+        }
+        const std::uint64_t repeatedBefore = Repeated();
+        for (const std::uint32_t colour : {kBlue, kRed, kBlue}) {
+            frame(colour);
+            EXPECT_TRUE(platform::IsGlDeviceHoldingDraws(m_pkDevice));
+            EXPECT_TRUE(Near(At(ReadBackBuffer(), 4), colour));
+        }
+        EXPECT_EQ(Repeated(), repeatedBefore);
+        for (int i = 0; i < 3; ++i) {
+            frame(kBlue);
+            EXPECT_TRUE(Near(At(ReadBackBuffer(), 4), kBlue)) << i;
+        }
+        EXPECT_EQ(Repeated() - repeatedBefore, 3u);
+        m_pkDevice->SetStreamSource(0, nullptr, 0, 0);
+        quads->Release();
+    }
 }
 
 // A buffer written again in a held frame: the draws before the write read the old bytes,

@@ -1,12 +1,12 @@
-#include "login/LoginToonHandOver.h"
+#include "actors/ToonHandOver.h"
 
 #include "actors/CarToonShader.h"
 #include "engine/core/NiCamera.h"
 
-LoginToonHandOver::LoginToonHandOver() = default;
-LoginToonHandOver::~LoginToonHandOver() = default;
+ToonHandOver::ToonHandOver() = default;
+ToonHandOver::~ToonHandOver() = default;
 
-void LoginToonHandOver::Take(NiCamera* pkCamera, float fOutlineWidth) {
+void ToonHandOver::Take(NiCamera* pkCamera, float fOutlineWidth) {
     CarToonShader& kToon = CarToonShader::GetInstance();
     if (!m_bTaken) {
         m_spSavedCamera = kToon.GetCamera();
@@ -16,7 +16,7 @@ void LoginToonHandOver::Take(NiCamera* pkCamera, float fOutlineWidth) {
     kToon.SetOutlineWidth(fOutlineWidth);
 }
 
-void LoginToonHandOver::GiveBack() {
+void ToonHandOver::GiveBack() {
     if (!m_bTaken) {
         return;
     }
