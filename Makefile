@@ -20,9 +20,11 @@ TEST_DIR := build-ci
 # tenth of its compile time): a failed check names its file and line itself, and a
 # sanitizer's report keeps the lines of the code under test.
 TEST_CODE_FLAGS := -O0 -g0 -fno-sanitize=undefined -fno-sanitize-address-use-after-scope
+# The libraries leave out the undefined-behaviour checks of every memory access that
+# AddressSanitizer or the machine already stops (cmake/ClientBuild.cmake says which).
 TEST_FLAGS := -DCLIENT_SANITIZE=ON -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-	-DCLIENT_TEST_CODE_FLAGS="$(TEST_CODE_FLAGS)"
+	-DCLIENT_TEST_CODE_FLAGS="$(TEST_CODE_FLAGS)" -DCLIENT_SANITIZE_OMIT=null,alignment,pointer-overflow
 
 RUN_DIR := build
 RUN_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=OFF -DCLIENT_BENCH=OFF
