@@ -380,6 +380,12 @@ function(client_test name)
     endif()
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_CODE_OPTIONS})
     client_test_env(env ${name})
+    # The software OpenGL driver draws on the thread that asks (it starts a drawing thread
+    # per processor otherwise): the tests run side by side as many as there are processors,
+    # and handing each frame's tiles to other threads and waiting for them cost the capture
+    # tests a sixth more processor time for the same pictures. The benchmarks keep the
+    # driver's threads, whose frame times they measure.
+    list(APPEND env LP_NUM_THREADS=0)
     list(APPEND env ${ARG_ENV})
     set(timeout 600)
     if(ARG_EACH_FORKED)
