@@ -3,6 +3,7 @@
 #include "engine/core/NiRenderer.h"
 #include "ui/UIUtil.h"
 
+#include <algorithm>
 #include <cstring>
 
 RkWinMgr* RkWinMgr::ms_pkInstance = nullptr;
@@ -67,6 +68,7 @@ void RkWinMgr::Shutdown() {
     m_pkCursor = nullptr;
     m_pkShownTooltipWin = nullptr;
     m_pkMouseOverWin = nullptr;
+    m_kWatched.clear();
 }
 
 void RkWinMgr::SetInputDevices(NiInputKeyboard* pkKeyboard, NiInputMouse* pkMouse) {
@@ -165,6 +167,21 @@ void RkWinMgr::ForgetWindow(const RkWin* pkWin) {
     if (GetSharedTooltipWin() == pkWin) {
         SetSharedTooltipWin(nullptr);
     }
+    for (RkWin** ppkPointer : m_kWatched) {
+        if (*ppkPointer == pkWin) {
+            *ppkPointer = nullptr;
+        }
+    }
+}
+
+void RkWinMgr::Watch(RkWin** ppkPointer) {
+    if (ppkPointer && std::find(m_kWatched.begin(), m_kWatched.end(), ppkPointer) == m_kWatched.end()) {
+        m_kWatched.push_back(ppkPointer);
+    }
+}
+
+void RkWinMgr::Unwatch(RkWin** ppkPointer) {
+    m_kWatched.erase(std::remove(m_kWatched.begin(), m_kWatched.end(), ppkPointer), m_kWatched.end());
 }
 
 // --- opening and closing ------------------------------------------------------------------
