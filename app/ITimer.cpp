@@ -13,9 +13,12 @@ struct TimerList {
     NiTList<ITimer*>::Iterator kWalkNext = nullptr;
 };
 
+// Never ended: a timer may end after every other object of static storage (held by one
+// made before the list, or by a framework those end), and its end still takes it off the
+// list at the program's exit.
 TimerList& Timers() {
-    static TimerList kList;
-    return kList;
+    static TimerList* const pkList = new TimerList;
+    return *pkList;
 }
 
 void Unlink(ITimer* pkTimer) {

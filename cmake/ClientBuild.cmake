@@ -91,8 +91,26 @@ if(CLIENT_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Checks of -fsanitize=undefined the build leaves out (a comma-separated list). The test
+# build (`make test`) leaves out the three that test every memory access, which cost the
+# instrumented libraries over a quarter of their compile time (and the tests a twentieth
+# of their run time), where AddressSanitizer or the machine already stops the fault:
+#   null              a null pointer dereferenced: the access faults, and AddressSanitizer's
+#                     handler reports it with its stack;
+#   pointer-overflow  pointer arithmetic that wraps: the access through the wrapped pointer
+#                     is what AddressSanitizer reports;
+#   alignment         a load or store at an address its type does not align: x86-64 makes
+#                     it, and the readers of outside bytes take fields byte by byte
+#                     (data/ByteFields.h).
+# Every other check stays (signed overflow, shifts, bounds, bool and enum values, missing
+# returns, null arguments to the C library, dynamic types through vptr). The fuzz build
+# keeps them all.
+set(CLIENT_SANITIZE_OMIT "" CACHE STRING "Checks of -fsanitize=undefined left out (comma-separated)")
 if(CLIENT_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    if(CLIENT_SANITIZE_OMIT)
+        add_compile_options(-fno-sanitize=${CLIENT_SANITIZE_OMIT})
+    endif()
     add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -362,6 +380,12 @@ function(client_test name)
     endif()
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS} ${CLIENT_TEST_CODE_OPTIONS})
     client_test_env(env ${name})
+    # The software OpenGL driver draws on the thread that asks (it starts a drawing thread
+    # per processor otherwise): the tests run side by side as many as there are processors,
+    # and handing each frame's tiles to other threads and waiting for them cost the capture
+    # tests a sixth more processor time for the same pictures. The benchmarks keep the
+    # driver's threads, whose frame times they measure.
+    list(APPEND env LP_NUM_THREADS=0)
     list(APPEND env ${ARG_ENV})
     set(timeout 600)
     if(ARG_EACH_FORKED)

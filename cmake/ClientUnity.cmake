@@ -8,7 +8,11 @@
 # batches of CLIENT_UNITY_BATCH_SIZE, written into the build folder. A file marked
 # SKIP_UNITY_BUILD_INCLUSION (one whose headers bring macros along) keeps its own unit too.
 
-set(CLIENT_UNITY_BATCH_SIZE 16)
+# 32 files a batch: a library batch of the test build parses its folder's shared headers
+# (the game framework's, the character's: about 90,000 lines each) in 3 to 4 seconds, so
+# two batches of 16 took 15 to 20 % longer than one of 32. Larger batches cost a rebuild
+# after one edit more, and bring to light names that clash within a folder sooner.
+set(CLIENT_UNITY_BATCH_SIZE 32)
 
 function(client_unity_target target)
     get_target_property(type ${target} TYPE)

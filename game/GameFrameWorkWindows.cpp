@@ -243,6 +243,11 @@ void GameFrameWork::CreateWindowsFirstPart() {
         const auto& make = GetGameServices().m_kMakeWindow;
         shared = make ? make(tip) : nullptr;
         OpenHidden(shared);
+        // Forgotten when the window goes (the manager's shut-down): a later window made
+        // where it stood is no shared tip.
+        if (RkWinMgr* manager = RkWinMgr::GetInstance()) {
+            manager->Watch(&shared);
+        }
     }
 
     RkWin* rank = MakeWin(PkRealTiemRankWin, 0, Request(C::PkRealTiemRankWin, this));

@@ -4,6 +4,7 @@
 #include "engine/core/NiZBufferProperty.h"
 #include "ui/UIUtil.h"
 
+#include <algorithm>
 #include <cstring>
 
 RkWinMgr* RkWinMgr::ms_pkInstance = nullptr;
@@ -77,6 +78,7 @@ void RkWinMgr::Shutdown() {
     m_pkCursor = nullptr;
     m_pkShownTooltipWin = nullptr;
     m_pkMouseOverWin = nullptr;
+    m_kWatched.clear();
 }
 
 void RkWinMgr::SetInputDevices(NiInputKeyboard* pkKeyboard, NiInputMouse* pkMouse) {
@@ -175,6 +177,21 @@ void RkWinMgr::ForgetWindow(const RkWin* pkWin) {
     if (GetSharedTooltipWin() == pkWin) {
         SetSharedTooltipWin(nullptr);
     }
+    for (RkWin** ppkPointer : m_kWatched) {
+        if (*ppkPointer == pkWin) {
+            *ppkPointer = nullptr;
+        }
+    }
+}
+
+void RkWinMgr::Watch(RkWin** ppkPointer) {
+    if (ppkPointer && std::find(m_kWatched.begin(), m_kWatched.end(), ppkPointer) == m_kWatched.end()) {
+        m_kWatched.push_back(ppkPointer);
+    }
+}
+
+void RkWinMgr::Unwatch(RkWin** ppkPointer) {
+    m_kWatched.erase(std::remove(m_kWatched.begin(), m_kWatched.end(), ppkPointer), m_kWatched.end());
 }
 
 // --- opening and closing ------------------------------------------------------------------

@@ -73,6 +73,13 @@ public:
     // The first registered window with exactly this node name, or null.
     RkWin* FindWindowByName(const char* pcName) const;
     std::uint32_t GetRegisteredCount() const { return m_kRegistered.GetSize(); }
+    // A pointer kept outside the manager to a window it holds (a window that outlives its
+    // screen and goes only with the manager's shut-down): set to null when the window it
+    // names leaves the manager, so that it never names a window gone, whose memory a later
+    // window may have taken. The pointer must live until the shut-down (which forgets the
+    // pointers watched) or be unwatched before.
+    void Watch(RkWin** ppkPointer);
+    void Unwatch(RkWin** ppkPointer);
 
     // --- opening, closing, stacking -----------------------------------------------------
     bool Open(RkWin* pkWin);
@@ -187,6 +194,7 @@ private:
     RkTList<RkWin*> m_kPopups;
     RkWin* m_pkShownTooltipWin = nullptr;
     RkWin* m_pkMouseOverWin = nullptr;
+    std::vector<RkWin**> m_kWatched;
     NiDefaultTexturePalettePtr m_spTexturePalette;
     bool m_bMouseOverUI = false;
     bool m_bWheelUsed = false;

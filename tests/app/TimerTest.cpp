@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,21 @@ TEST_F(TimerTest, AHeldFrameWorkTimerWaitsOnceAndCanBeDisarmed) {
     kTimer.Arm(1.0f);
     ClearTimers();
     EXPECT_FALSE(kTimer.IsArmed());
+}
+
+// A timer kept to the end of an object of static storage made before the first timer (a
+// framework the frame manager holds, say) ends after every later object of static
+// storage, at the program's exit: taking it off the list then must find the list there.
+// (Without, this program's exit reports a member call on an ended list.)
+struct TimerKeptToTheEnd {
+    std::unique_ptr<NamedTimer> m_spTimer;
+};
+TimerKeptToTheEnd g_kKeptToTheEnd;
+
+TEST_F(TimerTest, ATimerKeptByAnEarlierStaticEndsAfterEveryLaterOneAtTheExit) {
+    g_kKeptToTheEnd.m_spTimer = std::make_unique<NamedTimer>("kept");
+    g_kKeptToTheEnd.m_spTimer->Arm(1000.0f);
+    EXPECT_TRUE(g_kKeptToTheEnd.m_spTimer->IsArmed());
 }
 
 TEST(IntervalTimer, CountsWholeIntervalsAndKeepsTheRest) {

@@ -167,7 +167,7 @@ protected:
     std::vector<std::string> m_kAnnounced;
 };
 
-struct LineCase {
+struct ChatLineCase {
     const char* m_pcName;
     std::uint32_t m_uiCommand;
     SightBytes m_kBody;
@@ -179,7 +179,7 @@ using Lines = std::vector<std::string>;
 const std::string kYellowTalker = "{color,#FFFF00,[Talker]} : ";
 
 TEST_F(GameMessageChatTest, EveryChannelReachesItsWindowsInItsForm) {
-    const std::vector<LineCase> kCases = {
+    const std::vector<ChatLineCase> kCases = {
         {"say of another", 2, Say(kTalker, 2, "hello"),
          Lines{"chat 512 style 5: " + kYellowTalker + "hello",
                "sys 512 style 5: " + kYellowTalker + "hello"}},
@@ -226,7 +226,7 @@ TEST_F(GameMessageChatTest, EveryChannelReachesItsWindowsInItsForm) {
         {"a notice without its text", 17, SightBytes{0},
          Lines{"chat 128: [Notice] ", "sys 128: [Notice] "}},
     };
-    for (const LineCase& kCase : kCases) {
+    for (const ChatLineCase& kCase : kCases) {
         SCOPED_TRACE(kCase.m_pcName);
         EXPECT_EQ(Send(8, kCase.m_uiCommand, kCase.m_kBody),
                   static_cast<std::int32_t>(kCase.m_kBody.size()));

@@ -497,6 +497,31 @@ TEST_F(WinMgrTest, TheSharedTooltipIsForgottenWithItsWindow) {
     EXPECT_EQ(GetSharedTooltipWin(), nullptr);
 }
 
+// A pointer kept outside the manager goes null with the window it names: destroyed on its
+// own or at the shut-down (in an optimised build the next window is often made at the
+// same address, where the pointer would name it). Another window's going leaves it, and
+// an unwatched one is left alone.
+TEST_F(WinMgrTest, AWatchedPointerIsForgottenWithItsWindow) {
+    RkWin* pkKept = Make("kept", 0, 0, 10, 10);
+    RkWin* pkOther = Make("other", 0, 0, 10, 10);
+    m_kMgr.Watch(&pkKept);
+    m_kMgr.Watch(&pkKept);
+    m_kMgr.Destroy(pkOther);
+    EXPECT_NE(pkKept, nullptr);
+    m_kMgr.Destroy(pkKept);
+    EXPECT_EQ(pkKept, nullptr);
+
+    RkWin* pkAtEnd = Make("at the end", 0, 0, 10, 10);
+    RkWin* pkLoose = Make("loose", 0, 0, 10, 10);
+    RkWin* const pkLooseBefore = pkLoose;
+    m_kMgr.Watch(&pkAtEnd);
+    m_kMgr.Watch(&pkLoose);
+    m_kMgr.Unwatch(&pkLoose);
+    m_kMgr.Shutdown();
+    EXPECT_EQ(pkAtEnd, nullptr);
+    EXPECT_EQ(pkLoose, pkLooseBefore) << "no longer watched";
+}
+
 TEST_F(WinMgrTest, TheUICameraFitsTheDefaultScreen) {
     RkWinCamera* pkCamera = m_kMgr.GetCamera();
     ASSERT_NE(pkCamera, nullptr);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::uint32_t kFrameTexture = 4;
-constexpr int kAlignCentre = 1;
+constexpr int kScoreAlignCentre = 1;
 
 // The team's pictures: team 0 is always "Red", team 1 "Blue".
 const char* TeamName(int iTeam) {
@@ -62,11 +62,11 @@ bool KDTeamScoreWin::Create(IDirectMessenger* pkOwner) {
     if (!m_pkRoundText || !m_pkResultText) {
         return false;
     }
-    m_pkRoundText->SetAlign(kAlignCentre);
+    m_pkRoundText->SetAlign(kScoreAlignCentre);
     m_pkRoundText->SetColor(NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
     m_pkRoundText->SetText(RoundText(1).c_str());
     m_pkRoundText->Enable(false);
-    m_pkResultText->SetAlign(kAlignCentre);
+    m_pkResultText->SetAlign(kScoreAlignCentre);
     m_pkResultText->SetColor(NiColorA(1.0f, 1.0f, 0.0f, 1.0f));
     m_pkResultText->SetText(TextData3::GetText(kResultText));
     m_pkResultText->Enable(false);

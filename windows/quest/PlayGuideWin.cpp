@@ -32,7 +32,7 @@ constexpr int kGuidePageFont = 8;
 constexpr int kGuideCaptionFont = 1;
 constexpr int kGuideTextFont = 0;
 constexpr int kAlignTopCentre = 1;
-constexpr int kAlignCentre = 5;
+constexpr int kGuideAlignCentre = 5;
 constexpr int kExplanationSpacing = 4;
 // The rows slide at most this many row heights a frame.
 constexpr std::int32_t kRowSlideHeights = 2;
@@ -109,7 +109,7 @@ bool PlayGuideWin::Create(IDirectMessenger* pkOwner) {
     m_kLastSearch = m_kPlaceholder;
     if (RkWinBut* pkSearch = kBuilder.CreateBut(CMD_SEARCH, "ListBtnNor", "ListBtnClick", "ListBtnOver", nullptr, pkPanel)) {
         if (RkWinText* pkCaption = kBuilder.CreateCaption(
-                pkSearch, TextOr(TextData3::GetText(kGuideSearchCaption)), kGuideWhite, kAlignCentre)) {
+                pkSearch, TextOr(TextData3::GetText(kGuideSearchCaption)), kGuideWhite, kGuideAlignCentre)) {
             pkCaption->SetFont(GetFontByIndex(kGuideCaptionFont));
         }
     }
@@ -135,7 +135,7 @@ void PlayGuideWin::MakeRows(UIUtil& kBuilder) {
             break;
         }
         pkButton->SetCommandData(n);
-        RkWinText* pkCaption = kBuilder.CreateCaption(pkButton, "", kGuideWhite, kAlignCentre);
+        RkWinText* pkCaption = kBuilder.CreateCaption(pkButton, "", kGuideWhite, kGuideAlignCentre);
         if (pkCaption) {
             pkCaption->SetFont(GetFontByIndex(kGuideCaptionFont));
         }

@@ -69,6 +69,11 @@ void CaptureRunObserve(MainApp& app) {
         if (observers->m_dFrameClock > 0.0 && step == 4 && std::string(phase) == "frame") {
             // Each frame's measure of time comes right after this step.
             g_dCaptureClockSeconds += observers->m_dFrameClock;
+            // The program waits between frames until the next is due by its clock, which
+            // stands still between frames here: every frame (each a full step of the frame
+            // clock, longer than the least period) waited that period in real time, a
+            // hundredth of a second in which the processor sat idle.
+            app.SetMinFramePeriod(0.0f);
         }
         if (observers->m_kOnLife) {
             observers->m_kOnLife(app, phase, step);

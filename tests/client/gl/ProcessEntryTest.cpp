@@ -14,6 +14,7 @@
 #include "tests/support/TestDataRoot.h"
 #include "tools/demodata/DemoData.h"
 #include "tests/support/DemoDataCopy.h"
+#include "tests/support/WindowFocus.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,14 @@
 #include <sys/resource.h>
 
 namespace {
+
+// The window gets the focus a desktop gives a new one: in the background every frame
+// after the first would wait the background period (two seconds each).
+void GiveEntryWindowFocus(MainApp& app) {
+    app.SetLifeObserver([&app, given = false](const char*, int) mutable {
+        GiveWindowFocusOnce(app.GetWindowReference(), given);
+    });
+}
 
 class ProcessEntryTest : public ::testing::Test {
 protected:
@@ -47,6 +56,7 @@ protected:
         ProcessEntryOptions options;
         options.m_uiFrameLimit = frames;
         options.m_kLockFolder = m_kLockFolder;
+        options.m_pfnBeforeInitialize = GiveEntryWindowFocus;
         return RunProcessEntry(static_cast<int>(args.size()), args.data(), options);
     }
     TestTempFolder m_kLock{"entry_lock"};
