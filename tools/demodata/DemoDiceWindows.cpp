@@ -171,8 +171,9 @@ std::string DemoDiceFaceTexture() {
 }
 
 // The bet buttons' pictures: one picture per row of the board, each kind a column of three
-// captioned looks (normal, staked, lost) the size of its button; a shared glow is the
-// highlight drawn over a button (the fourth frame).
+// captioned looks (normal, staked, lost) the size of its button and under them the glow
+// drawn over a button (its fourth frame: a sprite's frames share its one picture, so the
+// glow lies in the same one).
 struct DemoBetRow {
     const char* m_pcPicture;
     int m_iW;
@@ -212,12 +213,15 @@ std::vector<DemoBetRow> DemoBetRows() {
     return rows;
 }
 
-// The looks of the bet buttons: green felt, brighter when staked, grey when lost.
+// The looks of the bet buttons: green felt, brighter when staked, grey when lost; the glow
+// is a clear middle in a gold edge.
+constexpr int kDemoBetLooks = 4;
+
 std::vector<std::uint8_t> DemoBetRowPicture(const DemoBetRow& row) {
     const DemoColour fills[3] = {{40, 90, 50, 255}, {70, 150, 80, 255}, {70, 70, 70, 255}};
     const DemoColour captions[3] = {{250, 245, 220, 255}, {255, 255, 255, 255}, {170, 170, 170, 255}};
     DemoPicture picture(static_cast<std::uint16_t>(row.m_iW * static_cast<int>(row.m_kKinds.size())),
-                        static_cast<std::uint16_t>(row.m_iH * 3));
+                        static_cast<std::uint16_t>(row.m_iH * kDemoBetLooks));
     for (std::size_t k = 0; k < row.m_kKinds.size(); ++k) {
         const int x = row.m_iW * static_cast<int>(k);
         for (int look = 0; look < 3; ++look) {
@@ -226,6 +230,7 @@ std::vector<std::uint8_t> DemoBetRowPicture(const DemoBetRow& row) {
             picture.Caption(x, y, row.m_iW, row.m_iH, DemoText(row.m_kKinds[k].second), captions[look],
                             row.m_iW < 60 ? 11 : 13, true);
         }
+        picture.Panel(x, row.m_iH * 3, row.m_iW, row.m_iH, 2, {255, 230, 80, 40}, {255, 230, 80, 220});
     }
     return picture.ToTga();
 }
@@ -269,7 +274,7 @@ std::string DemoDiceBet(const std::string& node, int x, int y, const DemoBetRow&
     std::string d = DemoQuad(node, x, y, row.m_iW, row.m_iH, tex + "0" + size);
     d += DemoQuad(node + "02", x, y, row.m_iW, row.m_iH, tex + std::to_string(row.m_iH) + size);
     d += DemoQuad(node + "03", x, y, row.m_iW, row.m_iH, tex + std::to_string(2 * row.m_iH) + size);
-    d += DemoQuad(node + "04", x, y, row.m_iW, row.m_iH, "texture glow alpha");
+    d += DemoQuad(node + "04", x, y, row.m_iW, row.m_iH, tex + std::to_string(3 * row.m_iH) + size);
     return d;
 }
 
@@ -283,10 +288,8 @@ std::string DemoDiceMainLayout(bool gamble) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         d += "texture bets" + std::to_string(r + 1) + " file \"" + rows[r].m_pcPicture + "\" size " +
              std::to_string(rows[r].m_iW * static_cast<int>(rows[r].m_kKinds.size())) + " " +
-             std::to_string(rows[r].m_iH * 3) + "\n";
+             std::to_string(rows[r].m_iH * kDemoBetLooks) + "\n";
     }
-    d += "texture glow color 0 0 0 0 size 16 16\npaint glow 0 0 16 2 255 230 80 220\npaint glow 0 14 16 2 255 230 80 220\n"
-         "paint glow 0 0 2 16 255 230 80 220\npaint glow 14 0 2 16 255 230 80 220\npaint glow 2 2 12 12 255 230 80 40\n";
     d += "texture buttons file \"DiceBoardButtons.tga\" size " + std::to_string(kDemoCommandW * 4) + " " +
          std::to_string(kDemoChipH * 11 + kDemoCommandH * 3) + "\n";
     d += "texture lamp color 255 220 90 255 size 8 8\n";
