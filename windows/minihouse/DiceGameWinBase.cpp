@@ -755,12 +755,24 @@ bool DiceGameWinBase::IsResultDieShown(std::size_t i) const {
 }
 
 void DiceGameWinBase::ProcessInput(bool& bTook) {
-    // The press events stay pending for the child buttons while the frame takes its step.
-    ++ms_kLButtonPressed.m_iCount;
-    ++ms_kRButtonPressed.m_iCount;
+    // A pending press stays pending for the child buttons while the frame takes its step.
+    // Only a pending one: a count raised from none would be a press of its own, every
+    // frame the mouse rests on the board (it came in front of every window and held the
+    // mouse).
+    Bool* const apkRaised[] = {&ms_kLButtonPressed, &ms_kRButtonPressed};
+    bool abRaised[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        abRaised[i] = apkRaised[i]->m_iCount != 0;
+        if (abRaised[i]) {
+            ++apkRaised[i]->m_iCount;
+        }
+    }
     RkWinFrame::ProcessInput(bTook);
-    ms_kLButtonPressed.Consume();
-    ms_kRButtonPressed.Consume();
+    for (int i = 0; i < 2; ++i) {
+        if (abRaised[i]) {
+            apkRaised[i]->Consume();
+        }
+    }
 }
 
 void DiceGameWinBase::Timing(float fTime) {

@@ -32,6 +32,7 @@
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/DialogTestKeyboard.h"
 #include "tests/ui/IconTestSupport.h"
+#include "tests/ui/WinTestSupport.h"
 #include "ui/ColumnBut.h"
 #include "ui/RkWinMgr.h"
 #include "ui/RkWinText.h"
@@ -837,6 +838,40 @@ TEST_F(DiceSideWinTest, TheBettingStartBannerPlaysOnlyWhileBetsAreTaken) {
     m_pkBoard->HideInnerNode();
     EXPECT_EQ(m_pkBoard->GetBettingStartNode()->GetParent(), nullptr);
     m_pkBoard->SetPhaseOverride(-1);
+}
+
+// The mouse resting over a board presses nothing: a window opened after the board (the
+// hall of fame its button asked for) stays in front of it, and the board holds no capture;
+// a click on the board brings it forward.
+TEST_F(DiceSideWinTest, AHoveredBoardStaysBehindAWindowOpenedAfterIt) {
+    for (DiceGameWinBase* pkBoard : std::initializer_list<DiceGameWinBase*>{m_pkBoard, m_pkGamble}) {
+        m_kMgr.Open(pkBoard);
+        m_kMgr.Open(m_pkRank);
+        ASSERT_EQ(m_kMgr.GetTopWindow(), m_pkRank);
+        // A point of the board the hall of fame does not cover.
+        std::int32_t x = 0, y = 0;
+        pkBoard->GetScreenPos(x, y);
+        std::int32_t rx = 0, ry = 0;
+        m_pkRank->GetScreenPos(rx, ry);
+        const std::int32_t mx = x + 4;
+        const std::int32_t my = y + pkBoard->GetHeight() - 4;
+        ASSERT_FALSE(m_pkRank->IsInside(mx, my));
+        for (int frame = 0; frame < 3; ++frame) {
+            ResetWinInput(mx, my);
+            m_kMgr.ProcessInput(false);
+            EXPECT_EQ(m_kMgr.GetTopWindow(), m_pkRank) << "frame " << frame;
+            EXPECT_EQ(RkWin::ms_pkCaptureWin, nullptr) << "frame " << frame;
+        }
+        ResetWinInput(mx, my);
+        PressLeft();
+        m_kMgr.ProcessInput(false);
+        EXPECT_EQ(m_kMgr.GetTopWindow(), pkBoard);
+        ResetWinInput();
+        m_kMgr.ProcessInput(false);
+        m_kMgr.Close(m_pkRank);
+        m_kGame.CloseSlot(pkBoard == m_pkBoard ? GameWinSlot::MiniHouseDiceGameWin : GameWinSlot::GambleDiceGameWin);
+        m_kMgr.ProcessRequests();
+    }
 }
 
 TEST_F(DiceSideWinTest, AnAnnouncementComesInFrontOfTheBoard) {
