@@ -52,6 +52,44 @@ std::string GambleButton(const std::string& prefix, int x, int y, int w, int h, 
            std::to_string(h) + " texture slotbtn uv 0 " + std::to_string(row * 24) + " 64 24 alpha" + states + "\n";
 }
 
+// The pay table's kinds of win, 24 x 24 each side by side: a dark board of 3 x 3 cells
+// with the lines of the kind drawn across it: one row, two rows, three rows, all eight
+// lines, the centre cell, and every cell gold for the jackpot.
+std::string SlotLegendTexture() {
+    std::string d = "texture legend color 30 24 36 255 size 144 24\n";
+    const auto paint = [&d](int x, int y, int w, int h, const char* rgba) {
+        d += "paint legend " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+             std::to_string(h) + " " + rgba + "\n";
+    };
+    const char* const cell = "80 70 60 255";
+    const char* const line = "255 220 60 255";
+    for (int kind = 0; kind < 6; ++kind) {
+        const int x0 = 24 * kind;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                paint(x0 + 2 + 7 * column, 2 + 7 * row, 6, 6, kind == 5 ? line : cell);
+            }
+        }
+        const int rows = kind < 3 ? kind + 1 : kind == 3 ? 3 : 0;
+        for (int r = 0; r < rows; ++r) {
+            paint(x0 + 1, 4 + 7 * r, 22, 2, line);
+        }
+        if (kind == 3) {
+            for (int c = 0; c < 3; ++c) {
+                paint(x0 + 4 + 7 * c, 1, 2, 22, line);
+            }
+            for (int k = 0; k < 20; k += 2) {
+                paint(x0 + 2 + k, 2 + k, 2, 2, line);
+                paint(x0 + 20 - k, 2 + k, 2, 2, line);
+            }
+        }
+        if (kind == 4) {
+            paint(x0 + 9, 9, 6, 6, line);
+        }
+    }
+    return d;
+}
+
 // The machine: a 3 x 3 board of cells with their highlights, the eight line lamps (rows on
 // the left, columns above, the diagonals at the corners), the 32 bet pips under the board,
 // the pay table on the right and the six command buttons at the bottom.
@@ -97,15 +135,18 @@ std::string SlotMachineLayout() {
     }
     // The 32 bet pips.
     d += "repeat 32 step 8 0 first 1\n" + DemoQuad("Bet%02d", kBoardX, kBoardY + 3 * kStep + 8, 6, 10, "texture pip");
-    // The pay table: the symbol kinds with their tooltips, and the amounts by bet unit.
+    // The pay table: the kinds of win with their tooltips, each a small board of the lines
+    // it takes, and the amounts by bet unit (500, 100 and 10 from the top), the coin of the
+    // machine's own unit beside its row.
+    d += SlotLegendTexture();
     const char* symbols[] = {"Button1", "Button2", "Button3", "ButtonAll", "ButtonCenter", "ButtonJackpot"};
     for (int i = 0; i < 6; ++i) {
-        d += DemoQuad(symbols[i], 400, 40 + 30 * i, 24, 24, "texture lit alpha");
+        d += DemoQuad(symbols[i], 400, 40 + 30 * i, 24, 24, "texture legend uv " + std::to_string(24 * i) + " 0 24 24");
     }
     d += DemoQuad("Coin", 440, 230, 180, 82, "texture field");
     d += "repeat 3 columns 1 step 0 26 first 1\n" + DemoQuad("Coin%02d", 470, 236, 140, 20);
-    d += DemoQuad("Cooper", 444, 238, 16, 16, "texture coins uv 0 0 8 8");
-    d += DemoQuad("Silver", 444, 238, 16, 16, "texture coins uv 8 0 8 8");
+    d += DemoQuad("Cooper", 444, 290, 16, 16, "texture coins uv 0 0 8 8");
+    d += DemoQuad("Silver", 444, 264, 16, 16, "texture coins uv 8 0 8 8");
     d += DemoQuad("Gold", 444, 238, 16, 16, "texture coins uv 16 0 8 8");
     // The three coin displays: the player's coins (12 digits), the stake and the win.
     d += "repeat 12 step 14 0 first 1\n" + DemoQuad("MyMoney%02d", 440, 40, 12, 18, "texture field");
@@ -153,7 +194,13 @@ std::string MoneyInfoMinLayout() {
 // silver and copper, and Change.
 std::string ChangeCoinLayout() {
     std::string d = GambleHead("GB_ChangeCoin", 320, 250);
-    d += DemoQuad("Panel01", 8, 52, 304, 190, "texture panel alpha");
+    // The panel carries the marks of the four money parts left of their fields.
+    d += "texture xpanel color 34 28 40 225 size 304 190\n";
+    const char* marks[] = {"170 90 220 255", "240 200 60 255", "200 200 210 255", "200 120 60 255"};
+    for (int i = 0; i < 4; ++i) {
+        d += "paint xpanel " + std::to_string(8 + 72 * i) + " 91 12 12 " + marks[i] + "\n";
+    }
+    d += DemoQuad("Panel01", 8, 52, 304, 190, "texture xpanel alpha");
     d += DemoQuad("CoinChangeOff", 10, 26, 120, 24, "texture buttons uv 0 0 16 16");
     d += DemoQuad("CoinChangeOn", 10, 26, 120, 24, "texture buttons uv 16 0 16 16");
     d += DemoQuad("MoneyChangeOff", 134, 26, 120, 24, "texture buttons uv 0 0 16 16");
@@ -167,7 +214,7 @@ std::string ChangeCoinLayout() {
     d += DemoQuad("Text03", 16, 116, 288, 18);
     const char* money[] = {"GemInput", "GoldInput", "SilverInput", "CopperInput"};
     for (int i = 0; i < 4; ++i) {
-        d += DemoQuad(money[i], 16 + 72 * i, 140, 64, 18, "texture field");
+        d += DemoQuad(money[i], 32 + 72 * i, 140, 50, 18, "texture field");
     }
     d += DemoQuad("Text06", 16, 166, 288, 36);
     d += GambleButton("ChangeBtn", 128, 212, 64, 24, 6, " states Nor Click Over Off");

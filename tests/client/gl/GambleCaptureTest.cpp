@@ -126,7 +126,7 @@ TEST_F(GameScreenCapture, TheSlotMachineShowsAWonLine) {
             return;
         }
         if (frame == kGambleSymbolsFrame) {
-            GambleDeliver(47, 207, {0xD2, 0x28, 0, 0, 0, 3, 5, 1, 2, 6, 4});
+            GambleDeliver(47, 207, {0xD2, 0x28, 1, 1, 1, 4, 6, 2, 3, 7, 5});
             return;
         }
         if (!seen.m_uiResultFrame) {

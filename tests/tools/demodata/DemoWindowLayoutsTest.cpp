@@ -1540,6 +1540,34 @@ TEST(DemoWindowLayoutsTest, ThePartyPanelsStandInFacesArePicturesOfTheirOwn) {
     }
 }
 
+// The slot machine shows the coin of its own bet unit (10 copper, 100 silver, 500 gold)
+// and hides the others: each coin stands beside the row of the pay table that its unit's
+// amount fills (500 on the first, 100 on the second, 10 on the third).
+TEST(DemoWindowLayoutsTest, TheSlotMachinesCoinsStandBesideTheirUnitsRows) {
+    std::string text;
+    for (const DemoWindowLayout& layout : DemoGambleLayouts()) {
+        if (std::string(layout.m_pcPath) == "ResMenu/Game/GB_SlotMachineMain.nif") {
+            text = layout.m_kDescription;
+        }
+    }
+    LayoutDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseLayoutDescription(text, description, error)) << error;
+    std::map<std::string, LayoutRect> places;
+    for (const LayoutElement& element : description.m_kElements) {
+        places[element.m_kName] = element.m_kRect;
+    }
+    const std::pair<const char*, const char*> pairs[] = {{"Gold", "Coin01"}, {"Silver", "Coin02"}, {"Cooper", "Coin03"}};
+    for (const auto& [coin, row] : pairs) {
+        ASSERT_TRUE(places.count(coin) && places.count(row)) << coin;
+        const LayoutRect& c = places[coin];
+        const LayoutRect& r = places[row];
+        EXPECT_LT(c.m_fY, r.m_fY + r.m_fH) << coin;
+        EXPECT_GT(c.m_fY + c.m_fH, r.m_fY) << coin;
+        EXPECT_LE(c.m_fX + c.m_fW, r.m_fX) << coin << " stands left of its row";
+    }
+}
+
 // A sprite's frames are drawn with the one picture of its first frame: every frame the
 // dice boards build from several nodes (a bet button's normal, staked, lost and glow
 // looks; the share marks, the digits and the dice faces) must lie in that one picture, or
