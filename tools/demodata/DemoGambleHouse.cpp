@@ -160,15 +160,23 @@ std::vector<std::uint8_t> DemoReelStrip() {
 }
 
 // The command buttons' looks, a row of four states (normal, pressed, over, disabled) each,
-// in the order of kDemoGambleButtonRows (DemoLayoutsGamble.cpp reads them by row).
+// 64 x 24 (DemoLayoutsGamble.cpp reads them by row: BetOne, BetEight, CancelOneBet, Reset,
+// Spin, Stop, Change), then the slot machine's hall of fame, help and exit, three states
+// of 80 x 24 each.
 std::vector<std::uint8_t> DemoGambleButtons() {
     const char* captions[] = {"1 베팅", "8 베팅", "베팅 취소", "초기화", "스핀", "멈춤", "교환"};
+    const char* wideCaptions[] = {"명예의 전당", "도움말", "나가기"};
     constexpr int kW = 64;
+    constexpr int kWideW = 80;
     constexpr int kH = 24;
-    DemoPicture picture(kW * 4, kH * 7);
+    DemoPicture picture(kW * 4, kH * 10);
     int y = 0;
     for (const char* caption : captions) {
         picture.Button(0, y, kW, kH, DemoText(caption), 4);
+        y += kH;
+    }
+    for (const char* caption : wideCaptions) {
+        picture.Button(0, y, kWideW, kH, DemoText(caption), 3, kDemoButtonLooks, 12);
         y += kH;
     }
     return picture.ToTga();

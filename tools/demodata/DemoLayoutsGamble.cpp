@@ -9,7 +9,7 @@
 namespace {
 
 const char* const kGambleTextures = R"(texture iface file "MainInterface.tga" size 256 256
-texture slotbtn file "GB_SlotButtons.tga" size 256 168
+texture slotbtn file "GB_SlotButtons.tga" size 256 240
 texture theme color 170 140 60 60 size 8 8
 texture panel color 34 28 40 225 size 8 8
 texture field color 12 10 16 255 size 8 8
@@ -101,11 +101,17 @@ std::string SlotMachineLayout() {
     d += DemoQuad("Panel01", 8, 26, kW - 16, kH - 34, "texture panel alpha");
     d += DemoQuad("Title01", 12, 5, 240, 16);
     d += DemoQuad("Title02", 260, 5, 200, 16);
-    d += DemoButton("MinNor", "MinClick", "MinOver", kW - 98, 5, 16, 16, "iface", kDemoAtlasButtonV);
-    d += DemoButton("RankingNor", "RankingClick", "RankingOver", kW - 79, 5, 16, 16, "iface", kDemoAtlasButtonV);
-    d += DemoButton("HelpNor", "HelpClick", "HelpOver", kW - 60, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    // The hall of fame, the help and the exit captioned beside the pay table's kinds (rows
+    // 7-9 of the button picture); the folding and the close buttons in the title bar.
+    const auto command = [](const char* prefix, int x, int y, int row) {
+        return std::string("button ") + prefix + " " + std::to_string(x) + " " + std::to_string(y) +
+               " 80 24 texture slotbtn uv 0 " + std::to_string(row * 24) + " 80 24 alpha states Nor Click Over\n";
+    };
+    d += DemoButton("MinNor", "MinClick", "MinOver", kW - 41, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += command("Ranking", 440, 72, 7);
+    d += command("Help", 530, 72, 8);
     d += DemoButton("CloseNor", "CloseClick", "CloseOver", kW - 22, 5, 16, 16, "iface", kDemoAtlasButtonV);
-    d += DemoButton("ExitNor", "ExitClick", "ExitOver", kW - 41, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += command("Exit", 530, 102, 9);
     // The board.
     constexpr int kBoardX = 96;
     constexpr int kBoardY = 64;
