@@ -33,7 +33,7 @@ namespace combattext {
 namespace {
 
 // Rows of cells, top first; a glyph is 3 cells wide (bit 2 is the left cell) unless it
-// says otherwise: M and W take 5 (bit 4 left), in 3 they read as H.
+// says otherwise: M, N and W take 5 (bit 4 left); in 3, M and W read as H and N as a gate.
 struct Glyph {
     char m_cChar;
     std::uint8_t m_aucRows[5];
@@ -48,7 +48,7 @@ constexpr Glyph kGlyphs[] = {
     {'S', {7, 4, 7, 1, 7}}, {'B', {6, 5, 6, 5, 6}}, {'L', {4, 4, 4, 4, 7}},
     {'O', {7, 5, 5, 5, 7}}, {'C', {7, 4, 4, 4, 7}}, {'K', {5, 6, 4, 6, 5}},
     {'R', {6, 5, 6, 5, 5}}, {'E', {7, 4, 6, 4, 7}}, {'T', {7, 2, 2, 2, 2}},
-    {'U', {5, 5, 5, 5, 7}}, {'N', {6, 5, 5, 5, 5}}, {'W', {17, 17, 21, 27, 17}, 5},
+    {'U', {5, 5, 5, 5, 7}}, {'N', {17, 25, 21, 19, 17}, 5}, {'W', {17, 17, 21, 27, 17}, 5},
     {'A', {7, 5, 7, 5, 5}}, {'D', {6, 5, 5, 5, 6}}, {'G', {7, 4, 5, 5, 7}},
     {'P', {7, 5, 7, 4, 4}}, {'F', {7, 4, 6, 4, 4}}, {'!', {2, 2, 2, 0, 2}},
     {'V', {5, 5, 5, 5, 2}}, {'Y', {5, 5, 2, 2, 2}}, {'J', {1, 1, 1, 5, 7}},
