@@ -182,6 +182,15 @@ std::vector<std::uint8_t> DemoGambleButtons() {
     return picture.ToTga();
 }
 
+// The folded windows' buttons: the slot machine's (48 x 48, one look) and the money
+// window's (40 x 40, normal, pressed and over side by side), each named by its caption.
+std::vector<std::uint8_t> DemoGambleFoldedButtons() {
+    DemoPicture picture(3 * 48, 48 + 40);
+    picture.Button(0, 0, 48, 48, DemoText("슬롯"), 3, kDemoButtonLooks, 13);
+    picture.Button(0, 48, 40, 40, DemoText("코인"), 3, kDemoButtonLooks, 12);
+    return picture.ToTga();
+}
+
 } // namespace
 
 void BuildDemoGambleHouse(DemoTables& tables) {
@@ -193,6 +202,7 @@ void BuildDemoGambleHouse(DemoTables& tables) {
     tables.Add("GBHouse.zrn", rate);
     tables.AddFile("ResMenu/Game/GB_SlotMachine02.tga", DemoReelStrip());
     tables.AddFile("ResMenu/Game/GB_SlotButtons.tga", DemoGambleButtons());
+    tables.AddFile("ResMenu/Game/GB_FoldedButtons.tga", DemoGambleFoldedButtons());
     const std::pair<std::uint32_t, const char*> texts2[] = {
         // The slot machine.
         {0x9ceec8c9, "슬롯 머신"},

@@ -170,7 +170,8 @@ std::string SlotMachineLayout() {
 
 std::string SlotMachineMinLayout() {
     std::string d = std::string("root SlotMachineMinimised\n") + kGambleTextures;
-    d += "button GB_SlotMachineMin 0 0 48 48 texture buttons uv 0 0 16 16 states \"\"\n";
+    d += "texture folded file \"GB_FoldedButtons.tga\" size 144 88\n";
+    d += "button GB_SlotMachineMin 0 0 48 48 texture folded uv 0 0 48 48 alpha states \"\"\n";
     return d;
 }
 
@@ -192,7 +193,8 @@ std::string BalanceLayout(const char* root, bool leaveButton) {
 
 std::string MoneyInfoMinLayout() {
     std::string d = std::string("root GB_MoneyInfoMin\n") + kGambleTextures;
-    d += "button Minimum 0 0 40 40 texture buttons uv 0 0 16 16 states Nor Click Over\n";
+    d += "texture folded file \"GB_FoldedButtons.tga\" size 144 88\n";
+    d += "button Minimum 0 0 40 40 texture folded uv 0 48 40 40 alpha states Nor Click Over\n";
     return d;
 }
 

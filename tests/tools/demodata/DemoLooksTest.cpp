@@ -191,3 +191,15 @@ TEST(DemoLooksTest, TheReelStripsFirstSymbolIsABlankAndTheOthersAreMarked) {
         EXPECT_TRUE(seen.insert(cell).second) << "symbol " << symbol << " repeats another";
     }
 }
+
+// The folded slot machine and the folded money window are buttons with their captions, not
+// plain squares: a player finds the window again by what the button says.
+TEST(DemoLooksTest, TheFoldedGambleWindowsButtonsAreCaptioned) {
+    const auto file = DemoFilesByPath().find("ResMenu/Game/GB_FoldedButtons.tga");
+    ASSERT_NE(file, DemoFilesByPath().end());
+    const LooksImage image = LooksReadTga(file->second);
+    ASSERT_EQ(image.m_uiWidth, 144u);
+    ASSERT_EQ(image.m_uiHeight, 88u);
+    EXPECT_GE(LooksColourCount(image.Cell(0, 0, 48)), 8u) << "the slot machine's";
+    EXPECT_GE(LooksColourCount(image.Cell(0, 48, 40)), 8u) << "the money window's";
+}
