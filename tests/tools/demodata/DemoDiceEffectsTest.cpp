@@ -9,8 +9,7 @@
 #include "engine/core/NiStream.h"
 #include "engine/geometry/NiGeometryLibrary.h"
 #include "engine/geometry/NiTriBasedGeom.h"
-#include "tests/support/DemoDataCopy.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/tools/demodata/DemoFilesByPath.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +23,9 @@
 namespace {
 
 TEST(DemoDiceEffectsTest, TheWinBurstsWordReadsUprightTurnedAsTheBoardPlaysIt) {
-    std::vector<std::uint8_t> bytes;
-    for (const DemoFile& file : DemoDataFiles()) {
-        if (file.m_kPath == "ResEffect/BetWin.nif") {
-            bytes = file.m_kBytes;
-        }
-    }
-    ASSERT_FALSE(bytes.empty());
+    const auto file = DemoFilesByPath().find("ResEffect/BetWin.nif");
+    ASSERT_NE(file, DemoFilesByPath().end());
+    const std::vector<std::uint8_t>& bytes = file->second;
     NiMainInit();
     NiAnimationInit();
     NiGeometryInit();
