@@ -362,8 +362,8 @@ void StatusBuffWin::Update(float fTime) {
         // The box shows while the mouse is over the window or while it is dragged.
         std::int32_t x = 0, y = 0;
         GetScreenPos(x, y);
-        const bool bOver = !IsSeeThrough() && IsShown() && ms_iMouseX >= x && ms_iMouseY >= y && ms_iMouseX < x + GetWidth() &&
-                           ms_iMouseY < y + GetHeight();
+        const bool bOver = !IsSeeThrough() && IsShown() && ms_iMouseX >= x && ms_iMouseY >= y &&
+                           ms_iMouseX < x + GetWidth() && ms_iMouseY < y + GetHeight();
         m_pkBox->Show(bOver || m_pkBox->IsResizing());
     }
     if (m_iKind != KIND_CHARGED && g_pkMainChar) {
