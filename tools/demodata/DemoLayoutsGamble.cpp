@@ -202,11 +202,12 @@ std::string MoneyInfoMinLayout() {
 // silver and copper, and Change.
 std::string ChangeCoinLayout() {
     std::string d = GambleHead("GB_ChangeCoin", 320, 250);
-    // The panel carries the marks of the four money parts left of their fields.
-    d += "texture xpanel color 34 28 40 225 size 304 190\n";
+    // The panel carries the marks of the four money parts left of their fields, at a quarter
+    // of its size (the data stays within its size budget): 3 x 3 texels, 12 x 12 pixels.
+    d += "texture xpanel color 34 28 40 225 size 76 48\n";
     const char* marks[] = {"170 90 220 255", "240 200 60 255", "200 200 210 255", "200 120 60 255"};
     for (int i = 0; i < 4; ++i) {
-        d += "paint xpanel " + std::to_string(8 + 72 * i) + " 91 12 12 " + marks[i] + "\n";
+        d += "paint xpanel " + std::to_string(2 + 18 * i) + " 23 3 3 " + marks[i] + "\n";
     }
     d += DemoQuad("Panel01", 8, 52, 304, 190, "texture xpanel alpha");
     d += DemoQuad("CoinChangeOff", 10, 26, 120, 24, "texture buttons uv 0 0 16 16");
