@@ -19,6 +19,7 @@
 #include "tools/devserver/DevDice.h"
 #include "tools/devserver/DevFaults.h"
 #include "tools/devserver/DevFraming.h"
+#include "tools/devserver/DevGambleBank.h"
 #include "tools/devserver/DevGambleDice.h"
 #include "tools/devserver/DevLogin.h"
 #include "tools/devserver/DevScenario.h"
@@ -55,7 +56,8 @@ void CheckSends(const std::vector<std::pair<int, devserver::DevReply>>& sends, c
 
 // The role's answers to every message of the input, from the given offset. The zone's
 // store messages also go to the player stores, from two characters in turn, and its dice
-// messages to the two houses' tables, a second on between two messages.
+// messages to the two houses' tables and the gamble house's purse, a second on between two
+// messages.
 void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* data,
              std::size_t size) {
     devserver::DevWorldMgr world(login);
@@ -65,6 +67,12 @@ void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* 
                                [](int id) { return std::vector<int>{3 - id}; });
     devserver::DevDice houseDice;
     devserver::DevGambleDice gambleDice;
+    // The gamble house's purse, told the gamble scenario's balances, settles the table's
+    // rounds, paid at the demo's rates.
+    devserver::DevGambleBank bank;
+    bank.Saw(1, 4, 222, {0x88, 0x13, 0, 0, 0, 0, 0, 0, 0x87, 0xD6, 0x12, 0, 0, 0, 0, 0});
+    gambleDice.SetRates({200, 200, 1100, 18100, 3100, 6100, 3100, 1800, 1300, 900, 700, 600, 200, 300, 400});
+    gambleDice.SetSettle([&bank](int connection, std::int64_t change) { return bank.Settle(connection, change); });
     long long nowMs = 0;
     int storeTurn = 0;
     std::size_t at = 0;
@@ -99,6 +107,12 @@ void RunRole(std::uint8_t role, devserver::DevLogin& login, const std::uint8_t* 
                     opcode >> 10 == 43 ? houseDice.Handle(1, 7, opcode & 0x3FF, payload, nowMs, diceNote)
                                        : gambleDice.Handle(1, 7, opcode & 0x3FF, payload, nowMs, diceNote);
                 CheckSends(sends, diceNote);
+            }
+            if (opcode >> 10 == 47 || opcode >> 10 == 4) {
+                // The purse reads the requests, and what a zone would tell (the same bytes).
+                std::string bankNote;
+                CheckSends(bank.Handle(1, opcode & 0x3FF, payload, bankNote), bankNote);
+                CheckSends(bank.Saw(1, opcode >> 10, opcode & 0x3FF, payload), bankNote);
             }
             nowMs += 1000;
             CheckSends(houseDice.Tick(nowMs), note);

@@ -962,6 +962,19 @@ void WriteDevServerSeeds(SeedFolder& seeds) {
     DevMessage(dice, 47, 104, Body());
     seeds.Write("devserver_messages", "zone_dice_tables", dice.Get());
 
+    // The gamble house's purse: a balance told, both exchange tabs (one refused), the slot
+    // machine's start, a spin of ten bets and its win.
+    Body purse;
+    purse.U8(2);
+    DevMessage(purse, 47, 4, Body().U32(5000).U32(0));
+    DevMessage(purse, 47, 15, Body().U32(10).U32(0));
+    DevMessage(purse, 47, 19, Body().U32(7).U32(0));
+    DevMessage(purse, 47, 19, Body().U32(900000).U32(0));
+    DevMessage(purse, 47, 201, Body().U16(10).U16(10432));
+    DevMessage(purse, 47, 204, Body().U8(0x0A).U8(0x0A).U8(0x09).U8(0x09));
+    DevMessage(purse, 47, 209, Body().U16(10452).U16(0).U32(80).U8(1).U8(0));
+    seeds.Write("devserver_messages", "zone_gamble_purse", purse.Get());
+
     const std::string_view accounts(fuzzing::kDevServerSeedAccounts);
     seeds.Write("devserver_messages", "accounts_file",
                 Prefixed(3, Bytes(accounts.begin(), accounts.end())));

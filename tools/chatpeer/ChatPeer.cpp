@@ -149,7 +149,7 @@ std::vector<PeerSend> ChatPeer::Take(bool zone, const devserver::DevReply& messa
             m_partner = devserver::FieldText(body, 2, kNameSize);
             m_partnerHandle = PeerU16(body, 0);
             m_nextLineMs = nowMs + m_options.greetMs;
-            m_socialMs = nowMs + m_options.socialMs;
+            m_socialMs = m_options.socialMs >= 0 ? nowMs + m_options.socialMs : -1;
             m_tradeMs = m_options.tradeMs >= 0 ? nowMs + m_options.tradeMs : -1;
             m_storeMs = m_options.storeMs >= 0 ? nowMs + m_options.storeMs : -1;
         }

@@ -28,9 +28,9 @@ struct PeerOptions {
     std::uint8_t world = 1;
     long long greetMs = 1500; // after another player came into sight
     long long sayMs = 8000;   // between later lines
-    // After the other player came into sight: a party invitation and a friend request.
-    // Once the player joins the party, the peer makes an expedition of it and gives its
-    // notice and a line of its chat.
+    // After the other player came into sight (-1: never): a party invitation and a friend
+    // request. Once the player joins the party, the peer makes an expedition of it and
+    // gives its notice and a line of its chat.
     long long socialMs = 12000;
     // After the other player came into sight (-1: never): a trade proposal. In a trade the
     // peer offers the item of bag slot kTradeBagSlot and kTradeMoney, locks, and confirms

@@ -96,7 +96,7 @@ bool PeerNumber(const char* text, long low, long high, long& value) {
 
 int PeerUsage() {
     std::fprintf(stderr, "usage: chatpeer --world-port N --data DIR [--account NAME] [--slot N] "
-                         "[--greet-ms N] [--say-ms N] [--trade-ms N] [--store-ms N] [--max-seconds N]\n");
+                         "[--greet-ms N] [--say-ms N] [--social-ms N|-1] [--trade-ms N] [--store-ms N] [--max-seconds N]\n");
     return 2;
 }
 
@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
             options.greetMs = number;
         } else if (arg == "--say-ms" && PeerNumber(value, 100, 600000, number)) {
             options.sayMs = number;
+        } else if (arg == "--social-ms" && PeerNumber(value, -1, 600000, number)) {
+            options.socialMs = number;
         } else if (arg == "--trade-ms" && PeerNumber(value, 0, 600000, number)) {
             options.tradeMs = number;
         } else if (arg == "--store-ms" && PeerNumber(value, 0, 600000, number)) {

@@ -32,21 +32,23 @@ namespace combattext {
 
 namespace {
 
-// Rows of 3 cells, top first; bit 2 is the left cell.
+// Rows of cells, top first; a glyph is 3 cells wide (bit 2 is the left cell) unless it
+// says otherwise: M, N and W take 5 (bit 4 left); in 3, M and W read as H and N as a gate.
 struct Glyph {
     char m_cChar;
     std::uint8_t m_aucRows[5];
+    int m_iWidth = 3;
 };
 
 constexpr Glyph kGlyphs[] = {
     {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}},
     {'3', {7, 1, 7, 1, 7}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}},
     {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 1, 1}}, {'8', {7, 5, 7, 5, 7}},
-    {'9', {7, 5, 7, 1, 7}}, {'M', {5, 7, 5, 5, 5}}, {'I', {7, 2, 2, 2, 7}},
+    {'9', {7, 5, 7, 1, 7}}, {'M', {17, 27, 21, 17, 17}, 5}, {'I', {7, 2, 2, 2, 7}},
     {'S', {7, 4, 7, 1, 7}}, {'B', {6, 5, 6, 5, 6}}, {'L', {4, 4, 4, 4, 7}},
     {'O', {7, 5, 5, 5, 7}}, {'C', {7, 4, 4, 4, 7}}, {'K', {5, 6, 4, 6, 5}},
     {'R', {6, 5, 6, 5, 5}}, {'E', {7, 4, 6, 4, 7}}, {'T', {7, 2, 2, 2, 2}},
-    {'U', {5, 5, 5, 5, 7}}, {'N', {6, 5, 5, 5, 5}}, {'W', {5, 5, 5, 7, 5}},
+    {'U', {5, 5, 5, 5, 7}}, {'N', {17, 25, 21, 19, 17}, 5}, {'W', {17, 17, 21, 27, 17}, 5},
     {'A', {7, 5, 7, 5, 5}}, {'D', {6, 5, 5, 5, 6}}, {'G', {7, 4, 5, 5, 7}},
     {'P', {7, 5, 7, 4, 4}}, {'F', {7, 4, 6, 4, 4}}, {'!', {2, 2, 2, 0, 2}},
     {'V', {5, 5, 5, 5, 2}}, {'Y', {5, 5, 2, 2, 2}}, {'J', {1, 1, 1, 5, 7}},
@@ -61,6 +63,17 @@ const Glyph* FindGlyph(char c) {
         }
     }
     return nullptr;
+}
+
+// The cells a text takes: each glyph its width and one cell of space after it (a
+// character without a glyph the space of a narrow one).
+std::uint32_t TextCells(const char* text) {
+    std::uint32_t cells = 0;
+    for (const char* c = text; *c; ++c) {
+        const Glyph* glyph = FindGlyph(*c);
+        cells += static_cast<std::uint32_t>(glyph ? glyph->m_iWidth : 3) + 1;
+    }
+    return cells;
 }
 
 struct DigitSet {
@@ -92,19 +105,21 @@ NiSourceTexturePtr TextTexture(const char* text, int cell, std::uint32_t width,
         }
     }
     std::uint32_t x0 = left;
-    for (const char* c = text; *c; ++c, x0 += 4 * static_cast<std::uint32_t>(cell)) {
+    for (const char* c = text; *c; ++c) {
         const Glyph* glyph = FindGlyph(*c);
+        const std::uint32_t x = x0;
+        x0 += static_cast<std::uint32_t>((glyph ? glyph->m_iWidth : 3) + 1) * static_cast<std::uint32_t>(cell);
         if (!glyph) {
             continue;
         }
         for (int row = 0; row < 5; ++row) {
-            for (int col = 0; col < 3; ++col) {
-                if (!(glyph->m_aucRows[row] & (4 >> col))) {
+            for (int col = 0; col < glyph->m_iWidth; ++col) {
+                if (!(glyph->m_aucRows[row] & ((1 << (glyph->m_iWidth - 1)) >> col))) {
                     continue;
                 }
                 for (int y = 0; y < cell; ++y) {
-                    for (int x = 0; x < cell; ++x) {
-                        const std::uint32_t px = x0 + static_cast<std::uint32_t>(col * cell + x);
+                    for (int xx = 0; xx < cell; ++xx) {
+                        const std::uint32_t px = x + static_cast<std::uint32_t>(col * cell + xx);
                         const std::uint32_t py = top + static_cast<std::uint32_t>(row * cell + y);
                         if (px < width && py < height) {
                             std::uint8_t* texel = texels + (static_cast<std::size_t>(py) * width + px) * 4;
@@ -227,7 +242,7 @@ void DigitSize(int set, std::uint32_t& width, std::uint32_t& height) {
 }
 
 void WordSize(const char* word, std::uint32_t& width, std::uint32_t& height) {
-    width = static_cast<std::uint32_t>(std::strlen(word) * 4 * kWordCell);
+    width = TextCells(word) * static_cast<std::uint32_t>(kWordCell);
     height = static_cast<std::uint32_t>(5 * kWordCell);
 }
 
@@ -348,8 +363,7 @@ std::vector<std::uint8_t> BuildBannerNif(const char* word, std::uint8_t red, std
                                          std::uint8_t blue, float seconds, const OverlayLook& look) {
     constexpr int cell = 8;
     constexpr std::uint32_t border = 12;
-    const std::uint32_t width =
-        static_cast<std::uint32_t>(std::strlen(word) * 4 * cell) + 2 * border;
+    const std::uint32_t width = TextCells(word) * static_cast<std::uint32_t>(cell) + 2 * border;
     const std::uint32_t height = 5 * cell + 2 * border;
     const std::uint8_t color[3] = {red, green, blue};
     // A dark plate with the word in the banner's colour on it.

@@ -12,7 +12,7 @@
 //   result banners                a coloured panel with a word, fading in and out
 //   ResEffect\BlindEffect.dds    the blind vignette: opaque in the middle, clear at the edge
 //
-// The pictures are drawn from a small block font of our own (3 x 5 cells).
+// The pictures are drawn from a small block font of our own (3 x 5 cells, M, N and W 5 x 5).
 
 #include <cstdint>
 #include <string>

@@ -17,6 +17,7 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/core/NiAlphaProperty.h"
 #include "engine/core/NiMaterialProperty.h"
+#include "engine/core/NiMatrix3.h"
 #include "engine/core/NiPixelData.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiStencilProperty.h"
@@ -288,6 +289,9 @@ struct DemoPlateSpec {
     DemoKeys m_kScale;
     std::vector<std::pair<float, NiPoint3>> m_kMoves;
     const char* m_pcCaption = nullptr;
+    // The board plays the effect turned half round about the view axis: the plate is laid
+    // the other way round under it, so that its caption reads upright.
+    bool m_bPlayedHalfTurned = false;
 };
 
 std::vector<std::uint8_t> DemoPlateEffect(const DemoPlateSpec& spec) {
@@ -317,6 +321,11 @@ std::vector<std::uint8_t> DemoPlateEffect(const DemoPlateSpec& spec) {
     NiStencilPropertyPtr sides = new NiStencilProperty;
     sides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
     plate->AddProperty(sides);
+    if (spec.m_bPlayedHalfTurned) {
+        NiMatrix3 back;
+        back.MakeZRotation(kDemoDicePi);
+        plate->SetRotate(back);
+    }
     mover->AttachChild(plate);
 
     NiFloatDataPtr alphaData = new NiFloatData;
@@ -395,13 +404,15 @@ void BuildDemoDiceEffects(DemoTables& tables) {
                                     {{0.0f, 1.4f}, {0.35f, 1.0f}, {0.5f, 1.0f}},
                                     {{0.0f, NiPoint3(0.0f, 90.0f, 0.0f)}, {0.35f, NiPoint3(0.0f, 0.0f, 0.0f)},
                                      {0.5f, NiPoint3(0.0f, 0.0f, 0.0f)}}}));
-    // The win: a burst with the word across it, over the board's middle.
+    // The win: a burst with the word across it, over the board's middle (the board turns it
+    // half round).
     tables.AddFile("ResEffect/BetWin.nif",
                    DemoPlateEffect({"BetWin", DemoPlateShape::Star, 240, 240, gold,
                                     {{0.0f, 0.0f}, {0.2f, 1.0f}, {1.2f, 0.8f}, {1.8f, 0.0f}},
                                     {{0.0f, 0.2f}, {0.3f, 1.0f}, {1.8f, 1.3f}},
                                     {},
-                                    "WIN!"}));
+                                    "WIN!",
+                                    true}));
     // A won kind's flash and a result die's flash: rings that open and fade.
     tables.AddFile("ResEffect/DiceGameBTN.nif",
                    DemoPlateEffect({"DiceGameBTN", DemoPlateShape::Ring, 80, 80, white,

@@ -164,8 +164,9 @@ std::string DemoDiceFaceTexture() {
 }
 
 // The bet buttons' pictures: one picture per row of the board, each kind a column of three
-// captioned looks (normal, staked, lost) the size of its button, then the highlight drawn
-// over it (the fourth frame).
+// captioned looks (normal, staked, lost) the size of its button, and under them a strip of
+// the glow's colour that the fourth frame, drawn over a button, stretches over it (a
+// sprite's frames share its one picture, so the glow lies in the same one).
 struct DemoBetRow {
     const char* m_pcPicture;
     int m_iW;
@@ -205,16 +206,20 @@ std::vector<DemoBetRow> DemoBetRows() {
     return rows;
 }
 
-// The looks of the bet buttons: green felt, brighter when staked, grey when lost, and the
-// highlight drawn over a button (a golden edge over a faint glow). The button draws every
-// frame from its first frame's picture, so the highlight shares the row's picture.
-constexpr int kDemoBetLooks = 4;
+// The looks of the bet buttons: green felt, brighter when staked, grey when lost; the glow
+// a see-through gold. The strip is four pixels high and the glow takes its middle two (no
+// look above it bleeds in).
+constexpr int kDemoBetGlowStrip = 4;
+
+int DemoBetPictureHeight(const DemoBetRow& row) {
+    return row.m_iH * 3 + kDemoBetGlowStrip;
+}
 
 std::vector<std::uint8_t> DemoBetRowPicture(const DemoBetRow& row) {
     const DemoColour fills[3] = {{40, 90, 50, 255}, {70, 150, 80, 255}, {70, 70, 70, 255}};
     const DemoColour captions[3] = {{250, 245, 220, 255}, {255, 255, 255, 255}, {170, 170, 170, 255}};
     DemoPicture picture(static_cast<std::uint16_t>(row.m_iW * static_cast<int>(row.m_kKinds.size())),
-                        static_cast<std::uint16_t>(row.m_iH * kDemoBetLooks));
+                        static_cast<std::uint16_t>(DemoBetPictureHeight(row)));
     for (std::size_t k = 0; k < row.m_kKinds.size(); ++k) {
         const int x = row.m_iW * static_cast<int>(k);
         for (int look = 0; look < 3; ++look) {
@@ -223,8 +228,9 @@ std::vector<std::uint8_t> DemoBetRowPicture(const DemoBetRow& row) {
             picture.Caption(x, y, row.m_iW, row.m_iH, DemoText(row.m_kKinds[k].second), captions[look],
                             row.m_iW < 60 ? 11 : 13, true);
         }
-        picture.Panel(x, row.m_iH * 3, row.m_iW, row.m_iH, 2, {255, 230, 80, 40}, {255, 230, 80, 220});
     }
+    picture.Fill(0, row.m_iH * 3, row.m_iW * static_cast<int>(row.m_kKinds.size()), kDemoBetGlowStrip,
+                 {255, 230, 80, 90});
     return picture.ToTga();
 }
 
@@ -287,7 +293,8 @@ std::string DemoDiceBet(const std::string& node, int x, int y, const DemoBetRow&
     std::string d = DemoQuad(node, x, y, row.m_iW, row.m_iH, tex + "0" + size);
     d += DemoQuad(node + "02", x, y, row.m_iW, row.m_iH, tex + std::to_string(row.m_iH) + size);
     d += DemoQuad(node + "03", x, y, row.m_iW, row.m_iH, tex + std::to_string(2 * row.m_iH) + size);
-    d += DemoQuad(node + "04", x, y, row.m_iW, row.m_iH, tex + std::to_string(3 * row.m_iH) + size);
+    d += DemoQuad(node + "04", x, y, row.m_iW, row.m_iH,
+                  tex + std::to_string(3 * row.m_iH + 1) + " " + std::to_string(row.m_iW) + " 2 alpha");
     return d;
 }
 
@@ -301,7 +308,7 @@ std::string DemoDiceMainLayout(bool gamble) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         d += "texture bets" + std::to_string(r + 1) + " file \"" + rows[r].m_pcPicture + "\" size " +
              std::to_string(rows[r].m_iW * static_cast<int>(rows[r].m_kKinds.size())) + " " +
-             std::to_string(rows[r].m_iH * kDemoBetLooks) + "\n";
+             std::to_string(DemoBetPictureHeight(rows[r])) + "\n";
     }
     d += DemoBoardButtonsTexture();
     d += "texture lamp color 255 220 90 255 size 8 8\n";

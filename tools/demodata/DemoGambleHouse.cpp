@@ -129,38 +129,65 @@ constexpr std::uint32_t kGambleDemoRate = 100;
 constexpr std::uint32_t kGambleDemoFeePermille = 5;
 constexpr int kReelSymbolSide = 64;
 
-// Nine symbols of the strip, each a coloured tile with its mark.
+// Nine symbols of the strip, each a coloured tile with its mark. Symbol 0 is a blank: the
+// machine shows it in every cell while it stands (nine sevens looked like a jackpot), and
+// the gamble scenario's symbols (47/207) put three sevens, symbol 1, on the top line.
 std::vector<std::uint8_t> DemoReelStrip() {
+    const DemoColour light = {255, 255, 255, 255};
+    const DemoColour dark = {40, 30, 20, 255};
     const struct {
         DemoColour m_kFill;
-        const char* m_pcMark;
+        const char* m_pcMark; // UTF-8
+        DemoColour m_kMark;
     } symbols[] = {
-        {{200, 40, 40, 255}, "7"},   {{40, 40, 48, 255}, "BAR"}, {{210, 60, 120, 255}, "CH"},
-        {{60, 90, 200, 255}, "BL"},  {{50, 160, 70, 255}, "GR"}, {{230, 140, 30, 255}, "OR"},
-        {{220, 210, 60, 255}, "LM"}, {{120, 60, 170, 255}, "ST"}, {{250, 200, 20, 255}, "JP"},
+        {{88, 74, 96, 255}, "", light},        {{200, 40, 40, 255}, "7", light},
+        {{40, 40, 48, 255}, "BAR", light},     {{210, 60, 120, 255}, "체리", light},
+        {{60, 90, 200, 255}, "종", light},     {{50, 160, 70, 255}, "포도", light},
+        {{230, 220, 80, 255}, "레몬", dark},   {{120, 60, 170, 255}, "별", light},
+        {{250, 200, 20, 255}, "잭팟", dark},
     };
     DemoPicture picture(kReelSymbolSide, kReelSymbolSide * 9);
     int y = 0;
     for (const auto& symbol : symbols) {
         picture.Panel(0, y, kReelSymbolSide, kReelSymbolSide, 3, symbol.m_kFill, {250, 246, 230, 255});
-        picture.Caption(0, y, kReelSymbolSide, kReelSymbolSide, symbol.m_pcMark, {255, 255, 255, 255}, 24, true);
+        if (*symbol.m_pcMark) {
+            picture.Caption(0, y, kReelSymbolSide, kReelSymbolSide, DemoText(symbol.m_pcMark), symbol.m_kMark, 22,
+                            true);
+        }
         y += kReelSymbolSide;
     }
     return picture.ToTga();
 }
 
 // The command buttons' looks, a row of four states (normal, pressed, over, disabled) each,
-// in the order of kDemoGambleButtonRows (DemoLayoutsGamble.cpp reads them by row).
+// 64 x 24 (DemoLayoutsGamble.cpp reads them by row: BetOne, BetEight, CancelOneBet, Reset,
+// Spin, Stop, Change), then the slot machine's hall of fame, help and exit, three states
+// of 80 x 24 each.
 std::vector<std::uint8_t> DemoGambleButtons() {
     const char* captions[] = {"1 베팅", "8 베팅", "베팅 취소", "초기화", "스핀", "멈춤", "교환"};
+    const char* wideCaptions[] = {"명예의 전당", "도움말", "나가기"};
     constexpr int kW = 64;
+    constexpr int kWideW = 80;
     constexpr int kH = 24;
-    DemoPicture picture(kW * 4, kH * 7);
+    DemoPicture picture(kW * 4, kH * 10);
     int y = 0;
     for (const char* caption : captions) {
         picture.Button(0, y, kW, kH, DemoText(caption), 4);
         y += kH;
     }
+    for (const char* caption : wideCaptions) {
+        picture.Button(0, y, kWideW, kH, DemoText(caption), 3, kDemoButtonLooks, 12);
+        y += kH;
+    }
+    return picture.ToTga();
+}
+
+// The folded windows' buttons: the slot machine's (48 x 48, one look) and the money
+// window's (40 x 40, normal, pressed and over side by side), each named by its caption.
+std::vector<std::uint8_t> DemoGambleFoldedButtons() {
+    DemoPicture picture(3 * 48, 48 + 40);
+    picture.Button(0, 0, 48, 48, DemoText("슬롯"), 3, kDemoButtonLooks, 13);
+    picture.Button(0, 48, 40, 40, DemoText("코인"), 3, kDemoButtonLooks, 12);
     return picture.ToTga();
 }
 
@@ -175,6 +202,7 @@ void BuildDemoGambleHouse(DemoTables& tables) {
     tables.Add("GBHouse.zrn", rate);
     tables.AddFile("ResMenu/Game/GB_SlotMachine02.tga", DemoReelStrip());
     tables.AddFile("ResMenu/Game/GB_SlotButtons.tga", DemoGambleButtons());
+    tables.AddFile("ResMenu/Game/GB_FoldedButtons.tga", DemoGambleFoldedButtons());
     const std::pair<std::uint32_t, const char*> texts2[] = {
         // The slot machine.
         {0x9ceec8c9, "슬롯 머신"},
@@ -221,15 +249,16 @@ void BuildDemoGambleHouse(DemoTables& tables) {
         {0xd1f84b38, "코인 카드"},
         {0x3544492b, "코인"},
         {0xc2bd3c17, "도박장 코인"},
-        // The coin exchange.
+        // The coin exchange: each tab shows the balance it takes from (the coin tab the
+        // gamble-house coins it makes into coins, the money tab the coins it sells).
         {0x2c497e6e, "코인 교환"},
         {0x1d383984, "코인 교환"},
         {0x70d0e1c9, "돈 교환"},
         {0x204f376c, "교환할 수량"},
         {0x40603b82, "받을 코인의 값"},
-        {0xcb54363b, "코인을 도박장 코인으로 바꿉니다."},
+        {0xcb54363b, "도박장 코인을 코인으로 바꿉니다."},
         {0x828d8f7b, "받을 돈 (수수료를 뺀 값)"},
-        {0x2c2a4a36, "도박장 코인을 돈으로 바꿉니다. 수수료가 붙습니다."},
+        {0x2c2a4a36, "코인을 돈으로 바꿉니다. 수수료가 붙습니다."},
         {0xC5CC491B, "코인을 교환했습니다."},
         {0x0619A873, "코인이 부족합니다."},
         {0x768675A6, "돈으로 교환했습니다."},

@@ -9,7 +9,7 @@
 namespace {
 
 const char* const kGambleTextures = R"(texture iface file "MainInterface.tga" size 256 256
-texture slotbtn file "GB_SlotButtons.tga" size 256 168
+texture slotbtn file "GB_SlotButtons.tga" size 256 240
 texture theme color 170 140 60 60 size 8 8
 texture panel color 34 28 40 225 size 8 8
 texture field color 12 10 16 255 size 8 8
@@ -52,6 +52,44 @@ std::string GambleButton(const std::string& prefix, int x, int y, int w, int h, 
            std::to_string(h) + " texture slotbtn uv 0 " + std::to_string(row * 24) + " 64 24 alpha" + states + "\n";
 }
 
+// The pay table's kinds of win, 24 x 24 each side by side: a dark board of 3 x 3 cells
+// with the lines of the kind drawn across it: one row, two rows, three rows, all eight
+// lines, the centre cell, and every cell gold for the jackpot.
+std::string SlotLegendTexture() {
+    std::string d = "texture legend color 30 24 36 255 size 144 24\n";
+    const auto paint = [&d](int x, int y, int w, int h, const char* rgba) {
+        d += "paint legend " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+             std::to_string(h) + " " + rgba + "\n";
+    };
+    const char* const cell = "80 70 60 255";
+    const char* const line = "255 220 60 255";
+    for (int kind = 0; kind < 6; ++kind) {
+        const int x0 = 24 * kind;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                paint(x0 + 2 + 7 * column, 2 + 7 * row, 6, 6, kind == 5 ? line : cell);
+            }
+        }
+        const int rows = kind < 3 ? kind + 1 : kind == 3 ? 3 : 0;
+        for (int r = 0; r < rows; ++r) {
+            paint(x0 + 1, 4 + 7 * r, 22, 2, line);
+        }
+        if (kind == 3) {
+            for (int c = 0; c < 3; ++c) {
+                paint(x0 + 4 + 7 * c, 1, 2, 22, line);
+            }
+            for (int k = 0; k < 20; k += 2) {
+                paint(x0 + 2 + k, 2 + k, 2, 2, line);
+                paint(x0 + 20 - k, 2 + k, 2, 2, line);
+            }
+        }
+        if (kind == 4) {
+            paint(x0 + 9, 9, 6, 6, line);
+        }
+    }
+    return d;
+}
+
 // The machine: a 3 x 3 board of cells with their highlights, the eight line lamps (rows on
 // the left, columns above, the diagonals at the corners), the 32 bet pips under the board,
 // the pay table on the right and the six command buttons at the bottom.
@@ -63,11 +101,17 @@ std::string SlotMachineLayout() {
     d += DemoQuad("Panel01", 8, 26, kW - 16, kH - 34, "texture panel alpha");
     d += DemoQuad("Title01", 12, 5, 240, 16);
     d += DemoQuad("Title02", 260, 5, 200, 16);
-    d += DemoButton("MinNor", "MinClick", "MinOver", kW - 98, 5, 16, 16, "iface", kDemoAtlasButtonV);
-    d += DemoButton("RankingNor", "RankingClick", "RankingOver", kW - 79, 5, 16, 16, "iface", kDemoAtlasButtonV);
-    d += DemoButton("HelpNor", "HelpClick", "HelpOver", kW - 60, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    // The hall of fame, the help and the exit captioned beside the pay table's kinds (rows
+    // 7-9 of the button picture); the folding and the close buttons in the title bar.
+    const auto command = [](const char* prefix, int x, int y, int row) {
+        return std::string("button ") + prefix + " " + std::to_string(x) + " " + std::to_string(y) +
+               " 80 24 texture slotbtn uv 0 " + std::to_string(row * 24) + " 80 24 alpha states Nor Click Over\n";
+    };
+    d += DemoButton("MinNor", "MinClick", "MinOver", kW - 41, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += command("Ranking", 440, 72, 7);
+    d += command("Help", 530, 72, 8);
     d += DemoButton("CloseNor", "CloseClick", "CloseOver", kW - 22, 5, 16, 16, "iface", kDemoAtlasButtonV);
-    d += DemoButton("ExitNor", "ExitClick", "ExitOver", kW - 41, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += command("Exit", 530, 102, 9);
     // The board.
     constexpr int kBoardX = 96;
     constexpr int kBoardY = 64;
@@ -97,15 +141,18 @@ std::string SlotMachineLayout() {
     }
     // The 32 bet pips.
     d += "repeat 32 step 8 0 first 1\n" + DemoQuad("Bet%02d", kBoardX, kBoardY + 3 * kStep + 8, 6, 10, "texture pip");
-    // The pay table: the symbol kinds with their tooltips, and the amounts by bet unit.
+    // The pay table: the kinds of win with their tooltips, each a small board of the lines
+    // it takes, and the amounts by bet unit (500, 100 and 10 from the top), the coin of the
+    // machine's own unit beside its row.
+    d += SlotLegendTexture();
     const char* symbols[] = {"Button1", "Button2", "Button3", "ButtonAll", "ButtonCenter", "ButtonJackpot"};
     for (int i = 0; i < 6; ++i) {
-        d += DemoQuad(symbols[i], 400, 40 + 30 * i, 24, 24, "texture lit alpha");
+        d += DemoQuad(symbols[i], 400, 40 + 30 * i, 24, 24, "texture legend uv " + std::to_string(24 * i) + " 0 24 24");
     }
     d += DemoQuad("Coin", 440, 230, 180, 82, "texture field");
     d += "repeat 3 columns 1 step 0 26 first 1\n" + DemoQuad("Coin%02d", 470, 236, 140, 20);
-    d += DemoQuad("Cooper", 444, 238, 16, 16, "texture coins uv 0 0 8 8");
-    d += DemoQuad("Silver", 444, 238, 16, 16, "texture coins uv 8 0 8 8");
+    d += DemoQuad("Cooper", 444, 290, 16, 16, "texture coins uv 0 0 8 8");
+    d += DemoQuad("Silver", 444, 264, 16, 16, "texture coins uv 8 0 8 8");
     d += DemoQuad("Gold", 444, 238, 16, 16, "texture coins uv 16 0 8 8");
     // The three coin displays: the player's coins (12 digits), the stake and the win.
     d += "repeat 12 step 14 0 first 1\n" + DemoQuad("MyMoney%02d", 440, 40, 12, 18, "texture field");
@@ -123,7 +170,8 @@ std::string SlotMachineLayout() {
 
 std::string SlotMachineMinLayout() {
     std::string d = std::string("root SlotMachineMinimised\n") + kGambleTextures;
-    d += "button GB_SlotMachineMin 0 0 48 48 texture buttons uv 0 0 16 16 states \"\"\n";
+    d += "texture folded file \"GB_FoldedButtons.tga\" size 144 88\n";
+    d += "button GB_SlotMachineMin 0 0 48 48 texture folded uv 0 0 48 48 alpha states \"\"\n";
     return d;
 }
 
@@ -145,7 +193,8 @@ std::string BalanceLayout(const char* root, bool leaveButton) {
 
 std::string MoneyInfoMinLayout() {
     std::string d = std::string("root GB_MoneyInfoMin\n") + kGambleTextures;
-    d += "button Minimum 0 0 40 40 texture buttons uv 0 0 16 16 states Nor Click Over\n";
+    d += "texture folded file \"GB_FoldedButtons.tga\" size 144 88\n";
+    d += "button Minimum 0 0 40 40 texture folded uv 0 48 40 40 alpha states Nor Click Over\n";
     return d;
 }
 
@@ -153,7 +202,14 @@ std::string MoneyInfoMinLayout() {
 // silver and copper, and Change.
 std::string ChangeCoinLayout() {
     std::string d = GambleHead("GB_ChangeCoin", 320, 250);
-    d += DemoQuad("Panel01", 8, 52, 304, 190, "texture panel alpha");
+    // The panel carries the marks of the four money parts left of their fields, at a quarter
+    // of its size (the data stays within its size budget): 3 x 3 texels, 12 x 12 pixels.
+    d += "texture xpanel color 34 28 40 225 size 76 48\n";
+    const char* marks[] = {"170 90 220 255", "240 200 60 255", "200 200 210 255", "200 120 60 255"};
+    for (int i = 0; i < 4; ++i) {
+        d += "paint xpanel " + std::to_string(2 + 18 * i) + " 23 3 3 " + marks[i] + "\n";
+    }
+    d += DemoQuad("Panel01", 8, 52, 304, 190, "texture xpanel alpha");
     d += DemoQuad("CoinChangeOff", 10, 26, 120, 24, "texture buttons uv 0 0 16 16");
     d += DemoQuad("CoinChangeOn", 10, 26, 120, 24, "texture buttons uv 16 0 16 16");
     d += DemoQuad("MoneyChangeOff", 134, 26, 120, 24, "texture buttons uv 0 0 16 16");
@@ -167,7 +223,7 @@ std::string ChangeCoinLayout() {
     d += DemoQuad("Text03", 16, 116, 288, 18);
     const char* money[] = {"GemInput", "GoldInput", "SilverInput", "CopperInput"};
     for (int i = 0; i < 4; ++i) {
-        d += DemoQuad(money[i], 16 + 72 * i, 140, 64, 18, "texture field");
+        d += DemoQuad(money[i], 32 + 72 * i, 140, 50, 18, "texture field");
     }
     d += DemoQuad("Text06", 16, 166, 288, 36);
     d += GambleButton("ChangeBtn", 128, 212, 64, 24, 6, " states Nor Click Over Off");

@@ -141,6 +141,60 @@ bool DevDice::Wins(std::uint32_t kind, const std::array<std::uint8_t, 3>& dice) 
     }
 }
 
+std::uint64_t DevDice::Payout(std::uint32_t kind, std::uint32_t stake, const std::array<std::uint8_t, 3>& dice,
+                              const Rates& rates) {
+    const bool rated = std::any_of(rates.begin(), rates.end(), [](std::uint16_t rate) { return rate != 0; });
+    if (!rated) {
+        return Wins(kind, dice) ? 2ull * stake : 0;
+    }
+    const auto shows = [&dice](std::uint32_t face) {
+        return static_cast<int>(std::count(dice.begin(), dice.end(), static_cast<std::uint8_t>(face)));
+    };
+    const bool triple = dice[0] == dice[1] && dice[1] == dice[2];
+    const int total = dice[0] + dice[1] + dice[2];
+    // The rate slot of the kind when the roll wins it, else none.
+    int slot = -1;
+    if (kind <= 3) {
+        slot = Wins(kind, dice) ? static_cast<int>(kind / 2) : -1;
+    } else if (kind <= 9) {
+        slot = !triple && shows(kind - 3) == 2 ? 2 : -1;
+    } else if (kind <= 15) {
+        slot = triple && dice[0] == kind - 9 ? 3 : -1;
+    } else if (kind == 16) {
+        slot = triple ? 4 : -1;
+    } else if (kind <= 30) {
+        // The totals 4-17 pay by their distance from the middle: 4/17, 5/16 ... 9-12.
+        const int wanted = static_cast<int>(kind) - 13;
+        constexpr int kTotalSlots[14] = {5, 6, 7, 8, 9, 10, 10, 10, 10, 9, 8, 7, 6, 5};
+        slot = !triple && total == wanted ? kTotalSlots[wanted - 4] : -1;
+    } else if (kind <= 45) {
+        // The pairs (1,2), (1,3) ... (5,6) in order: both faces shown.
+        std::uint32_t index = kind - 31;
+        std::uint32_t low = 1;
+        while (index >= 6 - low) {
+            index -= 6 - low;
+            ++low;
+        }
+        slot = !triple && shows(low) > 0 && shows(low + 1 + index) > 0 ? 11 : -1;
+    } else if (kind <= 51) {
+        const int count = shows(kind - 45);
+        slot = count > 0 ? 11 + count : -1;
+    }
+    if (slot < 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(stake) * rates[static_cast<std::size_t>(slot)] / 100;
+}
+
+std::uint64_t DevDice::Winnings(const std::map<std::uint32_t, std::uint32_t>& stakes,
+                                const std::array<std::uint8_t, 3>& dice, const Rates& rates) {
+    std::uint64_t sum = 0;
+    for (const auto& [kind, stake] : stakes) {
+        sum += Payout(kind, stake, dice, rates);
+    }
+    return sum - sum * kFeePerMille / 1000;
+}
+
 DevDice::Sends DevDice::Join(int connection, std::uint16_t handle, long long nowMs, std::string& note) {
     Sends sends;
     if (m_tables.count(connection) != 0) {
@@ -302,39 +356,47 @@ DevDice::Sends DevDice::RoundEvent(int connection, Table& table, int step) {
         break;
     }
     case DiceEvent::Winners: {
-        std::map<std::uint16_t, std::uint32_t> won;
+        std::map<std::uint16_t, std::map<std::uint32_t, std::uint32_t>> stakes;
         for (const DiceStep& bet : kDiceSteps) {
-            if (bet.event == DiceEvent::Bet && Wins(bet.kind, dice)) {
-                won[kOtherHandles[static_cast<std::size_t>(bet.other)]] += 2 * bet.amount;
+            if (bet.event == DiceEvent::Bet) {
+                stakes[kOtherHandles[static_cast<std::size_t>(bet.other)]][bet.kind] += bet.amount;
             }
         }
-        for (const auto& [kind, amount] : table.ownBets) {
-            if (Wins(kind, dice)) {
-                won[table.handle] += 2 * amount;
+        stakes[table.handle] = table.ownBets;
+        std::vector<std::pair<std::uint16_t, std::uint64_t>> won;
+        for (const auto& [handle, bets] : stakes) {
+            if (const std::uint64_t amount = Winnings(bets, dice, m_rates); amount != 0) {
+                won.emplace_back(handle, amount);
             }
         }
         std::vector<std::uint8_t> body = {static_cast<std::uint8_t>(won.size())};
         for (const auto& [handle, amount] : won) {
             DicePut16(body, handle);
-            DicePut32(body, amount);
+            DicePut32(body, static_cast<std::uint32_t>(std::min<std::uint64_t>(amount, 0xFFFFFFFFu)));
         }
         send(m_dialect.winners, body);
         break;
     }
     case DiceEvent::End: {
-        // The purse pays the stakes and takes what even, odd, big and small won, less the
-        // fee on the sum; the money comes before the round's end resets the board.
-        if (m_dialect.keepsPurse && !table.ownBets.empty()) {
-            std::uint64_t& purse = m_purses.emplace(connection, kStartPurse).first->second;
-            std::uint64_t won = 0;
-            for (const auto& [kind, amount] : table.ownBets) {
-                purse -= std::min<std::uint64_t>(purse, amount);
-                if (Wins(kind, dice)) {
-                    won += 2ull * amount;
-                }
+        // The round's stakes and what they won (at the table's rates, less the fee) settle
+        // the player's money before the round's end resets the board.
+        std::uint64_t staked = 0;
+        for (const auto& [kind, amount] : table.ownBets) {
+            staked += amount;
+        }
+        if (staked > 0) {
+            const std::uint64_t won = Winnings(table.ownBets, dice, m_rates);
+            if (m_dialect.keepsPurse) {
+                std::uint64_t& purse = m_purses.emplace(connection, kStartPurse).first->second;
+                purse -= std::min(purse, staked);
+                purse += won;
+                sends.push_back(MoneyOf(connection));
             }
-            purse += won - won * kFeePerMille / 1000;
-            sends.push_back(MoneyOf(connection));
+            if (m_settle) {
+                const Sends settled =
+                    m_settle(connection, static_cast<std::int64_t>(won) - static_cast<std::int64_t>(staked));
+                sends.insert(sends.end(), settled.begin(), settled.end());
+            }
         }
         std::vector<std::uint8_t> body;
         DicePut32(body, 0);

@@ -9,11 +9,15 @@
 // item's reward (43/11, 43/15) is reported and paid (43/14, 43/18).
 //
 // The server decides the dice with its own generator (a fixed seed: the same rounds every
-// run) and pays only even, odd, big and small (double the stake) in its announcements; the
-// client works out its own winnings from the roll. The mini house's table keeps the
-// player's purse: the money (4/51) comes with the first join, a bet above what is left of
-// it is refused, and the round's end settles it (the stakes taken, what even, odd, big and
-// small won paid less the fee) before the board is reset.
+// run). It pays by the table's rates when it has them (SetRates: the fifteen rates of the
+// data folder's payout row, as the client reads them) every bet kind the roll wins, less
+// the table's fee, as the client works its winnings out from the roll; without rates only
+// even, odd, big and small, at double the stake. The winners are announced with what they
+// take home; a table told how to settle (SetSettle) tells it what the round gave or took
+// from the player (their winnings less their stakes) just before the round ends.
+// The mini house's table keeps the player's purse: the money (4/51) comes with the first
+// join, a bet above what is left of it is refused, and the round's end settles it (the
+// stakes taken, the winnings paid) before the board is reset.
 //
 // The gamble house's tables play the same round with twin messages of department 47
 // (tools/devserver/DevGambleDice.h): a table is made with the dialect of its house.
@@ -22,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -70,6 +75,16 @@ public:
 
     explicit DevDice(const DevDiceDialect& dialect = MiniHouseDialect()) : m_dialect(dialect) {}
 
+    // The payout rates in hundredths by slot: even/odd, big/small, a double, a triple, any
+    // triple, the totals 4/17, 5/16, 6/15, 7/14, 8/13 and 9-12, a pair, and a face shown by
+    // one, two or three dice. All zero: none (the four simple kinds at double the stake).
+    using Rates = std::array<std::uint16_t, 15>;
+    void SetRates(const Rates& rates) { m_rates = rates; }
+    // What the round did to the player's purse, told before the round's end (the answers
+    // are sent with the round's).
+    using Settle = std::function<Sends(int connection, std::int64_t change)>;
+    void SetSettle(Settle settle) { m_settle = std::move(settle); }
+
     // A message of the table's department from the connection's character (its handle): the
     // answers, and a log line.
     Sends Handle(int connection, std::uint16_t handle, unsigned command, const std::vector<std::uint8_t>& payload,
@@ -93,6 +108,14 @@ public:
     static std::array<std::uint8_t, 3> DiceOf(std::uint32_t round);
     // Whether the bet kind wins with the dice, by the server's own rule (kinds 0-3 only).
     static bool Wins(std::uint32_t kind, const std::array<std::uint8_t, 3>& dice);
+    // What a stake on the kind pays with the dice at the rates (the stake included: a rate of
+    // 200 pays twice it); 0 for a kind the roll does not win. Without rates the four simple
+    // kinds pay double.
+    static std::uint64_t Payout(std::uint32_t kind, std::uint32_t stake, const std::array<std::uint8_t, 3>& dice,
+                                const Rates& rates);
+    // The payouts of several stakes, less the fee (per mille of them).
+    static std::uint64_t Winnings(const std::map<std::uint32_t, std::uint32_t>& stakes,
+                                  const std::array<std::uint8_t, 3>& dice, const Rates& rates);
     // The hall of fame's two lists, as rows of 24 bytes (a name of 20, a score).
     static std::vector<std::uint8_t> RankRows(bool second);
     static std::size_t RankCount(bool second);
@@ -113,6 +136,8 @@ private:
     std::map<int, Table> m_tables;
     // The purses outlive a table: leaving and joining again keeps what the player won.
     std::map<int, std::uint64_t> m_purses;
+    Rates m_rates{};
+    Settle m_settle;
 };
 
 } // namespace devserver

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -51,6 +52,9 @@ public:
         return department == kDepartment && command == kJoinCommand && payload.empty();
     }
     Sends Tick(long long nowMs) { return m_table.Tick(nowMs); }
+    // The gamble house's payout rates, and how a round's coins are settled (the bank's).
+    void SetRates(const DevDice::Rates& rates) { m_table.SetRates(rates); }
+    void SetSettle(DevDice::Settle settle) { m_table.SetSettle(std::move(settle)); }
     void Forget(int connection) { m_table.Forget(connection); }
     bool IsSeated(int connection) const { return m_table.IsSeated(connection); }
 

@@ -62,7 +62,11 @@ DevServer::DevServer(const Options& options, std::FILE* log) : m_options(options
     m_world.SetZoneServer("127.0.0.1", options.zonePort);
     if ((options.role == "zone" || options.role == "all") && !options.dataPath.empty()) {
         m_zone.ComputeDigests(options.dataPath);
+        m_dice.SetRates(m_zone.HouseDiceRates());
+        m_gambleDice.SetRates(m_zone.GambleDiceRates());
     }
+    // The gamble house's rounds move the coins of the bank.
+    m_gambleDice.SetSettle([this](int connection, std::int64_t change) { return m_bank.Settle(connection, change); });
     if (options.sightPaceMs >= 0 || options.walkersPaceMs >= 0) {
         m_zone.SetSightStarter([this](int connection, const std::string&) {
             std::vector<DevReply> lists;
@@ -113,6 +117,12 @@ void DevServer::SendBody(Connection& connection, unsigned department, unsigned c
     const std::vector<std::uint8_t> body = MakeBody(department, command, payload);
     if (AppendFrame(connection.out, body)) {
         Print("sent %d %u %u %zu", connection.id, department, command, body.size());
+    }
+    // The bank learns the balances the zone tells (and answers a slot machine's win).
+    if (connection.role == "zone") {
+        for (const auto& [id, reply] : m_bank.Saw(connection.id, department, command, payload)) {
+            SendBody(connection, reply.department, reply.command, reply.payload);
+        }
     }
 }
 
@@ -280,6 +290,9 @@ void DevServer::RelayChat(Connection& connection, unsigned department, unsigned 
         SendTo(m_dice.Handle(connection.id, m_zone.HandleOf(connection.id), command, payload, NowMs(), note));
     } else if (department == DevGambleDice::kDepartment) {
         SendTo(m_gambleDice.Handle(connection.id, m_zone.HandleOf(connection.id), command, payload, NowMs(), note));
+        std::string banked;
+        SendTo(m_bank.Handle(connection.id, command, payload, banked));
+        note += note.empty() || banked.empty() ? banked : "; " + banked;
     } else if (department == 8 && command == 1) {
         if (const std::optional<DevReply> line =
                 DevChat::Say(m_zone.HandleOf(connection.id), payload)) {
@@ -424,6 +437,7 @@ void DevServer::CloseConnection(int id) {
     SendTo(m_trade.Forget(id));
     m_dice.Forget(id);
     m_gambleDice.Forget(id);
+    m_bank.Forget(id);
     SendTo(m_store.Forget(id));
     m_zone.Forget(id);
     m_sight.Stop(id);

@@ -13,6 +13,7 @@
 #include "tools/devserver/DevSocial.h"
 #include "tools/devserver/DevTrade.h"
 #include "tools/devserver/DevDice.h"
+#include "tools/devserver/DevGambleBank.h"
 #include "tools/devserver/DevGambleDice.h"
 #include "tools/devserver/DevStore.h"
 #include "tools/devserver/DevCombatText.h"
@@ -172,6 +173,7 @@ private:
                        [this](const std::string& name) { return LevelOf(name); }};
     DevDice m_dice;
     DevGambleDice m_gambleDice;
+    DevGambleBank m_bank;
     DevTrade m_trade{[this](int id) { return m_zone.HandleOf(id); },
                      [this](std::uint16_t handle) { return m_zone.ConnectionOfHandle(handle); }};
     DevStore m_store{[this](int id) { return m_zone.HandleOf(id); },

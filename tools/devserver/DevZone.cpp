@@ -106,6 +106,26 @@ void DevZone::ReadMapEntries(const std::map<std::string, std::filesystem::path>&
     }
 }
 
+DevZone::DiceRates DevZone::ReadDiceRates(const std::map<std::string, std::filesystem::path>& files,
+                                           const char* name) {
+    DiceRates rates{};
+    CDataReader table;
+    if (!ReadZoneTable(files, name, table)) {
+        return rates;
+    }
+    for (std::uint32_t i = 0; i < table.GetRowCount(); ++i) {
+        const DataRow row = table.GetRow(i);
+        if (!row) {
+            continue;
+        }
+        for (std::size_t slot = 0; slot < rates.size(); ++slot) {
+            rates[slot] = row.Has(slot * 2, 2) ? row.U16(slot * 2) : 0;
+        }
+        break;
+    }
+    return rates;
+}
+
 void DevZone::ComputeDigests(const std::string& dataFolder) {
     for (auto& digest : m_digests) {
         digest.fill('\0');
@@ -119,6 +139,8 @@ void DevZone::ComputeDigests(const std::string& dataFolder) {
         }
     }
     ReadMapEntries(files);
+    m_houseDiceRates = ReadDiceRates(files, "dicedividind.zrn");
+    m_gambleDiceRates = ReadDiceRates(files, "gbdicedividind.zrn");
     const DataFileCheckList& list = DataFileCheckList::Instance();
     for (std::uint32_t i = 0; i < kDigestCount; ++i) {
         const char* name = list.GetName(i);

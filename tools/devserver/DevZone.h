@@ -65,6 +65,12 @@ public:
     // The entry points of the maps of the folder's map table ("MapInfo.zrn", found as the
     // digests find their files), by map name; read by ComputeDigests.
     const std::map<std::string, MapPoint>& MapEntries() const { return m_mapEntries; }
+    // The dice tables' fifteen payout rates (hundredths): the first row of the folder's
+    // "DiceDividind.zrn" (the mini house) or "GBDICEDividind.zrn" (the gamble house), as the
+    // client reads them; all zero without the table. Read by ComputeDigests.
+    using DiceRates = std::array<std::uint16_t, 15>;
+    const DiceRates& HouseDiceRates() const { return m_houseDiceRates; }
+    const DiceRates& GambleDiceRates() const { return m_gambleDiceRates; }
 
     // The sight updates of a connection whose map is ready (6/3): the messages that bring
     // the players and monsters around the account's character. None are sent without one.
@@ -139,6 +145,7 @@ public:
 
 private:
     void ReadMapEntries(const std::map<std::string, std::filesystem::path>& files);
+    static DiceRates ReadDiceRates(const std::map<std::string, std::filesystem::path>& files, const char* name);
 
     struct Session {
         std::uint16_t session = 0;
@@ -160,6 +167,8 @@ private:
     std::array<std::array<char, kDigestSize>, kDigestCount> m_digests{};
     std::map<int, Session> m_sessions;
     std::map<std::string, MapPoint> m_mapEntries;
+    DiceRates m_houseDiceRates{};
+    DiceRates m_gambleDiceRates{};
     std::map<std::uint16_t, PendingLink> m_pendingLinks; // by session key
     std::uint16_t m_nextLinkKey = kFirstLinkKey;
     SightStarter m_sightStarter;

@@ -326,7 +326,22 @@ void StatusBuffWin::SetIconsShown(bool bShown) {
     }
 }
 
+bool StatusBuffWin::IsSeeThrough() const {
+    if (!m_bIconsShown || m_iUsed > 0 || ms_pkCaptureWin == this) {
+        return false;
+    }
+    return !(m_pkBox && m_pkBox->IsResizing());
+}
+
 void StatusBuffWin::ProcessInput(bool& bTook) {
+    if (IsSeeThrough()) {
+        // Nothing drawn: the mouse is for what lies under the window (the box would show
+        // on the next frame's hover and take the click).
+        if (m_pkBox) {
+            m_pkBox->Show(false);
+        }
+        return;
+    }
     RkWinFrame::ProcessInput(bTook);
     if (!m_pkBox) {
         return;
@@ -347,8 +362,8 @@ void StatusBuffWin::Update(float fTime) {
         // The box shows while the mouse is over the window or while it is dragged.
         std::int32_t x = 0, y = 0;
         GetScreenPos(x, y);
-        const bool bOver = IsShown() && ms_iMouseX >= x && ms_iMouseY >= y && ms_iMouseX < x + GetWidth() &&
-                           ms_iMouseY < y + GetHeight();
+        const bool bOver = !IsSeeThrough() && IsShown() && ms_iMouseX >= x && ms_iMouseY >= y &&
+                           ms_iMouseX < x + GetWidth() && ms_iMouseY < y + GetHeight();
         m_pkBox->Show(bOver || m_pkBox->IsResizing());
     }
     if (m_iKind != KIND_CHARGED && g_pkMainChar) {

@@ -3,7 +3,9 @@
 // ("Game\BuffDeBuffWin.nif"). One class, three windows: the buffs (kind 0), the debuffs
 // (kind 1) and the effects of charged items (kind 2). Each icon's tooltip names the state
 // and its remaining time; the icons' own menu cancels a state. The grid is resized by
-// dragging the box that covers the window; it snaps to 20-pixel cells.
+// dragging the box that covers the window; it snaps to 20-pixel cells. A window without
+// states is invisible and lets the mouse through to the field (the characters standing
+// behind it stay clickable).
 
 #include "game/CharacterWinViews.h"
 #include "ui/RkWinFrame.h"
@@ -73,6 +75,9 @@ public:
     std::int32_t GetCapacity() const { return m_iCapacity; }
     std::int32_t GetUsedSlots() const { return m_iUsed; }
     bool IsIconsShown() const { return m_bIconsShown; }
+    // The window shows no state (its icons not hidden by the menu): it takes no mouse input
+    // and shows no resize box, so that a click there reaches the field under it.
+    bool IsSeeThrough() const;
     // More states than the grid shows: the window is darkened.
     bool IsOverflowShown() const;
     AbstateIcon* GetIcon(int i) const { return i >= 0 && i < kSlotCount ? m_apkIcons[i] : nullptr; }

@@ -5,7 +5,8 @@
 // list (GBSlotRank.png: five players, two sharing the second rank, numbered as in a game),
 // and the money windows (the money window with both balances at the right, the balance
 // card moved to the left, the coin exchange previewing 7 coins on its money tab;
-// GambleWindows.png). Each is
+// GambleWindows.png), and the money window and the slot machine folded into their buttons
+// (GambleFolded.png). Each is
 // read back once it has settled and compared with its reference in GAMBLE_REFERENCE_DIR
 // (written instead when GAMBLE_WRITE_REFERENCE is "1"). The balances are put back and every
 // window closed afterwards; the machine ends as the server's end message would end it,
@@ -126,7 +127,7 @@ TEST_F(GameScreenCapture, TheSlotMachineShowsAWonLine) {
             return;
         }
         if (frame == kGambleSymbolsFrame) {
-            GambleDeliver(47, 207, {0xD2, 0x28, 0, 0, 0, 3, 5, 1, 2, 6, 4});
+            GambleDeliver(47, 207, {0xD2, 0x28, 1, 1, 1, 4, 6, 2, 3, 7, 5});
             return;
         }
         if (!seen.m_uiResultFrame) {
@@ -245,4 +246,49 @@ TEST_F(GameScreenCapture, TheGambleMoneyWindowsShowTheBalancesAndTheExchange) {
     GambleDeliver(4, 222, GambleBalances(coins, gambleCoins));
     EXPECT_EQ(seen.m_kCopper, "697");
     GambleCompare("GambleWindows.png", seen.m_kShot);
+}
+
+TEST_F(GameScreenCapture, TheFoldedMoneyWindowAndSlotMachine) {
+    ASSERT_NE(std::getenv("GAMBLE_REFERENCE_DIR"), nullptr) << "set GAMBLE_REFERENCE_DIR to the references";
+    const std::uint64_t coins = AccountCharData::Instance().GetCoin();
+    const std::uint64_t gambleCoins = AccountCharData::Instance().GetGBCoin();
+    struct {
+        bool m_bFolded = false;
+        CaptureShot m_kShot;
+    } seen;
+    ASSERT_TRUE(Play(kGambleFrameLimit, [&seen](MainApp& app, GameFrameWork& game, unsigned frame) {
+        auto* slot = dynamic_cast<SlotMachineWin*>(game.GetWin(GameWinSlot::SlotMachineWin));
+        RkWin* money = game.GetWin(GameWinSlot::GambleWin);
+        RkWin* moneyFolded = game.GetWin(GameWinSlot::GambleMiniWin);
+        RkWin* slotFolded = game.GetWin(GameWinSlot::MiniSlotMachineWin);
+        if (!slot || !money || !moneyFolded || !slotFolded || !MHDiceGameTask::Find()) {
+            GameScreenCapture::EndCapture();
+            return;
+        }
+        if (frame == 1) {
+            GambleDeliver(4, 222, GambleBalances(5000, 1234567));
+            game.SwapGambleWin(false);
+            game.SwapGambleWin(false);
+            GambleDeliver(47, 201, {10, 0, 0xC0, 0x28});
+            slot->OnCommand(SlotMachineWin::CMD_BET_ONE, 0);
+            return;
+        }
+        if (frame == kGambleMachineSettle) {
+            slot->OnCommand(SlotMachineWin::CMD_MIN, 0);
+            return;
+        }
+        if (frame < kGambleMachineSettle + kGambleWindowsSettle) {
+            return;
+        }
+        RkWinMgr* mgr = RkWinMgr::GetInstance();
+        seen.m_bFolded = mgr->IsOpen(moneyFolded) && !mgr->IsOpen(money) && mgr->IsOpen(slotFolded) &&
+                         !slot->IsShown();
+        seen.m_kShot = ReadBackWindow(app);
+        EndSlotGame(*MHDiceGameTask::Find(), false);
+        GambleDeliver(47, 3, {0x00, 0x28});
+        GameScreenCapture::EndCapture();
+    }));
+    GambleDeliver(4, 222, GambleBalances(coins, gambleCoins));
+    EXPECT_TRUE(seen.m_bFolded);
+    GambleCompare("GambleFolded.png", seen.m_kShot);
 }

@@ -134,6 +134,24 @@ TEST(ChatPeerTest, ItInvitesBefriendsAndLeadsAnExpedition) {
     EXPECT_EQ(PeerDescribe(kPeer.Take(false, {14, 3, kAsker}, 0)), "world 14/4;");
 }
 
+// A social time of -1 (a scenario that wants the player's way clear): no invitation and no
+// friend request, however long the player stays in sight.
+TEST(ChatPeerTest, WithoutASocialTimeItNeitherInvitesNorBefriends) {
+    chatpeer::PeerOptions kOptions;
+    kOptions.socialMs = -1;
+    ChatPeer kPeer(kOptions, {});
+    kPeer.OnWorldReady();
+    kPeer.Take(true, {6, 2, {0xF6, 0x01}}, 0);
+    kPeer.Take(true, PeerPlayer(501, "Demo"), 1000);
+    std::string sent;
+    for (long long ms = 1000; ms <= 1000 + 600000; ms += 500) {
+        sent += PeerDescribe(kPeer.Tick(ms));
+    }
+    EXPECT_EQ(sent.find("14/2"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("21/1"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("zone 8/1"), std::string::npos) << "it still talks";
+}
+
 // Options that keep the peer's lines and social requests out of the way.
 chatpeer::PeerOptions PeerQuietOptions() {
     chatpeer::PeerOptions kOptions;

@@ -170,3 +170,36 @@ TEST(DemoLooksTest, MonstersWearBodiesOfTheirOwn) {
         EXPECT_TRUE(bodies.insert(file->second).second) << monster << " looks like another monster";
     }
 }
+
+// The slot machine's reel strip: nine symbols under each other. A standing machine shows
+// symbol 0 in every cell, so it is a blank (its fill and edge only: nine marks of a kind
+// read as a win); every other symbol carries a mark of its own.
+TEST(DemoLooksTest, TheReelStripsFirstSymbolIsABlankAndTheOthersAreMarked) {
+    const auto file = DemoFilesByPath().find("ResMenu/Game/GB_SlotMachine02.tga");
+    ASSERT_NE(file, DemoFilesByPath().end());
+    const LooksImage image = LooksReadTga(file->second);
+    ASSERT_EQ(image.m_uiWidth, 64u);
+    ASSERT_EQ(image.m_uiHeight, 9u * 64u);
+    std::set<Bytes> seen;
+    for (std::uint32_t symbol = 0; symbol < 9; ++symbol) {
+        const Bytes cell = image.Cell(0, 64 * symbol, 64);
+        if (symbol == 0) {
+            EXPECT_LE(LooksColourCount(cell), 2u) << "a blank";
+        } else {
+            EXPECT_GT(LooksColourCount(cell), 2u) << "symbol " << symbol << " has its mark";
+        }
+        EXPECT_TRUE(seen.insert(cell).second) << "symbol " << symbol << " repeats another";
+    }
+}
+
+// The folded slot machine and the folded money window are buttons with their captions, not
+// plain squares: a player finds the window again by what the button says.
+TEST(DemoLooksTest, TheFoldedGambleWindowsButtonsAreCaptioned) {
+    const auto file = DemoFilesByPath().find("ResMenu/Game/GB_FoldedButtons.tga");
+    ASSERT_NE(file, DemoFilesByPath().end());
+    const LooksImage image = LooksReadTga(file->second);
+    ASSERT_EQ(image.m_uiWidth, 144u);
+    ASSERT_EQ(image.m_uiHeight, 88u);
+    EXPECT_GE(LooksColourCount(image.Cell(0, 0, 48)), 8u) << "the slot machine's";
+    EXPECT_GE(LooksColourCount(image.Cell(0, 48, 40)), 8u) << "the money window's";
+}

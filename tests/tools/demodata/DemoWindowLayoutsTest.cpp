@@ -6,6 +6,7 @@
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoWindowLayouts.h"
+#include "tools/layout/LayoutDescription.h"
 #include "tools/layout/LayoutWriter.h"
 
 #include <gtest/gtest.h>
@@ -1536,6 +1537,86 @@ TEST(DemoWindowLayoutsTest, ThePartyPanelsStandInFacesArePicturesOfTheirOwn) {
         const std::string line = panel.substr(at, panel.find('\n', at) - at);
         EXPECT_NE(line.find("texture faces uv " + std::to_string(32 * i) + " 0 32 32"), std::string::npos)
             << line;
+    }
+}
+
+// The slot machine shows the coin of its own bet unit (10 copper, 100 silver, 500 gold)
+// and hides the others: each coin stands beside the row of the pay table that its unit's
+// amount fills (500 on the first, 100 on the second, 10 on the third).
+TEST(DemoWindowLayoutsTest, TheSlotMachinesCoinsStandBesideTheirUnitsRows) {
+    std::string text;
+    for (const DemoWindowLayout& layout : DemoGambleLayouts()) {
+        if (std::string(layout.m_pcPath) == "ResMenu/Game/GB_SlotMachineMain.nif") {
+            text = layout.m_kDescription;
+        }
+    }
+    LayoutDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseLayoutDescription(text, description, error)) << error;
+    std::map<std::string, LayoutRect> places;
+    for (const LayoutElement& element : description.m_kElements) {
+        places[element.m_kName] = element.m_kRect;
+    }
+    const std::pair<const char*, const char*> pairs[] = {{"Gold", "Coin01"}, {"Silver", "Coin02"}, {"Cooper", "Coin03"}};
+    for (const auto& [coin, row] : pairs) {
+        ASSERT_TRUE(places.count(coin) && places.count(row)) << coin;
+        const LayoutRect& c = places[coin];
+        const LayoutRect& r = places[row];
+        EXPECT_LT(c.m_fY, r.m_fY + r.m_fH) << coin;
+        EXPECT_GT(c.m_fY + c.m_fH, r.m_fY) << coin;
+        EXPECT_LE(c.m_fX + c.m_fW, r.m_fX) << coin << " stands left of its row";
+    }
+}
+
+// A sprite's frames are drawn with the one picture of its first frame: every frame the
+// dice boards build from several nodes (a bet button's normal, staked, lost and glow
+// looks; the share marks, the digits and the dice faces) must lie in that one picture, or
+// the frame shows another part of it (the glow showed the whole row of bet buttons
+// squeezed into the button under the mouse).
+TEST(DemoWindowLayoutsTest, TheDiceBoardsSpritesTakeEveryFrameFromOnePicture) {
+    const auto numbered = [](const std::string& stem, int first, int last) {
+        std::vector<std::string> names;
+        for (int i = first; i <= last; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof(name), "%s%.2d", stem.c_str(), i);
+            names.push_back(name);
+        }
+        return names;
+    };
+    for (const DemoWindowLayout& layout : DemoDiceWindowLayouts()) {
+        const std::string path = layout.m_pcPath;
+        if (path != "ResMenu/Game/DiceGameMain.nif" && path != "ResMenu/Game/GB_DiceGameMain.nif") {
+            continue;
+        }
+        SCOPED_TRACE(path);
+        LayoutDescription description;
+        std::string error;
+        ASSERT_TRUE(ParseLayoutDescription(layout.m_kDescription, description, error)) << error;
+        std::map<std::string, int> textures;
+        for (const LayoutElement& element : description.m_kElements) {
+            textures[element.m_kName] = element.m_iTexture;
+        }
+        std::vector<std::vector<std::string>> sprites = {numbered("ChipPatternA", 1, 5), numbered("Num", 0, 9),
+                                                         numbered("BetMoneyNum", 0, 9),
+                                                         numbered("ResultDiceNum", 1, 6)};
+        std::size_t bets = 0;
+        for (const auto& [name, texture] : textures) {
+            if (name.rfind("bet_", 0) == 0 && name.size() > 3 && name.compare(name.size() - 3, 3, "Nor") == 0) {
+                std::vector<std::string> frames = numbered(name, 2, 4);
+                frames.insert(frames.begin(), name);
+                sprites.push_back(frames);
+                ++bets;
+            }
+        }
+        EXPECT_EQ(bets, 52u);
+        for (const std::vector<std::string>& frames : sprites) {
+            ASSERT_TRUE(textures.count(frames[0])) << frames[0];
+            EXPECT_GE(textures[frames[0]], 0) << frames[0];
+            for (const std::string& frame : frames) {
+                ASSERT_TRUE(textures.count(frame)) << frame;
+                EXPECT_EQ(textures[frame], textures[frames[0]]) << frame << " is drawn with " << frames[0] << "'s picture";
+            }
+        }
     }
 }
 

@@ -86,7 +86,7 @@ TEST(DevDiceTest, BetsAreTakenWhileBettingRunsAndWinnersArePaidDouble) {
         const std::size_t at = 1 + 6 * i;
         if ((body[at] | body[at + 1] << 8) == kDiceTestHandle) {
             own = true;
-            EXPECT_EQ(DevDiceU32At(body, at + 2), 1200u) << "600 left on even, paid double";
+            EXPECT_EQ(DevDiceU32At(body, at + 2), 1140u) << "600 left on even, paid double less the fee";
         }
     }
     EXPECT_TRUE(own);
@@ -184,6 +184,38 @@ TEST(DevDiceTest, TheServersRuleAndTheHallOfFame) {
     ASSERT_EQ(body.size(), 484u + 3 * 24);
     EXPECT_EQ(body[483], 3);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(body.data() + 484)), "Dicey");
+}
+
+// With the table's rates every kind the roll wins is paid as the client pays it (the
+// stake times the kind's rate; a double and the pairs not by a triple, a single face by
+// how many dice show it), and the winners take that home less the fee.
+TEST(DevDiceTest, WithRatesEveryKindTheRollWinsPaysItsRate) {
+    // Even/odd, big/small, a double, a triple, any triple, the totals 4/17 ... 9-12, a
+    // pair, a face on one, two or three dice.
+    const DevDice::Rates rates = {200, 210, 1100, 18100, 3100, 6100, 3100, 1800, 1300, 900, 700, 600, 250, 300, 400};
+    struct Case {
+        std::uint32_t kind;
+        std::array<std::uint8_t, 3> dice;
+        std::uint64_t paid; // for a stake of 100
+    };
+    const Case cases[] = {
+        {0, {1, 1, 2}, 200},    {1, {1, 1, 2}, 0},      {2, {4, 5, 6}, 210},   {3, {6, 6, 6}, 0},
+        {4, {1, 1, 2}, 1100},   {4, {1, 1, 1}, 0},      {9, {6, 2, 6}, 1100},  {10, {1, 1, 1}, 18100},
+        {11, {1, 1, 1}, 0},     {16, {3, 3, 3}, 3100},  {16, {3, 3, 4}, 0},    {17, {1, 1, 2}, 6100},
+        {30, {6, 6, 5}, 6100},  {23, {1, 4, 5}, 700},   {26, {6, 6, 1}, 900},  {24, {2, 2, 2}, 0},
+        {31, {1, 2, 5}, 600},   {36, {2, 3, 6}, 600},   {45, {5, 6, 1}, 600},  {45, {5, 5, 5}, 0},
+        {38, {3, 3, 4}, 0},     {46, {1, 3, 4}, 250},   {47, {2, 2, 5}, 300},  {51, {6, 6, 6}, 400},
+        {46, {2, 3, 4}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DevDice::Payout(c.kind, 100, c.dice, rates), c.paid)
+            << "kind " << c.kind << " on " << int(c.dice[0]) << int(c.dice[1]) << int(c.dice[2]);
+    }
+    // Without rates the four simple kinds pay double and nothing else pays.
+    EXPECT_EQ(DevDice::Payout(0, 100, {1, 1, 2}, {}), 200u);
+    EXPECT_EQ(DevDice::Payout(47, 100, {2, 2, 5}, {}), 0u);
+    // Even and a face on two dice: 200 + 300, less the fee of 50 per mille.
+    EXPECT_EQ(DevDice::Winnings({{0, 100}, {47, 100}, {2, 100}}, {2, 2, 4}, rates), 475u);
 }
 
 TEST(DevDiceTest, TheDiceScenarioFurnishesTheRoomWithTheTable) {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,6 +135,39 @@ TEST(DevGambleDiceTest, StakesByTheirSerialsAndTheHallOfFameOneListARequest) {
     // Commands that are not the table's are left to the scenario.
     EXPECT_TRUE(dice.Handle(1, kGambleTestHandle, 2, {}, 600, note).empty());
     EXPECT_TRUE(dice.Handle(1, kGambleTestHandle, 204, {1, 2, 3, 4}, 600, note).empty());
+}
+
+// A round the player staked on is settled before its end: what the stakes won less the fee,
+// less the stakes, goes to the settling (the bank), whose answers go out just before the
+// round's end; a round without the player's stakes settles nothing.
+TEST(DevGambleDiceTest, ARoundWithStakesIsSettledBeforeItEnds) {
+    DevGambleDice dice;
+    const DevDice::Rates rates = {200, 200, 1100, 18100, 3100, 6100, 3100, 1800, 1300, 900, 700, 600, 200, 300, 400};
+    dice.SetRates(rates);
+    std::vector<std::int64_t> changes;
+    dice.SetSettle([&changes](int connection, std::int64_t change) {
+        changes.push_back(change);
+        return DevGambleDice::Sends{{connection, devserver::DevReply{47, 4, {}}}};
+    });
+    std::string note;
+    dice.Handle(1, kGambleTestHandle, 100, kSit, 0, note);
+    // The first round's roll, and stakes on even, odd and a face on it.
+    const auto roll = DevDice::DiceOf(0);
+    dice.Tick(0);
+    for (const auto& [kind, serial] : {std::pair<std::uint32_t, std::uint16_t>{0, 1}, {1, 2}, {46u + roll[0] - 1, 3}}) {
+        ASSERT_EQ(DevDiceNames(dice.Handle(1, kGambleTestHandle, 113, DevDiceStake(kind, 100, serial), 4000, note)),
+                  (GambleSent{"47/114"}));
+    }
+    dice.Tick(DevDice::kRoundEndMs - 1);
+    const std::map<std::uint32_t, std::uint32_t> stakes = {{0, 100}, {1, 100}, {46u + roll[0] - 1, 100}};
+    EXPECT_EQ(DevDiceNames(dice.Tick(DevDice::kRoundEndMs)), (GambleSent{"47/4", "47/128"}));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], static_cast<std::int64_t>(DevDice::Winnings(stakes, roll, rates)) - 300);
+    EXPECT_GT(DevDice::Winnings(stakes, roll, rates), 0u) << "one of even and odd wins unless a triple, the face does";
+    // The next round: no stakes, no settling.
+    dice.Tick(DevDice::kRoundMs + DevDice::kRoundEndMs - 1);
+    EXPECT_EQ(DevDiceNames(dice.Tick(DevDice::kRoundMs + DevDice::kRoundEndMs)), (GambleSent{"47/128"}));
+    EXPECT_EQ(changes.size(), 1u);
 }
 
 TEST(DevGambleDiceTest, AScenarioLineSeatsThePlayer) {

@@ -407,6 +407,26 @@ TEST(DevScenarioTest, TheGambleScriptLeadsFromRouIntoTheHouseAndBack) {
         ASSERT_FALSE(kBody.empty());
         EXPECT_EQ(kBody.size(), 1u + kBody[0] * 24u) << uiAsk;
     }
+    // The exchange is the server's purse's to answer (tools/devserver/DevGambleBank.h).
+    for (const unsigned uiExchange : {15u, 19u}) {
+        EXPECT_TRUE(kScript.OnMessage(47, uiExchange, {10, 0, 0, 0, 0, 0, 0, 0}, 1, 30000, "GBHouse").empty())
+            << uiExchange;
+    }
+    // The spin stops on one symbol three times along the top line, the line the outcome
+    // pays; not the blank (symbol 0) the machine shows while it stands.
+    const std::vector<DevScenario::Fired> kSymbols = kScript.OnMessage(47, 206, {0}, 1, 30000, "GBHouse");
+    ASSERT_EQ(kSymbols.size(), 1u);
+    const std::vector<std::uint8_t>& kCells = kSymbols[0].reply.payload;
+    ASSERT_EQ(kCells.size(), 11u);
+    EXPECT_EQ(u16(kCells, 0), 10450);
+    EXPECT_NE(kCells[2], 0);
+    EXPECT_EQ(kCells[3], kCells[2]);
+    EXPECT_EQ(kCells[4], kCells[2]);
+    EXPECT_NE(kCells[5], kCells[2]) << "the middle line does not win";
+    const std::vector<DevScenario::Fired> kOutcome = kScript.OnMessage(47, 208, {0}, 1, 30000, "GBHouse");
+    ASSERT_EQ(kOutcome.size(), 1u);
+    ASSERT_GE(kOutcome[0].reply.payload.size(), 10u);
+    EXPECT_EQ(kOutcome[0].reply.payload[8], 1) << "the top line";
     EXPECT_EQ(Describe(kScript.OnMessage(47, 2, {}, 1, 40000, "GBHouse")), (std::vector<std::string>{"47/3 0 40"}));
     EXPECT_EQ(Describe(kScript.Tick(41000)), (std::vector<std::string>{"1: link same Rou"}));
 }

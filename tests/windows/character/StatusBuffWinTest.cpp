@@ -14,6 +14,7 @@
 #include "tools/demodata/DemoWindowLayouts.h"
 #include "ui/AbstateIcon.h"
 #include "ui/FrameBoxWin.h"
+#include "tests/ui/WinTestSupport.h"
 #include "ui/RkWinSpr.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,57 @@ TEST_F(StatusBuffWinTest, SlotsFollowAddedAndRemovedStatesFrameByFrame) {
     holder.RemoveAll(true);
     expectAsFresh(holder, "all removed");
     EXPECT_TRUE(ShownIds(*buffs).empty());
+}
+
+// A window with no state draws nothing: a click over it (a character standing behind it)
+// is the field's, and hovering shows no resize box. Once a state shows, the window takes
+// the mouse again, and so it does while the player has hidden its icons (its menu is
+// opened by a right click on it).
+TEST_F(StatusBuffWinTest, AnEmptyWindowLetsTheMouseThrough) {
+    StatusBuffWin* buffs = Make(StatusBuffWin::KIND_BUFF);
+    ASSERT_NE(buffs, nullptr);
+    m_kMgr.Open(buffs);
+    std::int32_t x = 0, y = 0;
+    buffs->GetScreenPos(x, y);
+    // Over the fifth slot of the resize box, one frame of hovering, then a click.
+    const std::int32_t mx = x + 5 * StatusBuffWin::kCell + 5;
+    const std::int32_t my = y + 5;
+    const auto frame = [&](bool press) {
+        ResetWinInput(mx, my);
+        if (press) {
+            PressLeft();
+        }
+        buffs->Update(0.0f);
+        m_kMgr.ProcessInput(false);
+        return m_kMgr.IsMouseOverUI() || !RkWin::ms_kLButtonPressed.IsSet();
+    };
+    AbStateInfectee holder;
+    const struct {
+        const char* m_pcStep;
+        std::uint16_t m_usState; // 0: none held
+        bool m_bIconsShown;
+        bool m_bTaken;
+    } cases[] = {
+        {"no state", 0, true, false},
+        {"a state shown", 2, true, true},
+        {"the icons hidden", 2, false, true},
+        {"the state gone", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        holder.RemoveAll(true);
+        if (c.m_usState != 0) {
+            holder.AddAbState(c.m_usState, 30.0f, true);
+        }
+        buffs->SetIconsShown(c.m_bIconsShown);
+        if (c.m_bIconsShown) {
+            buffs->FillFromStates(holder);
+        }
+        frame(false);
+        EXPECT_EQ(buffs->GetResizeBox()->IsShown(), c.m_bTaken && c.m_bIconsShown) << c.m_pcStep;
+        EXPECT_EQ(frame(true), c.m_bTaken) << c.m_pcStep;
+        ResetWinInput();
+        m_kMgr.ProcessInput(false);
+    }
 }
 
 TEST_F(StatusBuffWinTest, TooltipsSayTheTimeLeft) {

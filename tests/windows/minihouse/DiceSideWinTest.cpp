@@ -33,6 +33,7 @@
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/DialogTestKeyboard.h"
 #include "tests/ui/IconTestSupport.h"
+#include "tests/ui/WinTestSupport.h"
 #include "ui/ColumnBut.h"
 #include "ui/RkSprData.h"
 #include "ui/RkWinMgr.h"
@@ -944,33 +945,38 @@ TEST_F(DiceSideWinTest, TheBettingStartBannerPlaysOnlyWhileBetsAreTaken) {
     m_pkBoard->SetPhaseOverride(-1);
 }
 
-// A window the board's buttons open (the help) stays in front while the mouse rests on the
-// board; only a press on the board brings the board forward again.
-TEST_F(DiceSideWinTest, TheHelpOpenedFromTheBoardStaysInFrontOfIt) {
-    m_kMgr.Open(m_pkBoard);
-    m_pkBoard->Enable(true);
-    m_kMgr.Open(m_pkHelp);
-    ASSERT_EQ(m_kMgr.GetTopWindow(), m_pkHelp);
-    // A point of the board that the help does not cover.
-    RkWin::ms_iMouseX = m_pkBoard->GetX() + m_pkBoard->GetWidth() - 4;
-    RkWin::ms_iMouseY = m_pkBoard->GetY() + m_pkBoard->GetHeight() - 4;
-    ASSERT_FALSE(m_pkHelp->IsInside(RkWin::ms_iMouseX, RkWin::ms_iMouseY));
-    const struct {
-        bool m_bPress;
-        RkWin* m_pkFront;
-    } frames[] = {{false, m_pkHelp}, {false, m_pkHelp}, {true, m_pkBoard}, {false, m_pkBoard}};
-    for (const auto& frame : frames) {
-        RkWin::ms_kLButtonDown.Reset(frame.m_bPress);
-        RkWin::ms_kLButtonPressed.Reset(frame.m_bPress);
-        RkWin::ms_kLButtonReleased.Reset(false);
-        RkWin::ms_kRButtonPressed.Reset(false);
+// The mouse resting over a board presses nothing: a window opened after the board (the
+// hall of fame its button asked for) stays in front of it, and the board holds no capture;
+// a click on the board brings it forward.
+TEST_F(DiceSideWinTest, AHoveredBoardStaysBehindAWindowOpenedAfterIt) {
+    for (DiceGameWinBase* pkBoard : std::initializer_list<DiceGameWinBase*>{m_pkBoard, m_pkGamble}) {
+        m_kMgr.Open(pkBoard);
+        m_kMgr.Open(m_pkRank);
+        ASSERT_EQ(m_kMgr.GetTopWindow(), m_pkRank);
+        // A point of the board the hall of fame does not cover.
+        std::int32_t x = 0, y = 0;
+        pkBoard->GetScreenPos(x, y);
+        std::int32_t rx = 0, ry = 0;
+        m_pkRank->GetScreenPos(rx, ry);
+        const std::int32_t mx = x + 4;
+        const std::int32_t my = y + pkBoard->GetHeight() - 4;
+        ASSERT_FALSE(m_pkRank->IsInside(mx, my));
+        for (int frame = 0; frame < 3; ++frame) {
+            ResetWinInput(mx, my);
+            m_kMgr.ProcessInput(false);
+            EXPECT_EQ(m_kMgr.GetTopWindow(), m_pkRank) << "frame " << frame;
+            EXPECT_EQ(RkWin::ms_pkCaptureWin, nullptr) << "frame " << frame;
+        }
+        ResetWinInput(mx, my);
+        PressLeft();
         m_kMgr.ProcessInput(false);
+        EXPECT_EQ(m_kMgr.GetTopWindow(), pkBoard);
+        ResetWinInput();
+        m_kMgr.ProcessInput(false);
+        m_kMgr.Close(m_pkRank);
+        m_kGame.CloseSlot(pkBoard == m_pkBoard ? GameWinSlot::MiniHouseDiceGameWin : GameWinSlot::GambleDiceGameWin);
         m_kMgr.ProcessRequests();
-        EXPECT_EQ(m_kMgr.GetTopWindow(), frame.m_pkFront) << (frame.m_bPress ? "a press" : "the mouse resting");
     }
-    RkWin::ms_kLButtonDown.Reset(false);
-    RkWin::ms_kLButtonPressed.Reset(false);
-    m_kMgr.Close(m_pkHelp);
 }
 
 TEST_F(DiceSideWinTest, AnAnnouncementComesInFrontOfTheBoard) {
