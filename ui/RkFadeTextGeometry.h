@@ -10,6 +10,10 @@
 #include <span>
 
 class RkFadeTextGeometry : public RkTextGeometry {
+    // A kind of its own: the window manager's frame update skips trees of plain text, and a
+    // fading text taken for one never faded.
+    NiDeclareRTTI;
+
 public:
     static constexpr float kForever = 1000000.0f;
     static constexpr float kFadeEpsilon = 1e-5f;

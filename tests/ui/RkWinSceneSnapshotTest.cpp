@@ -6,7 +6,9 @@
 #include "engine/core/NiTimeController.h"
 #include "engine/geometry/NiScreenElements.h"
 #include "engine/geometry/NiScreenElementsData.h"
+#include "app/GameFrameClock.h"
 #include "tests/ui/WinTestSupport.h"
+#include "ui/RkFadeTextGeometry.h"
 
 #include <functional>
 
@@ -177,6 +179,23 @@ TEST_F(SceneSnapshotTest, ATreeWithControllersIsUpdatedEveryFrame) {
         EXPECT_TRUE(m_pkTop->UpdateScene(6.0f));
         EXPECT_FALSE(m_pkTop->UpdateScene(7.0f));
     }
+}
+
+// A fading text runs down with the clock in its update: its tree is updated every frame
+// until the text has faded (the announcements stood for good when it was taken for plain
+// text).
+TEST_F(SceneSnapshotTest, AFadingTextIsUpdatedEveryFrameUntilItHasFaded) {
+    RkFadeTextGeometryPtr spLine = new RkFadeTextGeometry(nullptr);
+    m_pkPanel->AttachChild(spLine);
+    spLine->SetLifeTime(1.0f);
+    const float fFrame = g_fFrameTime;
+    g_fFrameTime = 0.1f;
+    float fTime = 2.0f;
+    for (int i = 0; i < 30 && spLine->GetAlpha() > 0.0f; ++i, fTime += 0.1f) {
+        EXPECT_TRUE(m_pkTop->UpdateScene(fTime)) << "frame " << i;
+    }
+    g_fFrameTime = fFrame;
+    EXPECT_EQ(spLine->GetAlpha(), 0.0f) << "a second of life and half a second of fade";
 }
 
 // A hidden top window records the update it missed, whatever its last snapshot said.
