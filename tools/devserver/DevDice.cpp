@@ -33,7 +33,7 @@ struct DiceStep {
 constexpr std::array<DiceStep, 10> kDiceSteps = {{
     {0, DiceEvent::Restart},
     {1500, DiceEvent::OthersJoin},
-    {3000, DiceEvent::Bet, 0, 0, 10000},    // even
+    {DevDice::kFirstBetMs, DiceEvent::Bet, 0, 0, 10000}, // even
     {5000, DiceEvent::Bet, 1, 2, 50000},    // big
     {9000, DiceEvent::Bet, 0, 31, 1000},    // the pair 1-2
     {12000, DiceEvent::Bet, 1, 20, 2000},   // a total of 7

@@ -150,6 +150,31 @@ TEST(DevGambleDiceTest, StakesByTheirSerialsAndTheHallOfFameOneListARequest) {
     EXPECT_TRUE(dice.Handle(1, kGambleTestHandle, 204, {1, 2, 3, 4}, 600, note).empty());
 }
 
+// The betting time the join tells runs from the others' first stake, which starts the
+// board's countdown, to the close: the countdown reaches 0 as betting closes (it said one
+// second more, and the board froze with "1" on it).
+TEST(DevGambleDiceTest, TheCountdownTheJoinTellsEndsAtTheClose) {
+    DevGambleDice dice;
+    std::string note;
+    const DevGambleDice::Sends joined = dice.Handle(1, kGambleTestHandle, 100, kSit, 0, note);
+    ASSERT_FALSE(joined.empty());
+    const std::uint16_t tenths = GambleU16At(joined[0].second.payload, 31);
+    long long firstStakeMs = -1;
+    long long closeMs = -1;
+    for (long long ms = 0; ms <= DevDice::kRoundMs && closeMs < 0; ms += 100) {
+        for (const auto& [to, reply] : dice.Tick(ms)) {
+            if (reply.command == 115 && firstStakeMs < 0) {
+                firstStakeMs = ms;
+            } else if (reply.command == 119) {
+                closeMs = ms;
+            }
+        }
+    }
+    ASSERT_GE(firstStakeMs, 0);
+    ASSERT_GT(closeMs, firstStakeMs);
+    EXPECT_EQ((closeMs - firstStakeMs) / 100, tenths);
+}
+
 // A round the player staked on is settled before its end: what the stakes won less the fee,
 // less the stakes, goes to the settling (the bank), whose answers go out just before the
 // round's end; a round without the player's stakes settles nothing.
