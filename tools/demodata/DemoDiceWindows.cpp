@@ -410,7 +410,9 @@ std::string DemoDiceMainLayout(bool gamble) {
              std::to_string(commandTop + kDemoCommandH * i) + " " + std::to_string(kDemoCommandW) + " " +
              std::to_string(kDemoCommandH) + " alpha states Nor Click Over\n";
     }
-    d += DemoAtlasButton("Min", 748, 6, 16, 16);
+    // The fold button shows its minus: two like squares side by side did not tell it from
+    // the close.
+    d += DemoButton("MinNor", "MinClick", "MinOver", 748, 6, 16, 16, "iface", kDemoAtlasMinusV);
     d += DemoAtlasButton("Cls", 770, 6, 16, 16);
     // The bet buttons in their rows.
     const int rowX[5] = {16, 16, 16, 16, 16};
