@@ -333,7 +333,6 @@ private:
     bool m_bResultComputed = false;
     bool m_bResultHighlighted = false;
     bool m_bLogoShown = false;
-    bool m_bCountdownShown = true;
 
     std::uint16_t m_usFee = 0;
     bool m_bInGame = false;

@@ -263,13 +263,14 @@ void MHDiceGameTask::UpdateCountdown(IDiceBoardView* pkView) {
         return;
     }
     pkView->SetTimerProgress(betting > 0.0f ? std::min(1.0f, m_fElapsed / betting) : 1.0f);
-    // The digits blink, and the ring's chaser steps, faster as the time runs out.
+    // The ring's chaser steps faster as the time runs out. The seconds stay shown: in the
+    // last seconds the step comes every frame or two, and digits that blinked with it were
+    // gone from the screen just when the player reads them.
     m_fBlink += m_fDelta;
     const float period = betting > 0.0f ? (left / betting) * 0.1f : 0.0f;
     if (m_fBlink > period) {
         m_fBlink = 0.0f;
-        m_bCountdownShown = !m_bCountdownShown;
         pkView->UpdateResultLights(false, true, false);
     }
-    pkView->ShowCountdown(left, m_bCountdownShown || left > kDiceAlarmBefore);
+    pkView->ShowCountdown(left, true);
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+NiImplementRTTI(RkFadeTextGeometry, RkTextGeometry);
+
 void RkFadeTextGeometry::SetLifeTime(float fSeconds) {
     m_fLifeTime = fSeconds;
     m_fFade = 1.0f;

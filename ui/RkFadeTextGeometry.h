@@ -10,6 +10,10 @@
 #include <span>
 
 class RkFadeTextGeometry : public RkTextGeometry {
+    // A kind of its own: the window manager's frame update skips a tree whose texts are at
+    // rest, and a fading text taken for plain text never faded.
+    NiDeclareRTTI;
+
 public:
     static constexpr float kForever = 1000000.0f;
     static constexpr float kFadeEpsilon = 1e-5f;
@@ -20,6 +24,9 @@ public:
     void SetLifeTime(float fSeconds);
     float GetLifeTime() const { return m_fLifeTime; }
     float GetFade() const { return m_fFade; }
+    // Whether the clock still changes it: a life running down or a fade under way (a text
+    // that never fades, or has faded, is at rest).
+    bool IsRunning() const { return m_fLifeTime < kForever && (m_fLifeTime > 0.0f || m_fFade > 0.0f); }
     // The alpha the fade gives: sin(fade x pi / 2), 0 at 0.
     float GetFadeAlpha() const;
     // One frame of `fFrameTime` seconds; returns the alpha.

@@ -11,6 +11,7 @@
 #include "engine/geometry/NiScreenElements.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "ui/RkTextGeometry.h"
+#include "ui/RkFadeTextGeometry.h"
 #include "ui/RkWin.h"
 #include "ui/SpScreenGeometryClip.h"
 #include "ui/SpScreenText.h"
@@ -31,14 +32,19 @@ bool IsPlainShapeKind(const NiRTTI* pkType) {
 }
 
 // Text nodes lay out their pending text in their update (while shown); with nothing
-// pending their update is a node's. Fading text changes with the clock: not listed.
+// pending their update is a node's. Fading text also changes with the clock while its life
+// runs down or its fade runs: that counts as pending.
 bool IsTextKind(const NiRTTI* pkType) {
     return pkType == &SpScreenText::ms_RTTI || pkType == &RkTextGeometry::ms_RTTI ||
            pkType == &RkEditTextGeometry::ms_RTTI || pkType == &RkPasswdTextGeometry::ms_RTTI ||
-           pkType == &RkImeEditTextGeometry::ms_RTTI;
+           pkType == &RkImeEditTextGeometry::ms_RTTI || pkType == &RkFadeTextGeometry::ms_RTTI;
 }
 
 bool HasTextPending(const NiAVObject& kObject) {
+    if (kObject.GetTypeObject() == &RkFadeTextGeometry::ms_RTTI &&
+        static_cast<const RkFadeTextGeometry&>(kObject).IsRunning()) {
+        return true;
+    }
     return static_cast<const SpScreenText&>(kObject).IsDirty() && !kObject.GetAppCulled();
 }
 

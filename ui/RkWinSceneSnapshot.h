@@ -11,8 +11,8 @@
 // exactly what the update would leave there.
 //
 // Trees that do run something at update time (controllers, a collision object, a
-// skinned shape, fading text, particles, any kind not known to be plain) take no
-// snapshot: they are updated every frame.
+// skinned shape, a fading text while its life or fade runs, particles, any kind not known
+// to be plain) take no snapshot: they are updated every frame.
 
 #include "engine/core/NiBound.h"
 #include "engine/core/NiTransform.h"

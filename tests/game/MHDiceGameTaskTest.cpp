@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,33 @@ TEST_F(MHDiceGameTaskTest, ARoundFromBetsToTheResultAndTheRoundEnd) {
     EXPECT_TRUE(BoardHas("MiniHouseDiceGameWin AddHistory 3 5 2 0"));
     EXPECT_TRUE(BoardHas("MiniHouseDiceGameWin ResetBoard"));
     EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(MHDiceGameTaskTest, TheCountdownStaysShownToTheLastSecond) {
+    // Ten seconds of betting, all of them left: the seconds count down in every frame, the
+    // last five as well (while the ring's chaser speeds up, the digits must not blink away).
+    Join(1, 500000, 0, {}, 100, 100);
+    TakeBoard();
+    std::vector<std::string> hidden;
+    std::set<std::string> seconds;
+    for (float t = 0.0f; t < 9.9f; t += 0.02f) {
+        m_spDice->Update(100.0f + t);
+        for (const std::string& call : TakeBoard()) {
+            if (call.rfind("MiniHouseDiceGameWin ShowCountdown ", 0) != 0) {
+                continue;
+            }
+            if (call.back() == '1') {
+                seconds.insert(call);
+            } else {
+                hidden.push_back(call);
+            }
+        }
+    }
+    EXPECT_TRUE(hidden.empty()) << hidden.front();
+    for (const char* c : {"MiniHouseDiceGameWin ShowCountdown 8 1", "MiniHouseDiceGameWin ShowCountdown 3 1",
+                          "MiniHouseDiceGameWin ShowCountdown 1 1", "MiniHouseDiceGameWin ShowCountdown 0 1"}) {
+        EXPECT_EQ(seconds.count(c), 1u) << c;
+    }
 }
 
 TEST_F(MHDiceGameTaskTest, LeavingDuringTheDiceSendsTheExitAtTheRoundEnd) {

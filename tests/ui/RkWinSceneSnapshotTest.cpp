@@ -6,7 +6,9 @@
 #include "engine/core/NiTimeController.h"
 #include "engine/geometry/NiScreenElements.h"
 #include "engine/geometry/NiScreenElementsData.h"
+#include "app/GameFrameClock.h"
 #include "tests/ui/WinTestSupport.h"
+#include "ui/RkFadeTextGeometry.h"
 
 #include <functional>
 
@@ -177,6 +179,33 @@ TEST_F(SceneSnapshotTest, ATreeWithControllersIsUpdatedEveryFrame) {
         EXPECT_TRUE(m_pkTop->UpdateScene(6.0f));
         EXPECT_FALSE(m_pkTop->UpdateScene(7.0f));
     }
+}
+
+// A fading text runs down with the clock in its update: its tree is updated every frame
+// until the text has faded, then rests, until a new life starts it again (the
+// announcements stood for good when it was taken for plain text). A text that never
+// fades rests from the start.
+TEST_F(SceneSnapshotTest, AFadingTextIsUpdatedEveryFrameUntilItHasFaded) {
+    RkFadeTextGeometryPtr spLine = new RkFadeTextGeometry(nullptr);
+    m_pkPanel->AttachChild(spLine);
+    float fTime = 2.0f;
+    EXPECT_TRUE(m_pkTop->UpdateScene(fTime));
+    EXPECT_FALSE(m_pkTop->UpdateScene(fTime += 0.1f)) << "a text that never fades rests";
+    const float fFrame = g_fFrameTime;
+    g_fFrameTime = 0.1f;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        spLine->SetLifeTime(1.0f);
+        int iFrames = 0;
+        for (; iFrames < 30 && spLine->GetAlpha() > 0.0f; ++iFrames) {
+            EXPECT_TRUE(m_pkTop->UpdateScene(fTime += 0.1f)) << "frame " << iFrames;
+        }
+        EXPECT_EQ(spLine->GetAlpha(), 0.0f) << "a second of life and half a second of fade";
+        EXPECT_NEAR(iFrames, 15, 1);
+        m_pkTop->UpdateScene(fTime += 0.1f);
+        EXPECT_FALSE(m_pkTop->UpdateScene(fTime += 0.1f)) << "faded, the tree rests";
+    }
+    g_fFrameTime = fFrame;
 }
 
 // A hidden top window records the update it missed, whatever its last snapshot said.

@@ -57,8 +57,8 @@ std::string DemoDiceHelpLayout() {
     return d;
 }
 
-// The payout sheet: four column heads, fifteen rows of a bet kind and its payout, and the
-// button back to the help.
+// The payout sheet: four column heads, fifteen rows of a bet kind and its payout, the number
+// of cases, each under its head, and the button back to the help.
 std::string DemoDiceRateSheetLayout() {
     std::string d = DemoDiceHead("DiceGameRateSheet", 420, 470);
     d += DemoQuad("Panel01", 8, 26, 404, 402, "texture panel alpha");
@@ -72,11 +72,11 @@ std::string DemoDiceRateSheetLayout() {
     for (int i = 0; i < 15; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "Text_case%02d", i + 1);
-        d += DemoQuad(name, 16, 60 + 22 * i, 236, 20);
+        d += DemoQuad(name, heads[0][0], 60 + 22 * i, heads[0][1], 20);
         std::snprintf(name, sizeof(name), "Text_rate%02d", i + 1);
-        d += DemoQuad(name, 258, 60 + 22 * i, 70, 20);
+        d += DemoQuad(name, heads[1][0], 60 + 22 * i, heads[1][1], 20);
     }
-    d += DemoQuad("Text_caseNum", 330, 60, 78, 20);
+    d += DemoQuad("Text_caseNum", heads[2][0], 60, heads[2][1], 20);
     d += DemoAtlasButton("Btn01", 160, 436, 100, 24);
     return d;
 }
@@ -410,7 +410,9 @@ std::string DemoDiceMainLayout(bool gamble) {
              std::to_string(commandTop + kDemoCommandH * i) + " " + std::to_string(kDemoCommandW) + " " +
              std::to_string(kDemoCommandH) + " alpha states Nor Click Over\n";
     }
-    d += DemoAtlasButton("Min", 748, 6, 16, 16);
+    // The fold button shows its minus: two like squares side by side did not tell it from
+    // the close.
+    d += DemoButton("MinNor", "MinClick", "MinOver", 748, 6, 16, 16, "iface", kDemoAtlasMinusV);
     d += DemoAtlasButton("Cls", 770, 6, 16, 16);
     // The bet buttons in their rows.
     const int rowX[5] = {16, 16, 16, 16, 16};

@@ -107,7 +107,7 @@ std::string SlotMachineLayout() {
         return std::string("button ") + prefix + " " + std::to_string(x) + " " + std::to_string(y) +
                " 80 24 texture slotbtn uv 0 " + std::to_string(row * 24) + " 80 24 alpha states Nor Click Over\n";
     };
-    d += DemoButton("MinNor", "MinClick", "MinOver", kW - 41, 5, 16, 16, "iface", kDemoAtlasButtonV);
+    d += DemoButton("MinNor", "MinClick", "MinOver", kW - 41, 5, 16, 16, "iface", kDemoAtlasMinusV);
     d += command("Ranking", 440, 72, 7);
     d += command("Help", 530, 72, 8);
     d += DemoButton("CloseNor", "CloseClick", "CloseOver", kW - 22, 5, 16, 16, "iface", kDemoAtlasButtonV);

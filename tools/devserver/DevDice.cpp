@@ -33,7 +33,7 @@ struct DiceStep {
 constexpr std::array<DiceStep, 10> kDiceSteps = {{
     {0, DiceEvent::Restart},
     {1500, DiceEvent::OthersJoin},
-    {3000, DiceEvent::Bet, 0, 0, 10000},    // even
+    {DevDice::kFirstBetMs, DiceEvent::Bet, 0, 0, 10000}, // even
     {5000, DiceEvent::Bet, 1, 2, 50000},    // big
     {9000, DiceEvent::Bet, 0, 31, 1000},    // the pair 1-2
     {12000, DiceEvent::Bet, 1, 20, 2000},   // a total of 7
@@ -64,8 +64,8 @@ struct DiceRankRow {
     std::uint32_t score;
 };
 constexpr std::array<DiceRankRow, 6> kDiceRankFirst = {
-    {{"Rolly", 9000}, {"Dicey", 9000}, {"Talker", 8000}, {"Lucky", 7000}, {"Demo", 7000}, {"Newbie", 500}}};
-constexpr std::array<DiceRankRow, 3> kDiceRankSecond = {{{"Dicey", 120}, {"Rolly", 90}, {"Lucky", 40}}};
+    {{"Rolly", 190000}, {"Dicey", 190000}, {"Talker", 80000}, {"Lucky", 70000}, {"Demo", 70000}, {"Newbie", 500}}};
+constexpr std::array<DiceRankRow, 3> kDiceRankSecond = {{{"Dicey", 412000}, {"Rolly", 236500}, {"Lucky", 96000}}};
 
 void DiceRankEntryAt(std::vector<std::uint8_t>& out, std::size_t at, const DiceRankRow& row) {
     for (std::size_t i = 0; row.name[i] != 0 && i < 20; ++i) {

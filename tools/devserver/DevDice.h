@@ -56,12 +56,14 @@ public:
     using Sends = std::vector<std::pair<int, DevReply>>;
 
     static constexpr long long kRoundMs = 30000;
+    // The others' first stake, which starts the board's countdown.
+    static constexpr long long kFirstBetMs = 3000;
     static constexpr long long kBetCloseMs = 20000;
     static constexpr long long kResultMs = 21000;
     static constexpr long long kWinnersMs = 27000;
     static constexpr long long kRoundEndMs = 29000;
     // The betting time the join tells (tenths): from the others' first bet to the close.
-    static constexpr std::uint16_t kBettingTenths = 180;
+    static constexpr std::uint16_t kBettingTenths = (kBetCloseMs - kFirstBetMs) / 100;
     static constexpr std::uint16_t kFeePerMille = 50;
     static constexpr std::uint32_t kBankroll = 2000000; // 2 gold: a stake of 1 gold on even
     static constexpr std::array<std::uint16_t, 3> kOtherHandles = {6810, 6811, 6812};

@@ -8,17 +8,18 @@
 //   - a scenario line sends the join answer without a body, "after <ms> send 47/101" (or
 //     "on <dept>/<cmd> send 47/101"): the table seats the player as if it had sat down.
 //
-// Either way it answers with the join (47/101, 9744: seven rolls of history, waiting for the
-// first stake, 18 s of betting, a fee of 50 per mille, a limit of 2,000,000 coins, Rolly
-// and Dicey seated), and then plays a round every 30 s from the join: Lucky sits down in
-// the first (47/102), the others stake in the first 12 s (47/115), betting closes at 20 s
-// (47/119, 9824), the dice fall at 21 s (47/123, 9840), the winners of even, odd, big and
-// small are announced at 27 s (47/127, double the stake) and the round ends at 29 s
-// (47/128); the timer restarts at each round's start (47/129). The player's stakes and
-// take-backs are answered by their serials (47/113 -> 47/114 9776, refused with 9787 once
-// betting has closed; 47/116 -> 47/117 9792), the hall of fame's lists (47/107 -> 47/110
-// 9872, 47/111 -> 47/112 9888), and the leave (47/104 -> 47/105 9760). Other commands of
-// department 47 are left to the scenario's lines.
+// Either way it answers with the join (47/101, 9744: seven rolls of history, waiting for
+// the first stake, 17 s of betting (from the others' first stake at 3 s to the close), a
+// fee of 50 per mille, a limit of 2,000,000 coins, Rolly and Dicey seated), and then plays
+// a round every 30 s from the join: Lucky sits down in the first (47/102), the others
+// stake in the first 12 s (47/115), betting closes at 20 s (47/119, 9824), the dice fall
+// at 21 s (47/123, 9840), the winners are announced at 27 s (47/127, what the table's
+// rates pay them less the fee) and the round ends at 29 s (47/128); the timer restarts at
+// each round's start (47/129). The player's stakes and take-backs are answered by their
+// serials (47/113 -> 47/114 9776, refused with 9787 once betting has closed; 47/116 ->
+// 47/117 9792), the hall of fame's lists (47/107 -> 47/110 9872, 47/111 -> 47/112 9888),
+// and the leave (47/104 -> 47/105 9760). Other commands of department 47 are left to the
+// scenario's lines.
 
 #include "tools/devserver/DevDice.h"
 

@@ -123,6 +123,9 @@ TEST(DevGambleDiceTest, StakesByTheirSerialsAndTheHallOfFameOneListARequest) {
         std::size_t count;
         const char* firstName;
     };
+    // The lists' scores by name: the best single win (first) and the winnings summed (second).
+    std::map<std::string, std::uint32_t> best;
+    std::map<std::string, std::uint32_t> summed;
     for (const List& c : {List{107, "47/110", 9872, 6, "Rolly"}, List{111, "47/112", 9888, 3, "Dicey"}}) {
         const DevGambleDice::Sends sent = dice.Handle(1, kGambleTestHandle, c.request, {}, 500, note);
         ASSERT_EQ(DevDiceNames(sent), (GambleSent{c.answer}));
@@ -131,10 +134,45 @@ TEST(DevGambleDiceTest, StakesByTheirSerialsAndTheHallOfFameOneListARequest) {
         EXPECT_EQ(body[2], c.count);
         ASSERT_EQ(body.size(), 3 + 24 * c.count);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(body.data() + 3)), c.firstName);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            const std::uint8_t* entry = body.data() + 3 + 24 * i;
+            const std::uint32_t score = GambleU16At(body, 3 + 24 * i + 20) | GambleU16At(body, 3 + 24 * i + 22) << 16;
+            (c.request == 107 ? best : summed)[std::string(reinterpret_cast<const char*>(entry))] = score;
+        }
+    }
+    // A player's winnings summed are never below their best win (the hall of fame showed
+    // sums of 40 to 120 beside best wins of 7000 to 9000).
+    for (const auto& [name, score] : summed) {
+        EXPECT_GE(score, best[name]) << name;
     }
     // Commands that are not the table's are left to the scenario.
     EXPECT_TRUE(dice.Handle(1, kGambleTestHandle, 2, {}, 600, note).empty());
     EXPECT_TRUE(dice.Handle(1, kGambleTestHandle, 204, {1, 2, 3, 4}, 600, note).empty());
+}
+
+// The betting time the join tells runs from the others' first stake, which starts the
+// board's countdown, to the close: the countdown reaches 0 as betting closes (it said one
+// second more, and the board froze with "1" on it).
+TEST(DevGambleDiceTest, TheCountdownTheJoinTellsEndsAtTheClose) {
+    DevGambleDice dice;
+    std::string note;
+    const DevGambleDice::Sends joined = dice.Handle(1, kGambleTestHandle, 100, kSit, 0, note);
+    ASSERT_FALSE(joined.empty());
+    const std::uint16_t tenths = GambleU16At(joined[0].second.payload, 31);
+    long long firstStakeMs = -1;
+    long long closeMs = -1;
+    for (long long ms = 0; ms <= DevDice::kRoundMs && closeMs < 0; ms += 100) {
+        for (const auto& [to, reply] : dice.Tick(ms)) {
+            if (reply.command == 115 && firstStakeMs < 0) {
+                firstStakeMs = ms;
+            } else if (reply.command == 119) {
+                closeMs = ms;
+            }
+        }
+    }
+    ASSERT_GE(firstStakeMs, 0);
+    ASSERT_GT(closeMs, firstStakeMs);
+    EXPECT_EQ((closeMs - firstStakeMs) / 100, tenths);
 }
 
 // A round the player staked on is settled before its end: what the stakes won less the fee,

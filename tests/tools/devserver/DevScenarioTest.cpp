@@ -373,7 +373,16 @@ TEST(DevScenarioTest, TheGambleScriptLeadsFromRouIntoTheHouseAndBack) {
     for (const char* pcSent : {"7/9", "4/222", "47/4", "47/5", "47/14", "47/12"}) {
         EXPECT_TRUE(kHouse.count(pcSent)) << pcSent;
     }
-    EXPECT_FALSE(kHouse.count("7/8")) << "the usher stays in Rou";
+    // The changer in the hall is not the usher: talking to him opens the exchange again (it
+    // opens once by itself and Change closes it), and sends nobody back to Rou.
+    ASSERT_TRUE(kHouse.count("7/8")) << "the changer";
+    ASSERT_EQ(kHouse["7/8"].payload.size(), kMobRecord);
+    const std::uint16_t usChanger = u16(kHouse["7/8"].payload, 0);
+    EXPECT_NE(usChanger, usUsher);
+    EXPECT_EQ(Describe(kScript.OnMessage(8, 10, {static_cast<std::uint8_t>(usChanger), static_cast<std::uint8_t>(usChanger >> 8)},
+                                         1, 30000, "GBHouse")),
+              (std::vector<std::string>{"47/12 0"}));
+    EXPECT_TRUE(kScript.OnMessage(8, 10, kTalk, 1, 30000, "GBHouse").empty()) << "the usher stays in Rou";
     const std::vector<std::uint8_t>& kObjects = kHouse["7/9"].payload;
     ASSERT_EQ(kObjects.size(), 1 + 2 * kMobRecord);
     ASSERT_EQ(kObjects[0], 2);
@@ -400,12 +409,24 @@ TEST(DevScenarioTest, TheGambleScriptLeadsFromRouIntoTheHouseAndBack) {
     EXPECT_TRUE(kScript.OnMessage(47, 100, {0x11, 0x70, 0, 0}, 1, 30000, "GBHouse").empty())
         << "the dice table's seat is the server's table's to answer";
     EXPECT_EQ(Describe(kScript.OnMessage(47, 200, {0x12, 0x70, 0, 0}, 1, 30000, "GBHouse")).size(), 2u);
+    // The lists by name: the best jackpot (first) and the winnings summed (second), which
+    // are never below a player's best.
+    std::map<std::string, std::uint32_t> kBest;
+    std::map<std::string, std::uint32_t> kSummed;
     for (const unsigned uiAsk : {217u, 219u}) {
         const std::vector<DevScenario::Fired> kList = kScript.OnMessage(47, uiAsk, {0}, 1, 30000, "GBHouse");
         ASSERT_EQ(kList.size(), 1u);
         const std::vector<std::uint8_t>& kBody = kList[0].reply.payload;
         ASSERT_FALSE(kBody.empty());
-        EXPECT_EQ(kBody.size(), 1u + kBody[0] * 24u) << uiAsk;
+        ASSERT_EQ(kBody.size(), 1u + kBody[0] * 24u) << uiAsk;
+        for (std::size_t i = 0; i < kBody[0]; ++i) {
+            const std::size_t uiAt = 1 + 24 * i;
+            const std::string kName(reinterpret_cast<const char*>(kBody.data() + uiAt));
+            (uiAsk == 217u ? kBest : kSummed)[kName] = u16(kBody, uiAt + 20) | u16(kBody, uiAt + 22) << 16;
+        }
+    }
+    for (const auto& [kName, uiSummed] : kSummed) {
+        EXPECT_GE(uiSummed, kBest[kName]) << kName;
     }
     // The exchange is the server's purse's to answer (tools/devserver/DevGambleBank.h).
     for (const unsigned uiExchange : {15u, 19u}) {

@@ -48,6 +48,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,49 @@ TEST_F(DiceSideWinTest, ThePayoutSheetShowsItsFifteenRows) {
         EXPECT_EQ(DiceTextOf(m_pkSheet->GetRateText(i)), TextData2::GetText(mhDiceRateSheetWin::kRateTexts[i]));
     }
     EXPECT_STREQ(m_pkSheet->GetName(), "DiceGaemRateSheet");
+}
+
+// The sheet's texts stand under their column heads: the kinds under the first, the payouts
+// under the second and the number of cases under the third (the payouts stood under the
+// cases' head and the number of cases under the share's).
+TEST_F(DiceSideWinTest, ThePayoutSheetsTextsStandUnderTheirHeads) {
+    // The text windows anywhere below the sheet, by their text.
+    std::map<std::string, RkWin*> kByText;
+    const std::function<void(RkWin*)> collect = [&](RkWin* pkWin) {
+        std::int32_t index = 0;
+        while (RkWin* pkChild = pkWin->GetNextChildWin(index)) {
+            if (const RkWinText* pkText = NiDynamicCast<RkWinText>(pkChild)) {
+                kByText.emplace(DiceTextOf(pkText), pkChild);
+            }
+            collect(pkChild);
+        }
+    };
+    collect(m_pkSheet);
+    const auto columnOf = [&](RkWin* pkText) {
+        std::int32_t x = 0, y = 0;
+        pkText->GetScreenPos(x, y);
+        const std::int32_t centre = x + pkText->GetWidth() / 2;
+        for (std::size_t i = 0; i < mhDiceRateSheetWin::kHeadTexts.size(); ++i) {
+            const auto found = kByText.find(TextData2::GetText(mhDiceRateSheetWin::kHeadTexts[i]));
+            if (found == kByText.end()) {
+                continue;
+            }
+            std::int32_t hx = 0, hy = 0;
+            found->second->GetScreenPos(hx, hy);
+            if (centre >= hx && centre < hx + found->second->GetWidth()) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    for (std::size_t i = 0; i < mhDiceRateSheetWin::kRowCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(columnOf(m_pkSheet->GetCaseText(i)), 0);
+        EXPECT_EQ(columnOf(m_pkSheet->GetRateText(i)), 1);
+    }
+    const auto caseNum = kByText.find(TextData2::GetText(mhDiceRateSheetWin::kCaseNumText));
+    ASSERT_NE(caseNum, kByText.end());
+    EXPECT_EQ(columnOf(caseNum->second), 2);
 }
 
 // The demo table pays what its payout sheet tells: a rate text "1 : n" is a rate of
