@@ -1719,6 +1719,9 @@ void WriteMovieAndImeSeeds(SeedFolder& seeds, const std::string& scratch) {
     signal("show_table", 4, {});
     signal("hide_table", 5, {});
     signal("forward_key", 6, {0x61, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    // A commit holding a number where its text belongs, six bytes after the signal's: the
+    // number needs an alignment the payload's own start does not give it.
+    signal("commit_number", 0, {0x61, 0, 0, 0, 0, 0x75});
 }
 
 void WriteLoginScreenSeeds(SeedFolder& seeds) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace platform {
 
@@ -663,10 +664,18 @@ bool TakeImeBusSignal(const char* signal, const std::uint8_t* payload, std::size
             continue;
         }
         GVariantType* type = g.g_variant_type_new(known.m_pcType);
+        // GLib copies unaligned bytes only when they are longer than the whole value's
+        // alignment; a shorter value at an odd address, whose child needs alignment,
+        // fails GLib's own check as it is read and aborts the process. The bytes are
+        // read from a copy aligned for every type a value holds (eight bytes at most).
+        const std::size_t bytes = payload ? size : 0;
+        std::vector<std::uint64_t> aligned(bytes / sizeof(std::uint64_t) + 1);
+        if (bytes > 0) {
+            std::memcpy(aligned.data(), payload, bytes);
+        }
         // Untrusted bytes: GLib checks them as it reads and gives defaults where they
         // do not hold what the type says.
-        GVariant* value = g.g_variant_new_from_data(type, payload ? payload : reinterpret_cast<const std::uint8_t*>(""),
-                                                    payload ? size : 0, FALSE, nullptr, nullptr);
+        GVariant* value = g.g_variant_new_from_data(type, aligned.data(), bytes, FALSE, nullptr, nullptr);
         g.g_variant_type_free(type);
         VariantRef held(g.g_variant_ref_sink(value));
         return HandleSignal(signal, held.m_pkValue);

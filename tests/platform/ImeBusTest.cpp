@@ -199,4 +199,34 @@ TEST(ImeBusPayloadTest, PayloadsOfTheWrongFormAreDropped) {
     ClearWindowMessages();
 }
 
+// A peer's bytes come at any address. Each payload is taken from every offset of a
+// buffer; a short one whose inner value needs more alignment than its start has (a
+// commit holding a number, seven bytes) must be refused, not stop the program.
+TEST(ImeBusPayloadTest, PayloadsAtAnyAddressAreReadTheSame) {
+    ResetKeyboardFocusState();
+    ClearWindowMessages();
+    const struct {
+        const char* m_pcSignal;
+        std::vector<std::uint8_t> m_kPayload;
+        bool m_bTaken;
+    } kCases[] = {
+        {"CommitText", {0x61, 0x00, 0x00, 0x00, 0x00, 0x75}, false},
+        {"CommitText", MakeImeBusTextPayload("CommitText", "ab", 0, true), true},
+        {"UpdatePreeditText", MakeImeBusTextPayload("UpdatePreeditText", "x", 1, true), true},
+        {"UpdateLookupTable", MakeImeBusTablePayload({"a", "b"}, 2, 1, true), true},
+    };
+    for (const auto& kCase : kCases) {
+        ASSERT_FALSE(kCase.m_kPayload.empty()) << kCase.m_pcSignal;
+        for (std::size_t offset = 0; offset < 8; ++offset) {
+            std::vector<std::uint8_t> kBuffer(offset);
+            kBuffer.insert(kBuffer.end(), kCase.m_kPayload.begin(), kCase.m_kPayload.end());
+            EXPECT_EQ(TakeImeBusSignal(kCase.m_pcSignal, kBuffer.data() + offset, kCase.m_kPayload.size()),
+                      kCase.m_bTaken)
+                << kCase.m_pcSignal << " at offset " << offset;
+        }
+    }
+    EXPECT_TRUE(TakeImeBusSignal("HideLookupTable", nullptr, 0));
+    ClearWindowMessages();
+}
+
 } // namespace
