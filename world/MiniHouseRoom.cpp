@@ -29,7 +29,7 @@ int RoomContact(NiCollisionGroup::Intersect& kContact) {
 }
 
 std::string VolumeName(int iIndex) {
-    char acName[16];
+    char acName[24];
     std::snprintf(acName, sizeof(acName), "CollNode%03d", iIndex);
     return acName;
 }

@@ -9,7 +9,7 @@ namespace {
 constexpr int kMostNumbered = 100;
 
 std::string Numbered(std::string_view prefix, int iIndex) {
-    char acNumber[8];
+    char acNumber[16];
     std::snprintf(acNumber, sizeof(acNumber), "%03d", iIndex);
     return std::string(prefix) + acNumber;
 }

@@ -95,7 +95,7 @@ std::string DemoRandomOptionLayout() {
     d += DemoQuad("Text04", 64, 40, 250, 18);
     d += DemoAtlasQuad("Panel02", 8, 88, 314, 282, kWorkDarkUv);
     for (int i = 0; i < 15; ++i) {
-        const std::string n = (i < 9 ? "0" : "") + std::to_string(i + 1);
+        const std::string n = DemoTwoDigits(i + 1);
         const int y = 94 + 18 * i;
         d += DemoQuad("ItemText" + n, 16, y, 146, 16);
         d += DemoQuad("BeforeCount" + n, 166, y, 70, 16);
@@ -206,7 +206,7 @@ std::string DemoMinimonAutoUseLayout() {
         d += DemoQuad(name + "TipText", 40, top + 2, 150, 16);
         d += DemoAtlasButton(name + "Btn", 200, top, 84, 20);
         for (int i = 0; i < 12; ++i) {
-            const std::string n = (i < 9 ? "0" : "") + std::to_string(i + 1);
+            const std::string n = DemoTwoDigits(i + 1);
             d += DemoAtlasQuad(name + "Slot" + n, 14 + 46 * (i % 6), top + 26 + 46 * (i / 6), 38, 38, kWorkSlotUv);
         }
     }

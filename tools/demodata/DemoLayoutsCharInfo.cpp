@@ -170,7 +170,7 @@ std::string DemoWeaponTitleLayout() {
     d += DemoAtlasQuad("ItemName", 58, 64, 228, 18, "0 64 64 16");
     d += DemoAtlasQuad("Panel03", 8, 100, 284, 162, "128 0 64 32");
     for (int i = 1; i <= 4; ++i) {
-        const std::string n = "0" + std::to_string(i);
+        const std::string n = DemoTwoDigits(i);
         const int y = 106 + 50 * (i - 1);
         if (i < 4) {
             d += DemoAtlasQuad("Slot" + n, 14, y, 38, 38, "128 32 64 32");

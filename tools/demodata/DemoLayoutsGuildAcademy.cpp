@@ -36,7 +36,7 @@ std::string DemoAcademyList(const char* box, int x, int y, int h, std::initializ
     int n = 1;
     std::string columns;
     for (const int w : widths) {
-        const std::string index = (n < 10 ? "0" : "") + std::to_string(n);
+        const std::string index = DemoTwoDigits(n);
         d += DemoAtlasButton("Title" + index, cx, y, w, 18);
         cx += w;
         ++n;
@@ -51,7 +51,7 @@ std::string DemoAcademyList(const char* box, int x, int y, int h, std::initializ
     cx = x;
     n = 1;
     for (const int w : widths) {
-        const std::string index = (n < 10 ? "0" : "") + std::to_string(n);
+        const std::string index = DemoTwoDigits(n);
         d += DemoQuad("Column" + index, cx, y + 23, w, 14);
         cx += w;
         ++n;

@@ -45,7 +45,7 @@ std::string DemoTournamentStatusMiniLayout() {
         d += DemoAtlasQuad("Text0" + n, 98, 32 + 26 * i, 64, 20, kTournamentFieldUv);
     }
     for (int side = 0; side < 2; ++side) {
-        const std::string n = "0" + std::to_string(side + 1);
+        const std::string n = DemoTwoDigits(side + 1);
         const int x = side == 0 ? 10 : 168;
         d += DemoAtlasQuad("GuildName" + n, x, 32, 82, 20, kTournamentFieldUv);
         d += DemoQuad("Score" + n, x, 58, 82, 20);

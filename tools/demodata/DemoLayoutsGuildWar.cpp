@@ -19,7 +19,7 @@ std::string DemoWarList(const std::string& box, const std::string& rowSuffix, co
     int cx = x + 2;
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const int number = firstColumn + static_cast<int>(i);
-        const std::string two = (number < 10 ? "0" : "") + std::to_string(number);
+        const std::string two = DemoTwoDigits(number);
         d += DemoAtlasButton("Title" + two, cx, y - 18, widths[i], 16);
         cx += widths[i];
     }
@@ -30,7 +30,7 @@ std::string DemoWarList(const std::string& box, const std::string& rowSuffix, co
     cx = x + 2;
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const int number = firstColumn + static_cast<int>(i);
-        const std::string two = (number < 10 ? "0" : "") + std::to_string(number);
+        const std::string two = DemoTwoDigits(number);
         d += DemoQuad("Column" + two, cx, y + 1, widths[i], 14);
         cx += widths[i];
     }

@@ -89,7 +89,7 @@ std::string DemoPkKqRankingLayout() {
     const int titleX[6] = {14, 60, 190, 250, 310, 370};
     const int titleW[6] = {44, 128, 58, 58, 58, 60};
     for (int i = 0; i < 6; ++i) {
-        const std::string n = "0" + std::to_string(i + 1);
+        const std::string n = DemoTwoDigits(i + 1);
         d += DemoAtlasQuad("Title" + n + "Nor", titleX[i], 104, titleW[i], 18, kKqDarkUv);
         d += DemoAtlasQuad("Title" + n + "Over", titleX[i], 104, titleW[i], 18, kKqFieldUv);
     }

@@ -186,7 +186,7 @@ std::string DemoFullMapQuestList() {
                 }
             }
         }
-        d += "quad QuestListNum" + std::string(n < 10 ? "0" : "") + std::to_string(n) + " 0 0 13 10 texture nums uv " +
+        d += "quad QuestListNum" + DemoTwoDigits(n) + " 0 0 13 10 texture nums uv " +
              std::to_string(u) + " " + std::to_string(v) + " 13 10 alpha\n";
     }
     d += "quad MobRange 0 0 64 64 texture area uv 0 0 8 8 alpha\n";
@@ -219,7 +219,7 @@ std::string DemoFullMapLayout() {
     d += DemoAtlasQuad("Btn_arrow", 506, 551, 8, 8, kLinkUv);
     for (int i = 1; i <= 11; ++i) {
         const int step = 512 * i / 12;
-        d += "quad Grid" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " " +
+        d += "quad Grid" + DemoTwoDigits(i) + " " +
              std::to_string(14 + step) + " 28 1 512 texture line alpha\n";
         d += "quad Grid" + std::to_string(i + 11) + " 14 " + std::to_string(28 + step) +
              " 512 1 texture line alpha\n";
@@ -227,7 +227,7 @@ std::string DemoFullMapLayout() {
     d += DemoAtlasQuad("Panel06", 18, 52, 150, 360, kMapPanelUv);
     d += DemoAtlasQuad("Panel05", 18, 32, 150, 20, kMapDarkUv);
     for (int i = 1; i <= 17; ++i) {
-        d += DemoQuad("Text" + std::string(i < 10 ? "0" : "") + std::to_string(i), 24, 36 + 20 * i, 140, 18);
+        d += DemoQuad("Text" + DemoTwoDigits(i), 24, 36 + 20 * i, 140, 18);
     }
     d += DemoButton("ExBtn_L_Nor", "ExBtn_L_Click", "ExBtn_L_Over", 330, 548, 40, 14, "iface",
                     kDemoAtlasButtonV);
@@ -261,7 +261,7 @@ std::string DemoWorldMapLayout() {
     d += "quad Panel01:0 10 26 500 350 texture world\n";
     d += DemoAtlasQuad("Panel01:1", 10, 380, 500, 32, kMapPanelUv);
     for (int i = 1; i <= 32; ++i) {
-        const std::string number = std::string(i < 10 ? "0" : "").append(std::to_string(i));
+        const std::string number = DemoTwoDigits(i);
         const int x = 14 + ((i - 1) % 16) * 31;
         const int y = 384 + ((i - 1) / 16) * 14;
         d += DemoButton("WM" + number + "Nor", "WM" + number + "Click", "WM" + number + "Over", x, y,

@@ -40,7 +40,7 @@ std::string DemoMapLinkGateLayout() {
     d += DemoAtlasQuad("Panel02", 8, 64, 404, 130, kTravelPanelUv);
     d += DemoButton("Cls_Nor", "Cls_Click", "Cls_Over", 398, 4, 16, 16, "iface", kDemoAtlasButtonV);
     for (int i = 1; i <= 3; ++i) {
-        const std::string number = "0" + std::to_string(i);
+        const std::string number = DemoTwoDigits(i);
         const int x = 16 + 132 * (i - 1);
         for (const char* state : {"_Nor", "_Click", "_Over"}) {
             d += DemoQuad("MapSlot" + number + state, x, 84, 120, 90, "texture slot");

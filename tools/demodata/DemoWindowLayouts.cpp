@@ -47,6 +47,14 @@ std::string DemoButton(const std::string& normal, const std::string& pressed,
 }
 
 // "BtnNor07", "BtnClick07", "BtnOver07".
+std::string DemoTwoDigits(int number) {
+    // Formatted, not "0" + a number's text: g++ 12 at -O3 reports that prepend as an
+    // overlapping copy.
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%02d", number);
+    return digits;
+}
+
 std::string DemoNumberedButton(int number, int x, int y, int w, int h, const char* texture,
                                int v) {
     char suffix[8];

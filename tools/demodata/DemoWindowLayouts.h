@@ -27,6 +27,8 @@ constexpr int kDemoAtlasMinusV = 184;
 std::string DemoButton(const std::string& normal, const std::string& pressed,
                        const std::string& over, int x, int y, int w, int h,
                        const char* texture = "btn", int v = 0);
+// A number of at least two digits: "07", "12", "123".
+std::string DemoTwoDigits(int number);
 // "BtnNor07", "BtnClick07", "BtnOver07".
 std::string DemoNumberedButton(int number, int x, int y, int w, int h, const char* texture = "btn",
                                int v = 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -298,7 +299,8 @@ TEST_F(ExtraDataTest, APresentEmptyNameSurvivesClonesAndSaves) {
         std::unique_ptr<unsigned char[]> block;
         unsigned int size = 0;
         ASSERT_TRUE(saver.SaveToMemory(block, size));
-        unsigned char* name = std::search(block.get(), block.get() + size, "Zname", "Zname" + 5);
+        constexpr std::string_view kMark = "Zname";
+        unsigned char* name = std::search(block.get(), block.get() + size, kMark.begin(), kMark.end());
         ASSERT_NE(name, block.get() + size);
         *name = '\0';
         NiStream loader;
