@@ -7,6 +7,7 @@
 #include "engine/core/NiLight.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
+#include "tests/support/TimeLogController.h"
 #include "tests/world/FieldSceneTestSupport.h"
 #include "world/CRkTerrain.h"
 #include "world/Shadow.h"
@@ -73,8 +74,12 @@ protected:
     // world bound has the radius.
     FieldPassChar& AddChar(const NiPoint3& at, float radius = 0.0f) {
         NiNodePtr node = new NiNode;
-        node->SetTranslate(at);
         node->SetWorldBound(NiBound(at, radius));
+        return AddCharNode(node, at);
+    }
+    // The same with a node of the caller's.
+    FieldPassChar& AddCharNode(NiNode* node, const NiPoint3& at) {
+        node->SetTranslate(at);
         m_kNodes.push_back(node);
         m_kScene.AddChar(node);
         FieldPassChar& pass = m_kChars[node];
@@ -222,14 +227,6 @@ TEST_F(FieldCharPass, TheWorldEffectsRunOnceInThePassAtTheFramesTime) {
     EXPECT_EQ(times, std::vector<float>{3.0f});
 }
 
-// A controller that records the times it runs at.
-class CharPassTimeLog : public NiTimeController {
-public:
-    void Update(float fTime) override { m_kTimes.push_back(fTime); }
-    bool TargetIsRequiredType() const override { return true; }
-    std::vector<float> m_kTimes;
-};
-
 // Each char updates its own tree on its own clock (the char's step, told through the effect
 // root): the pass runs none of a char's controllers at the frame's time, in the plain root
 // or a light group, so the pose drawn is the one its actions are timed on. A fade still runs
@@ -238,7 +235,7 @@ TEST_F(FieldCharPass, CharTreesKeepTheirOwnClockButTheirFadesEndOnTheFrameClock)
     struct FadingChar {
         NiPointer<WdFadeNode> m_spNode = new WdFadeNode(false);
         NiPointer<NiNode> m_spBody = new NiNode;
-        NiPointer<CharPassTimeLog> m_spLog = new CharPassTimeLog;
+        NiPointer<TimeLogController> m_spLog = new TimeLogController;
     };
     FadingChar still;
     FadingChar fading;
@@ -249,19 +246,9 @@ TEST_F(FieldCharPass, CharTreesKeepTheirOwnClockButTheirFadesEndOnTheFrameClock)
         entry->m_spNode->Update(0.0f);
         entry->m_spLog->m_kTimes.clear();
     }
-    const auto hang = [this](WdFadeNode* node, const NiPoint3& at, std::uint32_t tint) {
-        node->SetTranslate(at);
-        m_kScene.AddChar(node);
-        FieldPassChar& pass = m_kChars[node];
-        pass.m_pkChar = reinterpret_cast<Char*>(&m_acHandles[m_kChars.size()]);
-        pass.m_bVisible = true;
-        pass.m_kPosition = at;
-        pass.m_kHeadPoint = at + NiPoint3(0.0f, 0.0f, 10.0f);
-        pass.m_uiTint = tint;
-    };
-    hang(still.m_spNode, NiPoint3(0.0f, 500.0f, 0.0f), 0);
-    hang(fading.m_spNode, NiPoint3(20.0f, 500.0f, 0.0f), 0);
-    hang(tinted.m_spNode, NiPoint3(-20.0f, 500.0f, 0.0f), 0xFF00FF00u);
+    AddCharNode(still.m_spNode, NiPoint3(0.0f, 500.0f, 0.0f));
+    AddCharNode(fading.m_spNode, NiPoint3(20.0f, 500.0f, 0.0f));
+    AddCharNode(tinted.m_spNode, NiPoint3(-20.0f, 500.0f, 0.0f)).m_uiTint = 0xFF00FF00u;
     fading.m_spNode->StartFade(10.0f, false);
     tinted.m_spNode->StartFade(10.0f, false);
 
