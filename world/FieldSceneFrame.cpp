@@ -12,6 +12,7 @@
 #include "world/CMagicCircleController.h"
 #include "world/CRkTerrain.h"
 #include "world/Shadow.h"
+#include "world/WdFadeNode.h"
 #include "world/WorldServices.h"
 
 #include <algorithm>
@@ -205,10 +206,19 @@ void FieldScene::UpdateCharacters(float fTime) {
     if (services.m_kUpdateEffects) {
         services.m_kUpdateEffects(fTime);
     }
-    // The characters' trees run on the frame clock too: their fades must end even while
-    // a char's own clock stands (an idle return sets it back to 0).
-    for (NiNode* branch : {m_spCharRoot.Get(), m_spCharLightRoot.Get(), m_spDropItemRoot.Get(),
-                           m_spHouseObjectRoot.Get(), m_spWaterRoot.Get(), m_spEffectRoot.Get()}) {
+    // The characters' trees were updated by their chars, on each char's own clock (the
+    // drawn pose is the one its actions, their rates and its effects follow; a second pass
+    // on the frame clock drew every char at another point of its animation). Only their
+    // fades run on the frame clock: they must end even while a char's own clock stands
+    // (an idle return sets it back to 0).
+    for (const NiAVObject* constNode : m_kHungNow) {
+        auto* fade = NiDynamicCast<WdFadeNode>(const_cast<NiAVObject*>(constNode));
+        if (fade && fade->GetFadeState() != WdFadeNode::FADE_NONE) {
+            fade->StepFade(fTime);
+        }
+    }
+    for (NiNode* branch : {m_spDropItemRoot.Get(), m_spHouseObjectRoot.Get(), m_spWaterRoot.Get(),
+                           m_spEffectRoot.Get()}) {
         if (branch) {
             branch->Update(fTime);
         }

@@ -324,6 +324,23 @@ void WdFadeNode::CheckFadeEnd() {
     EndFade();
 }
 
+void WdFadeNode::StepFade(float fTime) {
+    if (m_iFadeState == FADE_NONE) {
+        return;
+    }
+    m_fUpdateTime = fTime;
+    // The alpha and test-reference controllers drive the fade's shared properties: one
+    // step each reaches every geometry that wears them.
+    NiTimeController* apkControllers[] = {m_spVisController, m_spAlphaController,
+                                          m_spAlphaRefController};
+    for (NiTimeController* pkController : apkControllers) {
+        if (pkController) {
+            pkController->Update(fTime);
+        }
+    }
+    CheckFadeEnd();
+}
+
 void WdFadeNode::EndFade() {
     if (m_bSwappedIn) {
         RestoreProperties();

@@ -66,6 +66,12 @@ public:
     NiAlphaRefController* GetAlphaRefController() const { return m_spAlphaRefController; }
     NiBoolInterpController* GetVisController() const { return m_spVisController; }
 
+    // Steps a running fade alone to the time (its visibility, alpha and test-reference
+    // controllers, then its end when it is over); nothing else below the node runs. A
+    // char's tree runs on the char's own clock, which an idle return sets back to 0: its
+    // fade is stepped on the frame clock so that it still ends.
+    void StepFade(float fTime);
+
     // The distance from the world bound and the camera's frustum: 20 r / right, at least
     // 2000, at most the far distance.
     void ComputeFadeDistance();

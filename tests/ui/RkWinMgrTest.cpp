@@ -5,6 +5,7 @@
 #include "engine/core/NiTimeController.h"
 #include "engine/core/NiVisibleArray.h"
 #include "ui/RkWinCullingProcess.h"
+#include "tests/support/TimeLogController.h"
 #include "tests/ui/WinTestSupport.h"
 #include "ui/UIUtil.h"
 
@@ -353,14 +354,6 @@ TEST_F(WinMgrTest, UpdateRunsEveryOpenTreeBackToFrontThenTheNodes) {
     EXPECT_EQ(pkBack->GetWorldTranslate().x, 40.0f);
     EXPECT_EQ(pkFront->GetWorldTranslate().x, 0.0f) << "no automatic node update";
 }
-
-// A controller that records the times it runs at.
-class TimeLogController : public NiTimeController {
-public:
-    void Update(float fTime) override { m_kTimes.push_back(fTime); }
-    bool TargetIsRequiredType() const override { return true; }
-    std::vector<float> m_kTimes;
-};
 
 // A hidden window's tree skips the frame update; moved while hidden and shown again, its
 // children and their geometry stand at the new place before anything draws or hit-tests

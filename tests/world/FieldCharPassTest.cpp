@@ -1,15 +1,17 @@
 // The field scene's per-frame character pass: the sight sphere of each char, the light
-// groups by colour key and the skill area's key, the hostile chars in front of the
-// camera, the animated placed objects that wait for their effect, the far quads, and the
+// groups by colour key and the skill area's key, the chars' trees left to their own clocks
+// but for their fades, the hostile chars in front of the camera, the animated placed objects that wait for their effect, the far quads, and the
 // pooled blob shadows under the nearest chars.
 
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiLight.h"
 #include "engine/geometry/NiTriBasedGeom.h"
 #include "engine/geometry/NiTriShapeData.h"
+#include "tests/support/TimeLogController.h"
 #include "tests/world/FieldSceneTestSupport.h"
 #include "world/CRkTerrain.h"
 #include "world/Shadow.h"
+#include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +74,12 @@ protected:
     // world bound has the radius.
     FieldPassChar& AddChar(const NiPoint3& at, float radius = 0.0f) {
         NiNodePtr node = new NiNode;
-        node->SetTranslate(at);
         node->SetWorldBound(NiBound(at, radius));
+        return AddCharNode(node, at);
+    }
+    // The same with a node of the caller's.
+    FieldPassChar& AddCharNode(NiNode* node, const NiPoint3& at) {
+        node->SetTranslate(at);
         m_kNodes.push_back(node);
         m_kScene.AddChar(node);
         FieldPassChar& pass = m_kChars[node];
@@ -219,6 +225,50 @@ TEST_F(FieldCharPass, TheWorldEffectsRunOnceInThePassAtTheFramesTime) {
     GetWorldServices().m_kUpdateEffects = [&times](float time) { times.push_back(time); };
     m_kScene.UpdateCharacters(3.0f);
     EXPECT_EQ(times, std::vector<float>{3.0f});
+}
+
+// Each char updates its own tree on its own clock (the char's step, told through the effect
+// root): the pass runs none of a char's controllers at the frame's time, in the plain root
+// or a light group, so the pose drawn is the one its actions are timed on. A fade still runs
+// on the frame clock and ends while the char's own clock stands.
+TEST_F(FieldCharPass, CharTreesKeepTheirOwnClockButTheirFadesEndOnTheFrameClock) {
+    struct FadingChar {
+        NiPointer<WdFadeNode> m_spNode = new WdFadeNode(false);
+        NiPointer<NiNode> m_spBody = new NiNode;
+        NiPointer<TimeLogController> m_spLog = new TimeLogController;
+    };
+    FadingChar still;
+    FadingChar fading;
+    FadingChar tinted;
+    for (FadingChar* entry : {&still, &fading, &tinted}) {
+        entry->m_spNode->AttachChild(entry->m_spBody);
+        entry->m_spLog->SetTarget(entry->m_spBody);
+        entry->m_spNode->Update(0.0f);
+        entry->m_spLog->m_kTimes.clear();
+    }
+    AddCharNode(still.m_spNode, NiPoint3(0.0f, 500.0f, 0.0f));
+    AddCharNode(fading.m_spNode, NiPoint3(20.0f, 500.0f, 0.0f));
+    AddCharNode(tinted.m_spNode, NiPoint3(-20.0f, 500.0f, 0.0f)).m_uiTint = 0xFF00FF00u;
+    fading.m_spNode->StartFade(10.0f, false);
+    tinted.m_spNode->StartFade(10.0f, false);
+
+    // The controllers count from the first pass after their start.
+    m_kScene.UpdateCharacters(10.0f);
+    m_kScene.UpdateCharacters(11.0f);
+    EXPECT_NEAR(fading.m_spNode->GetMaterialAlpha(), 0.5f, 1e-5f);
+    EXPECT_NEAR(tinted.m_spNode->GetMaterialAlpha(), 0.5f, 1e-5f);
+    m_kScene.UpdateCharacters(12.5f);
+    m_kScene.UpdateCharacters(12.6f);
+    for (const FadingChar* entry : {&still, &fading, &tinted}) {
+        EXPECT_EQ(entry->m_spNode->GetFadeState(), WdFadeNode::FADE_NONE);
+        EXPECT_FALSE(entry->m_spNode->GetSwappedIn());
+        EXPECT_FALSE(entry->m_spNode->GetAppCulled());
+        // (A light group is made with its tree updated at 0, the char it was made for in it.)
+        const std::vector<float>& times = entry->m_spLog->m_kTimes;
+        EXPECT_EQ(std::count_if(times.begin(), times.end(), [](float t) { return t != 0.0f; }), 0)
+            << "a char's tree ran at the frame's time";
+    }
+    EXPECT_NE(tinted.m_spNode->GetParent(), m_kScene.GetCharRoot()) << "hung in a light group";
 }
 
 // ---- light groups -----------------------------------------------------------------------
