@@ -254,6 +254,8 @@ private:
     void HandleRankAck(const std::uint8_t* p, std::int32_t iLength);
     void HandleGambleRankList(const std::uint8_t* p, std::int32_t iLength, std::int32_t iTab);
     RkWin* ShowRankWin();
+    // Takes the pending request a bet or withdrawal answer names, with the answer's code.
+    bool TakePendingAck(const std::uint8_t* p, std::int32_t iLength, std::uint16_t& usResult, PendingBet& kPending);
     void HandleBetAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes);
     void HandleOtherBet(const std::uint8_t* p, std::int32_t iLength, bool bCancel);
     void HandleBetCancelAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes);

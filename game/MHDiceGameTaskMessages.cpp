@@ -551,17 +551,29 @@ void MHDiceGameTask::HandleGambleRankList(const std::uint8_t* p, std::int32_t iL
     }
 }
 
-void MHDiceGameTask::HandleBetAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes) {
+bool MHDiceGameTask::TakePendingAck(const std::uint8_t* p, std::int32_t iLength, std::uint16_t& usResult,
+                                    PendingBet& kPending) {
+    // The result code, then the number of the request it answers; an answer to no pending
+    // request (already answered, or never sent) is dropped.
     if (iLength < 4) {
-        return;
+        return false;
     }
-    const std::uint16_t result = GetU16(p);
     const auto it = m_kPending.find(GetU16(p + 2));
     if (it == m_kPending.end()) {
+        return false;
+    }
+    usResult = GetU16(p);
+    kPending = it->second;
+    m_kPending.erase(it);
+    return true;
+}
+
+void MHDiceGameTask::HandleBetAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes) {
+    std::uint16_t result = 0;
+    PendingBet pending{};
+    if (!TakePendingAck(p, iLength, result, pending)) {
         return;
     }
-    const PendingBet pending = it->second;
-    m_kPending.erase(it);
     if (result == kCodes.m_usBetOk) {
         Player* own = OwnRecord();
         if (own && pending.m_uiPosition < kPositionCount) {
@@ -632,16 +644,11 @@ void MHDiceGameTask::TableCheck(std::uint32_t uiPosition) {
 }
 
 void MHDiceGameTask::HandleBetCancelAck(const std::uint8_t* p, std::int32_t iLength, const TableCodes& kCodes) {
-    if (iLength < 4) {
+    std::uint16_t result = 0;
+    PendingBet pending{};
+    if (!TakePendingAck(p, iLength, result, pending)) {
         return;
     }
-    const std::uint16_t result = GetU16(p);
-    const auto it = m_kPending.find(GetU16(p + 2));
-    if (it == m_kPending.end()) {
-        return;
-    }
-    const PendingBet pending = it->second;
-    m_kPending.erase(it);
     if (result == kCodes.m_usCancelOk) {
         Player* own = OwnRecord();
         if (!own || pending.m_uiPosition >= kPositionCount) {
