@@ -217,6 +217,14 @@ void FieldScene::UpdateCharacters(float fTime) {
             fade->StepFade(fTime);
         }
     }
+    // The roots are culled by their bounds, and a char hung this frame may have been updated
+    // while it hung nowhere or under the other root: their bounds take this frame's chars.
+    m_spCharRoot->UpdateUpPass();
+    for (LightGroup& group : m_akLightGroups) {
+        if (group.m_spLightNode) {
+            group.m_spLightNode->UpdateUpPass();
+        }
+    }
     for (NiNode* branch : {m_spDropItemRoot.Get(), m_spHouseObjectRoot.Get(), m_spWaterRoot.Get(),
                            m_spEffectRoot.Get()}) {
         if (branch) {

@@ -271,6 +271,24 @@ TEST_F(FieldCharPass, CharTreesKeepTheirOwnClockButTheirFadesEndOnTheFrameClock)
     EXPECT_NE(tinted.m_spNode->GetParent(), m_kScene.GetCharRoot()) << "hung in a light group";
 }
 
+// The chars' roots are culled by their bounds: a char hung this frame whose tree was
+// updated while it hung nowhere (or under the other root) is inside its root's bound.
+TEST_F(FieldCharPass, TheCharRootsBoundsTakeTheCharsHungThisFrame) {
+    AddChar(NiPoint3(0.0f, 500.0f, 0.0f), 30.0f);
+    AddChar(NiPoint3(-20.0f, 500.0f, 0.0f), 30.0f).m_uiTint = 0x00336699u;
+    m_kScene.UpdateCharacters(0.0f);
+    const FieldPassChar& plain = AddChar(NiPoint3(400.0f, 900.0f, 0.0f), 30.0f);
+    FieldPassChar& tinted = AddChar(NiPoint3(-400.0f, 900.0f, 50.0f), 30.0f);
+    tinted.m_uiTint = 0x00336699u;
+    m_kScene.UpdateCharacters(0.1f);
+    const auto inside = [](const NiBound& own, const NiBound& root) {
+        return (own.GetCenter() - root.GetCenter()).Length() + own.GetRadius() <= root.GetRadius() + 1e-3f;
+    };
+    EXPECT_TRUE(inside(NodeOf(plain)->GetWorldBound(), m_kScene.GetCharRoot()->GetWorldBound()));
+    ASSERT_EQ(KeyOf(tinted), 0x00336699u) << "hung in the group the first frame made";
+    EXPECT_TRUE(inside(NodeOf(tinted)->GetWorldBound(), m_kScene.GetCharLightRoot()->GetWorldBound()));
+}
+
 // ---- light groups -----------------------------------------------------------------------
 
 TEST_F(FieldCharPass, CharsOfOneTintShareALightGroupOfItsColour) {
