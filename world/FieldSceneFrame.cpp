@@ -219,11 +219,16 @@ void FieldScene::UpdateCharacters(float fTime) {
     }
     // The roots are culled by their bounds, and a char hung this frame may have been updated
     // while it hung nowhere or under the other root: their bounds take this frame's chars.
-    m_spCharRoot->UpdateUpPass();
+    // Each group's own bounds first, then each root once up the tree.
     for (LightGroup& group : m_akLightGroups) {
-        if (group.m_spLightNode) {
-            group.m_spLightNode->UpdateUpPass();
+        if (group.m_spLightNode && group.m_spGroup) {
+            group.m_spLightNode->ComputeWorldBound();
+            group.m_spGroup->ComputeWorldBound();
         }
+    }
+    m_spCharRoot->UpdateUpPass();
+    if (m_spCharLightRoot) {
+        m_spCharLightRoot->UpdateUpPass();
     }
     for (NiNode* branch : {m_spDropItemRoot.Get(), m_spHouseObjectRoot.Get(), m_spWaterRoot.Get(),
                            m_spEffectRoot.Get()}) {
