@@ -4,11 +4,13 @@
 #include "world/FieldScene.h"
 
 #include "app/ResourcePaths.h"
+#include "engine/core/NiAccumulator.h"
 #include "engine/core/NiCamera.h"
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiVisibleArray.h"
+#include "engine/renderer_dx9/NiDX9Renderer.h"
 #include "platform/Log.h"
 #include "world/CMagicCircleController.h"
 #include "world/CRkTerrain.h"
@@ -29,6 +31,20 @@
 namespace {
 
 constexpr unsigned int kFieldVisibleArraySize = 1024;
+constexpr unsigned int kSkyVisibleArraySize = 16;
+
+// Puts the depth of everything drawn until the next camera change at the value the depth
+// buffer is cleared to: the far plane, whatever the geometry's distance.
+void DrawAtClearedDepth(NiRenderer& renderer) {
+    auto* device = NiDynamicCast<NiDX9Renderer>(&renderer);
+    if (!device || !device->GetD3DDevice()) {
+        return;
+    }
+    D3DVIEWPORT9 port = device->GetD3DViewport();
+    port.MinZ = renderer.GetDepthClear();
+    port.MaxZ = port.MinZ;
+    device->GetD3DDevice()->SetViewport(&port);
+}
 
 } // namespace
 
@@ -265,14 +281,45 @@ void FieldScene::RenderPass(NiNode* pkRoot, const NiFrustum& kFrustum, NiVisible
     NiCullAndRenderScene(m_spCamera, pkRoot, culler, &kArray);
 }
 
+void FieldScene::RenderSky(NiVisibleArray& kArray) {
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    if (!renderer || !m_spCamera || !m_spSkyRoot) {
+        return;
+    }
+    m_spCamera->SetViewFrustum(m_kSkyFrustum);
+    renderer->SetViewCamera(m_spCamera);
+    DrawAtClearedDepth(*renderer);
+    kArray.RemoveAll();
+    NiCullingProcess culler(&kArray);
+    culler.Process(m_spCamera, m_spSkyRoot, &kArray);
+    NiRenderVisibleArray(m_spCamera, kArray);
+    // The main camera again, with the full depth range.
+    m_spCamera->SetViewFrustum(m_kMainFrustum);
+    renderer->SetViewCamera(m_spCamera);
+}
+
 void FieldScene::Render() {
+    NiRenderer* renderer = NiRenderer::GetRenderer();
     // The next frame is cleared with the map's background colour.
-    if (NiRenderer* renderer = NiRenderer::GetRenderer()) {
+    if (renderer) {
         renderer->SetBackgroundColor(m_kBackgroundColor);
     }
     NiVisibleArray visible(kFieldVisibleArraySize, kFieldVisibleArraySize);
-    RenderPass(m_spSkyRoot, m_kSkyFrustum, visible);
+    NiVisibleArray sky(kSkyVisibleArraySize, kSkyVisibleArraySize);
+    // The sky goes behind the opaque scene, so that the pixels the scene covers are never
+    // shaded for it; the blended geometry is drawn over it as it was over a sky drawn
+    // first. Without a sorting accumulator the sky is drawn first.
+    auto* accumulator =
+        renderer ? NiDynamicCast<NiBackToFrontAccumulator>(renderer->GetAccumulator()) : nullptr;
+    if (!accumulator) {
+        RenderSky(sky);
+        RenderPass(m_spSceneRoot, m_kMainFrustum, visible);
+        return;
+    }
+    accumulator->SetUnderlay([this, &sky] { RenderSky(sky); });
     RenderPass(m_spSceneRoot, m_kMainFrustum, visible);
+    // A pass that drew nothing never ran it.
+    accumulator->SetUnderlay(nullptr);
 }
 
 void FieldScene::BuildMapFilePath(std::string& out, const char* pcExtension) const {

@@ -117,7 +117,8 @@ public:
     // Sky, environment, camera, move-target mark, target mark, sky and map effect
     // following the player, shadows, mini house, skill area, decals, characters.
     void Update(float fTime);
-    // The sky through the sky frustum, then the scene through the main frustum.
+    // The scene through the main frustum; the sky, through the sky frustum at the far
+    // plane, after the opaque scene and before the blended geometry.
     void Render();
     bool IsInitialized() const { return m_bInitialized; }
     float GetWidth() const { return m_fWidth; }
@@ -544,6 +545,9 @@ public:
     // One pass of Render: the camera is given the frustum, the scene culled into the
     // array and drawn.
     virtual void RenderPass(NiNode* pkRoot, const NiFrustum& kFrustum, NiVisibleArray& kArray);
+    // The sky's pass: at the far plane, tested against the depth the scene left, writing
+    // none; the camera takes the main frustum again after it.
+    virtual void RenderSky(NiVisibleArray& kArray);
 
 private:
     friend class FieldSceneMapLoad;

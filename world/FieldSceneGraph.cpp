@@ -169,9 +169,11 @@ bool FieldScene::BuildSceneGraph() {
     rootFog->SetDepth(0.6f);
     rootFog->SetFogColor(NiColor(1.0f, 1.0f, 1.0f));
     m_spSceneRoot->AddProperty(rootFog);
-    // The sky is drawn behind everything.
+    // The sky lies at the far plane behind everything: it shows only where the depth the
+    // scene left is the cleared one, and it leaves that depth as it is.
     auto* skyDepth = new NiZBufferProperty;
-    skyDepth->SetZBufferTest(false);
+    skyDepth->SetZBufferTest(true);
+    skyDepth->SetTestFunction(NiAlphaProperty::TEST_LESSEQUAL);
     skyDepth->SetZBufferWrite(false);
     m_spSkyRoot->AddProperty(skyDepth);
 

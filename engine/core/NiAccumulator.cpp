@@ -7,6 +7,7 @@
 #include "engine/core/NiPropertyState.h"
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiVisibleArray.h"
+#include "engine/core/NiZBufferProperty.h"
 
 #include <utility>
 
@@ -82,6 +83,7 @@ void NiBackToFrontAccumulator::FinishSorting() {
     if (!renderer) {
         return;
     }
+    RunUnderlay();
     Sort();
     // Farthest first.
     for (m_iCurrItem = m_iNumItems - 1; m_iCurrItem >= 0; --m_iCurrItem) {
@@ -93,7 +95,29 @@ void NiBackToFrontAccumulator::FinishSorting() {
     }
     m_kItems.RemoveAll();
     m_iNumItems = 0;
+    m_kUnderlay = nullptr;
     NiAccumulator::FinishSorting();
+}
+
+void NiBackToFrontAccumulator::RunUnderlay() {
+    if (!m_kUnderlay) {
+        return;
+    }
+    const std::function<void()> underlay = std::move(m_kUnderlay);
+    m_kUnderlay = nullptr;
+    std::vector<NiGeometry*> waiting;
+    waiting.reserve(m_kItems.GetSize());
+    for (NiGeometry* geometry : m_kItems) {
+        waiting.push_back(geometry);
+    }
+    m_kItems.RemoveAll();
+    const NiCamera* camera = m_pkCamera;
+    underlay();
+    // What the underlay's own passes left unfinished is drawn with the waiting items.
+    for (NiGeometry* geometry : waiting) {
+        m_kItems.AddTail(geometry);
+    }
+    m_pkCamera = camera;
 }
 
 // --- alpha ----------------------------------------------------------------------------
@@ -113,11 +137,23 @@ void NiAlphaAccumulator::AddVisibleObjects(const NiVisibleArray& objects) {
                              (m_bObserveNoSortHint && alpha->GetNoSorter()) ||
                              (geometry.GetFlags() & NiAVObject::NO_SORT_MASK) != 0;
         if (drawNow) {
+            if (m_kUnderlay && !HidesWhatFollows(geometry, *alpha, *state)) {
+                RunUnderlay();
+            }
             geometry.RenderImmediate(renderer);
         } else {
             m_kItems.AddTail(&geometry);
         }
     }
+}
+
+bool NiAlphaAccumulator::HidesWhatFollows(const NiGeometry& geometry, const NiAlphaProperty& alpha,
+                                          const NiPropertyState& state) {
+    const NiZBufferProperty* depth = state.GetZBuffer();
+    if (depth && !depth->GetZBufferWrite()) {
+        return false;
+    }
+    return !alpha.GetAlphaBlending() || (geometry.GetFlags() & NiAVObject::NO_SORT_MASK) != 0;
 }
 
 float NiAlphaAccumulator::Depth(const NiGeometry& geometry) const {

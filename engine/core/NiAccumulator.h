@@ -6,10 +6,13 @@
 #include "engine/core/NiObject.h"
 #include "engine/core/NiTPointerList.h"
 
+#include <functional>
 #include <vector>
 
+class NiAlphaProperty;
 class NiCamera;
 class NiGeometry;
+class NiPropertyState;
 class NiVisibleArray;
 
 class NiAccumulator : public NiObject {
@@ -40,7 +43,18 @@ public:
 
     unsigned int GetItemCount() const { return m_kItems.GetSize(); }
 
+    // A pass drawn behind the geometry drawn at once and before the sorted geometry (a
+    // sky at the far plane after the opaque scene, so that covered pixels are never
+    // shaded). It runs once: at the latest before the sorted geometry, earlier before
+    // the first geometry drawn at once that could show where nothing covers the far
+    // plane. While it runs, the items gathered so far wait aside, so it may sort passes
+    // of its own through this accumulator. FinishSorting drops one that never ran.
+    void SetUnderlay(std::function<void()> underlay) { m_kUnderlay = std::move(underlay); }
+    bool HasUnderlay() const { return static_cast<bool>(m_kUnderlay); }
+
 protected:
+    void RunUnderlay();
+
     // The depth an item sorts by.
     virtual float Depth(const NiGeometry& geometry) const;
     void SortByDepth(int low, int high);
@@ -50,6 +64,7 @@ protected:
     std::vector<NiGeometry*> m_kObjects; // the sort arrays keep their largest size
     std::vector<float> m_kDepths;
     int m_iCurrItem = 0;
+    std::function<void()> m_kUnderlay;
 };
 
 class NiAlphaAccumulator : public NiBackToFrontAccumulator {
@@ -71,6 +86,11 @@ public:
 
 protected:
     float Depth(const NiGeometry& geometry) const override;
+    // Whether geometry drawn at once leaves the pixels it does not hide to what is drawn
+    // after it: it writes depth, and it is opaque or part of a subtree drawn unsorted on
+    // purpose (layers over a first layer of the same ground).
+    static bool HidesWhatFollows(const NiGeometry& geometry, const NiAlphaProperty& alpha,
+                                 const NiPropertyState& state);
 
 private:
     bool m_bObserveNoSortHint = true;

@@ -2,7 +2,10 @@
 // the failures of the set-up, the map file paths, the order of a frame's steps and of
 // the render passes, and the release.
 
+#include "engine/core/NiAccumulator.h"
 #include "engine/core/NiAlphaProperty.h"
+#include "engine/core/NiCamera.h"
+#include "engine/core/NiGeometry.h"
 #include "engine/core/NiFogProperty.h"
 #include "engine/core/NiMaterialProperty.h"
 #include "data/DataServices.h"
@@ -13,6 +16,7 @@
 #include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiVertexColorProperty.h"
 #include "engine/core/NiZBufferProperty.h"
+#include "tests/engine/core/RecordingRenderer.h"
 #include "tests/world/FieldSceneTestSupport.h"
 #include "world/CMagicCircleController.h"
 #include "world/CRkTerrain.h"
@@ -22,9 +26,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// A recording renderer with an alpha accumulator for the length of a test.
+struct EngineTestRenderer {
+    EngineTestRenderer() : m_spRenderer(new RecordingRenderer), m_spAccumulator(new NiAlphaAccumulator) {
+        m_spRenderer->SetAccumulator(m_spAccumulator);
+    }
+    ~EngineTestRenderer() { m_spRenderer->SetAccumulator(nullptr); }
+    NiPointer<RecordingRenderer> m_spRenderer;
+    NiPointer<NiAlphaAccumulator> m_spAccumulator;
+};
 
 template <class T> T* FieldProperty(NiAVObject* object, int type) {
     return object ? static_cast<T*>(object->GetProperty(type)) : nullptr;
@@ -93,10 +108,11 @@ TEST(FieldSceneInit, BuildsTheTreeWithItsPropertiesAndMarkers) {
     EXPECT_EQ(FieldProperty<NiVertexColorProperty>(scene.GetShadowRoot(), NiProperty::VERTEX_COLOR)
                   ->GetSourceMode(),
               NiVertexColorProperty::SOURCE_EMISSIVE);
-    // The sky is drawn behind everything.
+    // The sky lies at the far plane: tested against the scene's depth, writing none.
     auto* skyDepth = FieldProperty<NiZBufferProperty>(scene.GetSkyRoot(), NiProperty::ZBUFFER);
     ASSERT_NE(skyDepth, nullptr);
-    EXPECT_FALSE(skyDepth->GetZBufferTest());
+    EXPECT_TRUE(skyDepth->GetZBufferTest());
+    EXPECT_EQ(skyDepth->GetTestFunction(), NiAlphaProperty::TEST_LESSEQUAL);
     EXPECT_FALSE(skyDepth->GetZBufferWrite());
 
     // The three markers hang below the root.
@@ -179,6 +195,10 @@ public:
     void RenderPass(NiNode* root, const NiFrustum& frustum, NiVisibleArray& array) override {
         m_kPasses.push_back({root, frustum.m_fFar, array.GetAllocatedSize(), array.GetGrowBy()});
     }
+    void RenderSky(NiVisibleArray& array) override {
+        m_kPasses.push_back({GetSkyRoot(), GetSkyFrustum().m_fFar, array.GetAllocatedSize(),
+                             array.GetGrowBy()});
+    }
     struct Pass {
         NiNode* m_pkRoot;
         float m_fFar;
@@ -214,7 +234,9 @@ TEST(FieldSceneFrame, UpdateRunsItsStepsInOrder) {
     EXPECT_EQ(scene.m_kSteps, outside);
 }
 
-TEST(FieldSceneFrame, RenderDrawsTheSkyThenTheScene) {
+// Without a sorting accumulator the sky has no place behind the opaque scene: it is
+// drawn first, then the scene.
+TEST(FieldSceneFrame, WithoutASortingAccumulatorTheSkyComesFirst) {
     FieldSceneData data("field_render");
     RecordingFieldScene scene;
     ASSERT_TRUE(scene.Init(1024.0f, 768.0f));
@@ -222,12 +244,69 @@ TEST(FieldSceneFrame, RenderDrawsTheSkyThenTheScene) {
     ASSERT_EQ(scene.m_kPasses.size(), 2u);
     EXPECT_EQ(scene.m_kPasses[0].m_pkRoot, scene.GetSkyRoot());
     EXPECT_EQ(scene.m_kPasses[0].m_fFar, 1000000.0f);
+    EXPECT_EQ(scene.m_kPasses[0].m_uiSize, 16u);
     EXPECT_EQ(scene.m_kPasses[1].m_pkRoot, scene.GetSceneRoot());
     EXPECT_EQ(scene.m_kPasses[1].m_fFar, 6000.0f);
-    for (const auto& pass : scene.m_kPasses) {
-        EXPECT_EQ(pass.m_uiSize, 1024u);
-        EXPECT_EQ(pass.m_uiGrowBy, 1024u);
+    EXPECT_EQ(scene.m_kPasses[1].m_uiSize, 1024u);
+    EXPECT_EQ(scene.m_kPasses[1].m_uiGrowBy, 1024u);
+    scene.Release();
+}
+
+// Geometry that notes its drawing and the frustum the scene's camera has at that moment.
+class FrustumNotingShape : public NiGeometry {
+public:
+    FrustumNotingShape(const char* name, float x, const NiCamera* camera,
+                       std::vector<std::pair<std::string, float>>& drawn)
+        : m_pkCamera(camera), m_kDrawn(drawn) {
+        SetName(name);
+        SetTranslate(NiPoint3(x, 0.0f, 0.0f));
     }
+    void ComputeWorldBound() override {
+        m_kWorldBound.SetCenterAndRadius(m_kWorld.m_kTranslate, 1.0f);
+    }
+    void RenderImmediate(NiRenderer* renderer) override {
+        NiGeometry::RenderImmediate(renderer);
+        m_kDrawn.emplace_back(GetName(), m_pkCamera->GetViewFrustum().m_fFar);
+    }
+    const NiCamera* m_pkCamera;
+    std::vector<std::pair<std::string, float>>& m_kDrawn;
+};
+
+// With the renderer's alpha accumulator the sky, through its own frustum, comes after the
+// opaque scene and before the blended geometry, which is still sorted and drawn once; the
+// camera has the main frustum again afterwards.
+TEST(FieldSceneFrame, TheSkyIsDrawnAfterTheOpaqueSceneAndBeforeTheBlended) {
+    FieldSceneData data("field_render_order");
+    EngineTestRenderer renderer;
+    TestFieldScene scene;
+    ASSERT_TRUE(scene.Init(1024.0f, 768.0f));
+    NiCamera* camera = scene.GetCamera();
+    ASSERT_NE(camera, nullptr);
+    std::vector<std::pair<std::string, float>> drawn;
+    const auto add = [&](NiNode* root, const char* name, float x, bool blended) {
+        auto* shape = new FrustumNotingShape(name, x, camera, drawn);
+        auto* alpha = new NiAlphaProperty;
+        alpha->SetAlphaBlending(blended);
+        shape->AddProperty(alpha);
+        root->AttachChild(shape);
+    };
+    // The camera looks along +x from the origin.
+    add(scene.GetWorldRoot(), "water", 300.0f, true);
+    add(scene.GetWorldRoot(), "ground", 200.0f, false);
+    add(scene.GetWorldRoot(), "glass", 100.0f, true);
+    add(scene.GetSkyRoot(), "dome", 3000.0f, false);
+    for (NiNode* root : {scene.GetSceneRoot(), scene.GetSkyRoot()}) {
+        root->UpdateProperties();
+        root->Update(0.0f);
+    }
+    camera->Update(0.0f);
+    scene.Render();
+    const std::vector<std::pair<std::string, float>> want = {
+        {"ground", 6000.0f}, {"dome", 1000000.0f}, {"water", 6000.0f}, {"glass", 6000.0f}};
+    EXPECT_EQ(drawn, want);
+    EXPECT_EQ(camera->GetViewFrustum().m_fFar, 6000.0f);
+    EXPECT_EQ(renderer.m_spAccumulator->GetItemCount(), 0u);
+    EXPECT_FALSE(renderer.m_spAccumulator->HasUnderlay());
     scene.Release();
 }
 

@@ -6,13 +6,16 @@
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiSortAdjustNode.h"
 #include "engine/core/NiVisibleArray.h"
+#include "engine/core/NiZBufferProperty.h"
 
 #include "tests/engine/core/NifTestSupport.h"
 #include "tests/engine/core/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,6 +137,106 @@ TEST_F(NiAccumulatorTest, TheNoSortHintIsObservedOnlyWhenAsked) {
     ignoring->SetObserveNoSortHint(false);
     Render(scene, ignoring);
     EXPECT_EQ(g_drawn, (std::vector<std::string>{"hinted", "sorted"})); // 20 is farther
+}
+
+// An underlay (a sky behind the opaque scene) goes after the geometry that hides what
+// follows it and before the first geometry that could show where nothing is drawn: the
+// sorted geometry, geometry drawn at once through the no-sort hint, or geometry that
+// writes no depth. Layers of a subtree drawn unsorted count as hiding.
+TEST_F(NiAccumulatorTest, AnUnderlayGoesBetweenTheHidingAndTheShowingGeometry) {
+    enum Kind { kOpaque, kBlended, kHinted, kNoDepthWrite, kUnsortedLayer };
+    struct Case {
+        const char* m_pcName;
+        std::vector<Kind> m_kScene; // at 10, 11, 12, ... along the view
+        std::vector<std::string> m_kDrawn;
+    };
+    const Case cases[] = {
+        {"opaque then blended", {kOpaque, kBlended, kOpaque},
+         {"0", "2", "underlay", "1"}},
+        {"nothing at all", {}, {"underlay"}},
+        {"only sorted", {kBlended, kBlended}, {"underlay", "1", "0"}},
+        {"a hinted one cuts in", {kOpaque, kHinted, kOpaque, kBlended},
+         {"0", "underlay", "1", "2", "3"}},
+        {"no depth written", {kNoDepthWrite, kOpaque}, {"underlay", "0", "1"}},
+        {"unsorted layers hide", {kUnsortedLayer, kUnsortedLayer, kBlended},
+         {"0", "1", "underlay", "2"}},
+    };
+    for (const Case& c : cases) {
+        g_drawn.clear();
+        NiPointer<NiNode> scene = new NiNode;
+        auto* layers = new NiSortAdjustNode;
+        layers->SetSortingMode(NiSortAdjustNode::SORTING_OFF);
+        scene->AttachChild(layers);
+        for (std::size_t i = 0; i < c.m_kScene.size(); ++i) {
+            auto* shape = new NamedShape(std::to_string(i).c_str(), 10.0f + static_cast<float>(i));
+            const Kind kind = c.m_kScene[i];
+            shape->AddProperty(Blended(kind == kBlended || kind == kHinted || kind == kUnsortedLayer,
+                                       kind == kHinted));
+            if (kind == kNoDepthWrite) {
+                auto* depth = new NiZBufferProperty;
+                depth->SetZBufferWrite(false);
+                shape->AddProperty(depth);
+            }
+            (kind == kUnsortedLayer ? static_cast<NiNode*>(layers) : scene.Get())->AttachChild(shape);
+        }
+        NiPointer<NiAlphaAccumulator> accumulator = new NiAlphaAccumulator;
+        accumulator->SetUnderlay([] { g_drawn.emplace_back("underlay"); });
+        Render(scene, accumulator);
+        EXPECT_EQ(g_drawn, c.m_kDrawn) << c.m_pcName;
+        EXPECT_FALSE(accumulator->HasUnderlay()) << c.m_pcName << ": it runs once";
+        // The next pass runs without it.
+        g_drawn.clear();
+        Render(scene, accumulator);
+        EXPECT_EQ(std::count(g_drawn.begin(), g_drawn.end(), "underlay"), 0) << c.m_pcName;
+    }
+}
+
+// The underlay may sort a pass of its own through the same accumulator: it draws only its
+// own blended geometry, and the scene's sorted geometry, kept aside meanwhile, is drawn
+// once after it, sorted with the scene's camera.
+TEST_F(NiAccumulatorTest, AnUnderlaySortsItsOwnPassWhileTheSceneWaits) {
+    NiPointer<NiNode> scene = new NiNode;
+    auto* ground = new NamedShape("ground", 5.0f);
+    ground->AddProperty(Blended(false));
+    scene->AttachChild(ground);
+    for (const auto& [name, x] : {std::pair{"near glass", 6.0f}, std::pair{"far glass", 9.0f}}) {
+        auto* glass = new NamedShape(name, x);
+        glass->AddProperty(Blended(true));
+        scene->AttachChild(glass);
+    }
+    NiPointer<NiNode> sky = new NiNode;
+    auto* dome = new NamedShape("dome", 50.0f);
+    dome->AddProperty(Blended(false));
+    auto* cloud = new NamedShape("cloud", 40.0f);
+    cloud->AddProperty(Blended(true));
+    sky->AttachChild(dome);
+    sky->AttachChild(cloud);
+    sky->UpdateProperties();
+    sky->Update(0.0f);
+
+    NiPointer<NiAlphaAccumulator> accumulator = new NiAlphaAccumulator;
+    const NiCamera* cameraDuring = nullptr;
+    accumulator->SetUnderlay([&] {
+        NiVisibleArray visible(4, 4);
+        NiCullingProcess culler(&visible);
+        NiCullAndRenderScene(m_spCamera, sky, culler, &visible);
+        cameraDuring = accumulator->GetCamera();
+    });
+    m_spRenderer->SetAccumulator(accumulator);
+    scene->UpdateProperties();
+    scene->Update(0.0f);
+    NiVisibleArray visible(4, 4);
+    NiCullingProcess culler(&visible);
+    accumulator->BeginSorting(m_spCamera);
+    culler.Process(m_spCamera, scene, &visible);
+    NiSubmitVisibleArray(visible);
+    EXPECT_EQ(accumulator->GetItemCount(), 2u);
+    accumulator->FinishSorting();
+    m_spRenderer->SetAccumulator(nullptr);
+    EXPECT_EQ(cameraDuring, nullptr) << "the underlay's own pass finished";
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"ground", "dome", "cloud", "far glass", "near glass"}));
+    EXPECT_EQ(accumulator->GetItemCount(), 0u);
+    EXPECT_EQ(accumulator->GetCamera(), nullptr);
 }
 
 TEST_F(NiAccumulatorTest, ManyEqualAndShuffledDepthsSortBackToFront) {
