@@ -9,6 +9,7 @@
 #include "platform/D3DXMath.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -175,7 +176,18 @@ bool GlDevice::DrawsIntoBackBuffer() const {
 }
 
 std::uint64_t GlDevice::StateKey(std::uint64_t own, bool pretransformed) const {
-    std::uint64_t h = FoldBytes(kDrawFoldStart, &own, sizeof(own));
+    if (m_uiFoldedStateSerial != m_uiStateSerial || m_bFoldedPretransformed != pretransformed) {
+        m_uiFoldedState = FoldState(pretransformed);
+        m_uiFoldedStateSerial = m_uiStateSerial;
+        m_bFoldedPretransformed = pretransformed;
+    }
+    // Every change of what FoldState reads must count in the serial.
+    assert(m_uiFoldedState == FoldState(pretransformed));
+    return FoldBytes(m_uiFoldedState, &own, sizeof(own));
+}
+
+std::uint64_t GlDevice::FoldState(bool pretransformed) const {
+    std::uint64_t h = kDrawFoldStart;
     const auto fold = [&h](const auto& value) { h = FoldBytes(h, &value, sizeof(value)); };
     const auto foldVector = [&h](const auto& values) {
         const std::uint64_t size = values.size();

@@ -44,6 +44,8 @@ public:
 
     // A vertex or pixel program is going: the linked programs made with it go too.
     void ForgetProgramShader(std::uint64_t serial);
+    // The GL table the device calls through (for tests that count its calls).
+    gl::GlApi& ApiForTest() { return m_spContext->m_kApi; }
     // Linked programs alive (for tests).
     std::size_t GetLinkedProgramCount() const { return m_kPrograms.size(); }
 
@@ -346,6 +348,10 @@ private:
         std::vector<std::pair<std::uint32_t, GLint>> m_akSamplers[2]; // unit, location
         GLuint m_auiBlockBuffers[2] = {};
         mutable std::vector<std::uint8_t> m_akSentBlockBytes[2]; // what the buffers hold
+        // The registers' serial (m_auiConstantSerials) of each stage the program's
+        // uniforms and block hold (0: none yet), and the viewport size its fix-up holds.
+        mutable std::uint64_t m_auiSentSerials[2] = {};
+        mutable std::uint32_t m_auiFixupSize[2] = {};
     };
     // Links the current programs on first use; null when GL refuses them (logged once).
     const LinkedProgram* CurrentProgram();
@@ -355,10 +361,24 @@ private:
                            std::uint32_t stride);
     // Switches the generic attribute arrays to `wanted` (one bit per location).
     void SetProgramArrays(std::uint32_t wanted);
+    // Gives the current program the registers it reads, when they were set since it was
+    // given them last: its uniforms and block keep what they were given, and an array or a
+    // block sent again has the driver take up every constant anew for the next draw.
     void UploadProgramConstants(const LinkedProgram& program);
+    // Counts the changes of each stage's register files (vertex, pixel): a set of any of
+    // them, or a catch-up restoring them.
+    std::uint64_t m_auiConstantSerials[2] = {1, 1};
+    void NoteConstantsSet(int stage) {
+        ++m_auiConstantSerials[stage];
+        NoteStateSet();
+    }
+    // The program blocks bound at the block binding points 0 and 1 (0: none known).
+    GLuint m_auiBoundBlockBuffers[2] = {};
     // Texture and sampler states of one unit, for programs that sample it.
     void BindSamplerUnit(std::uint32_t unit);
     void DeletePrograms();
+    // A program's block buffers are going: the binding points holding them are unknown.
+    void ForgetBoundBlocks(const LinkedProgram& program);
 
     std::map<std::pair<std::uint64_t, std::uint64_t>, LinkedProgram> m_kPrograms;
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_kFailedPrograms;
@@ -568,6 +588,16 @@ private:
     // A key of the whole state a draw reads, with `own` (the draw's own part).
     // `pretransformed`: the draw's vertices are target pixels already.
     std::uint64_t StateKey(std::uint64_t own, bool pretransformed) const;
+    // The state's part of the key, folded anew.
+    std::uint64_t FoldState(bool pretransformed) const;
+    // Counts the changes of anything StateKey reads: a draw after none reuses the state's
+    // part of the key the one before folded (most draws of a frame follow a few state
+    // changes, and the state folded is some kilobytes).
+    std::uint64_t m_uiStateSerial = 1;
+    void NoteStateSet() { ++m_uiStateSerial; }
+    mutable std::uint64_t m_uiFoldedStateSerial = 0;
+    mutable bool m_bFoldedPretransformed = false;
+    mutable std::uint64_t m_uiFoldedState = 0;
     // The rectangle of the bound target the viewport covers.
     ScreenBox ViewportBox() const;
     // The rectangle a draw of those vertices can reach (at most the viewport); `arrays` are

@@ -104,6 +104,7 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* mat
         Keep([this, state, m] { SetTransform(state, &m); });
     }
     m_kTransforms[state] = *matrix;
+    NoteStateSet();
     return D3D_OK;
 }
 
@@ -126,6 +127,7 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* viewport) {
         Keep([this, v] { SetViewport(&v); });
     }
     m_kViewport = *viewport;
+    NoteStateSet();
     return D3D_OK;
 }
 
@@ -147,6 +149,7 @@ HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* material) {
         Keep([this, m] { SetMaterial(&m); });
     }
     m_kMaterial = *material;
+    NoteStateSet();
     return D3D_OK;
 }
 
@@ -160,6 +163,7 @@ HRESULT GlDevice::SetLight(std::uint32_t index, const D3DLIGHT9* light) {
         Keep([this, index, l] { SetLight(index, &l); });
     }
     m_kLights[index] = *light;
+    NoteStateSet();
     return D3D_OK;
 }
 
@@ -168,6 +172,7 @@ HRESULT GlDevice::LightEnable(std::uint32_t index, std::int32_t enable) {
         FoldCommand(CMD_LIGHT_ENABLE, index, enable);
         Keep([this, index, enable] { LightEnable(index, enable); });
     }
+    NoteStateSet();
     if (!enable) {
         m_kEnabledLights.erase(index);
         return D3D_OK;
@@ -197,6 +202,7 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) 
         Keep([this, state, value] { SetRenderState(state, value); });
     }
     m_auiRenderStates[state] = value;
+    NoteStateSet();
     return D3D_OK;
 }
 
@@ -219,6 +225,7 @@ HRESULT GlDevice::SetTexture(std::uint32_t stage, IDirect3DBaseTexture9* texture
         });
     }
     Hold(m_apkTextures[stage], texture);
+    NoteStateSet();
     return D3D_OK;
 }
 
@@ -232,6 +239,7 @@ HRESULT GlDevice::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATE
         Keep([this, stage, type, value] { SetTextureStageState(stage, type, value); });
     }
     m_aauiStageStates[stage][type] = value;
+    NoteStateSet();
     return D3D_OK;
 }
 
@@ -245,6 +253,7 @@ HRESULT GlDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE typ
         Keep([this, sampler, type, value] { SetSamplerState(sampler, type, value); });
     }
     m_aauiSamplerStates[sampler][type] = value;
+    NoteStateSet();
     return D3D_OK;
 }
 
@@ -896,11 +905,13 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive
             // What the draw does to the state, done now as the draw would.
             Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
             m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteStateSet();
             return D3D_OK;
         }
     } else if (ClippedAway()) {
         Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
         m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteStateSet();
         return D3D_OK;
     }
     const gl::GlApi& gl = Api();
@@ -917,6 +928,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive
     // Direct3D leaves no stream 0 behind a draw from memory.
     Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
     m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteStateSet();
     return D3D_OK;
 }
 
@@ -952,12 +964,14 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
             });
             Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
             m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteStateSet();
             Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
             return D3D_OK;
         }
     } else if (ClippedAway()) {
         Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
         m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteStateSet();
         Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
         return D3D_OK;
     }
@@ -982,6 +996,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
     });
     Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
     m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteStateSet();
     Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
     return D3D_OK;
 }
@@ -1013,6 +1028,7 @@ HRESULT GlDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration)
         });
     }
     Hold(m_pkDeclaration, declaration);
+    NoteStateSet();
     if (declaration) {
         m_uiFVF = 0;
     }
@@ -1025,6 +1041,7 @@ HRESULT GlDevice::SetFVF(std::uint32_t fvf) {
         Keep([this, fvf] { SetFVF(fvf); });
     }
     m_uiFVF = fvf;
+    NoteStateSet();
     Hold<IDirect3DVertexDeclaration9>(m_pkDeclaration, nullptr);
     return D3D_OK;
 }
@@ -1043,6 +1060,7 @@ HRESULT GlDevice::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer9* 
     Hold(m_apkStreams[stream], buffer);
     m_auiStreamOffsets[stream] = offset;
     m_auiStreamStrides[stream] = stride;
+    NoteStateSet();
     return D3D_OK;
 }
 
@@ -1052,6 +1070,7 @@ HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* buffer) {
         Keep([this, kept = Kept<IDirect3DIndexBuffer9>(buffer)] { SetIndices(kept.Get()); });
     }
     Hold(m_pkIndices, buffer);
+    NoteStateSet();
     return D3D_OK;
 }
 
