@@ -284,6 +284,7 @@ void GlDevice::ResetStates() {
     m_uiFVF = 0;
     ResetFixedFunctionStates();
     NoteStateSet();
+    NotePlacingSet();
 }
 
 // --- device state ---------------------------------------------------------------------------

@@ -257,7 +257,7 @@ HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
         Keep([this, kept = Kept<IDirect3DVertexShader9>(shader)] { SetVertexShader(kept.Get()); });
     }
     Hold(m_pkVertexShader, shader);
-    NoteStateSet();
+    NoteBindingSet();
     return D3D_OK;
 }
 
@@ -267,7 +267,7 @@ HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
         Keep([this, kept = Kept<IDirect3DPixelShader9>(shader)] { SetPixelShader(kept.Get()); });
     }
     Hold(m_pkPixelShader, shader);
-    NoteStateSet();
+    NoteBindingSet();
     return D3D_OK;
 }
 
@@ -579,11 +579,20 @@ void GlDevice::BindProgramArrays(const std::vector<VertexArray>& arrays, GLuint 
             offset += m_auiStreamOffsets[a.m_uiStream];
             arrayStride = m_auiStreamStrides[a.m_uiStream];
         }
+        // Pointed again only where GL holds another place (as for the fixed-function
+        // arrays): the passes of one model read the same arrays.
+        const ArrayShadow wanted{true, buffer, a.m_iSize, a.m_eType,
+                                 static_cast<GLsizei>(arrayStride), offset, a.m_bNormalized};
+        ArrayShadow& shadow = m_akAttributeShadows[static_cast<std::size_t>(a.m_iLocation)];
+        if (shadow == wanted) {
+            continue;
+        }
         gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
         gl.VertexAttribPointer(static_cast<GLuint>(a.m_iLocation), a.m_iSize, a.m_eType,
                                a.m_bNormalized ? GL_TRUE : GL_FALSE,
                                static_cast<GLsizei>(arrayStride),
                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+        shadow = wanted;
     }
 }
 

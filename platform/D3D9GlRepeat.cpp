@@ -261,6 +261,7 @@ void GlDevice::RestoreFrameStart() {
     NoteConstantsSet(0);
     NoteConstantsSet(1);
     NoteStateSet();
+    NotePlacingSet();
     m_bInScene = s.m_bInScene;
     m_kMaterial = s.m_kMaterial;
     m_kLights = s.m_kLights;
