@@ -164,8 +164,10 @@ bool GlDevice::PrepareBlendedDraw(std::vector<VertexArray>& arrays, std::uint64_
     D3DMATRIX identity{};
     identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = identity.m[3][3] = 1.0f;
     m_kTransforms[D3DTS_WORLD] = identity;
+    NotePlacingSet();
     const bool prepared = PrepareDraw(arrays, m_uiScratchVertices, stride);
     m_kTransforms[D3DTS_WORLD] = world;
+    NotePlacingSet();
     return prepared;
 }
 

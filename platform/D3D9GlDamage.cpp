@@ -9,6 +9,7 @@
 #include "platform/D3DXMath.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -175,13 +176,47 @@ bool GlDevice::DrawsIntoBackBuffer() const {
 }
 
 std::uint64_t GlDevice::StateKey(std::uint64_t own, bool pretransformed) const {
-    std::uint64_t h = FoldBytes(kDrawFoldStart, &own, sizeof(own));
+    // Each part is folded again only after a change of what it reads.
+    FoldedPart& bindings = m_akFoldedParts[PART_BINDINGS];
+    if (bindings.m_uiSerial != m_uiBindingSerial) {
+        bindings = {m_uiBindingSerial, {}, false, FoldBindings()};
+    }
+    FoldedPart& states = m_akFoldedParts[PART_STATES];
+    if (states.m_uiSerial != m_uiStateSerial) {
+        states = {m_uiStateSerial, {}, false, FoldStates()};
+    }
+    // What is placed depends on the program bound and the vertex blending state too.
+    FoldedPart& placing = m_akFoldedParts[PART_PLACING];
+    if (placing.m_uiSerial != m_uiPlacingSerial ||
+        placing.m_uiOtherSerials[0] != m_uiBindingSerial ||
+        placing.m_uiOtherSerials[1] != m_uiStateSerial ||
+        placing.m_bPretransformed != pretransformed) {
+        placing = {m_uiPlacingSerial, {m_uiBindingSerial, m_uiStateSerial}, pretransformed,
+                   FoldPlacing(pretransformed)};
+    }
+    std::uint64_t parts[3 + 2] = {bindings.m_uiFold, states.m_uiFold, placing.m_uiFold, 0, 0};
+    for (int stage = 0; stage < 2; ++stage) {
+        if (stage == 0 ? m_pkVertexShader == nullptr : m_pkPixelShader == nullptr) {
+            continue;
+        }
+        FoldedPart& registers = m_akFoldedParts[PART_VERTEX_REGISTERS + stage];
+        if (registers.m_uiSerial != m_auiConstantSerials[stage]) {
+            registers = {m_auiConstantSerials[stage], {}, false, FoldRegisters(stage)};
+        }
+        parts[3 + stage] = registers.m_uiFold;
+    }
+    // Every change of what the parts read must count in their serials.
+    assert(parts[0] == FoldBindings() && parts[1] == FoldStates() &&
+           parts[2] == FoldPlacing(pretransformed) &&
+           (!m_pkVertexShader || parts[3] == FoldRegisters(0)) &&
+           (!m_pkPixelShader || parts[4] == FoldRegisters(1)));
+    const std::uint64_t h = FoldBytes(kDrawFoldStart, parts, sizeof(parts));
+    return FoldBytes(h, &own, sizeof(own));
+}
+
+std::uint64_t GlDevice::FoldBindings() const {
+    std::uint64_t h = kDrawFoldStart;
     const auto fold = [&h](const auto& value) { h = FoldBytes(h, &value, sizeof(value)); };
-    const auto foldVector = [&h](const auto& values) {
-        const std::uint64_t size = values.size();
-        h = FoldBytes(h, &size, sizeof(size));
-        h = FoldBytes(h, values.data(), values.size() * sizeof(values[0]));
-    };
     fold(m_apkRenderTargets);
     fold(m_pkDepthStencil);
     fold(m_apkTextures);
@@ -193,10 +228,22 @@ std::uint64_t GlDevice::StateKey(std::uint64_t own, bool pretransformed) const {
     fold(m_pkVertexShader);
     fold(m_pkPixelShader);
     fold(m_uiFVF);
+    return h;
+}
+
+std::uint64_t GlDevice::FoldStates() const {
+    std::uint64_t h = kDrawFoldStart;
+    const auto fold = [&h](const auto& value) { h = FoldBytes(h, &value, sizeof(value)); };
     fold(m_auiRenderStates);
     fold(m_aauiStageStates);
     fold(m_aauiSamplerStates);
     fold(m_kViewport);
+    return h;
+}
+
+std::uint64_t GlDevice::FoldPlacing(bool pretransformed) const {
+    std::uint64_t h = kDrawFoldStart;
+    const auto fold = [&h](const auto& value) { h = FoldBytes(h, &value, sizeof(value)); };
     // What only the stage that places and lights vertices reads counts for the draws that
     // use it: the fixed-function one for untransformed vertices, or the vertex program.
     // (A model's matrix left behind does not change the interface drawn after it.)
@@ -220,12 +267,21 @@ std::uint64_t GlDevice::StateKey(std::uint64_t own, bool pretransformed) const {
             fold(index);
         }
     }
-    if (m_pkVertexShader) {
+    return h;
+}
+
+std::uint64_t GlDevice::FoldRegisters(int stage) const {
+    std::uint64_t h = kDrawFoldStart;
+    const auto foldVector = [&h](const auto& values) {
+        const std::uint64_t size = values.size();
+        h = FoldBytes(h, &size, sizeof(size));
+        h = FoldBytes(h, values.data(), values.size() * sizeof(values[0]));
+    };
+    if (stage == 0) {
         foldVector(m_kVertexConstants);
         foldVector(m_kVertexIntConstants);
         foldVector(m_kVertexBoolConstants);
-    }
-    if (m_pkPixelShader) {
+    } else {
         foldVector(m_kPixelConstants);
         foldVector(m_kPixelIntConstants);
         foldVector(m_kPixelBoolConstants);

@@ -186,6 +186,7 @@ void GlDevice::BindImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
     m_kViewport =
         D3DVIEWPORT9{0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
     m_bTargetsDirty = true;
+    NoteStateSet();
 }
 
 bool GlDevice::KeepsBackBuffers(const D3DPRESENT_PARAMETERS& parameters) const {
@@ -239,6 +240,7 @@ void GlDevice::ReleaseBindings() {
     Hold<IDirect3DVertexShader9>(m_pkVertexShader, nullptr);
     Hold<IDirect3DPixelShader9>(m_pkPixelShader, nullptr);
     m_bTargetsDirty = true;
+    NoteStateSet();
 }
 
 void GlDevice::ResetStates() {
@@ -281,6 +283,8 @@ void GlDevice::ResetStates() {
     m_kTransforms.clear();
     m_uiFVF = 0;
     ResetFixedFunctionStates();
+    NoteStateSet();
+    NotePlacingSet();
 }
 
 // --- device state ---------------------------------------------------------------------------
@@ -1099,6 +1103,7 @@ HRESULT GlDevice::SetRenderTarget(std::uint32_t index, IDirect3DSurface9* surfac
         });
     }
     Hold(m_apkRenderTargets[index], surface);
+    NoteStateSet();
     if (index == 0) {
         // Direct3D sets the viewport to the whole of a new first target.
         m_kViewport = D3DVIEWPORT9{0, 0, target->Desc().Width, target->Desc().Height, 0.0f, 1.0f};
@@ -1132,6 +1137,7 @@ HRESULT GlDevice::SetDepthStencilSurface(IDirect3DSurface9* surface) {
     }
     Hold(m_pkDepthStencil, surface);
     m_bTargetsDirty = true;
+    NoteStateSet();
     return D3D_OK;
 }
 

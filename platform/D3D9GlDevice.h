@@ -93,6 +93,14 @@ bool MakeGlFittedCopy(IDirect3DDevice9* device, int width, int height);
 bool RemakeGlFittedParts(IDirect3DDevice9* device, const RECT* parts, std::uint32_t count);
 std::vector<std::uint32_t> ReadGlFittedCopy(IDirect3DDevice9* device);
 
+// Counts the GL calls a device of this back end makes from now on, by entry name without
+// "gl" (for tests of what a draw asks of the driver; one device at a time, counts start at
+// 0); nothing for another device.
+void CountGlCalls(IDirect3DDevice9* device);
+void ResetGlCallCounts();
+std::uint64_t GetGlCallCount(const char* name);
+std::uint64_t GetGlCallCountTotal();
+
 // Tells a device of this back end (nothing for another) where the next draw can reach when
 // a vertex program places its vertices: inside the box [low, high] taken through `toClip`
 // (row vectors times the matrix give clip coordinates). A frame that differs from the one

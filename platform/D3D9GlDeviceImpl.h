@@ -44,6 +44,8 @@ public:
 
     // A vertex or pixel program is going: the linked programs made with it go too.
     void ForgetProgramShader(std::uint64_t serial);
+    // The GL table the device calls through (for tests that count its calls).
+    gl::GlApi& ApiForTest() { return m_spContext->m_kApi; }
     // Linked programs alive (for tests).
     std::size_t GetLinkedProgramCount() const { return m_kPrograms.size(); }
 
@@ -203,6 +205,39 @@ private:
     static constexpr std::uint32_t CLIENT_COORDINATES = 0x100; // unit n: this bit << n
     void SetClientArrays(std::uint32_t wanted);
     std::uint32_t m_uiClientArrays = 0; // enabled in GL
+    // Where GL was last pointed for each fixed-function array (vertex, normal, colour,
+    // specular, then each unit's coordinates); nothing else points them.
+    struct ArrayShadow {
+        bool m_bKnown = false;
+        GLuint m_uiBuffer = 0;
+        GLint m_iSize = 0;
+        GLenum m_eType = 0;
+        GLsizei m_iStride = 0;
+        std::uint32_t m_uiOffset = 0;
+        bool m_bNormalized = false;
+        bool operator==(const ArrayShadow&) const = default;
+    };
+    std::array<ArrayShadow, 4 + kMaxStages> m_akArrayShadows{};
+    // The same for the generic attributes a vertex program reads (by location).
+    std::array<ArrayShadow, 32> m_akAttributeShadows{};
+
+public:
+    // A GL buffer is going: arrays GL pointed into it are pointed nowhere by GL, and its
+    // name may come back for another buffer.
+    void ForgetBuffer(GLuint name) {
+        for (ArrayShadow& shadow : m_akArrayShadows) {
+            if (shadow.m_uiBuffer == name) {
+                shadow = ArrayShadow{};
+            }
+        }
+        for (ArrayShadow& shadow : m_akAttributeShadows) {
+            if (shadow.m_uiBuffer == name) {
+                shadow = ArrayShadow{};
+            }
+        }
+    }
+
+private:
     void UnbindArrays(const std::vector<VertexArray>& arrays);
     // Vertices a stream can give at its offset and stride (0 without a buffer).
     std::uint32_t StreamVertexCount(std::uint32_t stream) const;
@@ -326,6 +361,13 @@ private:
     // At most this many lights are enabled at once (GL's fixed-function lights).
     static constexpr std::uint32_t kMaxLights = 8;
     D3DMATERIAL9 m_kMaterial{};
+    // The material colours GL holds (ambient, diffuse, specular, emission), as last sent;
+    // nothing else sets them.
+    struct SentMaterialColour {
+        bool m_bKnown = false;
+        GLfloat m_afValue[4] = {};
+    };
+    std::array<SentMaterialColour, 4> m_akSentMaterial{};
     std::map<std::uint32_t, D3DLIGHT9> m_kLights;
     std::set<std::uint32_t> m_kEnabledLights;
     // The lights GL holds (in its light order) and the view they were placed under.
@@ -346,6 +388,10 @@ private:
         std::vector<std::pair<std::uint32_t, GLint>> m_akSamplers[2]; // unit, location
         GLuint m_auiBlockBuffers[2] = {};
         mutable std::vector<std::uint8_t> m_akSentBlockBytes[2]; // what the buffers hold
+        // The registers' serial (m_auiConstantSerials) of each stage the program's
+        // uniforms and block hold (0: none yet), and the viewport size its fix-up holds.
+        mutable std::uint64_t m_auiSentSerials[2] = {};
+        mutable std::uint32_t m_auiFixupSize[2] = {};
     };
     // Links the current programs on first use; null when GL refuses them (logged once).
     const LinkedProgram* CurrentProgram();
@@ -355,10 +401,21 @@ private:
                            std::uint32_t stride);
     // Switches the generic attribute arrays to `wanted` (one bit per location).
     void SetProgramArrays(std::uint32_t wanted);
+    // Gives the current program the registers it reads, when they were set since it was
+    // given them last: its uniforms and block keep what they were given, and an array or a
+    // block sent again has the driver take up every constant anew for the next draw.
     void UploadProgramConstants(const LinkedProgram& program);
+    // Counts the changes of each stage's register files (vertex, pixel): a set of any of
+    // them, or a catch-up restoring them.
+    std::uint64_t m_auiConstantSerials[2] = {1, 1};
+    void NoteConstantsSet(int stage) { ++m_auiConstantSerials[stage]; }
+    // The program blocks bound at the block binding points 0 and 1 (0: none known).
+    GLuint m_auiBoundBlockBuffers[2] = {};
     // Texture and sampler states of one unit, for programs that sample it.
     void BindSamplerUnit(std::uint32_t unit);
     void DeletePrograms();
+    // A program's block buffers are going: the binding points holding them are unknown.
+    void ForgetBoundBlocks(const LinkedProgram& program);
 
     std::map<std::pair<std::uint64_t, std::uint64_t>, LinkedProgram> m_kPrograms;
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_kFailedPrograms;
@@ -568,6 +625,36 @@ private:
     // A key of the whole state a draw reads, with `own` (the draw's own part).
     // `pretransformed`: the draw's vertices are target pixels already.
     std::uint64_t StateKey(std::uint64_t own, bool pretransformed) const;
+    // The parts of that key, folded anew: the bound objects and the render, stage and
+    // sampler states; the transforms, material and lights; one stage's register files.
+    std::uint64_t FoldBindings() const;
+    std::uint64_t FoldStates() const;
+    std::uint64_t FoldPlacing(bool pretransformed) const;
+    std::uint64_t FoldRegisters(int stage) const;
+    // Count the changes of what FoldBindings and FoldPlacing read (the registers count in
+    // m_auiConstantSerials): a draw after none reuses the part the one before folded (the
+    // states are some kilobytes, and most draws follow a change of a matrix or two).
+    std::uint64_t m_uiBindingSerial = 1; // the bound objects
+    std::uint64_t m_uiStateSerial = 1;   // the render, stage and sampler states, the viewport
+    std::uint64_t m_uiPlacingSerial = 1;
+    void NoteBindingSet() { ++m_uiBindingSerial; }
+    void NoteRenderStateSet() { ++m_uiStateSerial; }
+    void NoteStateSet() {
+        NoteBindingSet();
+        NoteRenderStateSet();
+    }
+    void NotePlacingSet() { ++m_uiPlacingSerial; }
+    struct FoldedPart {
+        std::uint64_t m_uiSerial = 0;
+        std::uint64_t m_uiOtherSerials[2] = {};
+        bool m_bPretransformed = false;
+        std::uint64_t m_uiFold = 0;
+    };
+    enum FoldedPartIndex {
+        PART_BINDINGS, PART_STATES, PART_PLACING, PART_VERTEX_REGISTERS, PART_PIXEL_REGISTERS,
+        PART_COUNT
+    };
+    mutable std::array<FoldedPart, PART_COUNT> m_akFoldedParts{};
     // The rectangle of the bound target the viewport covers.
     ScreenBox ViewportBox() const;
     // The rectangle a draw of those vertices can reach (at most the viewport); `arrays` are

@@ -103,7 +103,11 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* mat
         FoldCommand(CMD_TRANSFORM, state, m);
         Keep([this, state, m] { SetTransform(state, &m); });
     }
-    m_kTransforms[state] = *matrix;
+    const auto [placed, added] = m_kTransforms.try_emplace(state, *matrix);
+    if (added || std::memcmp(&placed->second, matrix, sizeof(D3DMATRIX)) != 0) {
+        placed->second = *matrix;
+        NotePlacingSet();
+    }
     return D3D_OK;
 }
 
@@ -125,7 +129,10 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* viewport) {
         FoldCommand(CMD_VIEWPORT, v);
         Keep([this, v] { SetViewport(&v); });
     }
-    m_kViewport = *viewport;
+    if (std::memcmp(&m_kViewport, viewport, sizeof(D3DVIEWPORT9)) != 0) {
+        m_kViewport = *viewport;
+        NoteRenderStateSet();
+    }
     return D3D_OK;
 }
 
@@ -147,6 +154,7 @@ HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* material) {
         Keep([this, m] { SetMaterial(&m); });
     }
     m_kMaterial = *material;
+    NotePlacingSet();
     return D3D_OK;
 }
 
@@ -160,6 +168,7 @@ HRESULT GlDevice::SetLight(std::uint32_t index, const D3DLIGHT9* light) {
         Keep([this, index, l] { SetLight(index, &l); });
     }
     m_kLights[index] = *light;
+    NotePlacingSet();
     return D3D_OK;
 }
 
@@ -168,6 +177,7 @@ HRESULT GlDevice::LightEnable(std::uint32_t index, std::int32_t enable) {
         FoldCommand(CMD_LIGHT_ENABLE, index, enable);
         Keep([this, index, enable] { LightEnable(index, enable); });
     }
+    NotePlacingSet();
     if (!enable) {
         m_kEnabledLights.erase(index);
         return D3D_OK;
@@ -196,7 +206,10 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) 
         FoldCommand(CMD_RENDER_STATE, state, value);
         Keep([this, state, value] { SetRenderState(state, value); });
     }
-    m_auiRenderStates[state] = value;
+    if (m_auiRenderStates[state] != value) {
+        m_auiRenderStates[state] = value;
+        NoteRenderStateSet();
+    }
     return D3D_OK;
 }
 
@@ -218,7 +231,10 @@ HRESULT GlDevice::SetTexture(std::uint32_t stage, IDirect3DBaseTexture9* texture
             SetTexture(stage, kept.Get());
         });
     }
-    Hold(m_apkTextures[stage], texture);
+    if (m_apkTextures[stage] != texture) {
+        Hold(m_apkTextures[stage], texture);
+        NoteBindingSet();
+    }
     return D3D_OK;
 }
 
@@ -231,7 +247,10 @@ HRESULT GlDevice::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATE
         FoldCommand(CMD_STAGE_STATE, stage, type, value);
         Keep([this, stage, type, value] { SetTextureStageState(stage, type, value); });
     }
-    m_aauiStageStates[stage][type] = value;
+    if (m_aauiStageStates[stage][type] != value) {
+        m_aauiStageStates[stage][type] = value;
+        NoteRenderStateSet();
+    }
     return D3D_OK;
 }
 
@@ -244,7 +263,10 @@ HRESULT GlDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE typ
         FoldCommand(CMD_SAMPLER_STATE, sampler, type, value);
         Keep([this, sampler, type, value] { SetSamplerState(sampler, type, value); });
     }
-    m_aauiSamplerStates[sampler][type] = value;
+    if (m_aauiSamplerStates[sampler][type] != value) {
+        m_aauiSamplerStates[sampler][type] = value;
+        NoteRenderStateSet();
+    }
     return D3D_OK;
 }
 
@@ -663,7 +685,10 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
         }
     }
     SetClientArrays(enabled);
-    auto point = [&](const VertexArray& a) {
+    // Each array is pointed again only where GL holds another place for it: pointing one
+    // costs the driver a check of the whole array.
+    enum PointerKind { POINT_VERTEX, POINT_NORMAL, POINT_COLOUR, POINT_SPECULAR, POINT_COORDINATES };
+    const auto point = [&](const VertexArray& a, std::uint32_t slot, GLint size, const auto& send) {
         GLuint buffer = scratch;
         std::uint32_t offset = a.m_uiOffset;
         std::uint32_t arrayStride = stride;
@@ -672,32 +697,42 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
             offset += m_auiStreamOffsets[a.m_uiStream];
             arrayStride = m_auiStreamStrides[a.m_uiStream];
         }
+        const ArrayShadow wanted{true,   buffer, size, a.m_eType, static_cast<GLsizei>(arrayStride),
+                                 offset, a.m_bNormalized};
+        ArrayShadow& shadow = m_akArrayShadows[slot];
+        if (shadow == wanted) {
+            return;
+        }
         gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
-        return std::make_pair(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)),
-                              static_cast<GLsizei>(arrayStride));
+        send(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)),
+             static_cast<GLsizei>(arrayStride));
+        shadow = wanted;
     };
     for (const VertexArray& a : arrays) {
         if (a.m_eKind == VertexArray::POSITION || a.m_eKind == VertexArray::POSITIONT) {
-            const auto [p, s] = point(a);
-            gl.VertexPointer(a.m_eKind == VertexArray::POSITIONT ? 3 : a.m_iSize, a.m_eType, s, p);
+            const GLint size = a.m_eKind == VertexArray::POSITIONT ? 3 : a.m_iSize;
+            point(a, POINT_VERTEX, size,
+                  [&](const void* p, GLsizei s) { gl.VertexPointer(size, a.m_eType, s, p); });
         } else if (a.m_eKind == VertexArray::NORMAL && (enabled & CLIENT_NORMAL) &&
                    a.m_iSize == 3) {
-            const auto [p, s] = point(a);
-            gl.NormalPointer(a.m_eType, s, p);
+            point(a, POINT_NORMAL, 3,
+                  [&](const void* p, GLsizei s) { gl.NormalPointer(a.m_eType, s, p); });
         } else if (a.m_eKind == VertexArray::COLOR0 && (enabled & CLIENT_COLOUR)) {
-            const auto [p, s] = point(a);
-            gl.ColorPointer(a.m_iSize, a.m_eType, s, p);
+            point(a, POINT_COLOUR, a.m_iSize,
+                  [&](const void* p, GLsizei s) { gl.ColorPointer(a.m_iSize, a.m_eType, s, p); });
         } else if (a.m_eKind == VertexArray::COLOR1 && (enabled & CLIENT_SPECULAR)) {
             // The specular colour, added after texturing when specular is on.
-            const auto [p, s] = point(a);
-            gl.SecondaryColorPointer(a.m_iSize, a.m_eType, s, p);
+            point(a, POINT_SPECULAR, a.m_iSize, [&](const void* p, GLsizei s) {
+                gl.SecondaryColorPointer(a.m_iSize, a.m_eType, s, p);
+            });
         }
     }
     for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
         if (const VertexArray* a = coordinates[unit]) {
-            const auto [p, s] = point(*a);
-            gl.ClientActiveTexture(GL_TEXTURE0 + unit);
-            gl.TexCoordPointer(a->m_iSize, a->m_eType, s, p);
+            point(*a, POINT_COORDINATES + unit, a->m_iSize, [&](const void* p, GLsizei s) {
+                gl.ClientActiveTexture(GL_TEXTURE0 + unit);
+                gl.TexCoordPointer(a->m_iSize, a->m_eType, s, p);
+            });
         }
     }
     gl.ClientActiveTexture(GL_TEXTURE0);
@@ -896,11 +931,13 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive
             // What the draw does to the state, done now as the draw would.
             Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
             m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteBindingSet();
             return D3D_OK;
         }
     } else if (ClippedAway()) {
         Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
         m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteBindingSet();
         return D3D_OK;
     }
     const gl::GlApi& gl = Api();
@@ -917,6 +954,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive
     // Direct3D leaves no stream 0 behind a draw from memory.
     Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
     m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteBindingSet();
     return D3D_OK;
 }
 
@@ -952,12 +990,14 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
             });
             Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
             m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteBindingSet();
             Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
             return D3D_OK;
         }
     } else if (ClippedAway()) {
         Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
         m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteBindingSet();
         Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
         return D3D_OK;
     }
@@ -982,6 +1022,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
     });
     Hold<IDirect3DVertexBuffer9>(m_apkStreams[0], nullptr);
     m_auiStreamOffsets[0] = m_auiStreamStrides[0] = 0;
+    NoteBindingSet();
     Hold<IDirect3DIndexBuffer9>(m_pkIndices, nullptr);
     return D3D_OK;
 }
@@ -1013,6 +1054,7 @@ HRESULT GlDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration)
         });
     }
     Hold(m_pkDeclaration, declaration);
+    NoteBindingSet();
     if (declaration) {
         m_uiFVF = 0;
     }
@@ -1025,6 +1067,7 @@ HRESULT GlDevice::SetFVF(std::uint32_t fvf) {
         Keep([this, fvf] { SetFVF(fvf); });
     }
     m_uiFVF = fvf;
+    NoteBindingSet();
     Hold<IDirect3DVertexDeclaration9>(m_pkDeclaration, nullptr);
     return D3D_OK;
 }
@@ -1040,9 +1083,13 @@ HRESULT GlDevice::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer9* 
             SetStreamSource(stream, kept.Get(), offset, stride);
         });
     }
-    Hold(m_apkStreams[stream], buffer);
-    m_auiStreamOffsets[stream] = offset;
-    m_auiStreamStrides[stream] = stride;
+    if (m_apkStreams[stream] != buffer || m_auiStreamOffsets[stream] != offset ||
+        m_auiStreamStrides[stream] != stride) {
+        Hold(m_apkStreams[stream], buffer);
+        m_auiStreamOffsets[stream] = offset;
+        m_auiStreamStrides[stream] = stride;
+        NoteBindingSet();
+    }
     return D3D_OK;
 }
 
@@ -1051,7 +1098,10 @@ HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* buffer) {
         FoldCommand(CMD_INDICES, buffer);
         Keep([this, kept = Kept<IDirect3DIndexBuffer9>(buffer)] { SetIndices(kept.Get()); });
     }
-    Hold(m_pkIndices, buffer);
+    if (m_pkIndices != buffer) {
+        Hold(m_pkIndices, buffer);
+        NoteBindingSet();
+    }
     return D3D_OK;
 }
 

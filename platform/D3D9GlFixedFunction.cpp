@@ -342,15 +342,26 @@ void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool p
         } else {
             gl.Disable(GL_COLOR_MATERIAL);
         }
-        GLfloat value[4];
-        ColourOf(m_kMaterial.Ambient, value);
-        gl.Materialfv(GL_FRONT_AND_BACK, GL_AMBIENT, value);
-        ColourOf(m_kMaterial.Diffuse, value);
-        gl.Materialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, value);
-        ColourOf(specular ? m_kMaterial.Specular : D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 0.0f}, value);
-        gl.Materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, value);
-        ColourOf(m_kMaterial.Emissive, value);
-        gl.Materialfv(GL_FRONT_AND_BACK, GL_EMISSION, value);
+        // Each colour is sent only when GL holds another (each one sent costs the driver
+        // as much as a few dozen state calls); one the vertex colour stands in for changes
+        // in GL as vertices are drawn, and is known no more.
+        const auto sendColour = [&](int index, GLenum name, const D3DCOLORVALUE& colour) {
+            SentMaterialColour& sent = m_akSentMaterial[index];
+            const bool tracked = track == name || (track == GL_AMBIENT_AND_DIFFUSE &&
+                                                   (name == GL_AMBIENT || name == GL_DIFFUSE));
+            GLfloat value[4];
+            ColourOf(colour, value);
+            if (tracked || !sent.m_bKnown || std::memcmp(sent.m_afValue, value, sizeof(value)) != 0) {
+                gl.Materialfv(GL_FRONT_AND_BACK, name, value);
+                std::memcpy(sent.m_afValue, value, sizeof(value));
+            }
+            sent.m_bKnown = !tracked;
+        };
+        sendColour(0, GL_AMBIENT, m_kMaterial.Ambient);
+        sendColour(1, GL_DIFFUSE, m_kMaterial.Diffuse);
+        sendColour(2, GL_SPECULAR,
+                   specular ? m_kMaterial.Specular : D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 0.0f});
+        sendColour(3, GL_EMISSION, m_kMaterial.Emissive);
         // Without highlights the power is 0 too, which the driver draws with the same
         // pipeline whatever the material's power.
         gl.Materialf(GL_FRONT_AND_BACK, GL_SHININESS,

@@ -257,6 +257,7 @@ HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
         Keep([this, kept = Kept<IDirect3DVertexShader9>(shader)] { SetVertexShader(kept.Get()); });
     }
     Hold(m_pkVertexShader, shader);
+    NoteBindingSet();
     return D3D_OK;
 }
 
@@ -266,6 +267,7 @@ HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
         Keep([this, kept = Kept<IDirect3DPixelShader9>(shader)] { SetPixelShader(kept.Get()); });
     }
     Hold(m_pkPixelShader, shader);
+    NoteBindingSet();
     return D3D_OK;
 }
 
@@ -286,6 +288,7 @@ HRESULT GlDevice::SetVertexShaderConstantF(std::uint32_t start, const float* dat
             SetVertexShaderConstantF(start, values.data(), count);
         });
     }
+    NoteConstantsSet(0);
     return StoreProgramRegisters(m_kVertexConstants, start, data, count, 4) ? D3D_OK
                                                                             : D3DERR_INVALIDCALL;
 }
@@ -299,6 +302,7 @@ HRESULT GlDevice::SetVertexShaderConstantI(std::uint32_t start, const std::int32
             SetVertexShaderConstantI(start, values.data(), count);
         });
     }
+    NoteConstantsSet(0);
     return StoreProgramRegisters(m_kVertexIntConstants, start, data, count, 4)
                ? D3D_OK
                : D3DERR_INVALIDCALL;
@@ -313,6 +317,7 @@ HRESULT GlDevice::SetVertexShaderConstantB(std::uint32_t start, const std::int32
             SetVertexShaderConstantB(start, values.data(), count);
         });
     }
+    NoteConstantsSet(0);
     return StoreProgramRegisters(m_kVertexBoolConstants, start, data, count, 1)
                ? D3D_OK
                : D3DERR_INVALIDCALL;
@@ -327,6 +332,7 @@ HRESULT GlDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data
             SetPixelShaderConstantF(start, values.data(), count);
         });
     }
+    NoteConstantsSet(1);
     return StoreProgramRegisters(m_kPixelConstants, start, data, count, 4) ? D3D_OK
                                                                            : D3DERR_INVALIDCALL;
 }
@@ -340,6 +346,7 @@ HRESULT GlDevice::SetPixelShaderConstantI(std::uint32_t start, const std::int32_
             SetPixelShaderConstantI(start, values.data(), count);
         });
     }
+    NoteConstantsSet(1);
     return StoreProgramRegisters(m_kPixelIntConstants, start, data, count, 4)
                ? D3D_OK
                : D3DERR_INVALIDCALL;
@@ -354,6 +361,7 @@ HRESULT GlDevice::SetPixelShaderConstantB(std::uint32_t start, const std::int32_
             SetPixelShaderConstantB(start, values.data(), count);
         });
     }
+    NoteConstantsSet(1);
     return StoreProgramRegisters(m_kPixelBoolConstants, start, data, count, 1)
                ? D3D_OK
                : D3DERR_INVALIDCALL;
@@ -363,6 +371,7 @@ void GlDevice::ForgetProgramShader(std::uint64_t serial) {
     m_spContext->MakeCurrent();
     for (auto it = m_kPrograms.begin(); it != m_kPrograms.end();) {
         if (it->first.first == serial || it->first.second == serial) {
+            ForgetBoundBlocks(it->second);
             Api().DeleteProgram(it->second.m_uiProgram);
             Api().DeleteBuffers(2, it->second.m_auiBlockBuffers);
             it = m_kPrograms.erase(it);
@@ -375,8 +384,20 @@ void GlDevice::ForgetProgramShader(std::uint64_t serial) {
     }
 }
 
+void GlDevice::ForgetBoundBlocks(const LinkedProgram& program) {
+    // A buffer deleted leaves its binding points empty, and its name may come back.
+    for (GLuint& bound : m_auiBoundBlockBuffers) {
+        for (const GLuint buffer : program.m_auiBlockBuffers) {
+            if (buffer != 0 && bound == buffer) {
+                bound = 0;
+            }
+        }
+    }
+}
+
 void GlDevice::DeletePrograms() {
     for (auto& [key, program] : m_kPrograms) {
+        ForgetBoundBlocks(program);
         Api().DeleteProgram(program.m_uiProgram);
         Api().DeleteBuffers(2, program.m_auiBlockBuffers);
     }
@@ -558,11 +579,20 @@ void GlDevice::BindProgramArrays(const std::vector<VertexArray>& arrays, GLuint 
             offset += m_auiStreamOffsets[a.m_uiStream];
             arrayStride = m_auiStreamStrides[a.m_uiStream];
         }
+        // Pointed again only where GL holds another place (as for the fixed-function
+        // arrays): the passes of one model read the same arrays.
+        const ArrayShadow wanted{true, buffer, a.m_iSize, a.m_eType,
+                                 static_cast<GLsizei>(arrayStride), offset, a.m_bNormalized};
+        ArrayShadow& shadow = m_akAttributeShadows[static_cast<std::size_t>(a.m_iLocation)];
+        if (shadow == wanted) {
+            continue;
+        }
         gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
         gl.VertexAttribPointer(static_cast<GLuint>(a.m_iLocation), a.m_iSize, a.m_eType,
                                a.m_bNormalized ? GL_TRUE : GL_FALSE,
                                static_cast<GLsizei>(arrayStride),
                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+        shadow = wanted;
     }
 }
 
@@ -578,6 +608,15 @@ void GlDevice::UploadProgramConstants(const LinkedProgram& program) {
                                                        : m_kPixelIntConstants;
         const std::vector<std::int32_t>& bools = s == 0 ? m_kVertexBoolConstants
                                                         : m_kPixelBoolConstants;
+        if (program.m_auiBlockBuffers[s] && m_auiBoundBlockBuffers[s] != program.m_auiBlockBuffers[s]) {
+            gl.BindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(s),
+                              program.m_auiBlockBuffers[s]);
+            m_auiBoundBlockBuffers[s] = program.m_auiBlockBuffers[s];
+        }
+        if (program.m_auiSentSerials[s] == m_auiConstantSerials[s]) {
+            continue;
+        }
+        program.m_auiSentSerials[s] = m_auiConstantSerials[s];
         if (program.m_aiArrays[s][0] >= 0) {
             const std::vector<std::uint32_t>& regs = stage->m_kFloats.m_kRegisters;
             std::vector<float>& values = m_kUploadFloats;
@@ -649,16 +688,18 @@ void GlDevice::UploadProgramConstants(const LinkedProgram& program) {
                 gl.BindBuffer(GL_UNIFORM_BUFFER, program.m_auiBlockBuffers[s]);
                 gl.BufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(m_kBlockBytes.size()),
                               m_kBlockBytes.data(), GL_STREAM_DRAW);
-                program.m_akSentBlockBytes[s] = m_kBlockBytes;
+                // The bytes made for the next upload are made whole again: no copy needed.
+                program.m_akSentBlockBytes[s].swap(m_kBlockBytes);
             }
-            gl.BindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(s),
-                              program.m_auiBlockBuffers[s]);
         }
     }
-    if (program.m_iFixup >= 0) {
+    if (program.m_iFixup >= 0 && (program.m_auiFixupSize[0] != m_kViewport.Width ||
+                                  program.m_auiFixupSize[1] != m_kViewport.Height)) {
         const GLfloat fixup[4] = {1.0f / static_cast<float>(m_kViewport.Width),
                                   1.0f / static_cast<float>(m_kViewport.Height), 0.0f, 0.0f};
         gl.Uniform4fv(program.m_iFixup, 1, fixup);
+        program.m_auiFixupSize[0] = m_kViewport.Width;
+        program.m_auiFixupSize[1] = m_kViewport.Height;
     }
     for (const auto& [unit, location] : program.m_akSamplers[1]) {
         (void)location;

@@ -258,6 +258,10 @@ void GlDevice::RestoreFrameStart() {
     m_kPixelIntConstants = s.m_kPixelIntConstants;
     m_kVertexBoolConstants = s.m_kVertexBoolConstants;
     m_kPixelBoolConstants = s.m_kPixelBoolConstants;
+    NoteConstantsSet(0);
+    NoteConstantsSet(1);
+    NoteStateSet();
+    NotePlacingSet();
     m_bInScene = s.m_bInScene;
     m_kMaterial = s.m_kMaterial;
     m_kLights = s.m_kLights;

@@ -528,6 +528,9 @@ GlBuffer<Interface, Desc>::GlBuffer(GlContextPtr context, const Desc& desc)
 
 template <class Interface, class Desc> GlBuffer<Interface, Desc>::~GlBuffer() {
     this->m_spContext->MakeCurrent();
+    if (GlDevice* device = this->m_spContext->m_pkDevice) {
+        device->ForgetBuffer(m_uiName);
+    }
     this->Api().DeleteBuffers(1, &m_uiName);
 }
 

@@ -615,3 +615,49 @@ TEST_F(GlDrawTest, StageSettingsChangedBackAndForthDrawAsSetEachTime) {
     }
     dropTextures();
 }
+
+// GL is pointed at a draw's arrays only where it holds another place for them; a buffer
+// made after another was released (its GL name may come back) draws its own vertices.
+TEST_F(GlDrawTest, ArraysArePointedAgainOnlyWhereTheyMoved) {
+    m_pkDevice->SetFVF(kColourFVF);
+    platform::CountGlCalls(m_pkDevice);
+    struct Step {
+        const char* m_pcName;
+        bool m_bNewBuffer;
+        std::uint32_t m_uiColour;
+        std::uint64_t m_uiPointed; // VertexPointer and ColorPointer calls
+    };
+    const Step steps[] = {
+        {"a first buffer", true, 0xFFFF0000, 2},
+        {"the same buffer again", false, 0xFFFF0000, 0},
+        {"a buffer made after the first was released", true, 0xFF00FF00, 2},
+        {"that buffer again", false, 0xFF00FF00, 0},
+    };
+    IDirect3DVertexBuffer9* vertices = nullptr;
+    for (const Step& step : steps) {
+        if (step.m_bNewBuffer) {
+            m_pkDevice->SetStreamSource(0, nullptr, 0, 0);
+            if (vertices) {
+                vertices->Release();
+            }
+            vertices = MakeVertices(1, 0);
+            void* data = nullptr;
+            ASSERT_EQ(vertices->Lock(0, 0, &data, 0), D3D_OK);
+            Quad(static_cast<ColourVertex*>(data), 0, 0, 64, 64, step.m_uiColour);
+            vertices->Unlock();
+            m_pkDevice->SetStreamSource(0, vertices, 0, sizeof(ColourVertex));
+        }
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        platform::ResetGlCallCounts();
+        ASSERT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        EXPECT_EQ(platform::GetGlCallCount("VertexPointer") +
+                      platform::GetGlCallCount("ColorPointer"),
+                  step.m_uiPointed)
+            << step.m_pcName;
+        const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+        EXPECT_EQ(CountOff(pixels, kSize, 0, 0, kSize, kSize, step.m_uiColour), 0u)
+            << step.m_pcName;
+    }
+    m_pkDevice->SetStreamSource(0, nullptr, 0, 0);
+    vertices->Release();
+}

@@ -209,3 +209,48 @@ TEST_F(GlFixedFunctionTest, ArraysTheStatesReadReachThePicture) {
             << c.m_pcName << ": " << std::hex << pixels[kSize * kSize / 2 + kSize / 2];
     }
 }
+
+// Lit draws send GL only the material colours it does not hold: none for a draw like the
+// one before, the changed one after a set, and again the one the vertex colour stood in for
+// (GL's copy followed the vertices) once it no longer does.
+TEST_F(GlFixedFunctionTest, MaterialColoursAreSentOnlyWhereGlHoldsOthers) {
+    IDirect3DDevice9* d = m_pkDevice;
+    Baseline();
+    d->SetRenderState(D3DRS_LIGHTING, 1);
+    D3DMATERIAL9 material{};
+    material.Diffuse = {0.0f, 0.0f, 0.0f, 1.0f};
+    material.Ambient = {1.0f, 0.0f, 0.0f, 1.0f};
+    d->SetMaterial(&material);
+    platform::CountGlCalls(d);
+    struct Step {
+        const char* m_pcName;
+        std::function<void()> m_kStates;
+        std::uint64_t m_uiSent; // Materialfv calls
+        std::uint32_t m_uiExpected;
+    };
+    const Step steps[] = {
+        {"the first lit draw", [] {}, 4, 0xFFFF0000},
+        {"a like draw", [] {}, 0, 0xFFFF0000},
+        {"a new diffuse colour",
+         [&] {
+             material.Diffuse = {0.0f, 0.0f, 0.0f, 0.5f};
+             d->SetMaterial(&material);
+         },
+         1, 0x80FF0000},
+        {"the vertex colour as the ambient one",
+         [d] { d->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1); }, 1, 0x804080C0},
+        {"the material's ambient colour again",
+         [d] { d->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL); }, 1,
+         0x80FF0000},
+    };
+    for (const Step& step : steps) {
+        step.m_kStates();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        platform::ResetGlCallCounts();
+        DrawFullQuad(0.0f, 0.0f, 1.0f);
+        EXPECT_EQ(platform::GetGlCallCount("Materialfv"), step.m_uiSent) << step.m_pcName;
+        const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+        EXPECT_EQ(CountOff(pixels, kSize, 0, 0, kSize, kSize, step.m_uiExpected), 0u)
+            << step.m_pcName << ": " << std::hex << pixels[kSize * kSize / 2 + kSize / 2];
+    }
+}

@@ -221,3 +221,54 @@ float4 main(float2 uv : TEXCOORD0) : COLOR0 {
 }
 
 } // namespace
+
+// A program keeps the registers it was given: a draw after nothing was set sends none again
+// (each array or block sent has the driver take up every constant anew), and one after a
+// set sends them; an assembled pair reads uniform arrays, an HLSL pair a uniform block.
+TEST_F(GlProgramTest, RegistersAreSentAgainOnlyAfterASet) {
+    struct Case {
+        const char* m_pcName;
+        bool m_bHlsl;
+    };
+    const Case cases[] = {{"uniform arrays", false}, {"uniform block", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        if (c.m_bHlsl) {
+            UseVertex(Compile(kGlProgramHlslVertex, "vs_3_0"));
+            UsePixel(Compile(kGlProgramHlslPixel, "ps_3_0"));
+        } else {
+            UseVertex(Assemble("vs_2_0\ndcl_position v0\ndcl_color v1\n"
+                               "add oPos, v0, c0\nmad oD0, v1, c1.x, c2.x\n"));
+            UsePixel(Assemble("ps_2_0\ndcl v0\nmov oC0, v0\n"));
+        }
+        const float constants[12] = {0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f,
+                                     0.25f, 0.0f, 0.0f, 0.0f};
+        m_pkDevice->SetVertexShaderConstantF(0, constants, 3);
+        Clear();
+        platform::CountGlCalls(m_pkDevice);
+        DrawClipRect(-1.0f, -1.0f, 0.0f, 1.0f, 0xFFFF0000u);
+        const std::uint64_t firstArrays = platform::GetGlCallCount("Uniform4fv");
+        const std::uint64_t firstBuffers = platform::GetGlCallCount("BufferData");
+        EXPECT_GT(firstArrays + firstBuffers, 2u); // the vertices, each stage's registers
+        platform::ResetGlCallCounts();
+        DrawClipRect(0.0f, -1.0f, 1.0f, 0.0f, 0xFFFF0000u);
+        EXPECT_EQ(platform::GetGlCallCount("Uniform4fv"), 0u);
+        EXPECT_EQ(platform::GetGlCallCount("BufferData"), 1u); // the vertices only
+        EXPECT_EQ(platform::GetGlCallCount("BindBufferBase"), 0u);
+        EXPECT_EQ(platform::GetGlCallCount("UseProgram"), 1u);
+
+        // Scale 0.5 to 1: red x 1 + 0.25 in the lower right.
+        const float scale[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+        m_pkDevice->SetVertexShaderConstantF(1, scale, 1);
+        platform::ResetGlCallCounts();
+        DrawClipRect(0.0f, 0.0f, 1.0f, 1.0f, 0xFFFF0000u);
+        // The vertex registers (an array or the block) and the vertices; not the pixel ones.
+        EXPECT_EQ(platform::GetGlCallCount("Uniform4fv") + platform::GetGlCallCount("BufferData"),
+                  2u);
+        const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+        EXPECT_EQ(CountOff(pixels, kSize, 0, 0, kSize / 2, kSize, 0xBFBF4040u, 2), 0u);
+        EXPECT_EQ(CountOff(pixels, kSize, kSize / 2, 0, kSize, kSize / 2, 0xFFFF4040u, 2), 0u);
+        EXPECT_EQ(CountOff(pixels, kSize, kSize / 2, kSize / 2, kSize, kSize, 0xBFBF4040u, 2),
+                  0u);
+    }
+}
