@@ -389,14 +389,26 @@ protected:
 private:
     // The window at a child slot (null for other objects), from the kinds kept per slot:
     // the walks over the child windows run every frame, a kind test per child did not.
+    // Every change of the child array passes the overrides above, which keep the slots.
     RkWin* ChildWinAt(unsigned int uiIndex) const;
     void RefreshChildWinSlots() const;
-
-    struct ChildWinSlot {
-        const NiAVObject* m_pkObject = nullptr;
+    // Brings the slots up to date when the child array changed since they were taken.
+    void EnsureChildWinSlots() const {
+        if (m_bChildWinSlotsStale || m_kChildWinSlots.size() != m_kChildren.GetSize()) {
+            RefreshChildWinSlots();
+        }
+    }
+    // The child windows' slots, ascending: the walks step from window to window, not
+    // over the geometry between them.
+    struct ChildWinEntry {
+        std::uint32_t m_uiIndex = 0;
         RkWin* m_pkWin = nullptr;
     };
-    mutable std::vector<ChildWinSlot> m_kChildWinSlots;
+    // The first window entry at or after the slot, or the end.
+    const ChildWinEntry* FirstChildWinFrom(std::uint32_t uiIndex) const;
+
+    mutable std::vector<RkWin*> m_kChildWinSlots;
+    mutable std::vector<ChildWinEntry> m_kChildWins;
     mutable bool m_bChildWinSlotsStale = true;
     RkWinSceneSnapshot m_kSceneSnapshot;
 };

@@ -5,6 +5,7 @@
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
 
+#include <algorithm>
 #include <cstring>
 
 // --- child windows ------------------------------------------------------------------------
@@ -46,23 +47,30 @@ NiAVObjectPtr RkWin::SetAt(unsigned int uiIndex, NiAVObject* pkChild) {
 }
 
 void RkWin::RefreshChildWinSlots() const {
-    m_kChildWinSlots.resize(m_kChildren.GetSize());
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        m_kChildWinSlots[i] = {pkChild, FromObject(pkChild)};
+    const unsigned int uiSize = m_kChildren.GetSize();
+    m_kChildWinSlots.resize(uiSize);
+    m_kChildWins.clear();
+    for (unsigned int i = 0; i < uiSize; ++i) {
+        RkWin* pkWin = FromObject(m_kChildren.GetAt(i));
+        m_kChildWinSlots[i] = pkWin;
+        if (pkWin) {
+            m_kChildWins.push_back({i, pkWin});
+        }
     }
     m_bChildWinSlotsStale = false;
 }
 
 RkWin* RkWin::ChildWinAt(unsigned int uiIndex) const {
-    if (m_bChildWinSlotsStale || m_kChildWinSlots.size() != m_kChildren.GetSize()) {
-        RefreshChildWinSlots();
-    }
-    NiAVObject* pkChild = m_kChildren.GetAt(uiIndex);
-    const ChildWinSlot& kSlot = m_kChildWinSlots[uiIndex];
-    // Every change of the child array passes the overrides above; should one ever not,
-    // the slot no longer names its child and the kind is tested again.
-    return kSlot.m_pkObject == pkChild ? kSlot.m_pkWin : FromObject(pkChild);
+    EnsureChildWinSlots();
+    return uiIndex < m_kChildWinSlots.size() ? m_kChildWinSlots[uiIndex] : nullptr;
+}
+
+const RkWin::ChildWinEntry* RkWin::FirstChildWinFrom(std::uint32_t uiIndex) const {
+    EnsureChildWinSlots();
+    return std::lower_bound(m_kChildWins.data(), m_kChildWins.data() + m_kChildWins.size(), uiIndex,
+                            [](const ChildWinEntry& kEntry, std::uint32_t uiAt) {
+                                return kEntry.m_uiIndex < uiAt;
+                            });
 }
 
 RkWin* RkWin::GetParentWin() const {
@@ -73,24 +81,23 @@ RkWin* RkWin::GetNextChildWin(std::int32_t& index) const {
     if (index < 0) {
         index = 0;
     }
-    const std::int32_t iSize = static_cast<std::int32_t>(m_kChildren.GetSize());
-    for (; index < iSize; ++index) {
-        if (RkWin* pkChild = ChildWinAt(static_cast<unsigned int>(index))) {
-            ++index;
-            return pkChild;
-        }
+    const ChildWinEntry* pkEntry = FirstChildWinFrom(static_cast<std::uint32_t>(index));
+    if (pkEntry == m_kChildWins.data() + m_kChildWins.size()) {
+        index = std::max(index, static_cast<std::int32_t>(m_kChildren.GetSize()));
+        return nullptr;
     }
-    return nullptr;
+    index = static_cast<std::int32_t>(pkEntry->m_uiIndex) + 1;
+    return pkEntry->m_pkWin;
 }
 
 RkWin* RkWin::GetLastChildWin(std::int32_t& index) const {
-    index = static_cast<std::int32_t>(m_kChildren.GetSize()) - 1;
-    for (; index >= 0; --index) {
-        if (RkWin* pkChild = ChildWinAt(static_cast<unsigned int>(index))) {
-            return pkChild;
-        }
+    EnsureChildWinSlots();
+    if (m_kChildWins.empty()) {
+        index = -1;
+        return nullptr;
     }
-    return nullptr;
+    index = static_cast<std::int32_t>(m_kChildWins.back().m_uiIndex);
+    return m_kChildWins.back().m_pkWin;
 }
 
 RkWin* RkWin::GetPrevChildWin(std::int32_t& index) const {
@@ -98,13 +105,18 @@ RkWin* RkWin::GetPrevChildWin(std::int32_t& index) const {
     if (index >= iSize) {
         index = iSize - 1;
     }
-    for (; index >= 0; --index) {
-        if (RkWin* pkChild = ChildWinAt(static_cast<unsigned int>(index))) {
-            --index;
-            return pkChild;
-        }
+    if (index < 0) {
+        return nullptr;
     }
-    return nullptr;
+    // The entry before the first one past the slot is the last one at or before it.
+    const ChildWinEntry* pkPast = FirstChildWinFrom(static_cast<std::uint32_t>(index) + 1);
+    if (pkPast == m_kChildWins.data()) {
+        index = -1;
+        return nullptr;
+    }
+    --pkPast;
+    index = static_cast<std::int32_t>(pkPast->m_uiIndex) - 1;
+    return pkPast->m_pkWin;
 }
 
 bool RkWin::IsShownWithParents() const {

@@ -7,6 +7,7 @@
 #include "ui/RkWinBut.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -475,6 +476,84 @@ TEST_F(RkWinInMgr, EveryChildWindowIsWalkedFrontToBack) {
     RkWinDrop kDrag;
     EXPECT_FALSE(pkParent->RouteDropToChildren(&kDrag, 5, 5));
     EXPECT_EQ(m_kLog, (std::vector<std::string>{"d:drop", "c:drop", "b:drop", "a:drop"}));
+}
+
+// A window whose input step changes its parent's child array while the parent walks it.
+class ChangingWin : public WalkLogWin {
+public:
+    using WalkLogWin::WalkLogWin;
+    void ProcessInput(bool& bTook) override {
+        WalkLogWin::ProcessInput(bTook);
+        if (m_kChange) {
+            m_kChange();
+        }
+    }
+    std::function<void()> m_kChange;
+};
+
+// The walks read the child array as it is at each step: a window detached by an earlier
+// handler is not visited, one put in a slot not yet reached is, and geometry swapped in
+// or out between the windows changes nothing of the order.
+TEST_F(RkWinInMgr, ChildWalksFollowChangesMadeDuringTheWalk) {
+    struct Case {
+        const char* pcName;
+        // What the handler of "c" (the second visited) does to the parent's children,
+        // given the four windows a..d at slots 0, 2, 4, 6 with geometry between them.
+        std::function<void(RkWin&, std::vector<ChangingWin*>&)> kChange;
+        std::vector<std::string> kVisited;
+    };
+    const Case akCases[] = {
+        {"nothing", [](RkWin&, std::vector<ChangingWin*>&) {},
+         {"d:input", "c:input", "b:input", "a:input"}},
+        {"detach the next",
+         [](RkWin& kParent, std::vector<ChangingWin*>& kWins) { kParent.DetachChild(kWins[1]); },
+         {"d:input", "c:input", "a:input"}},
+        {"detach itself and the last",
+         [](RkWin& kParent, std::vector<ChangingWin*>& kWins) {
+             kParent.DetachChild(kWins[2]);
+             kParent.DetachChild(kWins[0]);
+         },
+         {"d:input", "c:input", "b:input"}},
+        {"a window replaces geometry not yet reached",
+         [this](RkWin& kParent, std::vector<ChangingWin*>&) {
+             kParent.SetAt(1, new WalkLogWin(&m_kLog, "e"));
+         },
+         {"d:input", "c:input", "b:input", "e:input", "a:input"}},
+        {"geometry replaces the next window",
+         [](RkWin& kParent, std::vector<ChangingWin*>&) { kParent.SetAt(2, new NiNode()); },
+         {"d:input", "c:input", "a:input"}},
+        {"a window appended behind the walk",
+         [this](RkWin& kParent, std::vector<ChangingWin*>&) {
+             kParent.AttachChild(new WalkLogWin(&m_kLog, "f"));
+         },
+         {"d:input", "c:input", "b:input", "a:input"}},
+    };
+    for (const Case& kCase : akCases) {
+        RkWinPtr spParent = new RkWin();
+        std::vector<ChangingWin*> kWins;
+        for (const char* pcName : {"a", "b", "c", "d"}) {
+            ChangingWin* pkChild = new ChangingWin(&m_kLog, pcName);
+            if (!kWins.empty()) {
+                spParent->AttachChild(new NiNode());
+            }
+            spParent->AttachChild(pkChild);
+            kWins.push_back(pkChild);
+        }
+        RkWin& kParent = *spParent;
+        kWins[2]->m_kChange = [&kParent, &kWins, &kCase] { kCase.kChange(kParent, kWins); };
+        m_kLog.clear();
+        spParent->ProcessChildInput();
+        EXPECT_EQ(m_kLog, kCase.kVisited) << kCase.pcName;
+    }
+    // The window put in slot 1 is walked by the next frame; so is the one appended.
+    RkWinPtr spParent = new RkWin();
+    spParent->AttachChild(new WalkLogWin(&m_kLog, "a"));
+    spParent->AttachChild(new NiNode());
+    spParent->SetAt(1, new WalkLogWin(&m_kLog, "e"));
+    spParent->AttachChild(new WalkLogWin(&m_kLog, "f"));
+    m_kLog.clear();
+    spParent->ProcessChildInput();
+    EXPECT_EQ(m_kLog, (std::vector<std::string>{"f:input", "e:input", "a:input"}));
 }
 
 TEST_F(RkWinInMgr, TooltipStandsAboveTheOwnerFacingTheScreenMiddle) {
