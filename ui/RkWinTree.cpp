@@ -5,7 +5,6 @@
 #include "ui/RkWinFactory.h"
 #include "ui/RkWinMgr.h"
 
-#include <algorithm>
 #include <cstring>
 
 // --- child windows ------------------------------------------------------------------------
@@ -49,13 +48,23 @@ NiAVObjectPtr RkWin::SetAt(unsigned int uiIndex, NiAVObject* pkChild) {
 void RkWin::RefreshChildWinSlots() const {
     const unsigned int uiSize = m_kChildren.GetSize();
     m_kChildWinSlots.resize(uiSize);
-    m_kChildWins.clear();
+    m_kNextChildWinSlot.resize(uiSize);
+    m_kPrevChildWinSlot.resize(uiSize);
+    std::int32_t iPrev = -1;
     for (unsigned int i = 0; i < uiSize; ++i) {
         RkWin* pkWin = FromObject(m_kChildren.GetAt(i));
         m_kChildWinSlots[i] = pkWin;
         if (pkWin) {
-            m_kChildWins.push_back({i, pkWin});
+            iPrev = static_cast<std::int32_t>(i);
         }
+        m_kPrevChildWinSlot[i] = iPrev;
+    }
+    auto iNext = static_cast<std::int32_t>(uiSize);
+    for (unsigned int i = uiSize; i > 0; --i) {
+        if (m_kChildWinSlots[i - 1]) {
+            iNext = static_cast<std::int32_t>(i - 1);
+        }
+        m_kNextChildWinSlot[i - 1] = iNext;
     }
     m_bChildWinSlotsStale = false;
 }
@@ -65,58 +74,8 @@ RkWin* RkWin::ChildWinAt(unsigned int uiIndex) const {
     return uiIndex < m_kChildWinSlots.size() ? m_kChildWinSlots[uiIndex] : nullptr;
 }
 
-const RkWin::ChildWinEntry* RkWin::FirstChildWinFrom(std::uint32_t uiIndex) const {
-    EnsureChildWinSlots();
-    return std::lower_bound(m_kChildWins.data(), m_kChildWins.data() + m_kChildWins.size(), uiIndex,
-                            [](const ChildWinEntry& kEntry, std::uint32_t uiAt) {
-                                return kEntry.m_uiIndex < uiAt;
-                            });
-}
-
 RkWin* RkWin::GetParentWin() const {
     return FromObject(GetParent());
-}
-
-RkWin* RkWin::GetNextChildWin(std::int32_t& index) const {
-    if (index < 0) {
-        index = 0;
-    }
-    const ChildWinEntry* pkEntry = FirstChildWinFrom(static_cast<std::uint32_t>(index));
-    if (pkEntry == m_kChildWins.data() + m_kChildWins.size()) {
-        index = std::max(index, static_cast<std::int32_t>(m_kChildren.GetSize()));
-        return nullptr;
-    }
-    index = static_cast<std::int32_t>(pkEntry->m_uiIndex) + 1;
-    return pkEntry->m_pkWin;
-}
-
-RkWin* RkWin::GetLastChildWin(std::int32_t& index) const {
-    EnsureChildWinSlots();
-    if (m_kChildWins.empty()) {
-        index = -1;
-        return nullptr;
-    }
-    index = static_cast<std::int32_t>(m_kChildWins.back().m_uiIndex);
-    return m_kChildWins.back().m_pkWin;
-}
-
-RkWin* RkWin::GetPrevChildWin(std::int32_t& index) const {
-    const std::int32_t iSize = static_cast<std::int32_t>(m_kChildren.GetSize());
-    if (index >= iSize) {
-        index = iSize - 1;
-    }
-    if (index < 0) {
-        return nullptr;
-    }
-    // The entry before the first one past the slot is the last one at or before it.
-    const ChildWinEntry* pkPast = FirstChildWinFrom(static_cast<std::uint32_t>(index) + 1);
-    if (pkPast == m_kChildWins.data()) {
-        index = -1;
-        return nullptr;
-    }
-    --pkPast;
-    index = static_cast<std::int32_t>(pkPast->m_uiIndex) - 1;
-    return pkPast->m_pkWin;
 }
 
 bool RkWin::IsShownWithParents() const {
