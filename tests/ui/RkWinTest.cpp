@@ -358,6 +358,49 @@ TEST_F(RkWinInMgr, NewRegistersCreatesAndShows) {
     EXPECT_EQ(pkWin->GetWorldTranslate().x, 110.0f) << "the parent updated its subtree";
 }
 
+// What the base step leaves in took (the caller's value may already be true: overrides
+// pass theirs along): a shown and enabled window reports whether the mouse is over it,
+// even under a hidden parent; any other leaves took as it was. Over a hidden window a
+// press still sends its messages.
+TEST_F(RkWinInMgr, TheBaseStepReportsTheMouseOnlyForShownEnabledWindows) {
+    struct Case {
+        const char* pcName;
+        bool bInside, bShown, bEnabled, bParentShown;
+        bool bTook;
+        std::vector<std::string> kLog;
+    };
+    const Case akCases[] = {
+        {"outside", false, true, true, true, false, {}},
+        {"outside, under a hidden parent", false, true, true, false, false, {}},
+        {"outside, hidden", false, false, true, true, true, {}},
+        {"outside, disabled", false, true, false, true, true, {}},
+        {"inside", true, true, true, true, true, {"child:msg4", "parent:msg4", "child:msg2", "parent:msg2"}},
+        {"inside, under a hidden parent", true, true, true, false, true, {"child:msg4", "parent:msg4", "child:msg2", "parent:msg2"}},
+        {"inside, hidden", true, false, true, true, true, {"child:msg4", "parent:msg4", "child:msg2", "parent:msg2"}},
+    };
+    LogWin* pkParent = Make("parent", 100, 100, 200, 200);
+    LogWin* pkChild = Make("child", 10, 10, 50, 50, pkParent);
+    m_kMgr.Open(pkParent);
+    for (const Case& kCase : akCases) {
+        pkParent->Show(kCase.bParentShown);
+        pkChild->Show(kCase.bShown);
+        pkChild->Enable(kCase.bEnabled);
+        ResetWinInput(kCase.bInside ? 120 : 20, 120);
+        PressLeft();
+        m_kLog.clear();
+        bool bTook = true;
+        pkChild->ProcessInput(bTook);
+        EXPECT_EQ(bTook, kCase.bTook) << kCase.pcName;
+        std::vector<std::string> kMessages;
+        for (const std::string& kEntry : m_kLog) {
+            if (kEntry.find(":msg") != std::string::npos) {
+                kMessages.push_back(kEntry);
+            }
+        }
+        EXPECT_EQ(kMessages, kCase.kLog) << kCase.pcName;
+    }
+}
+
 TEST_F(RkWinInMgr, PressInsideAChildPostsToTheParentAndIsConsumed) {
     LogWin* pkParent = Make("parent", 100, 100, 200, 200);
     LogWin* pkChild = Make("child", 10, 10, 50, 50, pkParent);
