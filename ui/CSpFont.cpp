@@ -22,6 +22,7 @@ CSpFont::CSpFont() = default;
 CSpFont::~CSpFont() {
     Release();
     m_kTexts.RemoveAll();
+    m_kTextIndex.clear();
     m_kPageCache.Reset();
     // Geometries still drawn keep their own references.
     SpScreenGeometryClip::ReleaseSharedProperties();
@@ -116,13 +117,17 @@ void CSpFont::Flush() {
 }
 
 void CSpFont::RegisterText(SpScreenText* pkText) {
-    if (pkText) {
-        m_kTexts.AddTail(pkText);
+    if (pkText && m_kTextIndex.find(pkText) == m_kTextIndex.end()) {
+        m_kTextIndex.emplace(pkText, m_kTexts.AddTail(pkText));
     }
 }
 
 void CSpFont::UnregisterText(SpScreenText* pkText) {
-    m_kTexts.RemoveValue(pkText);
+    if (auto it = m_kTextIndex.find(pkText); it != m_kTextIndex.end()) {
+        auto pos = it->second;
+        m_kTextIndex.erase(it);
+        m_kTexts.RemovePos(pos);
+    }
 }
 
 void CSpFont::RelayoutAllTexts() {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 class SpScreenText;
 struct SpTextPage;
@@ -108,7 +109,8 @@ public:
     // True while some font lays its texts out again after emptying its cache.
     static bool IsFlushing() { return ms_bFlushing; }
 
-    // Registered texts (no references held); unregistering removes the first match.
+    // Registered texts (no references held), each once: a text registered again keeps its
+    // place (a second entry would outlive the text's one unregistering).
     void RegisterText(SpScreenText* pkText);
     void UnregisterText(SpScreenText* pkText);
     unsigned int GetRegisteredTextCount() const { return m_kTexts.GetSize(); }
@@ -208,6 +210,9 @@ private:
     int m_iPageSize = 0;
     int m_iPageLimit = 0;
     NiTList<SpScreenText*> m_kTexts;
+    // Each registered text's node of the list: every text made or dropped (a screen
+    // change drops thousands) leaves without a walk of the list.
+    std::unordered_map<const SpScreenText*, NiTList<SpScreenText*>::Iterator> m_kTextIndex;
     int m_iOutlineWidth = 0;
     char m_acCarriedPrefix[kCarriedPrefixSize] = {};
 };

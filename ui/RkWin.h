@@ -389,19 +389,74 @@ protected:
 private:
     // The window at a child slot (null for other objects), from the kinds kept per slot:
     // the walks over the child windows run every frame, a kind test per child did not.
+    // Every change of the child array passes the overrides above, which keep the slots.
     RkWin* ChildWinAt(unsigned int uiIndex) const;
     void RefreshChildWinSlots() const;
-
-    struct ChildWinSlot {
-        const NiAVObject* m_pkObject = nullptr;
-        RkWin* m_pkWin = nullptr;
-    };
-    mutable std::vector<ChildWinSlot> m_kChildWinSlots;
+    // The last child window at or before the slot (index below the size), index left at
+    // it; null and -1 when there is none, null and index kept for a negative index.
+    RkWin* GetPrevChildWinAt(std::int32_t& index) const;
+    // Brings the slots up to date when the child array changed since they were taken.
+    void EnsureChildWinSlots() const {
+        if (m_bChildWinSlotsStale || m_kChildWinSlots.size() != m_kChildren.GetSize()) {
+            RefreshChildWinSlots();
+        }
+    }
+    // Per slot the window there (null for other objects and empty slots), the first
+    // window slot at or after it and the last one at or before it: the walks step from
+    // window to window, not over the geometry between them.
+    mutable std::vector<RkWin*> m_kChildWinSlots;
+    mutable std::vector<std::int32_t> m_kNextChildWinSlot;
+    mutable std::vector<std::int32_t> m_kPrevChildWinSlot;
     mutable bool m_bChildWinSlotsStale = true;
     RkWinSceneSnapshot m_kSceneSnapshot;
 };
 
 NiSmartPointer(RkWin);
+
+inline RkWin* RkWin::GetNextChildWin(std::int32_t& index) const {
+    if (index < 0) {
+        index = 0;
+    }
+    EnsureChildWinSlots();
+    const auto iSize = static_cast<std::int32_t>(m_kChildWinSlots.size());
+    if (index >= iSize) {
+        return nullptr;
+    }
+    const std::int32_t iAt = m_kNextChildWinSlot[static_cast<std::size_t>(index)];
+    if (iAt >= iSize) {
+        index = iSize;
+        return nullptr;
+    }
+    index = iAt + 1;
+    return m_kChildWinSlots[static_cast<std::size_t>(iAt)];
+}
+
+inline RkWin* RkWin::GetLastChildWin(std::int32_t& index) const {
+    EnsureChildWinSlots();
+    index = static_cast<std::int32_t>(m_kChildWinSlots.size()) - 1;
+    return GetPrevChildWinAt(index);
+}
+
+inline RkWin* RkWin::GetPrevChildWin(std::int32_t& index) const {
+    EnsureChildWinSlots();
+    const auto iSize = static_cast<std::int32_t>(m_kChildWinSlots.size());
+    if (index >= iSize) {
+        index = iSize - 1;
+    }
+    RkWin* pkWin = GetPrevChildWinAt(index);
+    if (pkWin) {
+        --index;
+    }
+    return pkWin;
+}
+
+inline RkWin* RkWin::GetPrevChildWinAt(std::int32_t& index) const {
+    if (index < 0) {
+        return nullptr;
+    }
+    index = m_kPrevChildWinSlot[static_cast<std::size_t>(index)];
+    return index >= 0 ? m_kChildWinSlots[static_cast<std::size_t>(index)] : nullptr;
+}
 
 // Takes one pending press for the caller: when the state's marker is set, the marker is
 // cleared and the count lowered by one (not below 0); a clear marker changes nothing.

@@ -42,6 +42,16 @@ void RkWin::PostChildMouse(std::int32_t a) {
 
 void RkWin::ProcessInput(bool& bTook) {
     const bool bInside = IsInside(ms_iMouseX, ms_iMouseY);
+    if (!bInside) {
+        // Away from the mouse no message goes out and no handler runs, so the later test
+        // would find the mouse outside as well: the step only clears took, as the shown
+        // and the active step each would (most windows, every frame, end here without a
+        // second climb through their ancestors).
+        if ((IsShown() && IsEnabled()) || IsActive()) {
+            bTook = false;
+        }
+        return;
+    }
     std::int32_t aiPoint[2] = {ms_iMouseX, ms_iMouseY};
 
     // The mouse messages go to the window itself and up through its ancestors; nothing is

@@ -112,8 +112,7 @@ bool RkWinMgr::Register(RkWin* pkWin) {
     if (!pkWin || IsRegistered(pkWin)) {
         return false;
     }
-    m_kRegistered.AddTail(RkWinPtr(pkWin));
-    m_kRegisteredIndex.insert(pkWin);
+    m_kRegisteredIndex.emplace(pkWin, m_kRegistered.AddTail(RkWinPtr(pkWin)));
     return true;
 }
 
@@ -122,15 +121,14 @@ void RkWinMgr::Unregister(RkWinPtr& spRef, RkWin* pkWin) {
     if (!pkWin) {
         return;
     }
-    m_kOpen.RemoveValue(pkWin);
-    m_kOpenIndex.erase(pkWin);
+    if (m_kOpenIndex.erase(pkWin) != 0) {
+        m_kOpen.RemoveValue(pkWin);
+    }
     m_bWheelUsed = false;
-    m_kRegisteredIndex.erase(pkWin);
-    for (auto pos = m_kRegistered.GetHeadPos(); pos; pos = m_kRegistered.GetNextPos(pos)) {
-        if (m_kRegistered.GetAt(pos) == pkWin) {
-            spRef = m_kRegistered.RemovePos(pos);
-            break;
-        }
+    if (auto it = m_kRegisteredIndex.find(pkWin); it != m_kRegisteredIndex.end()) {
+        auto pos = it->second;
+        m_kRegisteredIndex.erase(it);
+        spRef = m_kRegistered.RemovePos(pos);
     }
     ForgetWindow(pkWin);
 }
@@ -368,7 +366,11 @@ void RkWinMgr::DestroyAll() {
     while (!m_kRegistered.IsEmpty()) {
         RkWinPtr spWin = m_kRegistered.RemoveHead();
         m_kRegisteredIndex.erase(spWin);
-        m_kOpenIndex.erase(spWin);
+        // A window opened by another's OnDestroy must not stay in the open list once
+        // released.
+        if (m_kOpenIndex.erase(spWin) != 0) {
+            m_kOpen.RemoveValue(spWin);
+        }
         ForgetWindow(spWin);
         kReleased.push_back(spWin);
     }

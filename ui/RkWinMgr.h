@@ -21,6 +21,7 @@
 #include "ui/RkWinRequestQueue.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -199,8 +200,10 @@ private:
     bool m_bMouseOverUI = false;
     bool m_bWheelUsed = false;
     // Membership of the two lists, so that the per-event and per-window tests do not walk
-    // them (hundreds of windows, several tests per window and frame).
-    std::unordered_set<const RkWin*> m_kRegisteredIndex;
+    // them (hundreds of windows, several tests per window and frame). A registered window
+    // maps to its node of the registered list, so that unregistering (every window a
+    // screen change destroys) takes it out without a walk.
+    std::unordered_map<const RkWin*, RkTList<RkWinPtr>::Iterator> m_kRegisteredIndex;
     std::unordered_set<const RkWin*> m_kOpenIndex;
 };
 

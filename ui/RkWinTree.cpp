@@ -46,65 +46,36 @@ NiAVObjectPtr RkWin::SetAt(unsigned int uiIndex, NiAVObject* pkChild) {
 }
 
 void RkWin::RefreshChildWinSlots() const {
-    m_kChildWinSlots.resize(m_kChildren.GetSize());
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        m_kChildWinSlots[i] = {pkChild, FromObject(pkChild)};
+    const unsigned int uiSize = m_kChildren.GetSize();
+    m_kChildWinSlots.resize(uiSize);
+    m_kNextChildWinSlot.resize(uiSize);
+    m_kPrevChildWinSlot.resize(uiSize);
+    std::int32_t iPrev = -1;
+    for (unsigned int i = 0; i < uiSize; ++i) {
+        RkWin* pkWin = FromObject(m_kChildren.GetAt(i));
+        m_kChildWinSlots[i] = pkWin;
+        if (pkWin) {
+            iPrev = static_cast<std::int32_t>(i);
+        }
+        m_kPrevChildWinSlot[i] = iPrev;
+    }
+    auto iNext = static_cast<std::int32_t>(uiSize);
+    for (unsigned int i = uiSize; i > 0; --i) {
+        if (m_kChildWinSlots[i - 1]) {
+            iNext = static_cast<std::int32_t>(i - 1);
+        }
+        m_kNextChildWinSlot[i - 1] = iNext;
     }
     m_bChildWinSlotsStale = false;
 }
 
 RkWin* RkWin::ChildWinAt(unsigned int uiIndex) const {
-    if (m_bChildWinSlotsStale || m_kChildWinSlots.size() != m_kChildren.GetSize()) {
-        RefreshChildWinSlots();
-    }
-    NiAVObject* pkChild = m_kChildren.GetAt(uiIndex);
-    const ChildWinSlot& kSlot = m_kChildWinSlots[uiIndex];
-    // Every change of the child array passes the overrides above; should one ever not,
-    // the slot no longer names its child and the kind is tested again.
-    return kSlot.m_pkObject == pkChild ? kSlot.m_pkWin : FromObject(pkChild);
+    EnsureChildWinSlots();
+    return uiIndex < m_kChildWinSlots.size() ? m_kChildWinSlots[uiIndex] : nullptr;
 }
 
 RkWin* RkWin::GetParentWin() const {
     return FromObject(GetParent());
-}
-
-RkWin* RkWin::GetNextChildWin(std::int32_t& index) const {
-    if (index < 0) {
-        index = 0;
-    }
-    const std::int32_t iSize = static_cast<std::int32_t>(m_kChildren.GetSize());
-    for (; index < iSize; ++index) {
-        if (RkWin* pkChild = ChildWinAt(static_cast<unsigned int>(index))) {
-            ++index;
-            return pkChild;
-        }
-    }
-    return nullptr;
-}
-
-RkWin* RkWin::GetLastChildWin(std::int32_t& index) const {
-    index = static_cast<std::int32_t>(m_kChildren.GetSize()) - 1;
-    for (; index >= 0; --index) {
-        if (RkWin* pkChild = ChildWinAt(static_cast<unsigned int>(index))) {
-            return pkChild;
-        }
-    }
-    return nullptr;
-}
-
-RkWin* RkWin::GetPrevChildWin(std::int32_t& index) const {
-    const std::int32_t iSize = static_cast<std::int32_t>(m_kChildren.GetSize());
-    if (index >= iSize) {
-        index = iSize - 1;
-    }
-    for (; index >= 0; --index) {
-        if (RkWin* pkChild = ChildWinAt(static_cast<unsigned int>(index))) {
-            --index;
-            return pkChild;
-        }
-    }
-    return nullptr;
 }
 
 bool RkWin::IsShownWithParents() const {

@@ -14,15 +14,20 @@ namespace {
 
 constexpr std::uint32_t kChildrenPerWindow = 8;
 
-// A manager with `count` open windows in a grid, each with a row of child controls.
+// A manager with `count` open windows in a grid, each with a row of child controls and,
+// when asked, `geometry` plain nodes before each control (the quads and texts a real
+// window holds beside its child windows).
 struct OpenWindows {
-    explicit OpenWindows(std::int64_t count) {
+    explicit OpenWindows(std::int64_t count, std::int64_t geometry = 0) {
         kMgr.Init();
         for (std::int64_t i = 0; i < count; ++i) {
             const auto x = static_cast<std::int32_t>((i % 16) * 60);
             const auto y = static_cast<std::int32_t>((i / 16) % 12 * 60);
             RkWin* pkWin = RkWin::New(x, y, 56, 56, nullptr, "win", static_cast<std::int32_t>(i));
             for (std::uint32_t c = 0; c < kChildrenPerWindow; ++c) {
+                for (std::int64_t g = 0; g < geometry; ++g) {
+                    pkWin->AttachChild(new NiNode());
+                }
                 RkWin::New(static_cast<std::int32_t>(c * 7), 4, 6, 6, pkWin, "control",
                            static_cast<std::int32_t>(c));
             }
@@ -36,8 +41,10 @@ struct OpenWindows {
     std::vector<RkWin*> kWindows;
 };
 
+// Goal: the window walks cost per child window, not per child object, so that geometry
+// beside the controls (second argument: nodes before each control) adds little.
 void BM_FrameStep(benchmark::State& state) {
-    OpenWindows kSetup(state.range(0));
+    OpenWindows kSetup(state.range(0), state.range(1));
     float fTime = 0.0f;
     for (auto _ : state) {
         // The cursor wanders over the grid; a click every eighth frame.
@@ -55,7 +62,7 @@ void BM_FrameStep(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * (1 + kChildrenPerWindow));
 }
-BENCHMARK(BM_FrameStep)->Arg(50)->Arg(200)->Arg(400);
+BENCHMARK(BM_FrameStep)->Args({50, 0})->Args({200, 0})->Args({400, 0})->Args({200, 6});
 
 // A chain of `depth` windows; the message goes up from the leaf and down from the root.
 void BM_MessageThroughDeepTree(benchmark::State& state) {

@@ -18,9 +18,13 @@ public:
     void Layout() override {
         SpScreenText::Layout();
         ++m_iLayouts;
+        m_iOrder = ++ms_iClock;
         m_kPageCounts.push_back(GetPageCount());
     }
+    static inline int ms_iClock = 0;
     int m_iLayouts = 0;
+    // When it was last laid out, on a clock shared by every recording text.
+    int m_iOrder = 0;
     std::vector<int> m_kPageCounts;
 };
 
@@ -89,6 +93,43 @@ TEST(CSpFontFlush, AFullCacheIsEmptiedAndRegisteredTextsComeBack) {
     first->SetFont(nullptr);
     EXPECT_EQ(font->GetRegisteredTextCount(), 0u);
     EXPECT_EQ(first->GetPageCount(), 0);
+}
+
+// The registry holds each text once, in the order registered, whatever order they leave
+// in: a text registered twice and then destroyed would otherwise leave a second entry that
+// the next flush lays out after the text is gone.
+TEST(CSpFontFlush, EachTextIsRegisteredOnceAndLeavesFromAnyPlace) {
+    NiPointer<RkFont> font = MakeFont(12, 0, 64, 1);
+    ASSERT_TRUE(font->IsReady());
+    std::vector<NiPointer<RecordingText>> texts;
+    for (const char* text : {"ab", "cd", "ef", "gh", "ij"}) {
+        texts.push_back(new RecordingText(text));
+        texts.back()->SetFont(font);
+    }
+    font->RegisterText(texts[2]);
+    font->RegisterText(nullptr);
+    EXPECT_EQ(font->GetRegisteredTextCount(), 5u);
+    // Out of the middle, the head and the tail; one not registered changes nothing.
+    texts[2] = nullptr;
+    texts[0]->SetFont(nullptr);
+    texts[4] = nullptr;
+    NiPointer<RecordingText> stranger = new RecordingText("zz");
+    font->UnregisterText(stranger);
+    EXPECT_EQ(font->GetRegisteredTextCount(), 2u);
+    // The ones left are laid out again by a flush, each once; the one put back comes last.
+    texts[0]->SetFont(font);
+    for (auto& text : texts) {
+        if (text) {
+            text->m_iLayouts = 0;
+        }
+    }
+    font->RelayoutAllTexts();
+    EXPECT_EQ(texts[0]->m_iLayouts, 1);
+    EXPECT_EQ(texts[1]->m_iLayouts, 1);
+    EXPECT_EQ(texts[3]->m_iLayouts, 1);
+    EXPECT_LT(texts[1]->m_iOrder, texts[3]->m_iOrder);
+    EXPECT_LT(texts[3]->m_iOrder, texts[0]->m_iOrder);
+    EXPECT_EQ(font->GetRegisteredTextCount(), 3u);
 }
 
 TEST(CSpFontFlush, AShortFlushGrowsThePageLimitForTheNextFlush) {

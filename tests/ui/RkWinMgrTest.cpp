@@ -58,6 +58,63 @@ TEST_F(WinMgrTest, RegistrationHoldsOneReferencePerWindow) {
     EXPECT_EQ(spNone, nullptr);
 }
 
+// Windows leave the registry from any place; the others keep their order (the first
+// window of a name is the first registered) and one registered again goes to the end.
+TEST_F(WinMgrTest, UnregisteringFromAnyPlaceKeepsTheOthersInOrder) {
+    std::vector<LogWin*> kWins;
+    for (const char* pcName : {"a", "same", "b", "same", "c"}) {
+        kWins.push_back(Make(pcName, 0, 0, 10, 10));
+    }
+    m_kMgr.Open(kWins[2]);
+    struct Step {
+        std::size_t uiWin;
+        std::uint32_t uiCount;
+        std::size_t uiFirstSame;
+    };
+    const Step akSteps[] = {{1, 4, 3}, {4, 3, 3}, {0, 2, 3}, {2, 1, 3}};
+    std::vector<RkWinPtr> kHeld;
+    for (const Step& kStep : akSteps) {
+        RkWinPtr spRef;
+        m_kMgr.Unregister(spRef, kWins[kStep.uiWin]);
+        EXPECT_EQ(spRef, kWins[kStep.uiWin]);
+        kHeld.push_back(spRef);
+        EXPECT_EQ(m_kMgr.GetRegisteredCount(), kStep.uiCount);
+        EXPECT_EQ(m_kMgr.FindWindowByName("same"), kWins[kStep.uiFirstSame]);
+    }
+    EXPECT_TRUE(m_kMgr.GetOpenWindows().empty());
+    EXPECT_TRUE(m_kMgr.Register(kWins[1]));
+    EXPECT_EQ(m_kMgr.FindWindowByName("same"), kWins[3]);
+    RkWinPtr spRef;
+    m_kMgr.Unregister(spRef, kWins[3]);
+    EXPECT_EQ(m_kMgr.FindWindowByName("same"), kWins[1]);
+    kHeld.push_back(spRef);
+}
+
+// A window that opens another while it is destroyed.
+class OpeningOnDestroyWin : public LogWin {
+public:
+    using LogWin::LogWin;
+    void OnDestroy() override {
+        LogWin::OnDestroy();
+        if (m_pkOpen) {
+            RkWinMgr::GetInstance()->Open(m_pkOpen);
+        }
+    }
+    RkWin* m_pkOpen = nullptr;
+};
+
+// Every window leaves the open list with the registry: one opened by another's OnDestroy
+// would otherwise stay in it, released.
+TEST_F(WinMgrTest, DestroyingEveryWindowLeavesNoneOpen) {
+    auto* pkOpener = new OpeningOnDestroyWin(&m_kLog, "opener");
+    ASSERT_TRUE(m_kMgr.Register(pkOpener));
+    pkOpener->Create(0, 0, 10, 10, nullptr, "opener", 0);
+    pkOpener->m_pkOpen = Make("late", 0, 0, 10, 10);
+    m_kMgr.DestroyAll();
+    EXPECT_EQ(m_kMgr.GetRegisteredCount(), 0u);
+    EXPECT_TRUE(m_kMgr.GetOpenWindows().empty());
+}
+
 TEST_F(WinMgrTest, OpenWindowsStackByLevelAndBringToFrontMovesTheTopLevelWindow) {
     LogWin* pkA = Make("A", 0, 0, 10, 10);
     LogWin* pkB = Make("B", 0, 0, 10, 10);

@@ -7,6 +7,7 @@
 #include "ui/RkWinBut.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -357,6 +358,49 @@ TEST_F(RkWinInMgr, NewRegistersCreatesAndShows) {
     EXPECT_EQ(pkWin->GetWorldTranslate().x, 110.0f) << "the parent updated its subtree";
 }
 
+// What the base step leaves in took (the caller's value may already be true: overrides
+// pass theirs along): a shown and enabled window reports whether the mouse is over it,
+// even under a hidden parent; any other leaves took as it was. Over a hidden window a
+// press still sends its messages.
+TEST_F(RkWinInMgr, TheBaseStepReportsTheMouseOnlyForShownEnabledWindows) {
+    struct Case {
+        const char* pcName;
+        bool bInside, bShown, bEnabled, bParentShown;
+        bool bTook;
+        std::vector<std::string> kLog;
+    };
+    const Case akCases[] = {
+        {"outside", false, true, true, true, false, {}},
+        {"outside, under a hidden parent", false, true, true, false, false, {}},
+        {"outside, hidden", false, false, true, true, true, {}},
+        {"outside, disabled", false, true, false, true, true, {}},
+        {"inside", true, true, true, true, true, {"child:msg4", "parent:msg4", "child:msg2", "parent:msg2"}},
+        {"inside, under a hidden parent", true, true, true, false, true, {"child:msg4", "parent:msg4", "child:msg2", "parent:msg2"}},
+        {"inside, hidden", true, false, true, true, true, {"child:msg4", "parent:msg4", "child:msg2", "parent:msg2"}},
+    };
+    LogWin* pkParent = Make("parent", 100, 100, 200, 200);
+    LogWin* pkChild = Make("child", 10, 10, 50, 50, pkParent);
+    m_kMgr.Open(pkParent);
+    for (const Case& kCase : akCases) {
+        pkParent->Show(kCase.bParentShown);
+        pkChild->Show(kCase.bShown);
+        pkChild->Enable(kCase.bEnabled);
+        ResetWinInput(kCase.bInside ? 120 : 20, 120);
+        PressLeft();
+        m_kLog.clear();
+        bool bTook = true;
+        pkChild->ProcessInput(bTook);
+        EXPECT_EQ(bTook, kCase.bTook) << kCase.pcName;
+        std::vector<std::string> kMessages;
+        for (const std::string& kEntry : m_kLog) {
+            if (kEntry.find(":msg") != std::string::npos) {
+                kMessages.push_back(kEntry);
+            }
+        }
+        EXPECT_EQ(kMessages, kCase.kLog) << kCase.pcName;
+    }
+}
+
 TEST_F(RkWinInMgr, PressInsideAChildPostsToTheParentAndIsConsumed) {
     LogWin* pkParent = Make("parent", 100, 100, 200, 200);
     LogWin* pkChild = Make("child", 10, 10, 50, 50, pkParent);
@@ -475,6 +519,84 @@ TEST_F(RkWinInMgr, EveryChildWindowIsWalkedFrontToBack) {
     RkWinDrop kDrag;
     EXPECT_FALSE(pkParent->RouteDropToChildren(&kDrag, 5, 5));
     EXPECT_EQ(m_kLog, (std::vector<std::string>{"d:drop", "c:drop", "b:drop", "a:drop"}));
+}
+
+// A window whose input step changes its parent's child array while the parent walks it.
+class ChangingWin : public WalkLogWin {
+public:
+    using WalkLogWin::WalkLogWin;
+    void ProcessInput(bool& bTook) override {
+        WalkLogWin::ProcessInput(bTook);
+        if (m_kChange) {
+            m_kChange();
+        }
+    }
+    std::function<void()> m_kChange;
+};
+
+// The walks read the child array as it is at each step: a window detached by an earlier
+// handler is not visited, one put in a slot not yet reached is, and geometry swapped in
+// or out between the windows changes nothing of the order.
+TEST_F(RkWinInMgr, ChildWalksFollowChangesMadeDuringTheWalk) {
+    struct Case {
+        const char* pcName;
+        // What the handler of "c" (the second visited) does to the parent's children,
+        // given the four windows a..d at slots 0, 2, 4, 6 with geometry between them.
+        std::function<void(RkWin&, std::vector<ChangingWin*>&)> kChange;
+        std::vector<std::string> kVisited;
+    };
+    const Case akCases[] = {
+        {"nothing", [](RkWin&, std::vector<ChangingWin*>&) {},
+         {"d:input", "c:input", "b:input", "a:input"}},
+        {"detach the next",
+         [](RkWin& kParent, std::vector<ChangingWin*>& kWins) { kParent.DetachChild(kWins[1]); },
+         {"d:input", "c:input", "a:input"}},
+        {"detach itself and the last",
+         [](RkWin& kParent, std::vector<ChangingWin*>& kWins) {
+             kParent.DetachChild(kWins[2]);
+             kParent.DetachChild(kWins[0]);
+         },
+         {"d:input", "c:input", "b:input"}},
+        {"a window replaces geometry not yet reached",
+         [this](RkWin& kParent, std::vector<ChangingWin*>&) {
+             kParent.SetAt(1, new WalkLogWin(&m_kLog, "e"));
+         },
+         {"d:input", "c:input", "b:input", "e:input", "a:input"}},
+        {"geometry replaces the next window",
+         [](RkWin& kParent, std::vector<ChangingWin*>&) { kParent.SetAt(2, new NiNode()); },
+         {"d:input", "c:input", "a:input"}},
+        {"a window appended behind the walk",
+         [this](RkWin& kParent, std::vector<ChangingWin*>&) {
+             kParent.AttachChild(new WalkLogWin(&m_kLog, "f"));
+         },
+         {"d:input", "c:input", "b:input", "a:input"}},
+    };
+    for (const Case& kCase : akCases) {
+        RkWinPtr spParent = new RkWin();
+        std::vector<ChangingWin*> kWins;
+        for (const char* pcName : {"a", "b", "c", "d"}) {
+            ChangingWin* pkChild = new ChangingWin(&m_kLog, pcName);
+            if (!kWins.empty()) {
+                spParent->AttachChild(new NiNode());
+            }
+            spParent->AttachChild(pkChild);
+            kWins.push_back(pkChild);
+        }
+        RkWin& kParent = *spParent;
+        kWins[2]->m_kChange = [&kParent, &kWins, &kCase] { kCase.kChange(kParent, kWins); };
+        m_kLog.clear();
+        spParent->ProcessChildInput();
+        EXPECT_EQ(m_kLog, kCase.kVisited) << kCase.pcName;
+    }
+    // The window put in slot 1 is walked by the next frame; so is the one appended.
+    RkWinPtr spParent = new RkWin();
+    spParent->AttachChild(new WalkLogWin(&m_kLog, "a"));
+    spParent->AttachChild(new NiNode());
+    spParent->SetAt(1, new WalkLogWin(&m_kLog, "e"));
+    spParent->AttachChild(new WalkLogWin(&m_kLog, "f"));
+    m_kLog.clear();
+    spParent->ProcessChildInput();
+    EXPECT_EQ(m_kLog, (std::vector<std::string>{"f:input", "e:input", "a:input"}));
 }
 
 TEST_F(RkWinInMgr, TooltipStandsAboveTheOwnerFacingTheScreenMiddle) {
