@@ -786,6 +786,13 @@ public:
     // saw none of the scene's lights. Then the animation advances to the actor clock unless
     // nothing about the char changed.
     virtual void SetEffectRoot(NiNode* node, bool rehung = false);
+    // Whether the last animation step left the tree's poses and bounds as they were (the
+    // char stood outside the view): only its actions, their keys and its placement moved.
+    bool IsTreeResting() const { return m_bTreeResting; }
+    // Whether the char's tree may keep its pose while it stands outside the view.
+    bool MayRestTree() const;
+    // Moves a resting tree's world transforms and bound along with its root.
+    void CarryRestingTree();
     bool IsVisible() const;
     bool IsShown() const { return m_ucShown != 0; }
     bool IsHidden() const { return m_ucHidden != 0; }
@@ -1047,6 +1054,8 @@ protected:
     NiPointer<NiAmbientLight> m_aspLights[2];
     std::uint8_t m_ucHidden = 1;
     std::uint8_t m_ucPreviousHidden = 0;
+    // A char outside the view keeps its pose; its tree only follows the root's placement.
+    bool m_bTreeResting = false;
     ActionMgr m_akActionMgr[3];
     std::uint16_t m_usTargetHandle = 0xFFFF;
     std::uint8_t m_ucKilled = 0;

@@ -171,6 +171,36 @@ TEST_F(FieldCharPass, EachCharIsTestedWithASphereOfAtLeast30) {
     }
 }
 
+// A hidden char's tree keeps its pose, so a char is hidden only when its drawn bound lies
+// outside the view too, not only the sphere about its feet.
+TEST_F(FieldCharPass, ACharWhoseBoundReachesIntoTheViewIsNotHidden) {
+    // The right side plane passes x = 125 at 500 ahead (as above).
+    m_kScene.GetCamera()->SetViewFrustum(
+        NiFrustum(-0.25f, 0.25f, 0.1875f, -0.1875f, 10.0f, 6000.0f));
+    struct Case {
+        const char* name;
+        float boundX;
+        float radius;
+        bool hidden;
+    } const cases[] = {
+        {"bound about the feet", 170.0f, 20.0f, true},
+        {"bound leaning into the view", 100.0f, 20.0f, false},
+        {"bound leaning further out", 240.0f, 20.0f, true},
+    };
+    std::vector<FieldPassChar*> chars;
+    for (const Case& c : cases) {
+        NiNodePtr node = new NiNode;
+        node->SetWorldBound(NiBound(NiPoint3(c.boundX, 500.0f, 0.0f), c.radius));
+        chars.push_back(&AddCharNode(node, NiPoint3(170.0f, 500.0f, 0.0f)));
+    }
+    m_kScene.UpdateCharacters(0.0f);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_EQ(m_kHidden.count(chars[i]->m_pkChar), 1u);
+        EXPECT_EQ(m_kHidden[chars[i]->m_pkChar], cases[i].hidden);
+    }
+}
+
 TEST_F(FieldCharPass, UnseenAndUnknownCharsAreNotHung) {
     FieldPassChar& unseen = AddChar(NiPoint3(0.0f, 500.0f, 0.0f));
     unseen.m_bVisible = false;
