@@ -405,6 +405,8 @@ public:
     // Shake events of the current action: kind (0-8) -> text-key time -> shake id.
     using ShakeTimes = std::map<float, std::int16_t>;
     ShakeTimes* GetShakeTimes(int kind);
+    // Whether any kind still waits for a time of the running action.
+    bool HasShakeEvents() const;
     void ClearShakeEvents();
     // The current action started: its shake tables are built anew from the text keys of
     // its sequence (each shake name with the two-character key at the same time).
@@ -1101,7 +1103,7 @@ protected:
     std::uint8_t m_ucTeam = 2;
     NiPointer<DirectionControllers> m_spDirections;
     ShakeTimes m_akShakeTimes[9];
-    std::map<int, ShakeTimes*> m_kShakeKinds;
+    bool m_bShakeKindsOpen = false;
 
     std::uint8_t m_ucAppear = 0;
     std::uint8_t m_ucRecordFlag = 0;
