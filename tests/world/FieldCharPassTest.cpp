@@ -201,6 +201,34 @@ TEST_F(FieldCharPass, ACharWhoseBoundReachesIntoTheViewIsNotHidden) {
     }
 }
 
+// A char keeps its pose while hidden and poses itself at its clock in the step the effect
+// root tells it: each char must learn this frame's sight result before that step, or a char
+// coming back into view would be drawn one frame in its old pose.
+TEST_F(FieldCharPass, EachCharLearnsItsSightBeforeItsAnimationStep) {
+    m_kScene.GetCamera()->SetViewFrustum(
+        NiFrustum(-0.25f, 0.25f, 0.1875f, -0.1875f, 10.0f, 6000.0f));
+    FieldPassChar& walker = AddChar(NiPoint3(400.0f, 500.0f, 0.0f), 20.0f);
+    AddChar(NiPoint3(0.0f, 500.0f, 0.0f), 20.0f);
+    std::vector<std::pair<Char*, bool>> told;   // (char, hidden) as each step ran
+    GetWorldServices().m_kSetCharEffectRoot = [this, &told](Char* actor, NiNode*, bool) {
+        told.emplace_back(actor, m_kHidden.at(actor));
+        m_kHidden.erase(actor);
+    };
+    m_kScene.UpdateCharacters(0.0f);
+    // The walker comes into view.
+    walker.m_kPosition = NiPoint3(0.0f, 500.0f, 0.0f);
+    NodeOf(walker)->SetWorldBound(NiBound(walker.m_kPosition, 20.0f));
+    m_kScene.UpdateCharacters(0.1f);
+    std::vector<bool> walkerSteps;
+    for (const auto& [actor, hidden] : told) {
+        if (actor == walker.m_pkChar) {
+            walkerSteps.push_back(hidden);
+        }
+    }
+    EXPECT_EQ(told.size(), 4u) << "every step found its char's sight result of the frame";
+    EXPECT_EQ(walkerSteps, (std::vector<bool>{true, false}));
+}
+
 TEST_F(FieldCharPass, UnseenAndUnknownCharsAreNotHung) {
     FieldPassChar& unseen = AddChar(NiPoint3(0.0f, 500.0f, 0.0f));
     unseen.m_bVisible = false;
