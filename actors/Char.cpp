@@ -12,7 +12,10 @@
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <type_traits>
 #include <cstring>
 #include <numbers>
 
@@ -113,10 +116,8 @@ Char::Char() : m_kJump(this), m_pkRows(std::make_unique<RowViews>()) {
 
     InstallCharDirectionHooks();
     m_spDirections = BuildMetamorphosisDirections(*this);
-    // Each shake kind has its own time map; the kind map is filled in this key order.
-    for (const int kind : {4, 0, 5, 1, 6, 2, 7, 3, 8}) {
-        m_kShakeKinds[kind] = &m_akShakeTimes[kind];
-    }
+    // Each shake kind has its own time map.
+    m_bShakeKindsOpen = true;
     ClearShakeEvents();
 }
 
@@ -144,7 +145,7 @@ Char::~Char() {
     MarkBeingDestroyed();
     RemoveAll(true);
     ClearShakeEvents();
-    m_kShakeKinds.clear();
+    m_bShakeKindsOpen = false;
     m_iLevel = -1;
     m_spDirections = nullptr;
 }
@@ -176,8 +177,13 @@ bool Char::StartUnmetamorphosis() {
 }
 
 Char::ShakeTimes* Char::GetShakeTimes(int kind) {
-    const auto it = m_kShakeKinds.find(kind);
-    return it == m_kShakeKinds.end() ? nullptr : it->second;
+    constexpr int kinds = static_cast<int>(std::extent_v<decltype(m_akShakeTimes)>);
+    return m_bShakeKindsOpen && kind >= 0 && kind < kinds ? &m_akShakeTimes[kind] : nullptr;
+}
+
+bool Char::HasShakeEvents() const {
+    return std::any_of(std::begin(m_akShakeTimes), std::end(m_akShakeTimes),
+                       [](const ShakeTimes& times) { return !times.empty(); });
 }
 
 void Char::ClearShakeEvents() {

@@ -405,6 +405,8 @@ public:
     // Shake events of the current action: kind (0-8) -> text-key time -> shake id.
     using ShakeTimes = std::map<float, std::int16_t>;
     ShakeTimes* GetShakeTimes(int kind);
+    // Whether any kind still waits for a time of the running action.
+    bool HasShakeEvents() const;
     void ClearShakeEvents();
     // The current action started: its shake tables are built anew from the text keys of
     // its sequence (each shake name with the two-character key at the same time).
@@ -786,6 +788,13 @@ public:
     // saw none of the scene's lights. Then the animation advances to the actor clock unless
     // nothing about the char changed.
     virtual void SetEffectRoot(NiNode* node, bool rehung = false);
+    // Whether the last animation step left the tree's poses and bounds as they were (the
+    // char stood outside the view): only its actions, their keys and its placement moved.
+    bool IsTreeResting() const { return m_bTreeResting; }
+    // Whether the char's tree may keep its pose while it stands outside the view.
+    bool MayRestTree() const;
+    // Moves a resting tree's world transforms and bound along with its root.
+    void CarryRestingTree();
     bool IsVisible() const;
     bool IsShown() const { return m_ucShown != 0; }
     bool IsHidden() const { return m_ucHidden != 0; }
@@ -1047,6 +1056,8 @@ protected:
     NiPointer<NiAmbientLight> m_aspLights[2];
     std::uint8_t m_ucHidden = 1;
     std::uint8_t m_ucPreviousHidden = 0;
+    // A char outside the view keeps its pose; its tree only follows the root's placement.
+    bool m_bTreeResting = false;
     ActionMgr m_akActionMgr[3];
     std::uint16_t m_usTargetHandle = 0xFFFF;
     std::uint8_t m_ucKilled = 0;
@@ -1092,7 +1103,7 @@ protected:
     std::uint8_t m_ucTeam = 2;
     NiPointer<DirectionControllers> m_spDirections;
     ShakeTimes m_akShakeTimes[9];
-    std::map<int, ShakeTimes*> m_kShakeKinds;
+    bool m_bShakeKindsOpen = false;
 
     std::uint8_t m_ucAppear = 0;
     std::uint8_t m_ucRecordFlag = 0;

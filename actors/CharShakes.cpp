@@ -78,7 +78,8 @@ void Char::OnActionStarted() {
 }
 
 void Char::DoOscillation() {
-    if (GetSystemOptions().m_ucCameraShake == 0 || !GetActorManager()) {
+    // Most chars of a crowd wait for no shake: nothing to look up for them each frame.
+    if (!HasShakeEvents() || GetSystemOptions().m_ucCameraShake == 0 || !GetActorManager()) {
         return;
     }
     const NiControllerSequence* sequence = ShakeSequence(*this, GetActionCode(false, nullptr, nullptr));

@@ -9,6 +9,7 @@
 #include "actors/Mover.h"
 #include "data/ActorTables.h"
 #include "engine/animation/NiActorManager.h"
+#include "engine/animation/NiControllerManager.h"
 #include "engine/core/NiMatrix3.h"
 #include "engine/core/NiNode.h"
 #include "world/FieldScene.h"
@@ -45,6 +46,18 @@ float CharUpdateViewDistance() {
 
 float CharUpdateDistanceToView(const NiPoint3& position) {
     return (position - FieldScene::Instance().GetViewCenter()).Length();
+}
+
+// The world transforms of a subtree from its parent's, without controllers or bounds.
+void CharUpdateCarryTransforms(NiAVObject* object) {
+    object->ComputeWorldTransform();
+    if (auto* node = NiDynamicCast<NiNode>(object)) {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+            if (NiAVObject* child = node->GetAt(i)) {
+                CharUpdateCarryTransforms(child);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -315,12 +328,60 @@ void Char::SetEffectRoot(NiNode* node, bool rehung) {
         if (m_ucFreeze) {
             return;
         }
+        // The actions, their text keys (hits, sounds, effects) and the ride go on whether
+        // the char is seen or not.
         m_spActorManager->Update(m_fActorClock);
         UpdateRide(m_fActorClock);
     }
-    if (!m_ucFreeze) {
-        m_spRoot->Update(m_fActorClock);
+    if (m_ucFreeze) {
+        return;
     }
+    if (m_ucHidden && MayRestTree()) {
+        // Outside the view nobody sees the pose: the sequences step on (their states and
+        // the frames a transition starts from stay those of the clock), the tree keeps its
+        // pose and only follows the root. Back in view the full update below runs in the
+        // same frame, at the clock.
+        if (m_spActorManager) {
+            if (NiControllerManager* sequences = m_spActorManager->GetControllerManager()) {
+                sequences->Update(m_fActorClock);
+            }
+        }
+        CarryRestingTree();
+        m_bTreeResting = true;
+        return;
+    }
+    m_spRoot->Update(m_fActorClock);
+    m_bTreeResting = false;
+}
+
+bool Char::MayRestTree() const {
+    // The local player is always posed; a vehicle and its riders place each other by
+    // their seat nodes.
+    const bool local = g_pkMainChar && static_cast<const Char*>(g_pkMainChar) == this;
+    return !local && !IsMover() && !m_kVehicle.Get();
+}
+
+void Char::CarryRestingTree() {
+    const NiTransform before = m_spRoot->GetWorldTransform();
+    m_spRoot->ComputeWorldTransform();
+    const NiTransform& after = m_spRoot->GetWorldTransform();
+    if (after == before || before.m_fScale == 0.0f) {
+        return;
+    }
+    // The nodes that effects, sounds and boards follow move with the root; the bound the
+    // next frame's cull reads moves with it as a whole (the pose it encloses is the same).
+    for (unsigned int i = 0; i < m_spRoot->GetArrayCount(); ++i) {
+        if (NiAVObject* child = m_spRoot->GetAt(i)) {
+            CharUpdateCarryTransforms(child);
+        }
+    }
+    NiTransform inverse;
+    before.Invert(inverse);
+    NiBound own;
+    own.SetTransformed(m_spRoot->GetWorldBound(), inverse);
+    NiBound moved;
+    moved.SetTransformed(own, after);
+    m_spRoot->SetWorldBound(moved);
 }
 
 void Char::RefreshAnimation() {
@@ -330,6 +391,7 @@ void Char::RefreshAnimation() {
     m_spActorManager->Update(m_fActorClock);
     UpdateRide(m_fActorClock);
     m_spRoot->Update(m_fActorClock);
+    m_bTreeResting = false;
 }
 
 // ---- quest marker ----------------------------------------------------------------------

@@ -168,8 +168,12 @@ void FieldScene::UpdateCharacters(float fTime) {
         if (bound.GetRadius() != 0.0f) {
             centre.z = bound.GetCenter().z;
         }
-        const bool hidden =
-            (m_spCamera && FramePassOutside(planes, centre, radius)) || pass.m_bHiddenBySkill;
+        // A char whose drawn bound still reaches into the view is not hidden: a hidden
+        // char's tree keeps its pose, which the view must not show.
+        const bool outside = m_spCamera && FramePassOutside(planes, centre, radius) &&
+                             (bound.GetRadius() == 0.0f ||
+                              FramePassOutside(planes, bound.GetCenter(), bound.GetRadius()));
+        const bool hidden = outside || pass.m_bHiddenBySkill;
         if (services.m_kSetCharHidden) {
             services.m_kSetCharHidden(pass.m_pkChar, hidden);
         }

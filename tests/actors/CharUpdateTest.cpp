@@ -1,18 +1,21 @@
 // The char's per-frame step: the distance cut of far NPCs, the sight test with its fades,
 // stealth against the local player, the toon-shading gates, the bone level of detail of a
 // model with a bone controller, the animation step that skips hidden chars, and the
-// preview actor that is always at its finest bone level.
+// preview actor that is always at its finest bone level; the tree of a char outside the
+// view that keeps its pose while its actions, keys and placement go on.
 
 #include "actors/Avatar.h"
 #include "actors/Char.h"
 #include "actors/CharacterManager.h"
 #include "actors/MainChar.h"
+#include "tests/actors/ActionModelSupport.h"
 #include "tests/actors/CharTestSupport.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -298,6 +301,139 @@ TEST_F(CharBoneLodTest, AnimationStepSkipsHiddenSettledChars) {
     actor.Update(1.5f);
     actor.SetEffectRoot(nullptr);
     EXPECT_FLOAT_EQ(m_spActor->GetTime(), 1.5f);
+}
+
+// ---- the tree outside the view ------------------------------------------------------------
+
+// The chars of the fixture bind their models as the loader does.
+class CharRestProbe : public ActionModelChar {
+public:
+    using Char::BindModel;
+};
+class MainCharRestProbe : public MainChar {
+public:
+    using Char::BindModel;
+};
+
+// Two chars over the action model hung under their own nodes, on one clock: `m_pkChar`
+// leaves the view when the test says so, `m_kSeen` stays in it and shows the pose the clock
+// gives.
+class CharTreeRestTest : public ActionModelTest {
+protected:
+    void SetUp() override {
+        ActionModelTest::SetUp();
+        m_spSeenActor = NiActorManager::Create("Act\\actor.kfm");
+        ASSERT_NE(m_spSeenActor, nullptr);
+        auto probe = std::make_unique<CharRestProbe>();
+        ASSERT_TRUE(probe->BindModel(m_spActor));
+        m_pkChar = std::move(probe);
+        ASSERT_TRUE(m_kSeen.BindModel(m_spSeenActor));
+        for (Char* actor : Both()) {
+            actor->SetReadyToShow(true);
+            actor->SetPositionAndHeading(NiPoint3(0, 0, 0), NiPoint3(0, 1, 0));
+            actor->PlayAction(AM_IDLE, false, false);
+        }
+        Frame(false);
+    }
+    void TearDown() override {
+        g_pkMainChar = nullptr;
+        m_kSeen.SetActorManager(nullptr);
+        m_spSeenActor = nullptr;
+        ActionModelTest::TearDown();
+    }
+    // One frame: the chars' steps, then the scene's sight result and animation step.
+    void Frame(bool outside) {
+        m_fNow += 1.0f / 60.0f;
+        for (Char* actor : Both()) {
+            actor->Update(m_fNow);
+            actor->SetHiddenInView(actor == m_pkChar.get() && outside);
+            actor->SetEffectRoot(nullptr);
+        }
+    }
+    void Frames(float seconds, bool outside) {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+            Frame(outside);
+        }
+    }
+    std::array<Char*, 2> Both() { return {m_pkChar.get(), &m_kSeen}; }
+    static NiAVObject* Bone(const Char& actor) {
+        return actor.GetRootNode()->GetObjectByName("Bip01");
+    }
+
+    NiActorManagerPtr m_spSeenActor;
+    CharRestProbe m_kSeen;
+};
+
+TEST_F(CharTreeRestTest, OutsideTheViewThePoseRestsButKeysAndActionsGoOn) {
+    ASSERT_NE(Bone(*m_pkChar), nullptr);
+    ASSERT_TRUE(m_pkChar->PlayAction(AM_SWING, false, false));
+    ASSERT_TRUE(m_kSeen.PlayAction(AM_SWING, false, false));
+    Frame(true);
+    const NiPoint3 rested = Bone(*m_pkChar)->GetTranslate();
+    Frames(0.8f, true);
+    EXPECT_TRUE(m_pkChar->IsTreeResting());
+    EXPECT_EQ(Bone(*m_pkChar)->GetTranslate(), rested) << "the pose was computed off screen";
+    EXPECT_NE(Bone(m_kSeen)->GetTranslate(), rested) << "the swing moves the bone";
+    // The swing's "AE12345" key (0.5 s) played its effect row for both, on time.
+    EXPECT_EQ(m_kEffects.GetSkillEffectCount(), 2u);
+    EXPECT_EQ(m_spActor->GetCurrentSequenceID(), m_spSeenActor->GetCurrentSequenceID());
+
+    // Back in view: the very frame shows the pose of the clock, as the seen twin's.
+    Frame(false);
+    EXPECT_FALSE(m_pkChar->IsTreeResting());
+    const NiPoint3 back = Bone(*m_pkChar)->GetTranslate();
+    const NiPoint3 seen = Bone(m_kSeen)->GetTranslate();
+    EXPECT_NEAR(back.x, seen.x, 1e-4f);
+    EXPECT_NEAR(back.y, seen.y, 1e-4f);
+    EXPECT_NEAR(back.z, seen.z, 1e-4f);
+    // The swing's end and the return to idle came while it was away or come now alike.
+    Frames(2.0f, true);
+    Frame(false);
+    EXPECT_EQ(m_spActor->GetCurrentSequenceID(), m_spSeenActor->GetCurrentSequenceID());
+    EXPECT_NEAR(Bone(*m_pkChar)->GetTranslate().x, Bone(m_kSeen)->GetTranslate().x, 1e-4f);
+}
+
+TEST_F(CharTreeRestTest, ARestingTreeFollowsItsRootAndItsBoundMovesWithIt) {
+    Frame(true);
+    const NiPoint3 boneBefore = Bone(*m_pkChar)->GetWorldTranslate();
+    const NiBound boundBefore = m_pkChar->GetRootNode()->GetWorldBound();
+    const NiPoint3 pose = Bone(*m_pkChar)->GetTranslate();
+    // Walks 40 to the east, out of view.
+    m_pkChar->SetPositionAndHeading(NiPoint3(40, 0, 0), NiPoint3(0, 1, 0));
+    Frame(true);
+    ASSERT_TRUE(m_pkChar->IsTreeResting());
+    EXPECT_EQ(Bone(*m_pkChar)->GetTranslate(), pose) << "still the old pose";
+    const NiPoint3 moved = Bone(*m_pkChar)->GetWorldTranslate() - boneBefore;
+    const NiPoint3 root = m_pkChar->GetRootNode()->GetWorldTranslate();
+    EXPECT_NEAR(root.x, 40.0f, 1e-4f) << "the nodes others follow are where the char is";
+    EXPECT_NEAR(moved.x, 40.0f, 1e-4f);
+    EXPECT_NEAR(moved.y, 0.0f, 1e-4f);
+    const NiBound& boundAfter = m_pkChar->GetRootNode()->GetWorldBound();
+    EXPECT_NEAR(boundAfter.GetCenter().x - boundBefore.GetCenter().x, 40.0f, 1e-4f)
+        << "the next frame's cull reads the bound where the char stands";
+    EXPECT_FLOAT_EQ(boundAfter.GetRadius(), boundBefore.GetRadius());
+}
+
+TEST_F(CharTreeRestTest, TheLocalPlayerIsAlwaysPosed) {
+    g_pkMainChar = nullptr;
+    MainCharRestProbe player;
+    ASSERT_TRUE(player.BindModel(m_spActor));
+    m_pkChar->SetActorManager(nullptr);
+    g_pkMainChar = &player;
+    player.SetReadyToShow(true);
+    player.PlayAction(AM_SWING, false, false);
+    std::vector<NiPoint3> poses;
+    for (int frame = 0; frame < 30; ++frame) {
+        m_fNow += 1.0f / 60.0f;
+        player.Update(m_fNow);
+        player.SetHiddenInView(true);
+        player.SetEffectRoot(nullptr);
+        poses.push_back(player.GetRootNode()->GetObjectByName("Bip01")->GetTranslate());
+    }
+    EXPECT_FALSE(player.IsTreeResting());
+    EXPECT_NE(poses.front(), poses.back()) << "the local player's pose moved on";
+    g_pkMainChar = nullptr;
+    player.SetActorManager(nullptr);
 }
 
 } // namespace

@@ -171,6 +171,64 @@ TEST_F(FieldCharPass, EachCharIsTestedWithASphereOfAtLeast30) {
     }
 }
 
+// A hidden char's tree keeps its pose, so a char is hidden only when its drawn bound lies
+// outside the view too, not only the sphere about its feet.
+TEST_F(FieldCharPass, ACharWhoseBoundReachesIntoTheViewIsNotHidden) {
+    // The right side plane passes x = 125 at 500 ahead (as above).
+    m_kScene.GetCamera()->SetViewFrustum(
+        NiFrustum(-0.25f, 0.25f, 0.1875f, -0.1875f, 10.0f, 6000.0f));
+    struct Case {
+        const char* name;
+        float boundX;
+        float radius;
+        bool hidden;
+    } const cases[] = {
+        {"bound about the feet", 170.0f, 20.0f, true},
+        {"bound leaning into the view", 100.0f, 20.0f, false},
+        {"bound leaning further out", 240.0f, 20.0f, true},
+    };
+    std::vector<FieldPassChar*> chars;
+    for (const Case& c : cases) {
+        NiNodePtr node = new NiNode;
+        node->SetWorldBound(NiBound(NiPoint3(c.boundX, 500.0f, 0.0f), c.radius));
+        chars.push_back(&AddCharNode(node, NiPoint3(170.0f, 500.0f, 0.0f)));
+    }
+    m_kScene.UpdateCharacters(0.0f);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_EQ(m_kHidden.count(chars[i]->m_pkChar), 1u);
+        EXPECT_EQ(m_kHidden[chars[i]->m_pkChar], cases[i].hidden);
+    }
+}
+
+// A char keeps its pose while hidden and poses itself at its clock in the step the effect
+// root tells it: each char must learn this frame's sight result before that step, or a char
+// coming back into view would be drawn one frame in its old pose.
+TEST_F(FieldCharPass, EachCharLearnsItsSightBeforeItsAnimationStep) {
+    m_kScene.GetCamera()->SetViewFrustum(
+        NiFrustum(-0.25f, 0.25f, 0.1875f, -0.1875f, 10.0f, 6000.0f));
+    FieldPassChar& walker = AddChar(NiPoint3(400.0f, 500.0f, 0.0f), 20.0f);
+    AddChar(NiPoint3(0.0f, 500.0f, 0.0f), 20.0f);
+    std::vector<std::pair<Char*, bool>> told;   // (char, hidden) as each step ran
+    GetWorldServices().m_kSetCharEffectRoot = [this, &told](Char* actor, NiNode*, bool) {
+        told.emplace_back(actor, m_kHidden.at(actor));
+        m_kHidden.erase(actor);
+    };
+    m_kScene.UpdateCharacters(0.0f);
+    // The walker comes into view.
+    walker.m_kPosition = NiPoint3(0.0f, 500.0f, 0.0f);
+    NodeOf(walker)->SetWorldBound(NiBound(walker.m_kPosition, 20.0f));
+    m_kScene.UpdateCharacters(0.1f);
+    std::vector<bool> walkerSteps;
+    for (const auto& [actor, hidden] : told) {
+        if (actor == walker.m_pkChar) {
+            walkerSteps.push_back(hidden);
+        }
+    }
+    EXPECT_EQ(told.size(), 4u) << "every step found its char's sight result of the frame";
+    EXPECT_EQ(walkerSteps, (std::vector<bool>{true, false}));
+}
+
 TEST_F(FieldCharPass, UnseenAndUnknownCharsAreNotHung) {
     FieldPassChar& unseen = AddChar(NiPoint3(0.0f, 500.0f, 0.0f));
     unseen.m_bVisible = false;

@@ -361,9 +361,20 @@ void ScreenBoardManager::UpdateCharBoards(float fTime) {
         if (g_pkMainChar && std::find(actors.begin(), actors.end(), g_pkMainChar) == actors.end()) {
             actors.push_back(g_pkMainChar);
         }
+        // The handles that have a board, sorted once rather than the board list walked per
+        // char; a new board (which may push out another) takes them again.
+        std::vector<std::uint16_t>& boarded = m_kBoardHandles;
+        const auto takeBoarded = [this, &boarded] {
+            boarded.clear();
+            for (const auto& board : m_kCharBoards) {
+                boarded.push_back(board->GetHandle());
+            }
+            std::sort(boarded.begin(), boarded.end());
+        };
+        takeBoarded();
         for (Char* actor : actors) {
             const std::uint16_t handle = actor->GetHandle();
-            if (FindCharBoard(handle)) {
+            if (std::binary_search(boarded.begin(), boarded.end(), handle)) {
                 continue;
             }
             if (actor->GetState() == kStoreMode) {
@@ -372,6 +383,7 @@ void ScreenBoardManager::UpdateCharBoards(float fTime) {
                 }
             } else if (ShouldShowCharBoard(handle)) {
                 CreateCharBoard(handle, *actor->GetNodePosition(), kUserCharBoard);
+                takeBoarded();
             }
         }
     }

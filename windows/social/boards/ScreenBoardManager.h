@@ -197,6 +197,7 @@ private:
     // Kept from frame to frame so that a settled crowd's frame allocates nothing: the
     // characters of the creation pass, the culled boards.
     std::vector<Char*> m_kPassChars;
+    std::vector<std::uint16_t> m_kBoardHandles;
     NiVisibleArray m_kVisible{1024, 1024};
     NiCullingProcess m_kCuller{&m_kVisible};
 };
