@@ -131,7 +131,9 @@ bool HookPassCharOfNode(NiAVObject* node, FieldPassChar& pass) {
     pass.m_bGatherObject = actor->IsGatherObject();
     pass.m_bDying = actor->IsKilled();
     const Party* party = Party::GetInstance();
-    pass.m_bPartyMember = party && party->FindMember(MakeCharName(actor->GetName())) != nullptr;
+    // Without members there is no name to make and look up for every char every frame.
+    pass.m_bPartyMember = party && party->GetMemberCount() != 0 &&
+                          party->FindMember(MakeCharName(actor->GetName())) != nullptr;
     // The overhead anchor comes with the name boards; until then the head is 10 up.
     pass.m_kHeadPoint = pass.m_kPosition + NiPoint3(0.0f, 0.0f, 10.0f);
     return true;
