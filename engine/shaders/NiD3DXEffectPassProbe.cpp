@@ -2,7 +2,6 @@
 
 #include "platform/D3D9States.h"
 
-
 HRESULT NiD3DXEffectPassProbe::QueryInterface(const GUID& iid, void** out) {
     if (!out) {
         return D3DERR_INVALIDCALL;
