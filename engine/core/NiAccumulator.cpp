@@ -6,6 +6,8 @@
 #include "engine/core/NiGeometry.h"
 #include "engine/core/NiPropertyState.h"
 #include "engine/core/NiRenderer.h"
+#include "engine/core/NiShader.h"
+#include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiZBufferProperty.h"
 
@@ -136,7 +138,17 @@ void NiAlphaAccumulator::AddVisibleObjects(const NiVisibleArray& objects) {
         const bool drawNow = !alpha->GetAlphaBlending() ||
                              (m_bObserveNoSortHint && alpha->GetNoSorter()) ||
                              (geometry.GetFlags() & NiAVObject::NO_SORT_MASK) != 0;
-        if (drawNow) {
+        const std::uint32_t passes = drawNow ? PassMajorPasses(geometry, *alpha, *state) : 0;
+        if (!m_kRun.empty() &&
+            (passes == 0 || passes != m_uiRunPasses ||
+             geometry.GetShader() != m_kRun.front()->GetShader())) {
+            DrawRun(renderer);
+        }
+        if (passes != 0) {
+            // What the run holds hides what follows: the underlay waits as before.
+            m_kRun.push_back(&geometry);
+            m_uiRunPasses = passes;
+        } else if (drawNow) {
             if (m_kUnderlay && !HidesWhatFollows(geometry, *alpha, *state)) {
                 RunUnderlay();
             }
@@ -145,6 +157,44 @@ void NiAlphaAccumulator::AddVisibleObjects(const NiVisibleArray& objects) {
             m_kItems.AddTail(&geometry);
         }
     }
+    DrawRun(renderer);
+}
+
+void NiAlphaAccumulator::DrawRun(NiRenderer* renderer) {
+    if (m_kRun.size() == 1) {
+        m_kRun.front()->RenderImmediate(renderer);
+    } else if (!m_kRun.empty()) {
+        NiShader* shader = m_kRun.front()->GetShader();
+        for (std::uint32_t pass = 0; pass < m_uiRunPasses; ++pass) {
+            shader->SetPassWindow(pass, 1);
+            for (NiGeometry* geometry : m_kRun) {
+                geometry->RenderImmediate(renderer);
+            }
+        }
+        shader->SetPassWindow(0, 0);
+    }
+    m_kRun.clear();
+    m_uiRunPasses = 0;
+}
+
+std::uint32_t NiAlphaAccumulator::PassMajorPasses(const NiGeometry& geometry,
+                                                  const NiAlphaProperty& alpha,
+                                                  const NiPropertyState& state) {
+    NiShader* shader = geometry.GetShader();
+    if (!shader || alpha.GetAlphaBlending()) {
+        return 0;
+    }
+    if (const NiStencilProperty* stencil = state.GetStencil(); stencil && stencil->GetStencilOn()) {
+        return 0;
+    }
+    if (const NiZBufferProperty* depth = state.GetZBuffer()) {
+        const std::uint32_t test = depth->GetTestFunction();
+        if (!depth->GetZBufferTest() || !depth->GetZBufferWrite() ||
+            (test != NiAlphaProperty::TEST_LESS && test != NiAlphaProperty::TEST_LESSEQUAL)) {
+            return 0;
+        }
+    }
+    return shader->GetPassMajorPassCount();
 }
 
 bool NiAlphaAccumulator::HidesWhatFollows(const NiGeometry& geometry, const NiAlphaProperty& alpha,

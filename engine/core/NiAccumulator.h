@@ -6,6 +6,7 @@
 #include "engine/core/NiObject.h"
 #include "engine/core/NiTPointerList.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,7 @@ class NiAlphaProperty;
 class NiCamera;
 class NiGeometry;
 class NiPropertyState;
+class NiRenderer;
 class NiVisibleArray;
 
 class NiAccumulator : public NiObject {
@@ -91,10 +93,22 @@ protected:
     // purpose (layers over a first layer of the same ground).
     static bool HidesWhatFollows(const NiGeometry& geometry, const NiAlphaProperty& alpha,
                                  const NiPropertyState& state);
+    // The passes of the geometry's shader when it may join a run drawn pass-major: the
+    // shader allows it, and the geometry neither blends nor turns the stencil on and keeps
+    // a less or less-equal depth test. 0 otherwise.
+    static std::uint32_t PassMajorPasses(const NiGeometry& geometry, const NiAlphaProperty& alpha,
+                                         const NiPropertyState& state);
+    // Draws the run gathered so far (pass-major when it holds more than one geometry).
+    void DrawRun(NiRenderer* renderer);
 
 private:
     bool m_bObserveNoSortHint = true;
     bool m_bSortByClosestPoint = false;
+    // Consecutive opaque geometry drawn at once with one multi-pass shader whose passes
+    // may be drawn pass-major: the driver then changes its fragment state once per pass
+    // instead of twice per geometry.
+    std::vector<NiGeometry*> m_kRun;
+    std::uint32_t m_uiRunPasses = 0;
 };
 
 NiSmartPointer(NiAlphaAccumulator);

@@ -29,6 +29,15 @@ public:
     // True in the base; implementations decide.
     virtual bool IsInitialized() { return true; }
 
+    // The number of passes when consecutive geometry drawn at once with this shader may
+    // be drawn pass-major (every geometry's first pass, then every geometry's second...)
+    // with the same picture: every pass writes depth behind a less or less-equal test and
+    // none blends. 0 (the base) when the shader's passes must stay together.
+    virtual std::uint32_t GetPassMajorPassCount() { return 0; }
+    // The passes the next draws with this shader carry out: `count` passes from `first`
+    // (passes past the shader's last are not drawn). A count of 0 means every pass again.
+    virtual void SetPassWindow(std::uint32_t /*first*/, std::uint32_t /*count*/) {}
+
     // How geometry names its shader in a file: the name (uint32 length, characters; 0 for
     // none) and the uint32 implementation. Loading always makes a shader holding both.
     static NiPointer<NiShader> LoadReference(NiStream& stream, bool& ok);

@@ -12,10 +12,12 @@
 #include "engine/shaders/NiD3DXEffectFactory.h"
 #include "engine/shaders/NiD3DXEffectFile.h"
 #include "engine/shaders/NiD3DXEffectParameter.h"
+#include "engine/shaders/NiD3DXEffectPassProbe.h"
 #include "engine/shaders/NiD3DXEffectStateManager.h"
 #include "engine/shaders/NiD3DXEffectTechnique.h"
 #include "platform/D3DXEffect.h"
 
+#include <algorithm>
 #include <vector>
 
 NiImplementRTTI(NiD3DXEffectShader, NiD3DShader);
@@ -195,6 +197,8 @@ std::uint32_t NiD3DXEffectShader::PreProcessPipeline(NiGeometry* geometry, NiSki
 std::uint32_t NiD3DXEffectShader::FirstPass() {
     m_uiCurrentPass = 0;
     m_uiPassCount = 0;
+    m_uiFirstDrawnPass = 0;
+    m_uiPassEnd = 0;
     if (!m_pkD3DXEffect) {
         return 0;
     }
@@ -204,21 +208,51 @@ std::uint32_t NiD3DXEffectShader::FirstPass() {
         return 0;
     }
     m_uiPassCount = passes;
-    if (passes == 0) {
-        m_pkD3DXEffect->End();
+    m_uiPassEnd = passes;
+    if (m_uiWindowCount != 0) {
+        m_uiFirstDrawnPass = std::min(m_uiWindowFirst, passes);
+        m_uiPassEnd = std::min(passes, m_uiFirstDrawnPass + m_uiWindowCount);
     }
-    return passes;
+    m_uiCurrentPass = m_uiFirstDrawnPass;
+    if (m_uiCurrentPass >= m_uiPassEnd) {
+        m_pkD3DXEffect->End();
+        return 0;
+    }
+    return m_uiPassEnd - m_uiCurrentPass;
 }
 
 std::uint32_t NiD3DXEffectShader::NextPass() {
     ++m_uiCurrentPass;
-    if (m_uiCurrentPass >= m_uiPassCount) {
+    if (m_uiCurrentPass >= m_uiPassEnd) {
         if (m_pkD3DXEffect) {
             m_pkD3DXEffect->End();
         }
         return 0;
     }
-    return m_uiPassCount - m_uiCurrentPass;
+    return m_uiPassEnd - m_uiCurrentPass;
+}
+
+void NiD3DXEffectShader::SetPassWindow(std::uint32_t first, std::uint32_t count) {
+    m_uiWindowFirst = count ? first : 0;
+    m_uiWindowCount = count;
+}
+
+std::uint32_t NiD3DXEffectShader::GetPassMajorPassCount() {
+    // A pass without a vertex program would take the transforms and buffers its first
+    // pass set up.
+    if (!m_pkD3DXEffect || !m_pkTechniqueHandle || !VertexShaderPresentAllPasses()) {
+        return 0;
+    }
+    if (m_pkProbedEffect != m_pkD3DXEffect) {
+        std::vector<std::vector<NiD3DXEffectPassProbe::SetState>> passes;
+        const bool probed =
+            NiD3DXEffectPassProbe::Probe(m_pkD3DXEffect, m_pkTechniqueHandle, passes);
+        m_uiPassMajorCount = probed && NiD3DXEffectPassProbe::PassesOrderFree(passes)
+                                 ? static_cast<std::uint32_t>(passes.size())
+                                 : 0;
+        m_pkProbedEffect = m_pkD3DXEffect;
+    }
+    return m_uiPassMajorCount;
 }
 
 std::uint32_t NiD3DXEffectShader::SetupTransformations(
@@ -231,7 +265,7 @@ std::uint32_t NiD3DXEffectShader::SetupTransformations(
     }
     if (m_pkTechnique && m_pkTechnique->HasVertexShaderInPass(m_uiCurrentPass)) {
         if (partition && m_pkD3DRenderer) {
-            if (m_uiCurrentPass == 0) {
+            if (m_uiCurrentPass == m_uiFirstDrawnPass) {
                 m_pkD3DRenderer->CalculateBoneMatrices(skin, world, m_uiBoneTranspose != 0,
                                                        m_uiBoneRows, true);
             }
@@ -274,7 +308,7 @@ std::uint32_t NiD3DXEffectShader::SetupShaderPrograms(
     if (!m_pkD3DXEffect) {
         return 0;
     }
-    if (m_uiCurrentPass == 0) {
+    if (m_uiCurrentPass == m_uiFirstDrawnPass) {
         NiD3DXEffectStateManager::ResetStageCoordinates(m_pkD3DRenderState);
     }
     NiD3DXEffectStateManager* manager = NiD3DXEffectStateManager::GetExisting();
@@ -291,7 +325,7 @@ std::uint32_t NiD3DXEffectShader::SetupShaderPrograms(
             m_pkD3DRenderState->SetTexture(stage, nullptr);
         }
     }
-    if (m_uiCurrentPass == 0 && m_pkD3DRenderState) {
+    if (m_uiCurrentPass == m_uiFirstDrawnPass && m_pkD3DRenderState) {
         NiDX9GeometryBufferData* data = buffer;
         if (!data && partition) {
             data = static_cast<NiDX9GeometryBufferData*>(partition->m_pvRendererData);

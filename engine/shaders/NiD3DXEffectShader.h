@@ -55,8 +55,14 @@ public:
                              NiSkinPartition::Partition* partition, NiDX9GeometryBufferData* buffer,
                              NiPropertyState* properties, NiDynamicEffectState* effects,
                              const NiTransform& world, const NiBound& bound) override;
+    // The window's first pass (every pass without a window); per geometry the set-up the
+    // first pass does (bones, stage coordinates, vertex format) is done by the first pass
+    // drawn.
     std::uint32_t FirstPass() override;
     std::uint32_t NextPass() override;
+    // Probed once per effect from the states its passes set.
+    std::uint32_t GetPassMajorPassCount() override;
+    void SetPassWindow(std::uint32_t first, std::uint32_t count) override;
     void OnDeviceLost() override;
     void OnDeviceReset() override;
     // Releases the effect (the file's and this shader's hold on it).
@@ -97,6 +103,12 @@ private:
     std::uint32_t m_uiBoneRows = 0;
     std::uint32_t m_uiBoneTranspose = 0;
     bool m_bSoftwareVP = false;
+    std::uint32_t m_uiWindowFirst = 0;
+    std::uint32_t m_uiWindowCount = 0; // 0: every pass
+    std::uint32_t m_uiFirstDrawnPass = 0;
+    std::uint32_t m_uiPassEnd = 0;
+    const void* m_pkProbedEffect = nullptr; // the effect m_uiPassMajorCount was probed on
+    std::uint32_t m_uiPassMajorCount = 0;
 };
 
 using NiD3DXEffectShaderPtr = NiPointer<NiD3DXEffectShader>;

@@ -4,7 +4,9 @@
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiGeometry.h"
+#include "engine/core/NiShader.h"
 #include "engine/core/NiSortAdjustNode.h"
+#include "engine/core/NiStencilProperty.h"
 #include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiZBufferProperty.h"
 
@@ -328,3 +330,93 @@ TEST_F(NiAccumulatorTest, ANodeWhollyInsideLetsItsChildrenSkipThePlanes) {
 }
 
 } // namespace
+
+namespace {
+
+// A shader whose passes the accumulator may draw pass-major; the shapes drawn with it
+// note the pass window they were drawn in.
+class PassMajorShader : public NiShader {
+public:
+    explicit PassMajorShader(std::uint32_t passes) : m_uiPasses(passes) {}
+    std::uint32_t GetPassMajorPassCount() override { return m_uiPasses; }
+    void SetPassWindow(std::uint32_t first, std::uint32_t count) override {
+        m_iWindow = count ? static_cast<int>(first) : -1;
+    }
+    std::uint32_t m_uiPasses;
+    int m_iWindow = -1; // -1: every pass
+};
+
+class PassNotingShape : public NamedShape {
+public:
+    using NamedShape::NamedShape;
+    void RenderImmediate(NiRenderer* renderer) override {
+        NiGeometry::RenderImmediate(renderer);
+        const auto* shader = static_cast<const PassMajorShader*>(GetShader());
+        std::string note = GetName();
+        if (shader && shader->m_iWindow >= 0) {
+            note += "/" + std::to_string(shader->m_iWindow);
+        }
+        g_drawn.push_back(note);
+    }
+};
+
+} // namespace
+
+// Consecutive opaque geometry drawn with one shader whose passes may go pass-major is
+// drawn every geometry's first pass, then every geometry's second; anything else between
+// them (blended geometry drawn at once, another shader, a one-pass shader, a depth test
+// or stencil the run cannot reorder, blended geometry kept for sorting) ends the run and
+// keeps its place; a run of one is drawn whole.
+TEST_F(NiAccumulatorTest, RunsOfMultiPassGeometryAreDrawnPassMajor) {
+    NiPointer<PassMajorShader> outline = new PassMajorShader(2);
+    NiPointer<PassMajorShader> other = new PassMajorShader(2);
+    NiPointer<PassMajorShader> single = new PassMajorShader(0);
+    enum Kind { RUN, BLENDED_AT_ONCE, BLENDED_SORTED, OTHER_SHADER, ONE_PASS, GREATER_TEST, STENCIL };
+    struct Case {
+        const char* name;
+        std::vector<Kind> parts;
+        std::vector<std::string> drawn;
+    };
+    const std::vector<Case> cases = {
+        {"three parts", {RUN, RUN, RUN}, {"0/0", "1/0", "2/0", "0/1", "1/1", "2/1"}},
+        {"one part", {RUN}, {"0"}},
+        {"blended at once between",
+         {RUN, RUN, BLENDED_AT_ONCE, RUN, RUN},
+         {"0/0", "1/0", "0/1", "1/1", "2", "3/0", "4/0", "3/1", "4/1"}},
+        {"blended kept for sorting between",
+         {RUN, BLENDED_SORTED, RUN},
+         {"0", "2", "1"}},
+        {"another shader between", {RUN, RUN, OTHER_SHADER, RUN}, {"0/0", "1/0", "0/1", "1/1", "2", "3"}},
+        {"a one-pass shader between", {RUN, ONE_PASS, RUN}, {"0", "1", "2"}},
+        {"a greater depth test between", {RUN, GREATER_TEST, RUN, RUN}, {"0", "1", "2/0", "3/0", "2/1", "3/1"}},
+        {"a stencil between", {RUN, STENCIL, RUN}, {"0", "1", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_drawn.clear();
+        NiPointer<NiNode> scene = new NiNode;
+        for (size_t i = 0; i < c.parts.size(); ++i) {
+            auto* part = new PassNotingShape(std::to_string(i).c_str(), 5.0f + static_cast<float>(i));
+            const Kind kind = c.parts[i];
+            part->AddProperty(Blended(kind == BLENDED_AT_ONCE || kind == BLENDED_SORTED,
+                                      kind == BLENDED_AT_ONCE));
+            part->SetShader(kind == OTHER_SHADER ? other.Get()
+                            : kind == ONE_PASS   ? single.Get()
+                                                 : outline.Get());
+            if (kind == GREATER_TEST) {
+                auto* depth = new NiZBufferProperty;
+                depth->SetTestFunction(NiAlphaProperty::TEST_GREATER);
+                part->AddProperty(depth);
+            }
+            if (kind == STENCIL) {
+                auto* stencil = new NiStencilProperty;
+                stencil->SetStencilOn(true);
+                part->AddProperty(stencil);
+            }
+            scene->AttachChild(part);
+        }
+        Render(scene, new NiAlphaAccumulator);
+        EXPECT_EQ(g_drawn, c.drawn);
+        EXPECT_EQ(outline->m_iWindow, -1);
+    }
+}

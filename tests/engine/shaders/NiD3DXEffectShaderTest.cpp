@@ -45,6 +45,45 @@ technique TwoPasses
              VertexShader = compile vs_2_0 WithNormal(); PixelShader = compile ps_2_0 Both(); }
 }
 technique NoPasses { }
+technique OrderFree
+{
+    pass Outline { CullMode = CCW; ZEnable = true; ZWriteEnable = true; AlphaBlendEnable = false;
+                   VertexShader = compile vs_2_0 WithCoords(); PixelShader = compile ps_2_0 Plain(); }
+    pass Surface { CullMode = CW; ZEnable = true; ZWriteEnable = true;
+                   VertexShader = compile vs_2_0 WithCoords(); PixelShader = compile ps_2_0 Plain(); }
+}
+technique OnePass
+{
+    pass Surface { ZEnable = true; ZWriteEnable = true;
+                   VertexShader = compile vs_2_0 WithCoords(); PixelShader = compile ps_2_0 Plain(); }
+}
+technique SecondBlends
+{
+    pass Outline { ZEnable = true; ZWriteEnable = true;
+                   VertexShader = compile vs_2_0 WithCoords(); PixelShader = compile ps_2_0 Plain(); }
+    pass Glow { ZEnable = true; ZWriteEnable = true; AlphaBlendEnable = true;
+                VertexShader = compile vs_2_0 WithCoords(); PixelShader = compile ps_2_0 Plain(); }
+}
+technique GreaterTest
+{
+    pass Outline { ZEnable = true; ZWriteEnable = true; ZFunc = Greater;
+                   VertexShader = compile vs_2_0 WithCoords(); PixelShader = compile ps_2_0 Plain(); }
+    pass Surface { ZEnable = true; ZWriteEnable = true;
+                   VertexShader = compile vs_2_0 WithCoords(); PixelShader = compile ps_2_0 Plain(); }
+}
+technique CullLeaks
+{
+    pass Outline { CullMode = CCW; ZEnable = true; ZWriteEnable = true;
+                   VertexShader = compile vs_2_0 WithCoords(); PixelShader = compile ps_2_0 Plain(); }
+    pass Surface { ZEnable = true; ZWriteEnable = true;
+                   VertexShader = compile vs_2_0 WithCoords(); PixelShader = compile ps_2_0 Plain(); }
+}
+technique NoVertexProgram
+{
+    pass Outline { ZEnable = true; ZWriteEnable = true; PixelShader = compile ps_2_0 Plain(); }
+    pass Surface { ZEnable = true; ZWriteEnable = true;
+                   VertexShader = compile vs_2_0 WithCoords(); PixelShader = compile ps_2_0 Plain(); }
+}
 )";
 
 class NiD3DXEffectShaderTest : public NullRendererTest {
@@ -190,3 +229,55 @@ TEST_F(NiD3DXEffectShaderTest, TheStateManagerAnswersItsInterfacesAndRefusesCons
 }
 
 } // namespace
+
+// A technique may be drawn pass-major only when every pass tests and writes depth with a
+// less or less-equal test, none blends, and no later pass inherits a state an earlier one
+// set; the probe leaves the effect's own state manager in place.
+TEST_F(NiD3DXEffectShaderTest, OnlyDepthWritingUnblendedPassesMayBeDrawnPassMajor) {
+    const struct {
+        const char* technique;
+        std::uint32_t passes;
+    } cases[] = {
+        {"OrderFree", 2},     {"TwoPasses", 0},   {"OnePass", 0},         {"SecondBlends", 0},
+        {"GreaterTest", 0},   {"CullLeaks", 0},   {"NoVertexProgram", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.technique);
+        NiD3DXEffectShader* shader = Shader(c.technique);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_EQ(shader->GetPassMajorPassCount(), c.passes);
+        ID3DXEffectStateManager* manager = nullptr;
+        ASSERT_EQ(shader->GetEffect()->GetStateManager(&manager), D3D_OK);
+        EXPECT_EQ(manager, NiD3DXEffectStateManager::GetExisting());
+        if (manager) {
+            manager->Release();
+        }
+    }
+}
+
+// A pass window draws only its passes; the first pass drawn does the set-up of the first.
+TEST_F(NiD3DXEffectShaderTest, APassWindowBeginsAtItsFirstPassAndEndsAfterItsLast) {
+    NiD3DXEffectShader* shader = Shader("OrderFree");
+    ASSERT_NE(shader, nullptr);
+    const struct {
+        std::uint32_t first, count, drawn, begunAt;
+    } cases[] = {{0, 0, 2, 0}, {0, 1, 1, 0}, {1, 1, 1, 1}, {1, 5, 1, 1}, {2, 1, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window " << c.first << "+" << c.count);
+        shader->SetPassWindow(c.first, c.count);
+        ASSERT_EQ(shader->PreProcessPipeline(nullptr, nullptr, nullptr, nullptr, nullptr, m_kWorld,
+                                             m_kBound),
+                  0u);
+        std::uint32_t drawn = 0;
+        for (std::uint32_t left = shader->FirstPass(); left != 0; left = shader->NextPass()) {
+            if (drawn == 0) {
+                EXPECT_EQ(shader->GetCurrentPassIndex(), c.begunAt);
+            }
+            ++drawn;
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        // Ended: a second End is refused.
+        EXPECT_EQ(shader->GetEffect()->End(), D3DERR_INVALIDCALL);
+    }
+    shader->SetPassWindow(0, 0);
+}

@@ -7,6 +7,7 @@
 // colour, the ambient light and the directional light along the view (which meets the
 // front face's corner normals at 1 / sqrt 3).
 
+#include "engine/core/NiAccumulator.h"
 #include "engine/core/NiDynamicEffectState.h"
 #include "engine/core/NiLight.h"
 #include "engine/core/NiMaterialProperty.h"
@@ -15,6 +16,7 @@
 #include "engine/core/NiShaderFactory.h"
 #include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiTexturingProperty.h"
+#include "engine/core/NiVisibleArray.h"
 #include "engine/geometry/NiSkinData.h"
 #include "engine/geometry/NiSkinInstance.h"
 #include "engine/geometry/NiSkinPartition.h"
@@ -160,3 +162,58 @@ TEST_F(SkinningEffectGlTest, TheGreyscaleTechniqueDrawsTheLitSurfaceInGrey) {
 }
 
 } // namespace
+
+// Outlined parts drawn as one run of the accumulator go pass-major, each part keeping its
+// own bones in both passes: the picture is the one the parts drawn whole, one after
+// another, give.
+TEST_F(SkinningEffectGlTest, ARunOfOutlinedPartsDrawsThePictureOfThePartsDrawnWhole) {
+    NiD3DXEffectShader* shader = LoadTechnique("FxSkinningBaseMapWithOutLine");
+    ASSERT_NE(shader, nullptr);
+    ASSERT_EQ(shader->GetPassMajorPassCount(), 2u);
+    m_spMaterial->SetEmittance(NiColor(1.0f, 1.0f, 0.0f));
+    const float width = 0.1f;
+    ASSERT_TRUE(SetGlobalShaderConstant("OutlineWidth", sizeof(float), &width));
+    std::vector<SkinnedBar> bars(3);
+    for (size_t i = 0; i < bars.size(); ++i) {
+        SkinnedBar& bar = bars[i];
+        bar.Make();
+        auto* skin = static_cast<NiSkinInstance*>(bar.m_spShape->GetSkinInstance());
+        NiPointer<NiSkinPartition> partition = new NiSkinPartition;
+        ASSERT_TRUE(partition->MakePartitions(
+            *static_cast<NiTriBasedGeomData*>(bar.m_spShape->GetModelData()), *skin->GetSkinData(),
+            20, 4, true));
+        skin->SetSkinPartition(partition);
+        bar.m_spShape->AddProperty(m_spMaterial);
+        const float step = static_cast<float>(i);
+        bar.Move(NiPoint3(0.0f, 0.6f * step - 0.6f, 0.0f));
+        bar.m_spRoot->UpdateProperties();
+        bar.m_spRoot->Update(0.0f);
+        ASSERT_TRUE(NiShaderFactory::ApplyShader(bar.m_spShape, shader));
+    }
+    NiPointer<NiAlphaAccumulator> accumulator = new NiAlphaAccumulator;
+    const auto draw = [&](bool oneRun) {
+        EXPECT_TRUE(m_spRenderer->ClearBuffer(nullptr, NiRenderer::CLEAR_BACKBUFFER |
+                                                           NiRenderer::CLEAR_ZBUFFER));
+        NiVisibleArray visible(4, 4);
+        for (SkinnedBar& bar : bars) {
+            visible.Add(*bar.m_spShape);
+            if (!oneRun) {
+                accumulator->AddVisibleObjects(visible);
+                visible.RemoveAll();
+            }
+        }
+        accumulator->AddVisibleObjects(visible);
+        return ReadBackBuffer();
+    };
+    const std::vector<std::uint32_t> wholePixels = draw(false);
+    const std::vector<std::uint32_t> runPixels = draw(true);
+    EXPECT_TRUE(runPixels == wholePixels);
+    std::size_t outlined = 0;
+    for (std::uint32_t pixel : runPixels) {
+        outlined += pixel == 0xFF000000u;
+    }
+    EXPECT_GT(outlined, 0u);
+    for (SkinnedBar& bar : bars) {
+        bar.Release();
+    }
+}
