@@ -720,13 +720,13 @@ void CharacterManager::Update(float time) {
         // The animation step follows in the field scene's character pass (SetEffectRoot).
         actor->Update(time);
         const std::uint16_t handle = actor->GetHandle();
-        if (!m_kFadingHandles.empty() && m_kFadingHandles.count(handle) != 0 && !actor->IsFading()) {
+        if (m_kFadingHandles.count(handle) != 0 && !actor->IsFading()) {
             m_kFadingHandles.erase(handle);
             m_kDeleteHandles.insert(handle);
             platform::Log(platform::LogLevel::Debug, "Insert DeletedChar[ %s ]\n",
                           actor->GetName());
         }
-        if (!m_kDeleteHandles.empty() && m_kDeleteHandles.count(handle) != 0) {
+        if (m_kDeleteHandles.count(handle) != 0) {
             RemoveChar(actor);
             m_kDeleteHandles.erase(handle);
         }

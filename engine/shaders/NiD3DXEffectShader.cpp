@@ -243,7 +243,7 @@ std::uint32_t NiD3DXEffectShader::GetPassMajorPassCount() {
     if (!m_pkD3DXEffect || !m_pkTechniqueHandle || !VertexShaderPresentAllPasses()) {
         return 0;
     }
-    if (m_pkProbedEffect != m_pkD3DXEffect) {
+    if (m_pkProbedEffect != m_pkD3DXEffect || m_pkProbedTechnique != m_pkTechniqueHandle) {
         std::vector<std::vector<NiD3DXEffectPassProbe::SetState>> passes;
         const bool probed =
             NiD3DXEffectPassProbe::Probe(m_pkD3DXEffect, m_pkTechniqueHandle, passes);
@@ -251,6 +251,7 @@ std::uint32_t NiD3DXEffectShader::GetPassMajorPassCount() {
                                  ? static_cast<std::uint32_t>(passes.size())
                                  : 0;
         m_pkProbedEffect = m_pkD3DXEffect;
+        m_pkProbedTechnique = m_pkTechniqueHandle;
     }
     return m_uiPassMajorCount;
 }

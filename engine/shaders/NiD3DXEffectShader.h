@@ -107,7 +107,9 @@ private:
     std::uint32_t m_uiWindowCount = 0; // 0: every pass
     std::uint32_t m_uiFirstDrawnPass = 0;
     std::uint32_t m_uiPassEnd = 0;
-    const void* m_pkProbedEffect = nullptr; // the effect m_uiPassMajorCount was probed on
+    // The effect and technique m_uiPassMajorCount was probed on.
+    const void* m_pkProbedEffect = nullptr;
+    const void* m_pkProbedTechnique = nullptr;
     std::uint32_t m_uiPassMajorCount = 0;
 };
 
