@@ -8,9 +8,11 @@
 #include "engine/core/NiRenderer.h"
 #include "engine/core/NiShader.h"
 #include "engine/core/NiStencilProperty.h"
+#include "engine/core/NiTexturingProperty.h"
 #include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiZBufferProperty.h"
 
+#include <algorithm>
 #include <utility>
 
 NiImplementRTTI(NiAccumulator, NiObject);
@@ -165,6 +167,7 @@ void NiAlphaAccumulator::DrawRun(NiRenderer* renderer) {
         m_kRun.front()->RenderImmediate(renderer);
     } else if (!m_kRun.empty()) {
         NiShader* shader = m_kRun.front()->GetShader();
+        GroupRunByTexture();
         for (std::uint32_t pass = 0; pass < m_uiRunPasses; ++pass) {
             shader->SetPassWindow(pass, 1);
             for (NiGeometry* geometry : m_kRun) {
@@ -175,6 +178,44 @@ void NiAlphaAccumulator::DrawRun(NiRenderer* renderer) {
     }
     m_kRun.clear();
     m_uiRunPasses = 0;
+}
+
+void NiAlphaAccumulator::GroupRunByTexture() {
+    // Which group each geometry joins: its base texture's place among the run's textures,
+    // in the order they first appear. A handful of textures serve a crowd, so the list
+    // stays short.
+    m_kRunTextures.clear();
+    m_kRunGroups.clear();
+    bool grouped = true;
+    for (const NiGeometry* geometry : m_kRun) {
+        const NiPropertyState* state = geometry->GetRenderPropertyState();
+        const NiTexturingProperty* texturing = state ? state->GetTexturing() : nullptr;
+        const NiTexture* texture = texturing ? texturing->GetBaseTexture() : nullptr;
+        const auto found = std::find(m_kRunTextures.begin(), m_kRunTextures.end(), texture);
+        const auto group = static_cast<std::uint32_t>(found - m_kRunTextures.begin());
+        if (found == m_kRunTextures.end()) {
+            m_kRunTextures.push_back(texture);
+        }
+        grouped = grouped && (m_kRunGroups.empty() || group >= m_kRunGroups.back());
+        m_kRunGroups.push_back(group);
+    }
+    if (grouped) {
+        return;
+    }
+    // A stable counting sort: within a group the geometry keeps its order.
+    std::vector<std::uint32_t>& starts = m_kRunStarts;
+    starts.assign(m_kRunTextures.size() + 1, 0);
+    for (const std::uint32_t group : m_kRunGroups) {
+        ++starts[group + 1];
+    }
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        starts[i] += starts[i - 1];
+    }
+    m_kRunScratch.resize(m_kRun.size());
+    for (std::size_t i = 0; i < m_kRun.size(); ++i) {
+        m_kRunScratch[starts[m_kRunGroups[i]]++] = m_kRun[i];
+    }
+    m_kRun.swap(m_kRunScratch);
 }
 
 std::uint32_t NiAlphaAccumulator::PassMajorPasses(const NiGeometry& geometry,

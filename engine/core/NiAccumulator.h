@@ -15,6 +15,7 @@ class NiCamera;
 class NiGeometry;
 class NiPropertyState;
 class NiRenderer;
+class NiTexture;
 class NiVisibleArray;
 
 class NiAccumulator : public NiObject {
@@ -100,6 +101,12 @@ protected:
                                          const NiPropertyState& state);
     // Draws the run gathered so far (pass-major when it holds more than one geometry).
     void DrawRun(NiRenderer* renderer);
+    // Orders the run so that geometry of one base texture is drawn together, the groups in
+    // the order their textures first appear: within a pass the driver then changes its
+    // fragment state once per texture instead of once per geometry. As with the passes,
+    // the order of opaque geometry behind a less or less-equal depth test does not change
+    // the picture.
+    void GroupRunByTexture();
 
 private:
     bool m_bObserveNoSortHint = true;
@@ -109,6 +116,11 @@ private:
     // instead of twice per geometry.
     std::vector<NiGeometry*> m_kRun;
     std::uint32_t m_uiRunPasses = 0;
+    // GroupRunByTexture's working lists, kept between frames.
+    std::vector<const NiTexture*> m_kRunTextures;
+    std::vector<std::uint32_t> m_kRunGroups;
+    std::vector<std::uint32_t> m_kRunStarts;
+    std::vector<NiGeometry*> m_kRunScratch;
 };
 
 NiSmartPointer(NiAlphaAccumulator);

@@ -4,9 +4,12 @@
 #include "engine/core/NiCullAndRender.h"
 #include "engine/core/NiCullingProcess.h"
 #include "engine/core/NiGeometry.h"
+#include "engine/core/NiPixelData.h"
 #include "engine/core/NiShader.h"
 #include "engine/core/NiSortAdjustNode.h"
+#include "engine/core/NiSourceTexture.h"
 #include "engine/core/NiStencilProperty.h"
+#include "engine/core/NiTexturingProperty.h"
 #include "engine/core/NiVisibleArray.h"
 #include "engine/core/NiZBufferProperty.h"
 
@@ -418,5 +421,44 @@ TEST_F(NiAccumulatorTest, RunsOfMultiPassGeometryAreDrawnPassMajor) {
         Render(scene, new NiAlphaAccumulator);
         EXPECT_EQ(g_drawn, c.drawn);
         EXPECT_EQ(outline->m_iWindow, -1);
+    }
+}
+
+// Within a run the geometry of one base texture is drawn together in each pass, the
+// textures in the order they first appear and each texture's geometry in its own order;
+// geometry without a texture is a group of its own.
+TEST_F(NiAccumulatorTest, ARunIsDrawnTextureByTextureInEachPass) {
+    NiPointer<PassMajorShader> outline = new PassMajorShader(2);
+    NiPointer<NiPixelData> pixels = new NiPixelData(1, 1, NiPixelFormat::RGBA32, 1, 1);
+    NiPointer<NiSourceTexture> a = NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());
+    NiPointer<NiSourceTexture> b = NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());
+    struct Case {
+        const char* name;
+        std::vector<NiTexture*> textures; // one per part, in scene order
+        std::vector<std::string> drawn;
+    };
+    const std::vector<Case> cases = {
+        {"alternating", {a, b, a, b}, {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
+        {"already grouped", {a, a, b}, {"0/0", "1/0", "2/0", "0/1", "1/1", "2/1"}},
+        {"untextured among them", {nullptr, a, nullptr, a}, {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
+        {"one texture", {b, b, b}, {"0/0", "1/0", "2/0", "0/1", "1/1", "2/1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_drawn.clear();
+        NiPointer<NiNode> scene = new NiNode;
+        for (size_t i = 0; i < c.textures.size(); ++i) {
+            auto* part = new PassNotingShape(std::to_string(i).c_str(), 5.0f + static_cast<float>(i));
+            part->AddProperty(Blended(false));
+            if (c.textures[i]) {
+                auto* texturing = new NiTexturingProperty;
+                texturing->SetBaseTexture(c.textures[i]);
+                part->AddProperty(texturing);
+            }
+            part->SetShader(outline.Get());
+            scene->AttachChild(part);
+        }
+        Render(scene, new NiAlphaAccumulator);
+        EXPECT_EQ(g_drawn, c.drawn);
     }
 }
