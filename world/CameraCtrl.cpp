@@ -2,6 +2,7 @@
 
 #include "engine/core/NiMatrix3.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -116,14 +117,39 @@ void CameraCtrl::Smooth(float fTime) {
     m_fLastSmoothTime = fTime;
 }
 
-NiPoint3 CameraCtrl::ComputePosition() {
-    const float fPreviousPitch = m_fPitch;
-    m_fPitch = CameraWrapDegrees(m_fPitch + m_fPitchSpeed);
-    if (m_fPitchUpperLimit < m_fPitch && m_fPitch < m_fPitchLowerLimit) {
-        m_fPitch = fPreviousPitch;
+float CameraCtrl::StepPitch(float fPitch, float fStep) const {
+    if (!std::isfinite(fStep)) {
+        fStep = 0.0f;
     }
+    fPitch = CameraWrapDegrees(fPitch);
+    const float fNext = CameraWrapDegrees(fPitch + fStep);
+    const bool bBand = m_fPitchUpperLimit < m_fPitchLowerLimit;
+    const bool bInBand = bBand && m_fPitchUpperLimit < fPitch && fPitch < m_fPitchLowerLimit;
+    if (!bBand || bInBand) {
+        // Without a forbidden band every pitch is allowed; from inside it (where a script
+        // may have stored the pitch) a step that stays inside is refused.
+        const bool bNextInBand = bBand && m_fPitchUpperLimit < fNext && fNext < m_fPitchLowerLimit;
+        return bNextInBand ? fPitch : fNext;
+    }
+    // From an allowed pitch the step stops at the limit it would pass. Refusing the whole
+    // step instead would leave the camera where it was whenever the mouse moved far in
+    // one frame (a slow frame, a pointer that jumps), so that it could no longer be
+    // tilted to the limit at all.
+    const float fSigned = fPitch >= m_fPitchLowerLimit ? fPitch - 360.0f : fPitch;
+    const float fClamped =
+        std::clamp(fSigned + fStep, m_fPitchLowerLimit - 360.0f, m_fPitchUpperLimit);
+    return CameraWrapDegrees(fClamped);
+}
+
+NiPoint3 CameraCtrl::GetOrbitPosition() const {
     NiPoint3 kOffset = -m_kForwardAxis * m_fDistance;
     kOffset = CameraRotate(-m_kPitchAxis, m_fPitch, kOffset);
+    kOffset = CameraRotate(m_kYawAxis, m_fYaw, kOffset);
+    return m_kFocus + kOffset;
+}
+
+NiPoint3 CameraCtrl::ComputePosition() {
+    m_fPitch = StepPitch(m_fPitch, m_fPitchSpeed);
     if (!m_kYawSteps.empty()) {
         m_fYaw -= m_kYawSteps.front();
         m_kYawSteps.pop_front();
@@ -131,8 +157,7 @@ NiPoint3 CameraCtrl::ComputePosition() {
         m_fYaw -= m_fYawSpeed;
     }
     m_fYaw = CameraWrapDegrees(m_fYaw);
-    kOffset = CameraRotate(m_kYawAxis, m_fYaw, kOffset);
     m_fYawSpeed = 0.0f;
     m_fPitchSpeed = 0.0f;
-    return m_kFocus + kOffset;
+    return GetOrbitPosition();
 }

@@ -50,9 +50,13 @@ public:
     void QueueRotation(int iAmount);
     // The current distance closes 80 % of its gap per tenth of a second (at most).
     void Smooth(float fTime);
-    // The camera position for this frame; the pitch step is refused outside the allowed
+    // The camera position for this frame; a pitch step stops at the limit of the allowed
     // ranges, the speeds are used up.
     NiPoint3 ComputePosition();
+    // The position on the orbit for the present distance, pitch and yaw, nothing changed.
+    NiPoint3 GetOrbitPosition() const;
+    // The pitch a step of the given size leads to from the given pitch, within the limits.
+    float StepPitch(float fPitch, float fStep) const;
     // The zoom level from the target distance, without the rule's floor at 360.
     void UpdateZoomLevel();
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -89,18 +90,30 @@ TEST(CameraCtrl, ThePositionOrbitsTheFocusWithTheCamerasOwnPi) {
     EXPECT_LT(kPosition.y, 20.0f - 0.05f) << "with pi this would be 20";
 }
 
-TEST(CameraCtrl, PitchStepsOutsideTheAllowedRangesAreRefused) {
+TEST(CameraCtrl, PitchStepsStopAtTheAllowedRanges) {
     struct Case {
         float fPitch;
         float fSpeed;
         float fAfter;
     };
     const Case akCases[] = {
-        {80.0f, 20.0f, 80.0f},   // 100 lies in (89, 271)
+        {80.0f, 20.0f, 89.0f},   // 100 lies in (89, 271): the step stops at the limit
         {10.0f, -15.0f, 355.0f}, // wraps into the upper range
         {80.0f, 9.0f, 89.0f},    // the limits themselves are allowed
         {280.0f, -9.0f, 271.0f},
         {350.0f, 20.0f, 10.0f},
+        // One mouse delta of hundreds of pixels (0.35 degrees each) tilts as far as it can.
+        {35.0f, 105.0f, 89.0f},
+        {35.0f, -150.0f, 271.0f},
+        {300.0f, -1000.0f, 271.0f},
+        {10.0f, 1.0e9f, 89.0f},
+        {10.0f, -1.0e9f, 271.0f},
+        {45.0f, std::numeric_limits<float>::infinity(), 45.0f},
+        {45.0f, std::numeric_limits<float>::quiet_NaN(), 45.0f},
+        // A script stored a pitch inside the band: a step that stays inside is refused,
+        // one that leaves it is taken.
+        {180.0f, 10.0f, 180.0f},
+        {180.0f, -100.0f, 80.0f},
     };
     for (const Case& kCase : akCases) {
         CameraCtrl kCamera = MakeFieldCamera();
