@@ -46,6 +46,7 @@ public:
     void ForgetProgramShader(std::uint64_t serial);
     // The GL table the device calls through (for tests that count its calls).
     gl::GlApi& ApiForTest() { return m_spContext->m_kApi; }
+    GlStateShadow& StateForTest() { return m_spContext->m_kState; }
     // Linked programs alive (for tests).
     std::size_t GetLinkedProgramCount() const { return m_kPrograms.size(); }
 
@@ -139,6 +140,7 @@ private:
     std::vector<std::vector<VertexArray>> m_kSpareArrays;
 
     const gl::GlApi& Api() const { return m_spContext->m_kApi; }
+    GlStateShadow& State() const { return m_spContext->m_kState; }
     // Makes the back buffers and the automatic depth buffer the device does not hold yet,
     // then binds them.
     bool BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters);
