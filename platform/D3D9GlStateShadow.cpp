@@ -163,9 +163,7 @@ void GlStateShadow::LoadMatrix(GLenum mode, const GLfloat* matrix) {
 }
 
 void GlStateShadow::UseProgram(GLuint program) {
-    if (Changes(SLOT_PROGRAM, program)) {
-        m_rkApi.UseProgram(program);
-    }
+    Send(m_rkApi.UseProgram, SLOT_PROGRAM, program);
 }
 
 void GlStateShadow::ForgetProgram() {
@@ -224,39 +222,27 @@ void GlStateShadow::ColorMask(bool r, bool g, bool b, bool a) {
 }
 
 void GlStateShadow::DepthMask(GLboolean flag) {
-    if (Changes(SLOT_DEPTH_MASK, flag)) {
-        m_rkApi.DepthMask(flag);
-    }
+    Send(m_rkApi.DepthMask, SLOT_DEPTH_MASK, flag);
 }
 
 void GlStateShadow::StencilMask(GLuint mask) {
-    if (Changes(SLOT_STENCIL_MASK, mask)) {
-        m_rkApi.StencilMask(mask);
-    }
+    Send(m_rkApi.StencilMask, SLOT_STENCIL_MASK, mask);
 }
 
 void GlStateShadow::DepthFunc(GLenum func) {
-    if (Changes(SLOT_DEPTH_FUNC, func)) {
-        m_rkApi.DepthFunc(func);
-    }
+    Send(m_rkApi.DepthFunc, SLOT_DEPTH_FUNC, func);
 }
 
 void GlStateShadow::Scissor(GLint x, GLint y, GLsizei w, GLsizei h) {
-    if (Changes(SLOT_SCISSOR, x, y, w, h)) {
-        m_rkApi.Scissor(x, y, w, h);
-    }
+    Send(m_rkApi.Scissor, SLOT_SCISSOR, x, y, w, h);
 }
 
 void GlStateShadow::Viewport(GLint x, GLint y, GLsizei w, GLsizei h) {
-    if (Changes(SLOT_VIEWPORT, x, y, w, h)) {
-        m_rkApi.Viewport(x, y, w, h);
-    }
+    Send(m_rkApi.Viewport, SLOT_VIEWPORT, x, y, w, h);
 }
 
 void GlStateShadow::DepthRange(GLdouble n, GLdouble f) {
-    if (Changes(SLOT_DEPTH_RANGE, n, f)) {
-        m_rkApi.DepthRange(n, f);
-    }
+    Send(m_rkApi.DepthRange, SLOT_DEPTH_RANGE, n, f);
 }
 
 void GlStateShadow::BlendFuncSeparate(GLenum s, GLenum d, GLenum sa, GLenum da) {
@@ -280,21 +266,15 @@ void GlStateShadow::BlendEquationSeparate(GLenum mode, GLenum alpha) {
 }
 
 void GlStateShadow::BlendColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-    if (Changes(SLOT_BLEND_COLOUR, r, g, b, a)) {
-        m_rkApi.BlendColor(r, g, b, a);
-    }
+    Send(m_rkApi.BlendColor, SLOT_BLEND_COLOUR, r, g, b, a);
 }
 
 void GlStateShadow::AlphaFunc(GLenum func, GLclampf ref) {
-    if (Changes(SLOT_ALPHA_FUNC, func, ref)) {
-        m_rkApi.AlphaFunc(func, ref);
-    }
+    Send(m_rkApi.AlphaFunc, SLOT_ALPHA_FUNC, func, ref);
 }
 
 void GlStateShadow::CullFace(GLenum mode) {
-    if (Changes(SLOT_CULL_FACE, mode)) {
-        m_rkApi.CullFace(mode);
-    }
+    Send(m_rkApi.CullFace, SLOT_CULL_FACE, mode);
 }
 
 void GlStateShadow::PolygonMode(GLenum mode) {
@@ -304,9 +284,7 @@ void GlStateShadow::PolygonMode(GLenum mode) {
 }
 
 void GlStateShadow::PolygonOffset(GLfloat factor, GLfloat units) {
-    if (Changes(SLOT_POLYGON_OFFSET, factor, units)) {
-        m_rkApi.PolygonOffset(factor, units);
-    }
+    Send(m_rkApi.PolygonOffset, SLOT_POLYGON_OFFSET, factor, units);
 }
 
 void GlStateShadow::StencilFunc(GLenum face, GLenum func, GLint ref, GLuint mask) {
@@ -338,21 +316,15 @@ void GlStateShadow::StencilOp(GLenum face, GLenum fail, GLenum zfail, GLenum zpa
 }
 
 void GlStateShadow::ShadeModel(GLenum mode) {
-    if (Changes(SLOT_SHADE_MODEL, mode)) {
-        m_rkApi.ShadeModel(mode);
-    }
+    Send(m_rkApi.ShadeModel, SLOT_SHADE_MODEL, mode);
 }
 
 void GlStateShadow::ProvokingVertex(GLenum mode) {
-    if (Changes(SLOT_PROVOKING_VERTEX, mode)) {
-        m_rkApi.ProvokingVertex(mode);
-    }
+    Send(m_rkApi.ProvokingVertex, SLOT_PROVOKING_VERTEX, mode);
 }
 
 void GlStateShadow::PointSize(GLfloat size) {
-    if (Changes(SLOT_POINT_SIZE, size)) {
-        m_rkApi.PointSize(size);
-    }
+    Send(m_rkApi.PointSize, SLOT_POINT_SIZE, size);
 }
 
 void GlStateShadow::LightModeli(GLenum name, GLint value) {
@@ -372,9 +344,7 @@ void GlStateShadow::LightModelAmbient(const GLfloat colour[4]) {
 }
 
 void GlStateShadow::ColorMaterial(GLenum face, GLenum mode) {
-    if (Changes(SLOT_COLOUR_MATERIAL, face, mode)) {
-        m_rkApi.ColorMaterial(face, mode);
-    }
+    Send(m_rkApi.ColorMaterial, SLOT_COLOUR_MATERIAL, face, mode);
 }
 
 void GlStateShadow::Shininess(GLfloat value) {
@@ -410,21 +380,15 @@ void GlStateShadow::FogColour(const GLfloat colour[4]) {
 }
 
 void GlStateShadow::Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-    if (Changes(SLOT_COLOUR, r, g, b, a)) {
-        m_rkApi.Color4f(r, g, b, a);
-    }
+    Send(m_rkApi.Color4f, SLOT_COLOUR, r, g, b, a);
 }
 
 void GlStateShadow::SecondaryColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    if (Changes(SLOT_SECONDARY, r, g, b)) {
-        m_rkApi.SecondaryColor3f(r, g, b);
-    }
+    Send(m_rkApi.SecondaryColor3f, SLOT_SECONDARY, r, g, b);
 }
 
 void GlStateShadow::Normal3f(GLfloat x, GLfloat y, GLfloat z) {
-    if (Changes(SLOT_NORMAL, x, y, z)) {
-        m_rkApi.Normal3f(x, y, z);
-    }
+    Send(m_rkApi.Normal3f, SLOT_NORMAL, x, y, z);
 }
 
 void GlStateShadow::ForgetCurrent(std::uint32_t values) {

@@ -134,6 +134,13 @@ private:
         held.m_bKnown = true;
         return true;
     }
+    // Calls `call` with the values unless the slot holds them already.
+    template <class Call, class... Values>
+    void Send(Call call, Slot slot, const Values&... values) {
+        if (Changes(slot, values...)) {
+            call(values...);
+        }
+    }
     void Unknown(Slot slot) { m_akSlots[slot].m_bKnown = false; }
     // The index of a followed cap (of the active unit for per-unit caps); -1: not followed.
     int CapIndex(GLenum cap) const;

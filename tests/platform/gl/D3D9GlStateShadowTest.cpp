@@ -230,16 +230,8 @@ TEST_F(GlStateShadowTest, DrawsAreRightAfterWhatSetsStateBetweenThem) {
              back->Release();
          }},
         {"a present", [d] { d->Present(nullptr, nullptr, nullptr); }},
-        {"a reset", [d] {
-             D3DPRESENT_PARAMETERS parameters{};
-             parameters.BackBufferWidth = kSize;
-             parameters.BackBufferHeight = kSize;
-             parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-             parameters.BackBufferCount = 1;
-             parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-             parameters.Windowed = 1;
-             parameters.EnableAutoDepthStencil = 1;
-             parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+        {"a reset", [this, d] {
+             D3DPRESENT_PARAMETERS parameters = DeviceParameters();
              ASSERT_EQ(d->Reset(&parameters), D3D_OK);
          }},
     };
@@ -269,15 +261,7 @@ TEST_F(GlStateShadowTest, AResetHasTheNextDrawSetItsStateAgain) {
     platform::ResetGlCallCounts();
     DrawScreenQuad(0, 0, kSize, kSize, 0xFFFFFFFF, 0.5f);
     ASSERT_EQ(Describe(StateCallsMade()), "none");
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = kSize;
-    parameters.BackBufferHeight = kSize;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = 1;
-    parameters.EnableAutoDepthStencil = 1;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    D3DPRESENT_PARAMETERS parameters = DeviceParameters();
     ASSERT_EQ(m_pkDevice->Reset(&parameters), D3D_OK);
     SetStates();
     platform::ResetGlCallCounts();
