@@ -46,7 +46,6 @@ public:
     void ForgetProgramShader(std::uint64_t serial);
     // The GL table the device calls through (for tests that count its calls).
     gl::GlApi& ApiForTest() { return m_spContext->m_kApi; }
-    GlStateShadow& StateForTest() { return m_spContext->m_kState; }
     // Linked programs alive (for tests).
     std::size_t GetLinkedProgramCount() const { return m_kPrograms.size(); }
 

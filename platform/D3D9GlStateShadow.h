@@ -98,9 +98,6 @@ public:
     static constexpr std::uint32_t VALUE_NORMAL = 0x4;
     void ForgetCurrent(std::uint32_t values);
 
-    // The active unit (GL_TEXTURE0 + n), GL_NONE while unknown (for tests).
-    GLenum GetActiveTexture() const { return m_eActiveUnit; }
-
 private:
     enum Slot : std::uint32_t {
         SLOT_PROGRAM, SLOT_ARRAY_BUFFER, SLOT_ELEMENT_BUFFER, SLOT_DEPTH_MASK, SLOT_STENCIL_MASK,
