@@ -118,16 +118,18 @@ private:
         std::array<std::uint8_t, kSlotBytes> m_aucBytes{};
     };
     // Whether `values` differ from what the slot holds; the slot takes them.
+    // A slot is always given the same types, so their bytes alone are compared.
     template <class... Values> bool Changes(Slot slot, const Values&... values) {
-        static_assert((sizeof(Values) + ... + 0) <= kSlotBytes);
-        std::array<std::uint8_t, kSlotBytes> bytes{};
+        constexpr std::size_t kBytes = (sizeof(Values) + ... + 0);
+        static_assert(kBytes <= kSlotBytes);
+        std::array<std::uint8_t, kBytes> bytes;
         std::size_t at = 0;
         ((std::memcpy(bytes.data() + at, &values, sizeof(Values)), at += sizeof(Values)), ...);
         SlotValue& held = m_akSlots[slot];
-        if (held.m_bKnown && held.m_aucBytes == bytes) {
+        if (held.m_bKnown && std::memcmp(held.m_aucBytes.data(), bytes.data(), kBytes) == 0) {
             return false;
         }
-        held.m_aucBytes = bytes;
+        std::memcpy(held.m_aucBytes.data(), bytes.data(), kBytes);
         held.m_bKnown = true;
         return true;
     }
