@@ -155,7 +155,7 @@ bool GlDevice::PrepareBlendedDraw(std::vector<VertexArray>& arrays, std::uint64_
 
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
-    gl.BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
+    State().BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_kBlendedVertices.size()),
                   m_kBlendedVertices.data(), GL_STREAM_DRAW);
     // The blended vertices are in world space: the draw's own world transform (which is

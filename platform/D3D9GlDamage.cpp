@@ -616,12 +616,12 @@ bool GlDevice::ClippedAway() {
 
 void GlDevice::ApplyClip() {
     if (m_bClipping) {
-        Api().Enable(GL_SCISSOR_TEST);
+        State().Enable(GL_SCISSOR_TEST);
     }
 }
 
 void GlDevice::ScissorTo(const ScreenBox& box) {
-    Api().Scissor(box.m_iLeft, box.m_iTop, box.m_iRight - box.m_iLeft, box.m_iBottom - box.m_iTop);
+    State().Scissor(box.m_iLeft, box.m_iTop, box.m_iRight - box.m_iLeft, box.m_iBottom - box.m_iTop);
 }
 
 } // namespace platform::gl_d3d9

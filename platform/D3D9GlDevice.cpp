@@ -86,6 +86,9 @@ GlDevice::~GlDevice() {
     gl.DeleteBuffers(1, &m_uiScratchIndices);
     gl.DeleteTextures(1, &m_uiWhiteTexture);
     gl.DeleteSamplers(kMaxSamplers, m_auiSamplers.data());
+    // The context outlives the device while its resources live: what they set next must
+    // not be taken for set.
+    State().Forget();
     m_spContext->m_pkDevice = nullptr;
 }
 
@@ -112,6 +115,7 @@ bool GlDevice::Initialize(const D3DPRESENT_PARAMETERS& parameters) {
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
     SDL_AddEventWatch(&GlDevice::WatchWindow, this);
+    State().Forget();
     // Direct3D's clip depth runs from 0 to 1.
     gl.ClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     // Drawing flips y so that rows are kept top row first; Direct3D's clockwise triangles
@@ -125,8 +129,8 @@ bool GlDevice::Initialize(const D3DPRESENT_PARAMETERS& parameters) {
     // Stages whose texture is missing read opaque white.
     const std::uint32_t white = 0xFFFFFFFFu;
     gl.GenTextures(1, &m_uiWhiteTexture);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, m_uiWhiteTexture);
+    State().ActiveTexture(GL_TEXTURE0);
+    State().BindTexture(GL_TEXTURE_2D, m_uiWhiteTexture);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                   &white);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -368,6 +372,8 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
         return D3DERR_NOTAVAILABLE;
     }
     m_spContext->MakeCurrent();
+    // A reset starts GL's state afresh from what the device knows, whatever was set before.
+    State().Forget();
     ReleaseBindings();
     // Surfaces of the same size and formats are kept (their contents are undefined after a
     // reset either way): making them again costs their memory twice. The back buffers and
@@ -395,10 +401,10 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
     GlSurface* back = m_kBackBuffers.front();
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
+    State().BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, back);
     gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    State().BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int width = 0;
     int height = 0;
     GetWindowDrawableSize(m_spContext->m_pkWindow, width, height);
@@ -413,7 +419,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     const PictureRect shown = GetWindowPictureRect(m_spContext->m_pkWindow);
     const auto sourceWidth = static_cast<GLint>(back->Desc().Width);
     const auto sourceHeight = static_cast<GLint>(back->Desc().Height);
-    gl.Disable(GL_SCISSOR_TEST);
+    State().Disable(GL_SCISSOR_TEST);
     m_bTargetsDirty = true;
     if (sourceWidth == shown.m_iWidth && sourceHeight == shown.m_iHeight &&
         shown.m_iWidth == width && shown.m_iHeight == height) {
@@ -499,16 +505,16 @@ bool GlDevice::RemakeFittedPart(const PictureRect& shown, const ScreenBox& part,
     }
     // The source is the back buffer for every part: the part before left the scaled copy
     // bound for reading, and a copy scaled from itself smears the picture.
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
+    State().BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, back);
     gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
     // The whole copy's own mapping, cut by the scissor, gives the whole copy's pixels.
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFittedFramebuffer);
-    gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(x0, y0, x1 - x0, y1 - y0);
+    State().BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFittedFramebuffer);
+    State().Enable(GL_SCISSOR_TEST);
+    State().Scissor(x0, y0, x1 - x0, y1 - y0);
     gl.BlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), 0, 0,
                        shown.m_iWidth, shown.m_iHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    gl.Disable(GL_SCISSOR_TEST);
+    State().Disable(GL_SCISSOR_TEST);
     copied[0] = x0;
     copied[1] = y0;
     copied[2] = x1;
@@ -524,8 +530,8 @@ void GlDevice::ShowFittedPart(const PictureRect& shown, int drawableHeight,
     }
     const auto [x0, y0, x1, y1] = copied;
     const gl::GlApi& gl = Api();
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    State().BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
+    State().BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const GLint top = drawableHeight - shown.m_iY;
     gl.BlitFramebuffer(x0, y0, x1, y1, shown.m_iX + x0, top - y0, shown.m_iX + x1, top - y1,
                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -543,12 +549,12 @@ bool GlDevice::MakeFittedCopy(const PictureRect& shown, bool repeated) {
     }
     if (shown.m_iWidth != m_iFittedWidth || shown.m_iHeight != m_iFittedHeight) {
         const GlFormat* format = FindBackBufferGlFormat(D3DFMT_A8R8G8B8);
-        gl.ActiveTexture(GL_TEXTURE0);
-        gl.BindTexture(GL_TEXTURE_2D, m_uiFittedTexture);
+        State().ActiveTexture(GL_TEXTURE0);
+        State().BindTexture(GL_TEXTURE_2D, m_uiFittedTexture);
         gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format->m_eInternal), shown.m_iWidth,
                       shown.m_iHeight, 0, format->m_eFormat, format->m_eType, nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFittedFramebuffer);
+        State().BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFittedFramebuffer);
         gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                 m_uiFittedTexture, 0);
         m_iFittedWidth = shown.m_iWidth;
@@ -558,7 +564,7 @@ bool GlDevice::MakeFittedCopy(const PictureRect& shown, bool repeated) {
     const GlSurface* back = m_kBackBuffers.front();
     if (!repeated || !m_bFittedCurrent) {
         // Rows stay top first in the copy.
-        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFittedFramebuffer);
+        State().BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFittedFramebuffer);
         gl.BlitFramebuffer(0, 0, static_cast<GLint>(back->Desc().Width),
                            static_cast<GLint>(back->Desc().Height), 0, 0, shown.m_iWidth,
                            shown.m_iHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -572,10 +578,10 @@ void GlDevice::PresentFitted(const PictureRect& shown, int drawableHeight, bool 
         return;
     }
     const gl::GlApi& gl = Api();
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    State().BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
+    State().BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The bars beside the picture are black (draws set their own colour mask again).
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    State().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     const GLint top = drawableHeight - shown.m_iY;
@@ -593,10 +599,10 @@ bool GlDevice::MakeFittedCopyForTest(int width, int height) {
     m_spContext->MakeCurrent();
     CatchUp();
     const gl::GlApi& gl = Api();
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
+    State().BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_kBackBuffers.front());
     gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-    gl.Disable(GL_SCISSOR_TEST);
+    State().Disable(GL_SCISSOR_TEST);
     m_bTargetsDirty = true;
     PictureRect shown{};
     shown.m_iWidth = width;
@@ -634,7 +640,7 @@ std::vector<std::uint32_t> GlDevice::ReadFittedCopyForTest() {
     m_spContext->MakeCurrent();
     const gl::GlApi& gl = Api();
     pixels.resize(static_cast<std::size_t>(m_iFittedWidth) * static_cast<std::size_t>(m_iFittedHeight));
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
+    State().BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiFittedFramebuffer);
     gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
     gl.ReadPixels(0, 0, m_iFittedWidth, m_iFittedHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     m_bTargetsDirty = true;
@@ -937,8 +943,8 @@ HRESULT GlDevice::GetFrontBufferData(std::uint32_t swapChain, IDirect3DSurface9*
     }
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, back->Name());
+    State().ActiveTexture(GL_TEXTURE0);
+    State().BindTexture(GL_TEXTURE_2D, back->Name());
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, target->Bytes().data());
     return D3D_OK;
@@ -970,17 +976,17 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
     }
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
+    State().BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, from);
     gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFramebuffer);
+    State().BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uiFramebuffer);
     for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
         Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, i == 0 ? to : nullptr);
     }
     Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
     const GLenum buffer = GL_COLOR_ATTACHMENT0;
     gl.DrawBuffers(1, &buffer);
-    gl.Disable(GL_SCISSOR_TEST);
+    State().Disable(GL_SCISSOR_TEST);
     gl.BlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
                        GL_COLOR_BUFFER_BIT, filter == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
     if (to->Format()->m_bAlphaKeptOne && StoresAlpha(*from->Format())) {
@@ -1023,31 +1029,32 @@ void GlDevice::ClearTargetRect(GlSurface* target, const RECT& rect,
                                const std::array<GLfloat, 4>& colour, bool colourToo) {
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, m_uiFramebuffer);
+    State().BindFramebuffer(GL_FRAMEBUFFER, m_uiFramebuffer);
     for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
         Attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, i == 0 ? target : nullptr);
     }
     Attach(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
     const GLenum buffer = GL_COLOR_ATTACHMENT0;
     gl.DrawBuffers(1, &buffer);
-    gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    gl.ColorMask(colourToo, colourToo, colourToo, GL_TRUE);
+    State().Enable(GL_SCISSOR_TEST);
+    State().Scissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    State().ColorMask(colourToo, colourToo, colourToo, GL_TRUE);
     gl.ClearColor(colour[0], colour[1], colour[2], colour[3]);
     gl.Clear(GL_COLOR_BUFFER_BIT);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.Disable(GL_SCISSOR_TEST);
+    State().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    State().Disable(GL_SCISSOR_TEST);
     m_bTargetsDirty = true;
 }
 
 void GlDevice::KeepTargetAlpha(std::uint32_t write) {
-    const gl::GlApi& gl = Api();
+    static_assert(kMaxTargets == GlStateShadow::kDrawBuffers);
+    std::array<std::uint8_t, kMaxTargets> masks{};
     for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
         GlSurface* target = AsSurface(m_apkRenderTargets[i]);
-        if (target && target->Format()->m_bAlphaKeptOne) {
-            gl.ColorMaski(i, (write & 1) != 0, (write & 2) != 0, (write & 4) != 0, GL_FALSE);
-        }
+        const bool keepAlpha = target && target->Format()->m_bAlphaKeptOne;
+        masks[i] = static_cast<std::uint8_t>(write & (keepAlpha ? 0x7u : 0xFu));
     }
+    State().ColorMasks(masks);
 }
 
 // --- targets and frames -------------------------------------------------------------------------
@@ -1069,7 +1076,7 @@ void GlDevice::Attach(GLenum target, GLenum attachment, GlSurface* surface) {
 void GlDevice::BindTargets() {
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, m_uiFramebuffer);
+    State().BindFramebuffer(GL_FRAMEBUFFER, m_uiFramebuffer);
     if (!m_bTargetsDirty) {
         return;
     }
@@ -1215,9 +1222,9 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
         return D3D_OK;
     }
     const gl::GlApi& gl = Api();
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.DepthMask(GL_TRUE);
-    gl.StencilMask(0xFFFFFFFFu);
+    State().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    State().DepthMask(GL_TRUE);
+    State().StencilMask(0xFFFFFFFFu);
     const std::array<GLfloat, 4> colour{static_cast<float>((color >> 16) & 0xFF) / 255.0f,
                                         static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                                         static_cast<float>(color & 0xFF) / 255.0f,
@@ -1248,7 +1255,7 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
             gl.Clear(mask & ~GL_COLOR_BUFFER_BIT);
         }
     };
-    gl.Enable(GL_SCISSOR_TEST);
+    State().Enable(GL_SCISSOR_TEST);
     // Rows are kept top first, so Direct3D's rectangles are GL's window rectangles.
     const std::int64_t vx1 = m_kViewport.X;
     const std::int64_t vy1 = m_kViewport.Y;
@@ -1263,7 +1270,7 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
             if (l >= r || t >= b) {
                 return;
             }
-            gl.Scissor(static_cast<GLint>(l), static_cast<GLint>(t), static_cast<GLsizei>(r - l),
+            State().Scissor(static_cast<GLint>(l), static_cast<GLint>(t), static_cast<GLsizei>(r - l),
                        static_cast<GLsizei>(b - t));
             clear();
         };
@@ -1284,7 +1291,7 @@ HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint
     for (std::uint32_t i = 0; i < rectCount; ++i) {
         clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
     }
-    gl.Disable(GL_SCISSOR_TEST);
+    State().Disable(GL_SCISSOR_TEST);
     return D3D_OK;
 }
 
@@ -1320,9 +1327,9 @@ void GlDevice::PayDepthClear() {
         return;
     }
     const gl::GlApi& gl = Api();
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.DepthMask(GL_TRUE);
-    gl.StencilMask(0xFFFFFFFFu);
+    State().Disable(GL_SCISSOR_TEST);
+    State().DepthMask(GL_TRUE);
+    State().StencilMask(0xFFFFFFFFu);
     gl.ClearDepth(static_cast<double>(owed.m_fDepth));
     gl.ClearStencil(static_cast<GLint>(owed.m_uiStencil));
     gl.Clear(owed.m_uiMask);

@@ -139,6 +139,7 @@ private:
     std::vector<std::vector<VertexArray>> m_kSpareArrays;
 
     const gl::GlApi& Api() const { return m_spContext->m_kApi; }
+    GlStateShadow& State() const { return m_spContext->m_kState; }
     // Makes the back buffers and the automatic depth buffer the device does not hold yet,
     // then binds them.
     bool BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters);

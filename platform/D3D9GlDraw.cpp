@@ -293,15 +293,13 @@ HRESULT GlDevice::GetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE typ
 }
 
 void GlDevice::ApplyViewport(bool pretransformed) {
-    const gl::GlApi& gl = Api();
-    gl.Viewport(static_cast<GLint>(m_kViewport.X), static_cast<GLint>(m_kViewport.Y),
+    State().Viewport(static_cast<GLint>(m_kViewport.X), static_cast<GLint>(m_kViewport.Y),
                 static_cast<GLsizei>(m_kViewport.Width), static_cast<GLsizei>(m_kViewport.Height));
     // Transformed vertices carry their depth as it is.
-    gl.DepthRange(pretransformed ? 0.0 : m_kViewport.MinZ, pretransformed ? 1.0 : m_kViewport.MaxZ);
+    State().DepthRange(pretransformed ? 0.0 : m_kViewport.MinZ, pretransformed ? 1.0 : m_kViewport.MaxZ);
 }
 
 void GlDevice::ApplyTransforms(bool pretransformed) {
-    const gl::GlApi& gl = Api();
     const float width = static_cast<float>(m_kViewport.Width);
     const float height = static_cast<float>(m_kViewport.Height);
     if (pretransformed) {
@@ -314,10 +312,8 @@ void GlDevice::ApplyTransforms(bool pretransformed) {
         ortho[15] = 1.0f;
         ortho[12] = 2.0f * (0.5f - static_cast<float>(m_kViewport.X)) / width - 1.0f;
         ortho[13] = 2.0f * (0.5f - static_cast<float>(m_kViewport.Y)) / height - 1.0f;
-        gl.MatrixMode(GL_PROJECTION);
-        gl.LoadMatrixf(ortho);
-        gl.MatrixMode(GL_MODELVIEW);
-        gl.LoadMatrixf(kGlIdentity);
+        State().LoadMatrix(GL_PROJECTION, ortho);
+        State().LoadMatrix(GL_MODELVIEW, kGlIdentity);
         return;
     }
     D3DMATRIX world = Identity();
@@ -335,66 +331,62 @@ void GlDevice::ApplyTransforms(bool pretransformed) {
     flip._41 = 1.0f / width;
     flip._42 = 1.0f / height;
     const D3DMATRIX clip = Multiply(projection, flip);
-    gl.MatrixMode(GL_PROJECTION);
-    gl.LoadMatrixf(&clip._11);
-    gl.MatrixMode(GL_MODELVIEW);
-    gl.LoadMatrixf(&modelView._11);
+    State().LoadMatrix(GL_PROJECTION, &clip._11);
+    State().LoadMatrix(GL_MODELVIEW, &modelView._11);
 }
 
 void GlDevice::ApplyRenderStates() {
-    const gl::GlApi& gl = Api();
     const auto& rs = m_auiRenderStates;
     const bool depth = rs[D3DRS_ZENABLE] != 0 && m_pkDepthStencil != nullptr;
     if (depth) {
-        gl.Enable(GL_DEPTH_TEST);
-        gl.DepthFunc(CompareOf(rs[D3DRS_ZFUNC]));
+        State().Enable(GL_DEPTH_TEST);
+        State().DepthFunc(CompareOf(rs[D3DRS_ZFUNC]));
     } else {
-        gl.Disable(GL_DEPTH_TEST);
+        State().Disable(GL_DEPTH_TEST);
     }
-    gl.DepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    State().DepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
     if (rs[D3DRS_ALPHABLENDENABLE]) {
-        gl.Enable(GL_BLEND);
-        gl.BlendFunc(BlendFactorOf(rs[D3DRS_SRCBLEND]), BlendFactorOf(rs[D3DRS_DESTBLEND]));
-        gl.BlendEquation(BlendOpOf(rs[D3DRS_BLENDOP]));
+        State().Enable(GL_BLEND);
+        State().BlendFunc(BlendFactorOf(rs[D3DRS_SRCBLEND]), BlendFactorOf(rs[D3DRS_DESTBLEND]));
+        State().BlendEquation(BlendOpOf(rs[D3DRS_BLENDOP]));
     } else {
-        gl.Disable(GL_BLEND);
+        State().Disable(GL_BLEND);
     }
     if (rs[D3DRS_ALPHATESTENABLE]) {
-        gl.Enable(GL_ALPHA_TEST);
-        gl.AlphaFunc(CompareOf(rs[D3DRS_ALPHAFUNC]),
+        State().Enable(GL_ALPHA_TEST);
+        State().AlphaFunc(CompareOf(rs[D3DRS_ALPHAFUNC]),
                      static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
     } else {
-        gl.Disable(GL_ALPHA_TEST);
+        State().Disable(GL_ALPHA_TEST);
     }
     // Direct3D's clockwise triangles are GL's front faces here (see Initialize).
     switch (rs[D3DRS_CULLMODE]) {
     case D3DCULL_CW:
-        gl.Enable(GL_CULL_FACE);
-        gl.CullFace(GL_FRONT);
+        State().Enable(GL_CULL_FACE);
+        State().CullFace(GL_FRONT);
         break;
     case D3DCULL_CCW:
-        gl.Enable(GL_CULL_FACE);
-        gl.CullFace(GL_BACK);
+        State().Enable(GL_CULL_FACE);
+        State().CullFace(GL_BACK);
         break;
     default:
-        gl.Disable(GL_CULL_FACE);
+        State().Disable(GL_CULL_FACE);
         break;
     }
     if (rs[D3DRS_STENCILENABLE]) {
-        gl.Enable(GL_STENCIL_TEST);
-        gl.StencilFunc(CompareOf(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
+        State().Enable(GL_STENCIL_TEST);
+        State().StencilFunc(GL_FRONT_AND_BACK, CompareOf(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
                        rs[D3DRS_STENCILMASK]);
-        gl.StencilOp(StencilOpOf(rs[D3DRS_STENCILFAIL]), StencilOpOf(rs[D3DRS_STENCILZFAIL]),
+        State().StencilOp(GL_FRONT_AND_BACK, StencilOpOf(rs[D3DRS_STENCILFAIL]), StencilOpOf(rs[D3DRS_STENCILZFAIL]),
                      StencilOpOf(rs[D3DRS_STENCILPASS]));
     } else {
-        gl.Disable(GL_STENCIL_TEST);
+        State().Disable(GL_STENCIL_TEST);
     }
-    gl.StencilMask(rs[D3DRS_STENCILWRITEMASK]);
+    State().StencilMask(rs[D3DRS_STENCILWRITEMASK]);
     const std::uint32_t write = rs[D3DRS_COLORWRITEENABLE];
-    gl.ColorMask((write & 1) != 0, (write & 2) != 0, (write & 4) != 0, (write & 8) != 0);
     KeepTargetAlpha(write);
     const std::uint32_t fill = rs[D3DRS_FILLMODE];
-    gl.PolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT       ? GL_POINT
+    State().PolygonMode(fill == D3DFILL_POINT       ? GL_POINT
                                       : fill == D3DFILL_WIREFRAME ? GL_LINE
                                                                   : GL_FILL);
 }
@@ -419,14 +411,14 @@ std::uint32_t GlDevice::ApplyStages() {
         } else if (shadow.m_eTarget == GL_NONE && shadow.m_uiSampler == 0) {
             continue; // the unit is off in GL already
         } else {
-            gl.ActiveTexture(GL_TEXTURE0 + stage);
+            State().ActiveTexture(GL_TEXTURE0 + stage);
         }
         if (shadow.m_eTarget != wanted) {
             for (const GLenum cap : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D}) {
                 if (cap == wanted) {
-                    gl.Enable(cap);
+                    State().Enable(cap);
                 } else {
-                    gl.Disable(cap);
+                    State().Disable(cap);
                 }
             }
             shadow.m_eTarget = wanted;
@@ -440,7 +432,7 @@ std::uint32_t GlDevice::ApplyStages() {
         }
         reads |= ApplyCombiner(stage);
     }
-    gl.ActiveTexture(GL_TEXTURE0);
+    State().ActiveTexture(GL_TEXTURE0);
     return reads;
 }
 
@@ -449,7 +441,7 @@ void GlDevice::BindSamplerUnit(std::uint32_t unit) {
         return;
     }
     const gl::GlApi& gl = Api();
-    gl.ActiveTexture(GL_TEXTURE0 + unit);
+    State().ActiveTexture(GL_TEXTURE0 + unit);
     GLenum target = GL_TEXTURE_2D;
     GLuint name = TextureNameOf(m_apkTextures[unit], target);
     if (name == 0) {
@@ -462,10 +454,10 @@ void GlDevice::BindSamplerUnit(std::uint32_t unit) {
     if (target == GL_TEXTURE_3D) {
         m_uiVolumeUnits |= bit;
     } else if (m_uiVolumeUnits & bit) {
-        gl.BindTexture(GL_TEXTURE_3D, 0);
+        State().BindTexture(GL_TEXTURE_3D, 0);
         m_uiVolumeUnits &= ~bit;
     }
-    gl.BindTexture(target, name);
+    State().BindTexture(target, name);
     const auto& sampler = m_aauiSamplerStates[unit];
     const GLuint object = m_auiSamplers[unit];
     const std::array<GLint, 5> filters{
@@ -638,7 +630,7 @@ void GlDevice::SetClientArrays(std::uint32_t wanted) {
         for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
             const std::uint32_t bit = CLIENT_COORDINATES << unit;
             if (changed & bit) {
-                gl.ClientActiveTexture(GL_TEXTURE0 + unit);
+                State().ClientActiveTexture(GL_TEXTURE0 + unit);
                 if (wanted & bit) {
                     gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
                 } else {
@@ -646,7 +638,7 @@ void GlDevice::SetClientArrays(std::uint32_t wanted) {
                 }
             }
         }
-        gl.ClientActiveTexture(GL_TEXTURE0);
+        State().ClientActiveTexture(GL_TEXTURE0);
     }
     m_uiClientArrays = wanted;
 }
@@ -685,6 +677,10 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
         }
     }
     SetClientArrays(enabled);
+    // A draw that reads a value from an array leaves GL's current value of it undefined.
+    State().ForgetCurrent(((enabled & CLIENT_COLOUR) ? GlStateShadow::VALUE_COLOUR : 0) |
+                          ((enabled & CLIENT_SPECULAR) ? GlStateShadow::VALUE_SECONDARY : 0) |
+                          ((enabled & CLIENT_NORMAL) ? GlStateShadow::VALUE_NORMAL : 0));
     // Each array is pointed again only where GL holds another place for it: pointing one
     // costs the driver a check of the whole array.
     enum PointerKind { POINT_VERTEX, POINT_NORMAL, POINT_COLOUR, POINT_SPECULAR, POINT_COORDINATES };
@@ -703,7 +699,7 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
         if (shadow == wanted) {
             return;
         }
-        gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+        State().BindBuffer(GL_ARRAY_BUFFER, buffer);
         send(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)),
              static_cast<GLsizei>(arrayStride));
         shadow = wanted;
@@ -730,15 +726,15 @@ void GlDevice::BindArrays(const std::vector<VertexArray>& arrays, GLuint scratch
     for (std::uint32_t unit = 0; unit < kMaxStages; ++unit) {
         if (const VertexArray* a = coordinates[unit]) {
             point(*a, POINT_COORDINATES + unit, a->m_iSize, [&](const void* p, GLsizei s) {
-                gl.ClientActiveTexture(GL_TEXTURE0 + unit);
+                State().ClientActiveTexture(GL_TEXTURE0 + unit);
                 gl.TexCoordPointer(a->m_iSize, a->m_eType, s, p);
             });
         }
     }
-    gl.ClientActiveTexture(GL_TEXTURE0);
+    State().ClientActiveTexture(GL_TEXTURE0);
     if (!(enabled & CLIENT_COLOUR)) {
         // Without a diffuse colour Direct3D uses opaque white.
-        gl.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+        State().Color4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
 }
 
@@ -779,7 +775,7 @@ bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std
                    ReadArrays(m_pkPixelShader ? ~0u : stageReads, pretransformed));
     }
     ApplyFixedFunction(arrays, pretransformed);
-    Api().UseProgram(program ? program->m_uiProgram : 0);
+    State().UseProgram(program ? program->m_uiProgram : 0);
     if (program) {
         UploadProgramConstants(*program);
     }
@@ -898,7 +894,7 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
         }
     }
     const gl::GlApi& gl = Api();
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->Name());
+    State().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->Name());
     DrawInClips([&] {
         gl.DrawElementsBaseVertex(
             PrimitiveMode(type), static_cast<GLsizei>(count),
@@ -942,7 +938,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitive
     }
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
-    gl.BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
+    State().BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * stride), vertices,
                   GL_STREAM_DRAW);
     DrawArrays drawArrays(*this);
@@ -1003,7 +999,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
     }
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
-    gl.BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
+    State().BindBuffer(GL_ARRAY_BUFFER, m_uiScratchVertices);
     gl.BufferData(GL_ARRAY_BUFFER,
                   static_cast<GLsizeiptr>(
                       (static_cast<std::uint64_t>(minVertexIndex) + numVertices) * stride),
@@ -1013,7 +1009,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
     if (!PrepareDraw(arrays, m_uiScratchVertices, stride)) {
         return D3DERR_INVALIDCALL;
     }
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiScratchIndices);
+    State().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiScratchIndices);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * indexSize), indexData,
                   GL_STREAM_DRAW);
     DrawInClips([&] {

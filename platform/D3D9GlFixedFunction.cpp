@@ -88,25 +88,25 @@ void GlDevice::ApplyLights(bool lit) {
     const bool specular = rs[D3DRS_SPECULARENABLE] != 0;
     // The colour control means nothing unlit; kept at one value so that it splits no
     // pipelines there.
-    gl.LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+    State().LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
                    lit && specular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
     if (!lit) {
-        gl.Disable(GL_LIGHTING);
-        gl.Disable(GL_COLOR_MATERIAL);
-        gl.Disable(GL_NORMALIZE);
+        State().Disable(GL_LIGHTING);
+        State().Disable(GL_COLOR_MATERIAL);
+        State().Disable(GL_NORMALIZE);
         return;
     }
-    gl.Enable(GL_LIGHTING);
+    State().Enable(GL_LIGHTING);
     GLfloat ambient[4];
     ColourOf(rs[D3DRS_AMBIENT], ambient);
-    gl.LightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    State().LightModelAmbient(ambient);
     // The viewer's place only moves highlights: without them it keeps one value.
-    gl.LightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, rs[D3DRS_LOCALVIEWER] || !specular ? 1 : 0);
-    gl.LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    State().LightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, rs[D3DRS_LOCALVIEWER] || !specular ? 1 : 0);
+    State().LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
     if (rs[D3DRS_NORMALIZENORMALS]) {
-        gl.Enable(GL_NORMALIZE);
+        State().Enable(GL_NORMALIZE);
     } else {
-        gl.Disable(GL_NORMALIZE);
+        State().Disable(GL_NORMALIZE);
     }
 
     // Lights are given in world space: place them under the view matrix alone. Nothing
@@ -135,14 +135,14 @@ void GlDevice::ApplyLights(bool lit) {
     m_kPlacedLights = wanted;
     m_kPlacedLightView = view;
     m_bLightsPlaced = true;
-    gl.MatrixMode(GL_MODELVIEW);
+    State().MatrixMode(GL_MODELVIEW);
     gl.PushMatrix();
     gl.LoadMatrixf(&view._11);
     std::uint32_t unit = 0;
     for (const auto& placed : wanted) {
         const D3DLIGHT9& light = placed.second;
         const GLenum name = GL_LIGHT0 + unit++;
-        gl.Enable(name);
+        State().Enable(name);
         GLfloat colour[4];
         ColourOf(light.Ambient, colour);
         gl.Lightfv(name, GL_AMBIENT, colour);
@@ -181,33 +181,32 @@ void GlDevice::ApplyLights(bool lit) {
         }
     }
     for (; unit < kMaxLights; ++unit) {
-        gl.Disable(GL_LIGHT0 + unit);
+        State().Disable(GL_LIGHT0 + unit);
     }
     gl.PopMatrix();
 }
 
 void GlDevice::ApplyFog(bool pretransformed) {
-    const gl::GlApi& gl = Api();
     const auto& rs = m_auiRenderStates;
     const std::uint32_t table = rs[D3DRS_FOGTABLEMODE];
     const std::uint32_t vertex = rs[D3DRS_FOGVERTEXMODE];
     const std::uint32_t mode = table != D3DFOG_NONE ? table : vertex;
     if (!rs[D3DRS_FOGENABLE] || pretransformed || mode == D3DFOG_NONE || mode > D3DFOG_LINEAR) {
-        gl.Disable(GL_FOG);
+        State().Disable(GL_FOG);
         return;
     }
-    gl.Enable(GL_FOG);
-    gl.Fogi(GL_FOG_MODE, mode == D3DFOG_LINEAR ? GL_LINEAR : mode == D3DFOG_EXP ? GL_EXP : GL_EXP2);
-    gl.Fogf(GL_FOG_START, D3DBitsFloat(rs[D3DRS_FOGSTART]));
-    gl.Fogf(GL_FOG_END, D3DBitsFloat(rs[D3DRS_FOGEND]));
-    gl.Fogf(GL_FOG_DENSITY, D3DBitsFloat(rs[D3DRS_FOGDENSITY]));
+    State().Enable(GL_FOG);
+    State().Fogi(GL_FOG_MODE, mode == D3DFOG_LINEAR ? GL_LINEAR : mode == D3DFOG_EXP ? GL_EXP : GL_EXP2);
+    State().Fogf(GL_FOG_START, D3DBitsFloat(rs[D3DRS_FOGSTART]));
+    State().Fogf(GL_FOG_END, D3DBitsFloat(rs[D3DRS_FOGEND]));
+    State().Fogf(GL_FOG_DENSITY, D3DBitsFloat(rs[D3DRS_FOGDENSITY]));
     GLfloat colour[4];
     ColourOf(rs[D3DRS_FOGCOLOR], colour);
-    gl.Fogfv(GL_FOG_COLOR, colour);
-    gl.Fogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+    State().FogColour(colour);
+    State().Fogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
     // Range fog measures the distance to the eye; otherwise the depth along the view.
     const bool range = table == D3DFOG_NONE && rs[D3DRS_RANGEFOGENABLE] != 0;
-    gl.Fogi(GL_FOG_DISTANCE_MODE_NV, range ? GL_EYE_RADIAL_NV : GL_EYE_PLANE_ABSOLUTE_NV);
+    State().Fogi(GL_FOG_DISTANCE_MODE_NV, range ? GL_EYE_RADIAL_NV : GL_EYE_PLANE_ABSOLUTE_NV);
 }
 
 GLenum GlDevice::TrackedMaterial(bool colours) const {
@@ -280,47 +279,47 @@ void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool p
         speculars = speculars || a.m_eKind == VertexArray::COLOR1;
     }
 
-    gl.ShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+    State().ShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
     // A flat triangle takes the colour of its first vertex, as in Direct3D.
-    gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    State().ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     if (rs[D3DRS_DITHERENABLE]) {
-        gl.Enable(GL_DITHER);
+        State().Enable(GL_DITHER);
     } else {
-        gl.Disable(GL_DITHER);
+        State().Disable(GL_DITHER);
     }
-    gl.PointSize(std::clamp(D3DBitsFloat(rs[D3DRS_POINTSIZE]), 1.0f, 64.0f));
+    State().PointSize(std::clamp(D3DBitsFloat(rs[D3DRS_POINTSIZE]), 1.0f, 64.0f));
 
     const float bias = D3DBitsFloat(rs[D3DRS_DEPTHBIAS]);
     const float slope = D3DBitsFloat(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
     if (bias != 0.0f || slope != 0.0f) {
-        gl.Enable(GL_POLYGON_OFFSET_FILL);
-        gl.Enable(GL_POLYGON_OFFSET_LINE);
-        gl.Enable(GL_POLYGON_OFFSET_POINT);
+        State().Enable(GL_POLYGON_OFFSET_FILL);
+        State().Enable(GL_POLYGON_OFFSET_LINE);
+        State().Enable(GL_POLYGON_OFFSET_POINT);
         // Direct3D's bias is in depth units, GL's in steps of a 24-bit buffer.
-        gl.PolygonOffset(slope, bias * 16777215.0f);
+        State().PolygonOffset(slope, bias * 16777215.0f);
     } else {
-        gl.Disable(GL_POLYGON_OFFSET_FILL);
-        gl.Disable(GL_POLYGON_OFFSET_LINE);
-        gl.Disable(GL_POLYGON_OFFSET_POINT);
+        State().Disable(GL_POLYGON_OFFSET_FILL);
+        State().Disable(GL_POLYGON_OFFSET_LINE);
+        State().Disable(GL_POLYGON_OFFSET_POINT);
     }
 
     if (rs[D3DRS_ALPHABLENDENABLE]) {
         GLfloat factor[4];
         ColourOf(rs[D3DRS_BLENDFACTOR], factor);
-        gl.BlendColor(factor[0], factor[1], factor[2], factor[3]);
+        State().BlendColor(factor[0], factor[1], factor[2], factor[3]);
         const bool separate = rs[D3DRS_SEPARATEALPHABLENDENABLE] != 0;
-        gl.BlendFuncSeparate(
+        State().BlendFuncSeparate(
             BlendFactorOf(rs[D3DRS_SRCBLEND]), BlendFactorOf(rs[D3DRS_DESTBLEND]),
             BlendFactorOf(separate ? rs[D3DRS_SRCBLENDALPHA] : rs[D3DRS_SRCBLEND]),
             BlendFactorOf(separate ? rs[D3DRS_DESTBLENDALPHA] : rs[D3DRS_DESTBLEND]));
-        gl.BlendEquationSeparate(BlendOpOf(rs[D3DRS_BLENDOP]),
+        State().BlendEquationSeparate(BlendOpOf(rs[D3DRS_BLENDOP]),
                                  BlendOpOf(separate ? rs[D3DRS_BLENDOPALPHA] : rs[D3DRS_BLENDOP]));
     }
     if (rs[D3DRS_STENCILENABLE] && rs[D3DRS_TWOSIDEDSTENCILMODE]) {
         // Counter-clockwise triangles are GL's back faces here.
-        gl.StencilFuncSeparate(GL_BACK, CompareOf(rs[D3DRS_CCW_STENCILFUNC]),
+        State().StencilFunc(GL_BACK, CompareOf(rs[D3DRS_CCW_STENCILFUNC]),
                                static_cast<GLint>(rs[D3DRS_STENCILREF]), rs[D3DRS_STENCILMASK]);
-        gl.StencilOpSeparate(GL_BACK, StencilOpOf(rs[D3DRS_CCW_STENCILFAIL]),
+        State().StencilOp(GL_BACK, StencilOpOf(rs[D3DRS_CCW_STENCILFAIL]),
                              StencilOpOf(rs[D3DRS_CCW_STENCILZFAIL]),
                              StencilOpOf(rs[D3DRS_CCW_STENCILPASS]));
     }
@@ -330,17 +329,17 @@ void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool p
     const bool specular = rs[D3DRS_SPECULARENABLE] != 0;
     if (lit) {
         if (!normals) {
-            gl.Normal3f(0.0f, 0.0f, 0.0f);
+            State().Normal3f(0.0f, 0.0f, 0.0f);
         }
         // The colour the vertex colour stands in for is chosen first: a material colour
         // it tracks ignores what is set for it, and the others take their values. It is
         // switched only when it changes (off and on again has the driver redo its lighting).
         const GLenum track = TrackedMaterial(colours);
         if (track != 0) {
-            gl.ColorMaterial(GL_FRONT_AND_BACK, track);
-            gl.Enable(GL_COLOR_MATERIAL);
+            State().ColorMaterial(GL_FRONT_AND_BACK, track);
+            State().Enable(GL_COLOR_MATERIAL);
         } else {
-            gl.Disable(GL_COLOR_MATERIAL);
+            State().Disable(GL_COLOR_MATERIAL);
         }
         // Each colour is sent only when GL holds another (each one sent costs the driver
         // as much as a few dozen state calls); one the vertex colour stands in for changes
@@ -364,16 +363,16 @@ void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool p
         sendColour(3, GL_EMISSION, m_kMaterial.Emissive);
         // Without highlights the power is 0 too, which the driver draws with the same
         // pipeline whatever the material's power.
-        gl.Materialf(GL_FRONT_AND_BACK, GL_SHININESS,
+        State().Shininess(
                      specular ? std::clamp(m_kMaterial.Power, 0.0f, 128.0f) : 0.0f);
-        gl.Disable(GL_COLOR_SUM);
+        State().Disable(GL_COLOR_SUM);
     } else if (specular && speculars) {
-        gl.Enable(GL_COLOR_SUM);
+        State().Enable(GL_COLOR_SUM);
     } else {
-        gl.Disable(GL_COLOR_SUM);
+        State().Disable(GL_COLOR_SUM);
     }
     if (!speculars) {
-        gl.SecondaryColor3f(0.0f, 0.0f, 0.0f);
+        State().SecondaryColor3f(0.0f, 0.0f, 0.0f);
     }
 
     ApplyFog(pretransformed);
@@ -396,10 +395,10 @@ void GlDevice::ApplyFixedFunction(const std::vector<VertexArray>& arrays, bool p
                 size = static_cast<std::uint32_t>(std::max(a.m_iSize, 1));
             }
         }
-        gl.ActiveTexture(GL_TEXTURE0 + stage);
+        State().ActiveTexture(GL_TEXTURE0 + stage);
         ApplyTexGen(stage, size);
     }
-    gl.ActiveTexture(GL_TEXTURE0);
+    State().ActiveTexture(GL_TEXTURE0);
 }
 
 } // namespace platform::gl_d3d9

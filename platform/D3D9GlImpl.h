@@ -3,6 +3,7 @@
 // formats, and the resource classes. Only the back end's own sources include this.
 
 #include "platform/D3D9GlDevice.h"
+#include "platform/D3D9GlStateShadow.h"
 #include "platform/D3D9Interfaces.h"
 #include "platform/D3D9NullDevice.h"
 #include "platform/D3D9RefCounted.h"
@@ -37,6 +38,9 @@ public:
     void MakeCurrent() const;
 
     gl::GlApi m_kApi;
+    // What GL holds of the state the back end sets (every object of the context sets it
+    // through here).
+    GlStateShadow m_kState{m_kApi};
     SDL_Window* m_pkWindow;
     SDL_GLContext m_pkContext;
     GlDevice* m_pkDevice = nullptr; // null once the device is gone
@@ -112,6 +116,7 @@ protected:
     GlResource(GlContextPtr context, ID3D9Unknown* container)
         : GlObject<Interface>(container), m_spContext(std::move(context)) {}
     const gl::GlApi& Api() const { return m_spContext->m_kApi; }
+    GlStateShadow& State() const { return m_spContext->m_kState; }
 
     GlContextPtr m_spContext;
 };

@@ -372,6 +372,7 @@ void GlDevice::ForgetProgramShader(std::uint64_t serial) {
     for (auto it = m_kPrograms.begin(); it != m_kPrograms.end();) {
         if (it->first.first == serial || it->first.second == serial) {
             ForgetBoundBlocks(it->second);
+            State().ForgetProgram();
             Api().DeleteProgram(it->second.m_uiProgram);
             Api().DeleteBuffers(2, it->second.m_auiBlockBuffers);
             it = m_kPrograms.erase(it);
@@ -398,6 +399,7 @@ void GlDevice::ForgetBoundBlocks(const LinkedProgram& program) {
 void GlDevice::DeletePrograms() {
     for (auto& [key, program] : m_kPrograms) {
         ForgetBoundBlocks(program);
+        State().ForgetProgram();
         Api().DeleteProgram(program.m_uiProgram);
         Api().DeleteBuffers(2, program.m_auiBlockBuffers);
     }
@@ -461,7 +463,7 @@ const GlDevice::LinkedProgram* GlDevice::CurrentProgram() {
         m_kFailedPrograms.insert(key);
         return nullptr;
     }
-    gl.UseProgram(linked.m_uiProgram);
+    State().UseProgram(linked.m_uiProgram);
     for (int s = 0; s < 2; ++s) {
         const TranslatedShader* stage = linked.m_apkStages[s];
         if (!stage) {
@@ -559,6 +561,12 @@ void GlDevice::BindProgramArrays(const std::vector<VertexArray>& arrays, GLuint 
         }
     }
     SetProgramArrays(enabled);
+    // Some drivers read the fixed-function values through generic attributes: a program's
+    // arrays, and the inputs' defaults below, may leave any of them undefined.
+    if (enabled != 0 || !m_bProgramInputDefaults) {
+        State().ForgetCurrent(GlStateShadow::VALUE_COLOUR | GlStateShadow::VALUE_SECONDARY |
+                              GlStateShadow::VALUE_NORMAL);
+    }
     // Inputs the streams do not give read (0, 0, 0, 1), as in Direct3D. Nothing else sets
     // these values and drawing from arrays leaves them as they are, so they are set once.
     if (!m_bProgramInputDefaults) {
@@ -587,7 +595,7 @@ void GlDevice::BindProgramArrays(const std::vector<VertexArray>& arrays, GLuint 
         if (shadow == wanted) {
             continue;
         }
-        gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+        State().BindBuffer(GL_ARRAY_BUFFER, buffer);
         gl.VertexAttribPointer(static_cast<GLuint>(a.m_iLocation), a.m_iSize, a.m_eType,
                                a.m_bNormalized ? GL_TRUE : GL_FALSE,
                                static_cast<GLsizei>(arrayStride),
@@ -685,7 +693,7 @@ void GlDevice::UploadProgramConstants(const LinkedProgram& program) {
             // The block's buffer belongs to the program: it is sent again only when its
             // bytes changed (new storage makes the driver take up every constant anew).
             if (program.m_akSentBlockBytes[s] != m_kBlockBytes) {
-                gl.BindBuffer(GL_UNIFORM_BUFFER, program.m_auiBlockBuffers[s]);
+                State().BindBuffer(GL_UNIFORM_BUFFER, program.m_auiBlockBuffers[s]);
                 gl.BufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(m_kBlockBytes.size()),
                               m_kBlockBytes.data(), GL_STREAM_DRAW);
                 // The bytes made for the next upload are made whole again: no copy needed.
@@ -705,7 +713,7 @@ void GlDevice::UploadProgramConstants(const LinkedProgram& program) {
         (void)location;
         BindSamplerUnit(unit);
     }
-    gl.ActiveTexture(GL_TEXTURE0);
+    State().ActiveTexture(GL_TEXTURE0);
 }
 
 } // namespace platform::gl_d3d9

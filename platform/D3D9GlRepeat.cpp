@@ -322,7 +322,7 @@ bool GlDevice::EndFrame() {
             m_bClipping = true;
             CatchUp();
             m_bClipping = false;
-            Api().Disable(GL_SCISSOR_TEST);
+            State().Disable(GL_SCISSOR_TEST);
             m_bPresentClipped = true;
             ++m_uiClippedFrames;
             for (const ScreenBox& rect : m_kDamage) {

@@ -130,8 +130,8 @@ bool GlSurface::CanReadImage() const {
 void GlSurface::ReadImage() {
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(m_eTarget, m_uiName);
+    State().ActiveTexture(GL_TEXTURE0);
+    State().BindTexture(m_eTarget, m_uiName);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.GetTexImage(m_eImageTarget, m_iLevel, m_pkFormat->m_eFormat, m_pkFormat->m_eType,
                    m_kBytes.data());
@@ -145,6 +145,7 @@ GlSurface::~GlSurface() {
     if (m_eStorage == RENDERBUFFER) {
         Api().DeleteRenderbuffers(1, &m_uiName);
     } else {
+        State().ForgetTexture(m_uiName);
         Api().DeleteTextures(1, &m_uiName);
     }
 }
@@ -163,8 +164,8 @@ bool GlSurface::CreateStorage() {
         m_eTarget = m_eImageTarget = GL_RENDERBUFFER;
     } else {
         gl.GenTextures(1, &m_uiName);
-        gl.ActiveTexture(GL_TEXTURE0);
-        gl.BindTexture(GL_TEXTURE_2D, m_uiName);
+        State().ActiveTexture(GL_TEXTURE0);
+        State().BindTexture(GL_TEXTURE_2D, m_uiName);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         for (int i = 0; i < 4; ++i) {
@@ -205,8 +206,8 @@ void GlSurface::Upload(const RECT& rect) {
         // sends its cell, not the page.
         const gl::GlApi& gl = Api();
         m_spContext->MakeCurrent();
-        gl.ActiveTexture(GL_TEXTURE0);
-        gl.BindTexture(m_eTarget, m_uiName);
+        State().ActiveTexture(GL_TEXTURE0);
+        State().BindTexture(m_eTarget, m_uiName);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(m_uiPitch / m_pkFormat->m_uiBytes));
         const std::size_t offset = static_cast<std::size_t>(rect.top) * m_uiPitch +
@@ -219,8 +220,8 @@ void GlSurface::Upload(const RECT& rect) {
     }
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(m_eTarget, m_uiName);
+    State().ActiveTexture(GL_TEXTURE0);
+    State().BindTexture(m_eTarget, m_uiName);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     const auto width = static_cast<GLsizei>(m_kDesc.Width);
@@ -320,6 +321,7 @@ GlTextureStorage::~GlTextureStorage() {
     }
     if (m_uiName && m_spContext) {
         m_spContext->MakeCurrent();
+        m_spContext->m_kState.ForgetTexture(m_uiName);
         m_spContext->m_kApi.DeleteTextures(1, &m_uiName);
     }
 }
@@ -335,8 +337,8 @@ bool GlTextureStorage::Build(const GlContextPtr& context, ID3D9Unknown* containe
     }
     const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     gl.GenTextures(1, &m_uiName);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(target, m_uiName);
+    context->m_kState.ActiveTexture(GL_TEXTURE0);
+    context->m_kState.BindTexture(target, m_uiName);
     gl.TexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
     for (int i = 0; i < 4; ++i) {
         gl.TexParameteri(target, GL_TEXTURE_SWIZZLE_R + i, format->m_aiSwizzle[i]);
@@ -431,6 +433,7 @@ HRESULT GlCubeTexture::UnlockRect(D3DCUBEMAP_FACES face, std::uint32_t level) {
 GlVolumeTexture::~GlVolumeTexture() {
     if (m_uiName) {
         m_spContext->MakeCurrent();
+        State().ForgetTexture(m_uiName);
         Api().DeleteTextures(1, &m_uiName);
     }
 }
@@ -446,8 +449,8 @@ bool GlVolumeTexture::Build(const GlFormat* format) {
     while (gl.GetError() != GL_NO_ERROR) {
     }
     gl.GenTextures(1, &m_uiName);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_3D, m_uiName);
+    State().ActiveTexture(GL_TEXTURE0);
+    State().BindTexture(GL_TEXTURE_3D, m_uiName);
     gl.TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL,
                      static_cast<GLint>(m_kLevels.Levels() - 1));
     for (int i = 0; i < 4; ++i) {
@@ -484,8 +487,8 @@ HRESULT GlVolumeTexture::UnlockBox(std::uint32_t level) {
     const gl::GlApi& gl = Api();
     m_spContext->MakeCurrent();
     const D3DVOLUME_DESC& d = m_kLevels.Desc(level);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_3D, m_uiName);
+    State().ActiveTexture(GL_TEXTURE0);
+    State().BindTexture(GL_TEXTURE_3D, m_uiName);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.TexSubImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), 0, 0, 0,
                      static_cast<GLsizei>(d.Width), static_cast<GLsizei>(d.Height),
@@ -521,7 +524,7 @@ GlBuffer<Interface, Desc>::GlBuffer(GlContextPtr context, const Desc& desc)
     const gl::GlApi& gl = this->Api();
     this->m_spContext->MakeCurrent();
     gl.GenBuffers(1, &m_uiName);
-    gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_uiName);
+    this->State().BindBuffer(GL_COPY_WRITE_BUFFER, m_uiName);
     gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(desc.Size), nullptr,
                   (desc.Usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
 }
@@ -531,6 +534,7 @@ template <class Interface, class Desc> GlBuffer<Interface, Desc>::~GlBuffer() {
     if (GlDevice* device = this->m_spContext->m_pkDevice) {
         device->ForgetBuffer(m_uiName);
     }
+    this->State().ForgetBuffer(m_uiName);
     this->Api().DeleteBuffers(1, &m_uiName);
 }
 
@@ -584,7 +588,7 @@ template <class Interface, class Desc> HRESULT GlBuffer<Interface, Desc>::Unlock
     m_kBeforeLock.clear();
     const gl::GlApi& gl = this->Api();
     this->m_spContext->MakeCurrent();
-    gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_uiName);
+    this->State().BindBuffer(GL_COPY_WRITE_BUFFER, m_uiName);
     if (m_uiLockFlags & D3DLOCK_DISCARD) {
         // New storage for the whole buffer (draws already made keep reading the old one),
         // filled with every byte the copy has.

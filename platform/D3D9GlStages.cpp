@@ -344,7 +344,7 @@ void GlDevice::ApplyTexGen(std::uint32_t stage, std::uint32_t inputSize) {
     static constexpr GLenum kGenerate[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
                                             GL_TEXTURE_GEN_Q};
     for (GLenum cap : kGenerate) {
-        gl.Disable(cap);
+        State().Disable(cap);
     }
     GLint mode = 0;
     std::uint32_t generated = 3;
@@ -369,7 +369,7 @@ void GlDevice::ApplyTexGen(std::uint32_t stage, std::uint32_t inputSize) {
         if (mode == GL_EYE_LINEAR) {
             // Eye planes are taken through the model-view matrix in force: identity
             // planes under an identity matrix give the camera-space position.
-            gl.MatrixMode(GL_MODELVIEW);
+            State().MatrixMode(GL_MODELVIEW);
             gl.PushMatrix();
             gl.LoadIdentity();
             for (std::uint32_t i = 0; i < 3; ++i) {
@@ -381,7 +381,7 @@ void GlDevice::ApplyTexGen(std::uint32_t stage, std::uint32_t inputSize) {
         }
         for (std::uint32_t i = 0; i < generated; ++i) {
             gl.TexGeni(kCoords[i], GL_TEXTURE_GEN_MODE, mode);
-            gl.Enable(kGenerate[i]);
+            State().Enable(kGenerate[i]);
         }
         inputSize = generated;
     }
@@ -389,11 +389,10 @@ void GlDevice::ApplyTexGen(std::uint32_t stage, std::uint32_t inputSize) {
     // Direct3D reads 2-value coordinates as (u, v, 1), GL as (s, t, 0, 1): the third row
     // of the matrix moves to the fourth. The divisor (q) is 1 unless the coordinates are
     // projected, when it is the last counted value.
-    gl.MatrixMode(GL_TEXTURE);
     const std::uint32_t flags = s[D3DTSS_TEXTURETRANSFORMFLAGS];
     const std::uint32_t count = flags & 0xFF;
     if (count == D3DTTFF_DISABLE || count > 4 || stage >= 8) {
-        gl.LoadMatrixf(kGlIdentity);
+        State().LoadMatrix(GL_TEXTURE, kGlIdentity);
     } else {
         D3DMATRIX m{};
         GetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + stage), &m);
@@ -406,9 +405,8 @@ void GlDevice::ApplyTexGen(std::uint32_t stage, std::uint32_t inputSize) {
         for (int i = 0; i < 4; ++i) {
             m.m[i][3] = (flags & D3DTTFF_PROJECTED) ? m.m[i][count - 1] : (i == 3 ? 1.0f : 0.0f);
         }
-        gl.LoadMatrixf(&m._11);
+        State().LoadMatrix(GL_TEXTURE, &m._11);
     }
-    gl.MatrixMode(GL_MODELVIEW);
 
     const auto& sampler = m_aauiSamplerStates[stage];
     const GLuint object = m_auiSamplers[stage];

@@ -230,6 +230,9 @@ public:
             m_uiRepeatedStart = RepeatedFrames();
             m_uiDrawCallsStart = DrawCalls();
             m_uiPrimitivesStart = Primitives();
+            if (CountingGlCalls()) {
+                platform::CountGlCalls(NiD3DShaderProgramCreator::GetD3DDevice());
+            }
             m_uiClippedStart = ClippedFrames();
             m_uiClippedPixelsStart = ClippedPixels();
             m_kFrameMs.clear();
@@ -273,6 +276,18 @@ public:
             frames ? static_cast<double>(DrawCalls() - m_uiDrawCallsStart) / frames : 0.0;
         result.m_dPrimitivesPerFrame =
             frames ? static_cast<double>(Primitives() - m_uiPrimitivesStart) / frames : 0.0;
+        if (CountingGlCalls() && frames) {
+            // The GL calls the device made a frame, in all and of the kinds most made.
+            std::fprintf(stderr, "gl calls %s: %.0f a frame", result.m_pcScreen,
+                         static_cast<double>(platform::GetGlCallCountTotal()) / frames);
+            for (const char* name : {"Enable", "Disable", "ActiveTexture", "BindBuffer",
+                                     "LoadMatrixf", "UseProgram", "Scissor", "ColorMask",
+                                     "DepthMask", "MatrixMode", "VertexAttribPointer"}) {
+                std::fprintf(stderr, ", %s %.0f", name,
+                             static_cast<double>(platform::GetGlCallCount(name)) / frames);
+            }
+            std::fprintf(stderr, "\n");
+        }
         const std::uint64_t drawn = frames - std::min<std::uint64_t>(repeated, frames);
         const std::uint64_t clipped = ClippedFrames() - m_uiClippedStart;
         result.m_dClippedShare = drawn ? static_cast<double>(std::min(clipped, drawn)) /
@@ -366,6 +381,12 @@ private:
     static std::uint64_t ClippedPixels() {
         IDirect3DDevice9* device = NiD3DShaderProgramCreator::GetD3DDevice();
         return device ? platform::GetGlClippedPixelCount(device) : 0;
+    }
+
+    // Whether the GL calls of each screen are counted and printed (CLIENT_BENCH_GL_CALLS=1).
+    static bool CountingGlCalls() {
+        const char* value = std::getenv("CLIENT_BENCH_GL_CALLS");
+        return value && *value == '1';
     }
 
     // Draw calls the device was given.

@@ -255,7 +255,8 @@ TEST_F(GlProgramTest, RegistersAreSentAgainOnlyAfterASet) {
         EXPECT_EQ(platform::GetGlCallCount("Uniform4fv"), 0u);
         EXPECT_EQ(platform::GetGlCallCount("BufferData"), 1u); // the vertices only
         EXPECT_EQ(platform::GetGlCallCount("BindBufferBase"), 0u);
-        EXPECT_EQ(platform::GetGlCallCount("UseProgram"), 1u);
+        // GL holds the program already.
+        EXPECT_EQ(platform::GetGlCallCount("UseProgram"), 0u);
 
         // Scale 0.5 to 1: red x 1 + 0.25 in the lower right.
         const float scale[4] = {1.0f, 0.0f, 0.0f, 0.0f};

@@ -30,6 +30,18 @@ protected:
         ASSERT_NE(m_hWindow, nullptr) << platform::GetGlBackEndError();
         m_pkD3D = platform::CreateGlDirect3D9();
         ASSERT_NE(m_pkD3D, nullptr) << platform::GetGlBackEndError();
+        D3DPRESENT_PARAMETERS parameters = DeviceParameters();
+        ASSERT_EQ(m_pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, m_hWindow,
+                                        D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                                        &m_pkDevice),
+                  D3D_OK)
+            << platform::GetGlBackEndError();
+        m_pkDevice->SetRenderState(D3DRS_LIGHTING, 0);
+        m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    }
+
+    // The parameters the device is made with (and a reset that keeps its surfaces takes).
+    D3DPRESENT_PARAMETERS DeviceParameters() const {
         D3DPRESENT_PARAMETERS parameters{};
         parameters.BackBufferWidth = kSize;
         parameters.BackBufferHeight = kSize;
@@ -40,13 +52,7 @@ protected:
         parameters.Windowed = 1;
         parameters.EnableAutoDepthStencil = 1;
         parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-        ASSERT_EQ(m_pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, m_hWindow,
-                                        D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
-                                        &m_pkDevice),
-                  D3D_OK)
-            << platform::GetGlBackEndError();
-        m_pkDevice->SetRenderState(D3DRS_LIGHTING, 0);
-        m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        return parameters;
     }
 
     void TearDown() override {
