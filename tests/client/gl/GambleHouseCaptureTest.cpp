@@ -43,10 +43,42 @@ constexpr std::uint16_t kGambleHouseMapId = 6;
 constexpr std::uint16_t kGambleDiceTable = 0x7011;
 constexpr std::uint16_t kGambleSlotMachine = 0x7012;
 
-struct GambleHouseSeen {
-    DevScenario m_kScript;
+
+std::string GambleHouseText(const RkWinAbbreviateText* pkText) {
+    return pkText && pkText->GetText() ? pkText->GetText() : "";
+}
+
+// One frame of the way in: the zone's map change to the gamble house (6/9: map id, x, y),
+// then, once the money window opened there, the scenario's messages up to the scene's
+// moment. True once both objects stand in the hall.
+struct GambleHouseEntry {
     bool m_bLinked = false;
     bool m_bPlaced = false;
+};
+
+bool EnterGambleHouse(GameFrameWork& game, DevScenario& script, GambleHouseEntry& entry) {
+    if (!entry.m_bLinked) {
+        const std::vector<std::uint8_t> link = {kGambleHouseMapId, 0, 0x20, 0x03, 0, 0, 0x30, 0x02, 0, 0};
+        game.OnPacket(6, 9, static_cast<std::int32_t>(link.size()), link.data());
+        entry.m_bLinked = true;
+        return false;
+    }
+    if (!entry.m_bPlaced) {
+        RkWin* money = game.GetWin(GameWinSlot::GambleWin);
+        if (FieldScene::Instance().GetMapName() != "GBHouse" || !money || !RkWinMgr::GetInstance()->IsOpen(money)) {
+            return false;
+        }
+        script.Start(1, 0, "GBHouse");
+        HandScriptMessages(game, script, kGambleHouseSceneMs);
+        entry.m_bPlaced = true;
+        return false;
+    }
+    return CaptureActorIn(kGambleDiceTable) && CaptureActorIn(kGambleSlotMachine);
+}
+
+struct GambleHouseSeen {
+    DevScenario m_kScript;
+    GambleHouseEntry m_kEntry;
     bool m_bMoneyWindow = false;
     int m_iSettleFrames = 0;
     std::string m_kCoins;
@@ -54,10 +86,6 @@ struct GambleHouseSeen {
     bool m_bCard = false;
     CaptureShot m_kShot;
 };
-
-std::string GambleHouseText(const RkWinAbbreviateText* pkText) {
-    return pkText && pkText->GetText() ? pkText->GetText() : "";
-}
 
 TEST(GambleHouseCaptureTest, TheHallWithItsTableItsMachineAndTheMoneyWindows) {
     const char* pcDir = std::getenv("GAMBLE_REFERENCE_DIR");
@@ -77,25 +105,9 @@ TEST(GambleHouseCaptureTest, TheHallWithItsTableItsMachineAndTheMoneyWindows) {
                 return;
             }
             RkWinMgr* manager = RkWinMgr::GetInstance();
-            if (!seen.m_bLinked) {
-                // The zone's map change to the gamble house (6/9: map id, x, y).
-                const std::vector<std::uint8_t> link = {kGambleHouseMapId, 0, 0x20, 0x03, 0, 0, 0x30, 0x02, 0, 0};
-                game->OnPacket(6, 9, static_cast<std::int32_t>(link.size()), link.data());
-                seen.m_bLinked = true;
-                return;
-            }
-            if (!seen.m_bPlaced) {
-                RkWin* money = game->GetWin(GameWinSlot::GambleWin);
-                if (FieldScene::Instance().GetMapName() != "GBHouse" || !money || !manager->IsOpen(money)) {
-                    return;
-                }
-                seen.m_bMoneyWindow = true;
-                seen.m_kScript.Start(1, 0, "GBHouse");
-                HandScriptMessages(*game, seen.m_kScript, kGambleHouseSceneMs);
-                seen.m_bPlaced = true;
-                return;
-            }
-            if (!CaptureActorIn(kGambleDiceTable) || !CaptureActorIn(kGambleSlotMachine)) {
+            const bool in = EnterGambleHouse(*game, seen.m_kScript, seen.m_kEntry);
+            seen.m_bMoneyWindow = seen.m_kEntry.m_bPlaced;
+            if (!in) {
                 return;
             }
             if (++seen.m_iSettleFrames < kGambleHouseSettleFrames) {
@@ -131,8 +143,7 @@ TEST(GambleHouseCaptureTest, TheHallWithItsTableItsMachineAndTheMoneyWindows) {
 // GambleHouse800Slot.png (written instead when GAMBLE_HOUSE_WRITE_REFERENCE is "1").
 struct GambleSmallSeen {
     DevScenario m_kScript;
-    bool m_bLinked = false;
-    bool m_bPlaced = false;
+    GambleHouseEntry m_kEntry;
     bool m_bTargeted = false;
     bool m_bSeated = false;
     int m_iSettleFrames = 0;
@@ -172,23 +183,7 @@ TEST(GambleHouseCaptureTest, TheSlotMachineInAnEightHundredWindowStandsInFrontOf
                 return;
             }
             RkWinMgr* manager = RkWinMgr::GetInstance();
-            if (!seen.m_bLinked) {
-                const std::vector<std::uint8_t> link = {kGambleHouseMapId, 0, 0x20, 0x03, 0, 0, 0x30, 0x02, 0, 0};
-                game->OnPacket(6, 9, static_cast<std::int32_t>(link.size()), link.data());
-                seen.m_bLinked = true;
-                return;
-            }
-            if (!seen.m_bPlaced) {
-                RkWin* money = game->GetWin(GameWinSlot::GambleWin);
-                if (FieldScene::Instance().GetMapName() != "GBHouse" || !money || !manager->IsOpen(money)) {
-                    return;
-                }
-                seen.m_kScript.Start(1, 0, "GBHouse");
-                HandScriptMessages(*game, seen.m_kScript, kGambleHouseSceneMs);
-                seen.m_bPlaced = true;
-                return;
-            }
-            if (!CaptureActorIn(kGambleDiceTable) || !CaptureActorIn(kGambleSlotMachine)) {
+            if (!EnterGambleHouse(*game, seen.m_kScript, seen.m_kEntry)) {
                 return;
             }
             if (!seen.m_bTargeted) {
