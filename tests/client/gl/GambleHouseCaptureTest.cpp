@@ -76,6 +76,23 @@ bool EnterGambleHouse(GameFrameWork& game, DevScenario& script, GambleHouseEntry
     return CaptureActorIn(kGambleDiceTable) && CaptureActorIn(kGambleSlotMachine);
 }
 
+// The references' folder, with the gamble scenario loaded into the script; empty (after a
+// test failure) when either is missing.
+std::string GambleHouseSetUp(DevScenario& script) {
+    const char* pcDir = std::getenv("GAMBLE_REFERENCE_DIR");
+    const char* pcScript = std::getenv("GAMBLE_SCENARIO");
+    std::string error;
+    if (!pcDir || !pcScript) {
+        ADD_FAILURE() << "set GAMBLE_REFERENCE_DIR to the references and GAMBLE_SCENARIO to the gamble scenario";
+        return "";
+    }
+    if (!script.LoadFile(pcScript, error)) {
+        ADD_FAILURE() << error;
+        return "";
+    }
+    return pcDir;
+}
+
 struct GambleHouseSeen {
     DevScenario m_kScript;
     GambleHouseEntry m_kEntry;
@@ -88,13 +105,9 @@ struct GambleHouseSeen {
 };
 
 TEST(GambleHouseCaptureTest, TheHallWithItsTableItsMachineAndTheMoneyWindows) {
-    const char* pcDir = std::getenv("GAMBLE_REFERENCE_DIR");
-    ASSERT_NE(pcDir, nullptr) << "set GAMBLE_REFERENCE_DIR to the references";
-    const char* pcScript = std::getenv("GAMBLE_SCENARIO");
-    ASSERT_NE(pcScript, nullptr) << "set GAMBLE_SCENARIO to the gamble scenario";
     GambleHouseSeen seen;
-    std::string error;
-    ASSERT_TRUE(seen.m_kScript.LoadFile(pcScript, error)) << error;
+    const std::string kDir = GambleHouseSetUp(seen.m_kScript);
+    ASSERT_FALSE(kDir.empty());
     CaptureRun run("gamble_house_capture");
     ASSERT_TRUE(run.IsReady()) << run.GetError();
     run.SetFrameClock(1.0 / 30.0);
@@ -128,7 +141,7 @@ TEST(GambleHouseCaptureTest, TheHallWithItsTableItsMachineAndTheMoneyWindows) {
     EXPECT_EQ(seen.m_kGambleCoins, "1,234,567");
     EXPECT_TRUE(seen.m_bCard);
     ASSERT_FALSE(seen.m_kShot.m_kRgb.empty()) << "both objects came into sight";
-    const std::string path = std::string(pcDir) + "/GambleHouse.png";
+    const std::string path = kDir + "/GambleHouse.png";
     if (CaptureWriteAsked("GAMBLE_HOUSE_WRITE_REFERENCE")) {
         ASSERT_TRUE(WriteCaptureReference(path, seen.m_kShot));
         GTEST_SKIP() << "reference written to " << path;
@@ -153,13 +166,9 @@ struct GambleSmallSeen {
 };
 
 TEST(GambleHouseCaptureTest, TheSlotMachineInAnEightHundredWindowStandsInFrontOfTheHallsWindows) {
-    const char* pcDir = std::getenv("GAMBLE_REFERENCE_DIR");
-    ASSERT_NE(pcDir, nullptr) << "set GAMBLE_REFERENCE_DIR to the references";
-    const char* pcScript = std::getenv("GAMBLE_SCENARIO");
-    ASSERT_NE(pcScript, nullptr) << "set GAMBLE_SCENARIO to the gamble scenario";
     GambleSmallSeen seen;
-    std::string error;
-    ASSERT_TRUE(seen.m_kScript.LoadFile(pcScript, error)) << error;
+    const std::string kDir = GambleHouseSetUp(seen.m_kScript);
+    ASSERT_FALSE(kDir.empty());
     CaptureRun run("gamble_house_800_capture");
     ASSERT_TRUE(run.IsReady()) << run.GetError();
     run.SetFrameClock(1.0 / 30.0);
@@ -225,7 +234,7 @@ TEST(GambleHouseCaptureTest, TheSlotMachineInAnEightHundredWindowStandsInFrontOf
     EXPECT_EQ(seen.m_kShot.m_uiWidth, 800u);
     EXPECT_EQ(seen.m_kShot.m_uiHeight, 600u);
     EXPECT_TRUE(seen.m_bMachineInFront);
-    const std::string path = std::string(pcDir) + "/GambleHouse800Slot.png";
+    const std::string path = kDir + "/GambleHouse800Slot.png";
     if (CaptureWriteAsked("GAMBLE_HOUSE_WRITE_REFERENCE")) {
         ASSERT_TRUE(WriteCaptureReference(path, seen.m_kShot));
         GTEST_SKIP() << "reference written to " << path;
