@@ -109,9 +109,10 @@ void BuildSlotEffects(DemoTables& tables) {
 
 void BuildGambleObjects(DemoTables& tables) {
     for (const GambleObjectSpec& object : kGambleObjects) {
+        // Furniture, not fighters: no hit points (the target frame's gauges stay empty).
         ZrnRowBuilder info = tables.NewRow("MobInfo.zrn");
         info.U16(0, object.m_usId).Text(2, 32, object.m_pcName).Text(34, 32, DemoText(object.m_pcDisplay))
-            .I32(66, 1).U32(70, 100).U8(82, 1).U32(83, 1000).I32(99, object.m_iType);
+            .I32(66, 1).U32(70, 0).U8(82, 1).U32(83, 1000).I32(99, object.m_iType);
         tables.Add("MobInfo.zrn", info);
         ZrnRowBuilder view = tables.NewRow("MobViewInfo.zrn");
         view.U16(0, object.m_usId).Text(2, 32, object.m_pcName).Text(34, 32, object.m_pcName)

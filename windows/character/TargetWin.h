@@ -94,6 +94,7 @@ public:
     RkWinBar* GetSPBar() const { return m_kSP.m_pkBar; }
     RkWinBar* GetLPBar() const { return m_kLP.m_pkBar; }
     RkWinBar* GetHPFullCap() const { return m_kHP.m_pkFull; }
+    RkWinBar* GetHPAboveZeroCap() const { return m_kHP.m_pkAboveZero; }
     RkWinText* GetHPText() const { return m_kHP.m_pkText; }
     RkWinText* GetSPText() const { return m_kSP.m_pkText; }
     RkWinText* GetNameText() const { return m_pkNameText; }

@@ -48,6 +48,7 @@ constexpr const char* kScanEffectName = "Sta_GTI_Scan_UI";
 constexpr float kScanEffectDx = -86.0f;
 constexpr float kScanEffectDy = -18.0f;
 constexpr std::size_t kTitleNameLength = mapwin::kDisplayNameSize;
+constexpr std::int32_t kTitleAbbreviation = -30;
 
 constexpr std::uint32_t kZoomInTip = 0xF9FE2744;
 constexpr std::uint32_t kZoomOutTip = 0xF9522E4A;
@@ -182,15 +183,17 @@ bool MiniMapWin::Create(IDirectMessenger* pkOwner) {
     kBuilder.SetParent(this);
     m_pkZoomIn = MiniMapButton(kBuilder, CMD_ZOOM_IN, "MaxBtn", TextData::GetText(kZoomInTip), nullptr);
     m_pkZoomOut = MiniMapButton(kBuilder, CMD_ZOOM_OUT, "MinBtn", TextData::GetText(kZoomOutTip), nullptr);
+    // The inner picture stands in the back picture: its place counts from the back's
+    // corner, read before the build moves the back's quad to its own origin.
+    std::int32_t bx = 0, by = 0, bw = 0, bh = 0;
+    const bool bLockedRect = GetLayoutNodeRect(spLayout, "MinBtnDisableBack", bx, by, bw, bh);
     m_pkZoomLocked = kBuilder.CreateSpr("MinBtnDisableBack", nullptr);
     if (m_pkZoomLocked) {
-        std::int32_t bx = 0, by = 0, bw = 0, bh = 0;
-        GetLayoutNodeRect(spLayout, "MinBtnDisableBack", bx, by, bw, bh);
         UIUtil kLocked;
         kLocked.SetLayout(spLayout);
         kLocked.SetParent(m_pkZoomLocked);
         kLocked.SetOrigin(bx, by);
-        if (RkWinSpr* pkInner = kLocked.CreateSpr("MinBtnDisable", nullptr)) {
+        if (RkWinSpr* pkInner = bLockedRect ? kLocked.CreateSpr("MinBtnDisable", nullptr) : nullptr) {
             pkInner->SetTooltipText(TextData2::GetText(kZoomLockedTip2));
         }
         m_pkZoomLocked->Show(false);
@@ -212,8 +215,10 @@ bool MiniMapWin::Create(IDirectMessenger* pkOwner) {
 
     std::int32_t tx = 0, ty = 0, tw = 0, th = 0;
     if (GetLayoutNodeRect(spLayout, "WinTitle", tx, ty, tw, th)) {
-        m_pkTitle = kBuilder.CreateAbbrevText(tx - fx, ty - fy, tw, th, "", this, -30,
-                                              mapwin::kTitleYellow, 1, 0, false);
+        // Over the title's own rectangle (the builder takes the frame's corner off); -30
+        // is the abbreviation's parameter, not a margin that would move it out of the frame.
+        m_pkTitle = kBuilder.CreateAbbrevText(tx, ty, tw, th, "", this, 0, mapwin::kTitleYellow, 1,
+                                              kTitleAbbreviation, false);
     }
     m_upScanEffect = SpriteEffect::FromEffectScene(kScanEffectName);
     if (m_upScanEffect && m_upScanEffect->GetRoot()) {
@@ -221,8 +226,10 @@ bool MiniMapWin::Create(IDirectMessenger* pkOwner) {
     }
     m_pkGuildQuitPanel = kBuilder.CreateSpr("GuildQuitPanel", nullptr);
     if (m_pkGuildQuitPanel) {
-        m_pkGuildQuitText = kBuilder.CreateTextAtNodeOffset(
-            "GuildQuitPanel", TextData2::GetText(kGuildQuitText2), mapwin::kTextWhite, 5, 2, -1);
+        // Over the panel one pixel lower (the panel's quad was moved to its own corner by
+        // the build, so the node no longer tells where the panel stands).
+        m_pkGuildQuitText =
+            kBuilder.CreateCaption(m_pkGuildQuitPanel, TextData2::GetText(kGuildQuitText2), mapwin::kTextWhite, 5);
         m_pkGuildQuitPanel->Show(false);
     }
     ShowWin(m_pkGuildQuitText, false);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -405,6 +406,19 @@ TEST(DevScenarioTest, TheGambleScriptLeadsFromRouIntoTheHouseAndBack) {
         EXPECT_EQ(u16(kBody, 2), usHandle);
         EXPECT_EQ(kBody[4], kExpected[i].m_ucKind);
         EXPECT_EQ(kBody[8], 0) << "seat 0: \"Avatar01\"";
+        // Furniture is no fighter: its targeting is answered with no hit points at all
+        // (the server's default answer would give it a fighter's full HP and SP).
+        const std::vector<DevScenario::Fired> kTarget = kScript.OnMessage(
+            9, 1, {static_cast<std::uint8_t>(usHandle), static_cast<std::uint8_t>(usHandle >> 8)}, 1, 30000,
+            "GBHouse");
+        ASSERT_EQ(kTarget.size(), 1u);
+        EXPECT_EQ(Describe(std::vector<DevReply>{kTarget[0].reply}).front().substr(0, 4), "9/2 ");
+        const std::vector<std::uint8_t>& kInfo = kTarget[0].reply.payload;
+        ASSERT_EQ(kInfo.size(), 30u);
+        EXPECT_EQ(kInfo[0], 0) << "the main character's target";
+        EXPECT_EQ(u16(kInfo, 1), usHandle);
+        EXPECT_TRUE(std::all_of(kInfo.begin() + 3, kInfo.begin() + 27, [](std::uint8_t b) { return b == 0; }))
+            << "HP, SP and LP and their maxima all 0";
     }
     EXPECT_TRUE(kScript.OnMessage(47, 100, {0x11, 0x70, 0, 0}, 1, 30000, "GBHouse").empty())
         << "the dice table's seat is the server's table's to answer";

@@ -25,6 +25,7 @@
 #include "client/ServiceHooks.h"
 #include "data/AccountCharData.h"
 #include "data/ActorTables.h"
+#include "tools/demodata/DemoTables.h"
 #include "game/ItemServices.h"
 #include "data/TextData.h"
 #include "game/GameFrameWork.h"
@@ -802,6 +803,49 @@ TEST_F(HudWindowsTest, TheHeadBarsFollowTheOptionsAndTheTarget) {
     EXPECT_FLOAT_EQ(targetBar->GetHPBar()->GetValue(), 200.0f);
     EXPECT_FLOAT_EQ(targetBar->GetHPBar()->GetMax(), 800.0f);
     EXPECT_FALSE(targetBar->IsShown()) << "a player gets no bar over its head";
+}
+
+// The demo's gamble-house dice table, an NPC that is furniture and no fighter: its row has
+// no hit points and the server answers its targeting with none. The frame shows it (named
+// in the NPC colour) over empty gauges: no fill, neither end cap, no numbers; and a target
+// without hit points is not taken for a dead one.
+TEST_F(HudWindowsTest, ADiceTableWithoutHitPointsShowsItsNameOverEmptyGauges) {
+    InstallServiceHooks();
+    auto* target = Win<TargetWin>(GameWinSlot::TargetWin);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(MobInfoTab::Load("ResSystem/MobInfo.zrn"));
+    ASSERT_TRUE(MobViewInfoTab::Load("ResSystem/MobViewInfo.zrn"));
+    constexpr std::uint16_t kTable = 0x7011;
+    Char* table = m_pkManager->CreatePlayerChar(CharTestPlayerRecord(kTable, "Table"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->InitFromMobInfo(kDemoGambleDiceTableMob, kTable));
+    ASSERT_TRUE(table->IsNpc());
+    EXPECT_EQ(table->GetMaxHP(), 0) << "the demo's dice table has no hit points";
+    // The targeting's answer: no HP, SP or LP, level 0.
+    Bytes body = {0, static_cast<std::uint8_t>(kTable), static_cast<std::uint8_t>(kTable >> 8)};
+    body.resize(30, 0);
+    GameMessageTable::Route(*m_pkGame, 9, 2, static_cast<std::int32_t>(body.size()), body.data(), -1);
+    ASSERT_EQ(g_pkMainChar->GetTargetChar(), table);
+    Frame(*target, kStart);
+    Frame(*target, kStart);
+    ASSERT_TRUE(target->IsShown());
+    EXPECT_EQ(TextOf(target->GetNameText()), table->GetName());
+    const NiColorA name = target->GetNameColour();
+    EXPECT_EQ(std::lround(name.r * 255), 255);
+    EXPECT_EQ(std::lround(name.g * 255), 243);
+    EXPECT_EQ(std::lround(name.b * 255), 50);
+    for (RkWinBar* pkBar : {target->GetHPBar(), target->GetSPBar()}) {
+        ASSERT_NE(pkBar, nullptr);
+        EXPECT_EQ(pkBar->GetFilledLength(), 0u);
+    }
+    EXPECT_FALSE(Shown(target->GetHPFullCap())) << "no full cap without a maximum";
+    EXPECT_FALSE(Shown(target->GetHPAboveZeroCap()));
+    EXPECT_FALSE(Shown(target->GetHPText())) << "a mob's numbers only after showHP";
+    EXPECT_EQ(g_pkMainChar->GetTargetChar(), table) << "kept: not dead";
+    g_pkMainChar->SetTarget(nullptr);
+    Frame(*target, kStart);
+    MobViewInfoTab::ReleaseInstance();
+    MobInfoTab::ReleaseInstance();
 }
 
 } // namespace

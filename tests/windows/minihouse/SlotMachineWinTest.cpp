@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -620,6 +621,114 @@ TEST_F(SlotMachineWinTest, TheSeatRequestsCarryTheObjectTheSeatAndTheHeading) {
     m_spTask->SetInGame(false);
     EXPECT_TRUE(Deliver(47, 24, {0x00, 0x26, 0x34, 0x12, 2, 0, 0, 0, 0}));
     EXPECT_EQ(m_spTask->GetGameState(), MHDiceGameTask::kStateNone);
+}
+
+// The machine on the smallest screen the program runs at (800 x 600), with the always-shown
+// game windows beside it: the minimap in the top-right corner and the money window at the
+// right edge. The machine the player sat down at lies on the screen and in front of both,
+// drawn over them and taking the mouse where they overlap, and it comes to the front again
+// when the player clicks it after a click on one of them.
+class SlotMachineSmallScreenTest : public SlotMachineWinTest {
+protected:
+    void BeforeWindows() override {
+        SlotMachineWinTest::BeforeWindows();
+        RkWin::ms_uiScreenWidth = 800;
+        RkWin::ms_uiScreenHeight = 600;
+        RkWin::ms_iScreenRight = 799;
+        RkWin::ms_iScreenBottom = 599;
+        GameServices& services = GetGameServices();
+        services.m_kMakeWindow = [made = services.m_kMakeWindow](const GameWinRequest& request) -> RkWin* {
+            return request.m_eClass == GameWinClass::MiniMapWin ? MakeGameWindow(request) : made(request);
+        };
+    }
+    // The mouse let go, on the same screen.
+    static void LetGo() {
+        ResetWinInput();
+        RkWin::ms_uiScreenWidth = 800;
+        RkWin::ms_uiScreenHeight = 600;
+        RkWin::ms_iScreenRight = 799;
+        RkWin::ms_iScreenBottom = 599;
+    }
+    // The index of the window among the UI root's children: later ones draw over earlier ones.
+    int DrawIndex(const RkWin* pkWin) const {
+        NiNode* pkRoot = m_kMgr.GetRoot();
+        for (unsigned int i = 0; pkRoot && i < pkRoot->GetArrayCount(); ++i) {
+            if (pkRoot->GetAt(i) == pkWin) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    // The front-most open window that holds the screen point, as the mouse step asks them.
+    RkWin* WindowAt(std::int32_t x, std::int32_t y) const {
+        const std::vector<RkWin*> kOpen = m_kMgr.GetOpenWindows();
+        for (auto it = kOpen.rbegin(); it != kOpen.rend(); ++it) {
+            if ((*it)->IsShown() && (*it)->IsInside(x, y)) {
+                return *it;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(SlotMachineSmallScreenTest, TheMachineStandsOnTheScreenInFrontOfTheMinimapAndTheMoneyWindow) {
+    RkWin* pkMiniMap = m_kGame.GetWin(GameWinSlot::MiniMapWin);
+    auto* pkMoney = Win<GambleWin>(GameWinSlot::GambleWin);
+    ASSERT_NE(pkMiniMap, nullptr);
+    ASSERT_NE(pkMoney, nullptr);
+    ASSERT_TRUE(m_kMgr.IsOpen(pkMiniMap));
+    m_kGame.SwapGambleWin(false); // entering the gamble house opens the money window
+    ASSERT_TRUE(m_kMgr.IsOpen(pkMoney));
+    Start(5000);
+    ASSERT_TRUE(m_kMgr.IsOpen(m_pkSlot));
+
+    // Where their layouts put them on this screen.
+    EXPECT_EQ(pkMiniMap->GetX() + pkMiniMap->GetWidth(), 800) << "the minimap in the top-right corner";
+    EXPECT_EQ(pkMiniMap->GetY(), 0);
+    EXPECT_NEAR(pkMoney->GetX() + pkMoney->GetWidth(), 800, 1) << "the money window at the right edge";
+    EXPECT_EQ(pkMoney->GetY(), 180);
+    RECT kMachine{};
+    m_pkSlot->GetScreenRect(kMachine);
+    EXPECT_GE(kMachine.left, 0);
+    EXPECT_GE(kMachine.top, 0);
+    EXPECT_LT(kMachine.right, 800);
+    EXPECT_LT(kMachine.bottom, 600);
+    EXPECT_NEAR((kMachine.left + kMachine.right) / 2, 400, 8) << "centred";
+
+    // In front of both: drawn after them and the first asked for the mouse.
+    EXPECT_EQ(m_kMgr.GetTopWindow(), m_pkSlot);
+    EXPECT_GT(DrawIndex(m_pkSlot), DrawIndex(pkMiniMap));
+    EXPECT_GT(DrawIndex(m_pkSlot), DrawIndex(pkMoney));
+    // The overlaps: the machine's top-right corner lies over the minimap's lower part, its
+    // right side over the money window.
+    for (RkWin* pkUnder : {pkMiniMap, static_cast<RkWin*>(pkMoney)}) {
+        RECT kUnder{};
+        pkUnder->GetScreenRect(kUnder);
+        const std::int32_t x = std::max(kUnder.left, kMachine.left) + 2;
+        const std::int32_t y = std::max(kUnder.top, kMachine.top) + 2;
+        ASSERT_TRUE(pkUnder->IsInside(x, y) && m_pkSlot->IsInside(x, y)) << pkUnder->GetName();
+        EXPECT_EQ(WindowAt(x, y), m_pkSlot) << "over " << pkUnder->GetName();
+    }
+
+    // A click on the money window brings it forward; one on the machine brings the machine back.
+    for (RkWin* pkClicked : {static_cast<RkWin*>(pkMoney), pkMiniMap}) {
+        RECT kRect{};
+        pkClicked->GetScreenRect(kRect);
+        RkWin::ms_iMouseX = kRect.right - 3;
+        RkWin::ms_iMouseY = kRect.top + 3;
+        ASSERT_FALSE(m_pkSlot->IsInside(RkWin::ms_iMouseX, RkWin::ms_iMouseY));
+        PressLeft();
+        m_kMgr.ProcessInput(false);
+        EXPECT_EQ(m_kMgr.GetTopWindow(), pkClicked);
+        LetGo();
+        RkWin::ms_iMouseX = kMachine.left + 10;
+        RkWin::ms_iMouseY = kMachine.bottom - 10;
+        PressLeft();
+        m_kMgr.ProcessInput(false);
+        EXPECT_EQ(m_kMgr.GetTopWindow(), m_pkSlot) << "after a click on " << pkClicked->GetName();
+        EXPECT_GT(DrawIndex(m_pkSlot), DrawIndex(pkClicked));
+        LetGo();
+    }
 }
 
 } // namespace
