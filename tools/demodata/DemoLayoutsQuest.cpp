@@ -160,7 +160,7 @@ std::string DemoNewQuestLayout() {
 
 std::string DemoNewQuestEffectLayout() {
     std::string d = "root NewQuestEffect02\ntexture iface file \"MainInterface.tga\" size 256 256\n";
-    d += DemoAtlasQuad("Mark", 8, 8, 24, 24, kDemoQuestIconUv);
+    d += DemoAtlasQuad("Mark", 8, 8, 24, 24, kDemoAtlasQuestNewsUv);
     return d;
 }
 

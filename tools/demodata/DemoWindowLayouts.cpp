@@ -170,6 +170,16 @@ void PaintDemoMenuIcons(std::vector<std::uint8_t>& rgba, int side) {
     }
 }
 
+// The quest-news mark: an exclamation mark a player reads as "something new to take", gold
+// with a dark edge so that it stands out on the notice's dark panel.
+void PaintDemoQuestNewsMark(std::vector<std::uint8_t>& rgba, int side) {
+    constexpr DemoColour kEdge{40, 28, 8, 255};
+    IconPainter painter;
+    painter.Rect(12, 3, 20, 21, kEdge).Rect(13.5f, 4.5f, 18.5f, 19.5f, icon_colour::kGold);
+    painter.Disc(16, 26.5f, 4.5f, kEdge).Disc(16, 26.5f, 3, icon_colour::kGold);
+    painter.Paint(rgba, side, kDemoAtlasQuestNewsX, kDemoAtlasQuestNewsY, 16, nullptr);
+}
+
 // A picture of `side` x `side` texels, transparent but for the regions (each with a
 // 2-texel border).
 std::vector<std::uint8_t> DemoRegionPicture(std::uint16_t side, const DemoAtlasRegion* pkRegions,
@@ -747,6 +757,7 @@ void BuildDemoWindowLayouts(DemoTables& tables) {
     std::vector<std::uint8_t> atlas =
         DemoRegionPicture(kDemoAtlasSide, kDemoAtlasRegions, std::size(kDemoAtlasRegions));
     PaintDemoMenuIcons(atlas, kDemoAtlasSide);
+    PaintDemoQuestNewsMark(atlas, kDemoAtlasSide);
     tables.AddFile("ResMenu/Game/MainInterface.tga", WriteTga32(kDemoAtlasSide, kDemoAtlasSide, atlas));
     tables.AddFile("ResMenu/Common/FrameBox.tga", WriteTga32(32, 32, DemoFrameBoxPicture()));
     tables.AddFile("ResMenu/Game/PartyFaces.tga", DemoPartyFacesPicture());

@@ -21,6 +21,11 @@ constexpr int kDemoAtlasButtonV = 96;
 // The rows of the plus and minus buttons' looks (the same three states, with the sign).
 constexpr int kDemoAtlasPlusV = 176;
 constexpr int kDemoAtlasMinusV = 184;
+// The quest-news notice's mark in the interface atlas: a gold exclamation mark on clear
+// texels, 16 x 16 (as a layout's uv: "x y w h").
+constexpr int kDemoAtlasQuestNewsX = 224;
+constexpr int kDemoAtlasQuestNewsY = 112;
+constexpr const char* kDemoAtlasQuestNewsUv = "224 112 16 16";
 
 // The quads of a button whose states are named <normal>, <pressed>, <over>, with the
 // looks of the picture `texture` from the texel row `v` (16 x 8 texels each, side by side).

@@ -1621,3 +1621,46 @@ TEST(DemoWindowLayoutsTest, TheDiceBoardsSpritesTakeEveryFrameFromOnePicture) {
 }
 
 } // namespace
+
+// The quest-news notice shows a mark a player can see on its dark panel: the effect's
+// "Mark" takes the atlas cell painted for it, gold texels on clear ones.
+TEST(DemoWindowLayoutsTest, TheQuestNewsMarkIsAPictureOnClearTexels) {
+    std::string effect;
+    for (const DemoWindowLayout& layout : DemoQuestLayouts()) {
+        if (std::string(layout.m_pcPath) == "ResMenu/Game/NewQuestEffect02.nif") {
+            effect = layout.m_kDescription;
+        }
+    }
+    const std::size_t at = effect.find("quad Mark ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(effect.substr(at, effect.find('\n', at) - at).find(std::string("uv ") + kDemoAtlasQuestNewsUv),
+              std::string::npos);
+    const std::vector<std::uint8_t>* tga = nullptr;
+    for (const DemoFile& file : DemoDataFiles()) {
+        if (file.m_kPath == "ResMenu/Game/MainInterface.tga") {
+            tga = &file.m_kBytes;
+        }
+    }
+    ASSERT_NE(tga, nullptr);
+    ASSERT_GE(tga->size(), 18u);
+    const int width = (*tga)[12] | (*tga)[13] << 8;
+    const int height = (*tga)[14] | (*tga)[15] << 8;
+    ASSERT_EQ((*tga)[16], 32);
+    ASSERT_GE(tga->size(), 18u + (*tga)[0] + static_cast<std::size_t>(width) * height * 4);
+    ASSERT_LE(kDemoAtlasQuestNewsX + 16, width);
+    ASSERT_LE(kDemoAtlasQuestNewsY + 16, height);
+    const bool topFirst = ((*tga)[17] & 0x20) != 0;
+    const std::uint8_t* texels = tga->data() + 18 + (*tga)[0];
+    int gold = 0;
+    int clear = 0;
+    for (int y = kDemoAtlasQuestNewsY; y < kDemoAtlasQuestNewsY + 16; ++y) {
+        const int row = topFirst ? y : height - 1 - y;
+        for (int x = kDemoAtlasQuestNewsX; x < kDemoAtlasQuestNewsX + 16; ++x) {
+            const std::uint8_t* t = texels + (static_cast<std::size_t>(row) * width + x) * 4; // BGRA
+            clear += t[3] == 0;
+            gold += t[3] == 255 && t[2] > 200 && t[1] > 150 && t[0] < 120;
+        }
+    }
+    EXPECT_GE(gold, 12);
+    EXPECT_GE(clear, 100);
+}
