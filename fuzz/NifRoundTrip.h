@@ -51,9 +51,10 @@ inline bool SavedAsBody(const unsigned char* saved, unsigned int savedSize, std:
 
 // Loads the input as the version its first byte picks. A failed load must say so and
 // leave no objects. A good load is saved first, then each object is handed to `exercise`
-// while the stream still holds it; the saved bytes must load back and save again to the
-// same bytes once the first stream is gone. A save that gives back the input itself
-// (a file of the current version in the saver's own order) has proven that already.
+// while the stream still holds it; the saved bytes must load back, and after at most one
+// settling reload save again to the same bytes, once the first stream is gone. A save
+// that gives back the input itself (a file of the current version in the saver's own
+// order) has proven that already.
 template <class Exercise>
 void LoadSaveReload(std::span<const std::uint32_t> versions, const std::uint8_t* data, size_t size,
                     Exercise&& exercise) {
@@ -80,12 +81,26 @@ void LoadSaveReload(std::span<const std::uint32_t> versions, const std::uint8_t*
     if (SavedAsBody(first.get(), firstSize, version, data + 1, size - 1)) {
         return;
     }
-    NiStream reloaded;
-    Check(reloaded.LoadFromMemory(first.get(), firstSize));
+    // One reload settles what a file may hold but a save cannot say again: a name whose
+    // first byte is zero loads as a present, empty name and saves as no name, which an
+    // extra data in a list is then named for. From then on a save loads back and saves
+    // the same bytes.
+    const auto reload = [](const std::unique_ptr<unsigned char[]>& bytes, unsigned int size,
+                           std::unique_ptr<unsigned char[]>& saved, unsigned int& savedSize) {
+        NiStream reloaded;
+        Check(reloaded.LoadFromMemory(bytes.get(), size));
+        Check(SaveObjects(reloaded, saved, savedSize));
+    };
     std::unique_ptr<unsigned char[]> second;
     unsigned int secondSize = 0;
-    Check(SaveObjects(reloaded, second, secondSize));
-    Check(firstSize == secondSize && std::memcmp(first.get(), second.get(), firstSize) == 0);
+    reload(first, firstSize, second, secondSize);
+    if (secondSize == firstSize && std::memcmp(first.get(), second.get(), firstSize) == 0) {
+        return;
+    }
+    std::unique_ptr<unsigned char[]> third;
+    unsigned int thirdSize = 0;
+    reload(second, secondSize, third, thirdSize);
+    Check(secondSize == thirdSize && std::memcmp(second.get(), third.get(), secondSize) == 0);
 }
 
 } // namespace fuzzing

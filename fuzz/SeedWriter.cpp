@@ -1505,6 +1505,17 @@ void WriteToonAndImageSeeds(SeedFolder& seeds) {
         *name = 0;
         seeds.Write("toon_and_image_nif", "toon_settings_empty_name.nif", Prefixed(10, unnamed));
     }
+    // The same in a node's list: loaded, the list keeps the present, empty name; saved, it
+    // is no name, which the next load gives the list's own name for it.
+    NiNodePtr holder = new NiNode;
+    holder->AddExtraData("Zname", settings);
+    holder->AddExtraData(JQTR_ISShader_v2::MARKER_NAME, marker);
+    Bytes held = NifBody({holder});
+    const auto heldName = std::search(held.begin(), held.end(), std::begin("Zname"), std::end("Zname") - 1);
+    if (heldName != held.end()) {
+        *heldName = 0;
+        seeds.Write("toon_and_image_nif", "toon_node_empty_name.nif", Prefixed(10, held));
+    }
     for (const auto& [name, levels] :
          {std::pair{"picture.nif", 1u}, std::pair{"picture_mips.nif", 3u}}) {
         NiPixelDataPtr picture = new NiPixelData(4, 4, NiPixelFormat::RGBA32, levels);
