@@ -271,6 +271,13 @@ void NiTimeController::ResolveLinks(NiStream& stream) {
 
 void NiTimeController::AfterResolveLinks(NiStream& stream) {
     NiObject::AfterResolveLinks(stream);
+    // A chain belongs to one object. A next link to a controller of another object joins
+    // two chains, and a controller reached from both (a manager whose sequences hold a
+    // controller whose chain reaches the manager) keeps the whole group alive for ever.
+    if (m_spNext && m_spNext->m_pkTarget && m_spNext->m_pkTarget != m_pkTarget) {
+        stream.Warn("controller chain reaches another object's controller: the chain ends here");
+        m_spNext = nullptr;
+    }
     if (!m_pkTarget) {
         return;
     }

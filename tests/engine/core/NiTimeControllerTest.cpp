@@ -191,6 +191,32 @@ TEST_F(NiTimeControllerTest, TheUpdateGateSkipsWhatWouldChangeNothing) {
     EXPECT_TRUE(controller->ShouldSkipUpdate(6.0f)) << "inactive, even when forced";
 }
 
+// A file may link a controller of one object to the chain of another: the loaded chain
+// ends before the other object's controller, which stays in its own object's chain only.
+TEST_F(NiTimeControllerTest, AChainEndsWhereItReachesAnotherObjectsController) {
+    NiPointer<NiNode> root = new NiNode;
+    NiPointer<NiNode> child = new NiNode;
+    root->AttachChild(child);
+    auto* rootsOwn = new TestController;
+    rootsOwn->SetTarget(root);
+    auto* childsOwn = new TestController;
+    childsOwn->SetTarget(child);
+    childsOwn->SetNext(rootsOwn); // the child's chain runs on into the root's
+    const std::vector<std::uint8_t> bytes = Save({root});
+    childsOwn->SetNext(nullptr);
+    NiStream loader;
+    ASSERT_TRUE(loader.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    auto* loaded = static_cast<NiNode*>(loader.GetObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    auto* loadedChild = static_cast<NiNode*>(loaded->GetAt(0));
+    ASSERT_NE(loadedChild, nullptr);
+    ASSERT_NE(loadedChild->GetControllers(), nullptr);
+    EXPECT_EQ(loadedChild->GetControllers()->GetNext(), nullptr);
+    ASSERT_NE(loaded->GetControllers(), nullptr);
+    EXPECT_EQ(loaded->GetControllers()->GetTarget(), loaded);
+    EXPECT_EQ(NiTimeController::CountChain(loaded->GetControllers()), 1u);
+}
+
 TEST_F(NiTimeControllerTest, AChainThatLoopsDamagesTheFile) {
     const auto controller = [](std::uint32_t next) {
         NifBytes body;
