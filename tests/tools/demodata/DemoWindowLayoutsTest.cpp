@@ -1493,26 +1493,48 @@ TEST(DemoWindowLayoutsTest, EveryLayoutHoldsTheNodesItsReadersLookUp) {
 // A full party panel shows a stand-in face for a member out of sight, logged off or in the
 // mini house: each is a picture of its own (a flat square tells the player nothing), a
 // 32 x 32 cell of "PartyFaces.tga" that the panel layout names.
-TEST(DemoWindowLayoutsTest, ThePartyPanelsStandInFacesArePicturesOfTheirOwn) {
-    const std::vector<std::uint8_t>* tga = nullptr;
+// A 32-bit TGA picture of the demo data: its size and its BGRA texels, rows counted from
+// the top whatever order the file keeps them in. Null texels when the file is missing or
+// not a whole 32-bit picture.
+struct DemoTga {
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    bool m_bTopFirst = false;
+    const std::uint8_t* m_pucTexels = nullptr;
+    const std::uint8_t* At(int x, int y) const {
+        const int row = m_bTopFirst ? y : m_iHeight - 1 - y;
+        return m_pucTexels + (static_cast<std::size_t>(row) * m_iWidth + x) * 4;
+    }
+};
+
+DemoTga ReadDemoTga(const std::string& path) {
+    DemoTga picture;
     for (const DemoFile& file : DemoDataFiles()) {
-        if (file.m_kPath == "ResMenu/Game/PartyFaces.tga") {
-            tga = &file.m_kBytes;
+        const std::vector<std::uint8_t>& tga = file.m_kBytes;
+        if (file.m_kPath != path || tga.size() < 18 || tga[16] != 32) {
+            continue;
+        }
+        picture.m_iWidth = tga[12] | tga[13] << 8;
+        picture.m_iHeight = tga[14] | tga[15] << 8;
+        picture.m_bTopFirst = (tga[17] & 0x20) != 0;
+        if (tga.size() >= 18u + tga[0] + static_cast<std::size_t>(picture.m_iWidth) * picture.m_iHeight * 4) {
+            picture.m_pucTexels = tga.data() + 18 + tga[0];
         }
     }
-    ASSERT_NE(tga, nullptr);
-    ASSERT_GE(tga->size(), 18u);
-    const int width = (*tga)[12] | (*tga)[13] << 8;
-    const int height = (*tga)[14] | (*tga)[15] << 8;
-    ASSERT_EQ((*tga)[16], 32); // four bytes a texel
-    ASSERT_GE(tga->size(), 18u + (*tga)[0] + static_cast<std::size_t>(width) * height * 4);
-    const std::uint8_t* texels = tga->data() + 18 + (*tga)[0];
+    return picture;
+}
+
+TEST(DemoWindowLayoutsTest, ThePartyPanelsStandInFacesArePicturesOfTheirOwn) {
+    const DemoTga picture = ReadDemoTga("ResMenu/Game/PartyFaces.tga");
+    ASSERT_NE(picture.m_pucTexels, nullptr);
+    const int width = picture.m_iWidth;
+    const int height = picture.m_iHeight;
     std::vector<std::vector<std::uint32_t>> cells;
     for (int cell = 0; cell < 3; ++cell) {
         std::vector<std::uint32_t> colours;
         for (int y = 0; y < 32 && y < height; ++y) {
             for (int x = 32 * cell; x < 32 * cell + 32 && x < width; ++x) {
-                const std::uint8_t* t = texels + (static_cast<std::size_t>(y) * width + x) * 4;
+                const std::uint8_t* t = picture.At(x, y);
                 colours.push_back(t[0] | t[1] << 8 | t[2] << 16 | static_cast<std::uint32_t>(t[3]) << 24);
             }
         }
@@ -1620,8 +1642,6 @@ TEST(DemoWindowLayoutsTest, TheDiceBoardsSpritesTakeEveryFrameFromOnePicture) {
     }
 }
 
-} // namespace
-
 // The quest-news notice shows a mark a player can see on its dark panel: the effect's
 // "Mark" takes the atlas cell painted for it, gold texels on clear ones.
 TEST(DemoWindowLayoutsTest, TheQuestNewsMarkIsAPictureOnClearTexels) {
@@ -1635,28 +1655,15 @@ TEST(DemoWindowLayoutsTest, TheQuestNewsMarkIsAPictureOnClearTexels) {
     ASSERT_NE(at, std::string::npos);
     EXPECT_NE(effect.substr(at, effect.find('\n', at) - at).find(std::string("uv ") + kDemoAtlasQuestNewsUv),
               std::string::npos);
-    const std::vector<std::uint8_t>* tga = nullptr;
-    for (const DemoFile& file : DemoDataFiles()) {
-        if (file.m_kPath == "ResMenu/Game/MainInterface.tga") {
-            tga = &file.m_kBytes;
-        }
-    }
-    ASSERT_NE(tga, nullptr);
-    ASSERT_GE(tga->size(), 18u);
-    const int width = (*tga)[12] | (*tga)[13] << 8;
-    const int height = (*tga)[14] | (*tga)[15] << 8;
-    ASSERT_EQ((*tga)[16], 32);
-    ASSERT_GE(tga->size(), 18u + (*tga)[0] + static_cast<std::size_t>(width) * height * 4);
-    ASSERT_LE(kDemoAtlasQuestNewsX + 16, width);
-    ASSERT_LE(kDemoAtlasQuestNewsY + 16, height);
-    const bool topFirst = ((*tga)[17] & 0x20) != 0;
-    const std::uint8_t* texels = tga->data() + 18 + (*tga)[0];
+    const DemoTga atlas = ReadDemoTga("ResMenu/Game/MainInterface.tga");
+    ASSERT_NE(atlas.m_pucTexels, nullptr);
+    ASSERT_LE(kDemoAtlasQuestNewsX + 16, atlas.m_iWidth);
+    ASSERT_LE(kDemoAtlasQuestNewsY + 16, atlas.m_iHeight);
     int gold = 0;
     int clear = 0;
     for (int y = kDemoAtlasQuestNewsY; y < kDemoAtlasQuestNewsY + 16; ++y) {
-        const int row = topFirst ? y : height - 1 - y;
         for (int x = kDemoAtlasQuestNewsX; x < kDemoAtlasQuestNewsX + 16; ++x) {
-            const std::uint8_t* t = texels + (static_cast<std::size_t>(row) * width + x) * 4; // BGRA
+            const std::uint8_t* t = atlas.At(x, y); // BGRA
             clear += t[3] == 0;
             gold += t[3] == 255 && t[2] > 200 && t[1] > 150 && t[0] < 120;
         }
@@ -1664,3 +1671,5 @@ TEST(DemoWindowLayoutsTest, TheQuestNewsMarkIsAPictureOnClearTexels) {
     EXPECT_GE(gold, 12);
     EXPECT_GE(clear, 100);
 }
+
+} // namespace
