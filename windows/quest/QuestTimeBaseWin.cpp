@@ -36,10 +36,15 @@ bool QuestTimeBaseWin::CreateQuestTime(IDirectMessenger* pkOwner, const char* pc
     kBuilder.SetLayout(spLayout);
     kBuilder.SetParent(this);
     kBuilder.SetOrigin(fx, fy);
+    // The text stands over the time's own rectangle, read before the build moves that
+    // node's quad to its own corner.
+    std::int32_t tx = 0, ty = 0, tw = 0, th = 0;
+    if (!GetLayoutNodeRect(spLayout, "Time", tx, ty, tw, th)) {
+        return false;
+    }
     RkWinSpr* pkPanel = kBuilder.CreateSpr("Panel01", nullptr);
     RkWinSpr* pkTime = kBuilder.CreateSpr("Time", pkTheme);
-    std::int32_t tx = 0, ty = 0, tw = 0, th = 0;
-    if (!pkPanel || !pkTime || !GetLayoutNodeRect(spLayout, "Time", tx, ty, tw, th)) {
+    if (!pkPanel || !pkTime) {
         return false;
     }
     pkPanel->Enable(false);

@@ -22,6 +22,8 @@ public:
 
     const char* GetTimeText() const;
     const NiColorA& GetTimeColour() const { return m_kTimeColour; }
+    // The text window that shows the time (null before Create).
+    const RkWinText* GetTimeTextWin() const { return m_pkTimeText; }
 
 protected:
     // The frame named `pcName` with the panel and the time field showing `pcInitial`,

@@ -99,6 +99,19 @@ TEST_F(KingdomQuestTimeWinTest, TheTimeCountsDownOnceASecondInItsColours) {
     EXPECT_EQ(KQuestTimeWin::GetRemainingTime(), 100u);
 }
 
+// Every timer shows its time over the layout's time field (32, 2 in the frame; the text
+// two pixels lower), not at the frame's corner over the lives.
+TEST_F(KingdomQuestTimeWinTest, EachTimerShowsItsTimeOverTheTimeField) {
+    const QuestTimeBaseWin* timers[] = {m_pkTime, m_pkDungeon, m_pkEvent};
+    for (const QuestTimeBaseWin* timer : timers) {
+        const RkWinText* text = timer->GetTimeTextWin();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetX(), 32);
+        EXPECT_EQ(text->GetY(), 4);
+        EXPECT_EQ(text->GetWidth(), 120);
+    }
+}
+
 TEST_F(KingdomQuestTimeWinTest, TheFiveMinuteNoticeComesOnceUntilACountHasEnded) {
     Restart(301);
     Tick();
