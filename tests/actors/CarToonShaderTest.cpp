@@ -4,6 +4,7 @@
 #include "engine/core/NiStringExtraData.h"
 #include "engine/shaders/WdRkToonRegister.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/core/NiMainLibrary.h"
 #include "engine/core/NiStream.h"
 #include "engine/geometry/NiGeometryLibrary.h"
@@ -281,6 +282,47 @@ TEST_F(CarToonShaderTest, TheDemoSwordsMarkedPartsLoseTheOutline) {
         EXPECT_EQ(ToonShaderName(marked), "") << c.m_pcName << ": drawn as an effect";
         EXPECT_EQ(ToonShaderName(blade), "FxSkinningBaseMapWithOutLine") << c.m_pcName;
     }
+    NiAnimationShutdown();
+    NiGeometryShutdown();
+    NiMainShutdown();
+}
+
+// A monster far away draws its body once: its lowest level of detail loses the outline,
+// while the body the nearer levels show keeps it.
+TEST_F(CarToonShaderTest, TheDemoMonstersFarBodyDrawsWithoutTheOutline) {
+    NiMainInit();
+    NiGeometryInit();
+    NiAnimationInit();
+    NiCollisionInit(); // the body's pick box
+    ToonShadingFactory factory(kToonAllShaders);
+    CarToonShader shader;
+    ASSERT_TRUE(shader.IsOutline());
+    for (const charmodel::MobShape shape : {charmodel::MobShape::Slime, charmodel::MobShape::Wolf,
+                                            charmodel::MobShape::Crab, charmodel::MobShape::Archer,
+                                            charmodel::MobShape::DiceTable,
+                                            charmodel::MobShape::SlotMachine}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        const std::vector<std::uint8_t> bytes = charmodel::BuildMobBodyNif(shape, 110, 110, 120);
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+        NiPointer<NiNode> body = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+        ASSERT_NE(body, nullptr);
+        auto* nearBody = NiDynamicCast<NiGeometry>(body->GetObjectByName("MobMesh"));
+        auto* farBody = NiDynamicCast<NiGeometry>(body->GetObjectByName("MobMeshFar"));
+        ASSERT_TRUE(nearBody && farBody);
+        EXPECT_TRUE(shader.Apply(body));
+        EXPECT_EQ(ToonShaderName(nearBody), "FxSkinningBaseMapWithOutLine");
+        EXPECT_EQ(ToonShaderName(farBody), "FxSkinningBaseMap");
+        // Switched off, both draw plain; on again, the far body stays plain.
+        ASSERT_TRUE(shader.SetOutline(false));
+        EXPECT_TRUE(shader.Apply(body));
+        EXPECT_EQ(ToonShaderName(nearBody), "FxSkinningBaseMap");
+        ASSERT_TRUE(shader.SetOutline(true));
+        EXPECT_TRUE(shader.Apply(body));
+        EXPECT_EQ(ToonShaderName(nearBody), "FxSkinningBaseMapWithOutLine");
+        EXPECT_EQ(ToonShaderName(farBody), "FxSkinningBaseMap");
+    }
+    NiCollisionShutdown();
     NiAnimationShutdown();
     NiGeometryShutdown();
     NiMainShutdown();

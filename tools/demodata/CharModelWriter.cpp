@@ -1119,10 +1119,17 @@ std::vector<std::uint8_t> BuildMobBodyNif(MobShape shape, std::uint8_t red, std:
     const std::vector<std::uint8_t> rgba = MobSkinPixels(colour);
     std::copy(rgba.begin(), rgba.end(), pixels->GetPixels());
     NiPointer<NiSourceTexture> skin = NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());
+    // The far body is drawn without the ink line. It shows only beyond a few metres,
+    // where the line would be about a pixel wide, and the line's pass would draw the
+    // crowd's far bodies a second time. The marked node names the holder whose shapes the
+    // cartoon shading gives the plain shader (as an item's effect parts).
+    NiNode* plain = CharModelNode("FarBody", root);
+    plain->AddExtraData("#EF", new NiStringExtraData("no outline"));
+    NiNode* farHolder = CharModelNode("FarBodyPlain", plain);
     for (NiTriShape* shape : {mesh, farMesh}) {
         static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING))->SetBaseTexture(skin);
         // Beside the bone, not under it: the skin alone moves it with the bone.
-        root->AttachChild(shape);
+        (shape == farMesh ? farHolder : root.Get())->AttachChild(shape);
         CharModelSkin(shape, root, bone);
     }
     // The nearer two levels show the whole body, the lowest the body of fewer boxes: a

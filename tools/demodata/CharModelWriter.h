@@ -171,7 +171,9 @@ enum class MobShape { Person, Slime, Wolf, Crab, Archer, DiceTable, SlotMachine 
 // texture coordinates pick the colours of the monster's skin (BuildMobSkinDds of the
 // colour, which the file also carries). A bone level-of-detail controller on "Bip01"
 // shows that mesh at levels 0 and 1 and, at level 2, a mesh of fewer boxes in the same
-// size and colours (small details left out, neighbouring boxes made one).
+// size and colours (small details left out, neighbouring boxes made one), held below the
+// "#EF" node "FarBody" > "FarBodyPlain" so that the cartoon shading draws it without the
+// outline.
 std::vector<std::uint8_t> BuildMobBodyNif(MobShape shape, std::uint8_t red, std::uint8_t green,
                                           std::uint8_t blue);
 // A monster's skin: 16 x 16 texels of 4 x 4 blocks of one colour each, the colour given
