@@ -104,6 +104,16 @@ NiScreenElements* NewIconColorQuad(std::uint32_t w, std::uint32_t h, const NiCol
     return pkQuad;
 }
 
+bool IconQuadHasColor(const NiScreenElements* pkQuad, const NiColorA& kColor) {
+    const NiScreenElementsData* pkData = pkQuad ? pkQuad->GetScreenData() : nullptr;
+    const NiColorA* pkColors = pkData ? pkData->GetColors() : nullptr;
+    if (!pkColors || pkData->GetVertexCount() == 0) {
+        return false;
+    }
+    return std::all_of(pkColors, pkColors + pkData->GetVertexCount(),
+                       [&kColor](const NiColorA& kHeld) { return kHeld == kColor; });
+}
+
 void SetIconQuadColor(NiScreenElements* pkQuad, const NiColorA& kColor) {
     NiScreenElementsData* pkData = pkQuad ? pkQuad->GetScreenData() : nullptr;
     if (!pkData) {

@@ -145,6 +145,8 @@ void SetElementTextureRect(NiScreenElements* pkElements, int iRect, std::uint32_
 NiScreenElements* NewIconColorQuad(std::uint32_t w, std::uint32_t h, const NiColorA& kColor);
 // Sets a quad's colour, bound and properties and updates it.
 void SetIconQuadColor(NiScreenElements* pkQuad, const NiColorA& kColor);
+// Whether every vertex of the quad has that colour already (false without a quad).
+bool IconQuadHasColor(const NiScreenElements* pkQuad, const NiColorA& kColor);
 // A texturing property as the icon layers use it: base map without texture, modulate,
 // clamped.
 NiTexturingProperty* NewIconTexturing();

@@ -181,7 +181,12 @@ void SkillIcon::SetBackColor(float r, float g, float b, float a) {
 }
 
 void SkillIcon::SetTintColor(float r, float g, float b, float a) {
-    SetIconQuadColor(m_spTintQuad, NiColorA(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f));
+    // The quick-slot icons give their tint every frame: an unchanged one leaves the quad
+    // as it is, so that its vertices are not packed and sent to the device again.
+    const NiColorA kColor(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+    if (!IconQuadHasColor(m_spTintQuad, kColor)) {
+        SetIconQuadColor(m_spTintQuad, kColor);
+    }
 }
 
 void SkillIcon::SetSkill(std::int16_t sSkillId) {

@@ -104,6 +104,17 @@ TEST_F(SkillIconTest, TintAndBackColours) {
     EXPECT_EQ(pkIcon->GetTintQuad()->GetScreenData()->GetColors()[0], NiColorA(1, 0, 0, 0.4f));
     pkIcon->SetTintColor(0, 0, 0, 0);
     EXPECT_EQ(pkIcon->GetTintQuad()->GetScreenData()->GetColors()[0], NiColorA(0, 0, 0, 0));
+    // A tint given again (the quick slots give theirs every frame) marks nothing changed,
+    // so the quad is not sent to the device again; another tint reaches every vertex.
+    NiScreenElementsData* pkTint = pkIcon->GetTintQuad()->GetScreenData();
+    pkTint->ClearChangedMarks();
+    pkIcon->SetTintColor(0, 0, 0, 0);
+    EXPECT_EQ(pkTint->GetChangedMarks(), 0u);
+    pkIcon->SetTintColor(0, 0, 255, 255);
+    EXPECT_NE(pkTint->GetChangedMarks() & NiGeometryData::COLORS_CHANGED, 0u);
+    for (std::uint16_t i = 0; i < pkTint->GetVertexCount(); ++i) {
+        EXPECT_EQ(pkTint->GetColors()[i], NiColorA(0, 0, 1, 1)) << i;
+    }
 }
 
 } // namespace
