@@ -1,7 +1,7 @@
 // The layouts of the quest window, its description panel, the epic quest window and the
 // quest notices (finish, news, start item) with their flashes, the reward panel.
-// Every picture comes from the interface atlas's shared regions (frame, panel, dark field,
-// light field and the button looks); no atlas row of its own.
+// The pictures come from the interface atlas's shared regions (frame, panel, dark field,
+// light field and the button looks), the quest marks' row and the quest-news mark.
 
 #include "tools/demodata/DemoWindowLayouts.h"
 
@@ -13,7 +13,8 @@ constexpr const char* kDemoQuestFrameUv = "0 0 64 64";
 constexpr const char* kDemoQuestPanelUv = "64 0 64 64";
 constexpr const char* kDemoQuestDarkUv = "128 0 64 32";
 constexpr const char* kDemoQuestFieldUv = "0 64 64 16";
-constexpr const char* kDemoQuestIconUv = "64 64 16 16";
+// A clear cell: the finish notice's flash has no picture of its own yet.
+constexpr const char* kDemoQuestGlowUv = "64 64 16 16";
 
 std::string DemoQuestNumber(int value) {
     return std::to_string(value);
@@ -35,11 +36,11 @@ std::string DemoQuestColumn(const std::string& name, int x, int y, int w) {
 
 // The icons of the quest kinds and the new-quest label, stacked under the panel (the
 // windows place them beside their rows).
-std::string DemoQuestIcons(std::initializer_list<const char*> names, int y) {
+std::string DemoQuestIcons(std::initializer_list<std::pair<const char*, DemoQuestMark>> icons, int y) {
     std::string d;
     int x = 10;
-    for (const char* name : names) {
-        d += DemoAtlasQuad(name, x, y, 14, 14, kDemoQuestIconUv);
+    for (const auto& [name, mark] : icons) {
+        d += DemoAtlasQuad(name, x, y, 14, 14, DemoQuestMarkUv(mark).c_str());
         x += 16;
     }
     return d;
@@ -78,7 +79,9 @@ std::string DemoQuestWinLayout() {
     d += DemoQuestColumn("Column05", 16, 251, 378);
     d += DemoQuestNumberedBar("01", 400, 262, 226);
     for (const char* state : {"Nor", "Click", "Over", "Disable"}) {
-        d += DemoAtlasQuad(std::string("AutoRun") + state, 16, 251, 14, 14, kDemoQuestIconUv);
+        const bool lit = std::string(state) == "Click" || std::string(state) == "Over";
+        d += DemoAtlasQuad(std::string("AutoRun") + state, 16, 251, 14, 14,
+                           DemoQuestMarkUv(lit ? kQuestMarkAutoRunLit : kQuestMarkAutoRun).c_str());
     }
     for (const char* state : {"Nor", "Click", "Over", "Disable"}) {
         d += DemoAtlasQuad(std::string("Giveup") + state, 300, 512, 100, 26,
@@ -90,9 +93,14 @@ std::string DemoQuestWinLayout() {
     for (const char* state : {"Nor", "Over", "Click"}) {
         d += DemoAtlasQuad(std::string("Btn01") + state, 196, 512, 96, 26, "0 96 16 8");
     }
-    d += DemoAtlasQuad("NewQuest_ready", 240, 30, 16, 16, kDemoQuestIconUv);
-    d += DemoQuestIcons({"IconQstNor", "IconQstEpic", "IconQstJob", "IconQstEvent", "IconQstDaily", "IconQstInDun",
-                         "NewQuest_Text"},
+    d += DemoAtlasQuad("NewQuest_ready", 240, 30, 16, 16, kDemoAtlasQuestNewsUv);
+    d += DemoQuestIcons({{"IconQstNor", kQuestMarkNormal},
+                         {"IconQstEpic", kQuestMarkEpic},
+                         {"IconQstJob", kQuestMarkJob},
+                         {"IconQstEvent", kQuestMarkEvent},
+                         {"IconQstDaily", kQuestMarkDaily},
+                         {"IconQstInDun", kQuestMarkInDungeon},
+                         {"NewQuest_Text", kQuestMarkNew}},
                         540);
     return d;
 }
@@ -123,7 +131,12 @@ std::string DemoEpicQuestWinLayout() {
         d += DemoAtlasQuad(std::string("Btn") + state, 440, 362, 100, 26,
                            std::string(state) == "Disable" ? kDemoQuestDarkUv : "0 96 16 8");
     }
-    d += DemoQuestIcons({"IconQstNor", "IconQstEpic", "IconQstJob", "IconQstEvent", "IconQstInDun"}, 370);
+    d += DemoQuestIcons({{"IconQstNor", kQuestMarkNormal},
+                         {"IconQstEpic", kQuestMarkEpic},
+                         {"IconQstJob", kQuestMarkJob},
+                         {"IconQstEvent", kQuestMarkEvent},
+                         {"IconQstInDun", kQuestMarkInDungeon}},
+                        370);
     return d;
 }
 
@@ -146,7 +159,7 @@ std::string DemoQuestFinishWinLayout() {
 // The flash over the finish notice's portrait.
 std::string DemoQuestFinishEffectLayout() {
     std::string d = "root QuestFinishEffect\ntexture iface file \"MainInterface.tga\" size 256 256\n";
-    d += DemoAtlasQuad("Glow", 2, 2, 88, 88, kDemoQuestIconUv);
+    d += DemoAtlasQuad("Glow", 2, 2, 88, 88, kDemoQuestGlowUv);
     return d;
 }
 

@@ -180,6 +180,27 @@ void PaintDemoQuestNewsMark(std::vector<std::uint8_t>& rgba, int side) {
     painter.Paint(rgba, side, kDemoAtlasQuestNewsX, kDemoAtlasQuestNewsY, 16, nullptr);
 }
 
+// The quest window's marks: each kind a picture of its own a player tells apart at a
+// glance (a scroll, a star, a pickaxe, a gift, a sun, a key), the new-quest label a red
+// flag and the auto-run button green chevrons, lit under the mouse.
+void PaintDemoQuestMarks(std::vector<std::uint8_t>& rgba, int side) {
+    using namespace icon_colour;
+    constexpr DemoColour kSunYellow{250, 210, 60, 255};
+    constexpr DemoColour kLitGreen{150, 230, 150, 255};
+    const IconSpec marks[kQuestMarkCount] = {
+        {IconPicture::Scroll, kPaper},    {IconPicture::Star, kPurple},
+        {IconPicture::Pickaxe, kSteel},   {IconPicture::Gift, kRed},
+        {IconPicture::Halo, kSunYellow},  {IconPicture::Key, kGold},
+        {IconPicture::Flag, kRed},        {IconPicture::ChevronsRight, kGreen},
+        {IconPicture::ChevronsRight, kLitGreen},
+    };
+    for (int i = 0; i < kQuestMarkCount; ++i) {
+        IconPainter painter;
+        DrawIconPicture(painter, marks[i]);
+        painter.Paint(rgba, side, 16 * i, kDemoAtlasQuestMarksV, 16, nullptr);
+    }
+}
+
 // A picture of `side` x `side` texels, transparent but for the regions (each with a
 // 2-texel border).
 std::vector<std::uint8_t> DemoRegionPicture(std::uint16_t side, const DemoAtlasRegion* pkRegions,
@@ -743,6 +764,10 @@ std::vector<DemoWindowLayout> DemoWindowLayouts() {
 
 } // namespace
 
+std::string DemoQuestMarkUv(DemoQuestMark mark) {
+    return std::to_string(16 * static_cast<int>(mark)) + " " + std::to_string(kDemoAtlasQuestMarksV) + " 16 16";
+}
+
 void BuildDemoWindowLayouts(DemoTables& tables) {
     for (const DemoWindowLayout& layout : DemoWindowLayouts()) {
         std::vector<std::uint8_t> bytes;
@@ -758,6 +783,7 @@ void BuildDemoWindowLayouts(DemoTables& tables) {
         DemoRegionPicture(kDemoAtlasSide, kDemoAtlasRegions, std::size(kDemoAtlasRegions));
     PaintDemoMenuIcons(atlas, kDemoAtlasSide);
     PaintDemoQuestNewsMark(atlas, kDemoAtlasSide);
+    PaintDemoQuestMarks(atlas, kDemoAtlasSide);
     tables.AddFile("ResMenu/Game/MainInterface.tga", WriteTga32(kDemoAtlasSide, kDemoAtlasSide, atlas));
     tables.AddFile("ResMenu/Common/FrameBox.tga", WriteTga32(32, 32, DemoFrameBoxPicture()));
     tables.AddFile("ResMenu/Game/PartyFaces.tga", DemoPartyFacesPicture());

@@ -26,6 +26,16 @@ constexpr int kDemoAtlasMinusV = 184;
 constexpr int kDemoAtlasQuestNewsX = 224;
 constexpr int kDemoAtlasQuestNewsY = 112;
 constexpr const char* kDemoAtlasQuestNewsUv = "224 112 16 16";
+// The quest window's marks, 16 x 16 each side by side from (0, kDemoAtlasQuestMarksV), in
+// the order of DemoQuestMark: the six quest kinds, the new-quest label and the auto-run
+// button (its pressed and mouse-over looks are the same picture lit).
+enum DemoQuestMark {
+    kQuestMarkNormal, kQuestMarkEpic, kQuestMarkJob, kQuestMarkEvent, kQuestMarkDaily,
+    kQuestMarkInDungeon, kQuestMarkNew, kQuestMarkAutoRun, kQuestMarkAutoRunLit, kQuestMarkCount
+};
+constexpr int kDemoAtlasQuestMarksV = 144;
+// The layout uv of a quest mark ("x y 16 16").
+std::string DemoQuestMarkUv(DemoQuestMark mark);
 
 // The quads of a button whose states are named <normal>, <pressed>, <over>, with the
 // looks of the picture `texture` from the texel row `v` (16 x 8 texels each, side by side).

@@ -4,8 +4,9 @@
 // over it shows the tracker's line for the hunt; the level-up (9/12) brings the new-quest
 // notice; the old letter that lands in the bag's fourth cell is used as a right click uses
 // it and opens the quest it starts; the "$NpcQuestWin" chat line opens the NPC quest
-// window. Each screen is read back and compared with its reference picture
-// (QuestTooltip.png, QuestNews.png, QuestStartItem.png, NpcQuest.png; written instead
+// window; the quest window (L) then lists the quests with their kinds' marks. Each screen
+// is read back and compared with its reference picture (QuestTooltip.png, QuestNews.png,
+// QuestStartItem.png, NpcQuest.png, QuestList.png; written instead
 // when QUEST_WINDOWS_WRITE_REFERENCE is "1"; a changed reference is a reviewed change).
 // Time runs on the frame clock and every wait counts frames.
 
@@ -56,9 +57,10 @@ constexpr int kQuestWinWaitFrames = 300;
 constexpr int kQuestWinTolerance = 24;
 constexpr double kQuestWinOutlierShare = 0.02;
 
-enum QuestShot : std::size_t { kTooltipShot, kNewsShot, kStartItemShot, kNpcQuestShot, kShotCount };
+enum QuestShot : std::size_t { kTooltipShot, kNewsShot, kStartItemShot, kNpcQuestShot, kQuestListShot, kShotCount };
 constexpr std::array<const char*, kShotCount> kQuestShotFiles = {"QuestTooltip.png", "QuestNews.png",
-                                                                  "QuestStartItem.png", "NpcQuest.png"};
+                                                                  "QuestStartItem.png", "NpcQuest.png",
+                                                                  "QuestList.png"};
 
 struct QuestWindowsSeen {
     DevScenario m_kScript;
@@ -100,7 +102,7 @@ bool IsOpenAndShown(RkWin* win) {
     return win && win->IsShown() && RkWinMgr::GetInstance()->IsOpen(win);
 }
 
-TEST(QuestWindowsCaptureTest, TheTooltipTheNewsTheStartItemAndTheNpcQuestWindow) {
+TEST(QuestWindowsCaptureTest, TheTooltipTheNewsTheStartItemTheNpcQuestWindowAndTheQuestList) {
     const char* pcReferenceDir = std::getenv("QUEST_WINDOWS_REFERENCE_DIR");
     const char* pcScript = std::getenv("QUEST_SCENARIO");
     ASSERT_NE(pcReferenceDir, nullptr) << "set QUEST_WINDOWS_REFERENCE_DIR to the reference folder";
@@ -162,7 +164,7 @@ TEST(QuestWindowsCaptureTest, TheTooltipTheNewsTheStartItemAndTheNpcQuestWindow)
                     seen.m_iStartedQuest = start->GetQuest();
                 }
                 break;
-            default:
+            case kNpcQuestShot:
                 if (seen.m_iFrames == 0) {
                     if (auto* start = dynamic_cast<QuestStartItemWin*>(game->GetWin(GameWinSlot::QuestStartItemWin))) {
                         start->OnCommand(QuestStartItemWin::CMD_CLOSE, 0);
@@ -170,6 +172,15 @@ TEST(QuestWindowsCaptureTest, TheTooltipTheNewsTheStartItemAndTheNpcQuestWindow)
                     game->RunDebugCommand("NpcQuestWin");
                 }
                 shown = game->GetWin(GameWinSlot::NpcQuestWin);
+                break;
+            default:
+                if (seen.m_iFrames == 0) {
+                    if (auto* npc = dynamic_cast<NpcQuestWin*>(game->GetWin(GameWinSlot::NpcQuestWin))) {
+                        npc->OnCommand(NpcQuestWin::CMD_CLOSE, 0);
+                    }
+                    game->ToggleQuestWin(); // as the quests key does
+                }
+                shown = game->GetWin(GameWinSlot::CQuestWin2);
                 break;
             }
             ++seen.m_iFrames;

@@ -1672,4 +1672,54 @@ TEST(DemoWindowLayoutsTest, TheQuestNewsMarkIsAPictureOnClearTexels) {
     EXPECT_GE(clear, 100);
 }
 
+// Each quest kind, the new-quest label and the auto-run button show a picture of their own:
+// the quest window's quads name their mark's cell, and every cell holds an opaque picture
+// on clear texels that differs from every other.
+TEST(DemoWindowLayoutsTest, TheQuestMarksArePicturesOfTheirOwn) {
+    std::string window;
+    for (const DemoWindowLayout& layout : DemoQuestLayouts()) {
+        if (std::string(layout.m_pcPath) == "ResMenu/Game/QuestWin.nif") {
+            window = layout.m_kDescription;
+        }
+    }
+    const struct {
+        const char* m_pcQuad;
+        DemoQuestMark m_eMark;
+    } kQuads[] = {{"IconQstNor", kQuestMarkNormal},   {"IconQstEpic", kQuestMarkEpic},
+                  {"IconQstJob", kQuestMarkJob},      {"IconQstEvent", kQuestMarkEvent},
+                  {"IconQstDaily", kQuestMarkDaily},  {"IconQstInDun", kQuestMarkInDungeon},
+                  {"NewQuest_Text", kQuestMarkNew},   {"AutoRunNor", kQuestMarkAutoRun},
+                  {"AutoRunOver", kQuestMarkAutoRunLit}};
+    for (const auto& quad : kQuads) {
+        const std::size_t at = window.find(std::string("quad ") + quad.m_pcQuad + " ");
+        ASSERT_NE(at, std::string::npos) << quad.m_pcQuad;
+        EXPECT_NE(window.substr(at, window.find('\n', at) - at).find("uv " + DemoQuestMarkUv(quad.m_eMark)),
+                  std::string::npos)
+            << quad.m_pcQuad;
+    }
+    const DemoTga atlas = ReadDemoTga("ResMenu/Game/MainInterface.tga");
+    ASSERT_NE(atlas.m_pucTexels, nullptr);
+    ASSERT_LE(16 * kQuestMarkCount, atlas.m_iWidth);
+    ASSERT_LE(kDemoAtlasQuestMarksV + 16, atlas.m_iHeight);
+    std::vector<std::vector<std::uint8_t>> cells;
+    for (int mark = 0; mark < kQuestMarkCount; ++mark) {
+        std::vector<std::uint8_t>& cell = cells.emplace_back();
+        int opaque = 0;
+        int clear = 0;
+        for (int y = kDemoAtlasQuestMarksV; y < kDemoAtlasQuestMarksV + 16; ++y) {
+            for (int x = 16 * mark; x < 16 * mark + 16; ++x) {
+                const std::uint8_t* t = atlas.At(x, y);
+                cell.insert(cell.end(), t, t + 4);
+                opaque += t[3] == 255;
+                clear += t[3] == 0;
+            }
+        }
+        EXPECT_GE(opaque, 30) << mark;
+        EXPECT_GE(clear, 30) << mark;
+        for (int other = 0; other < mark; ++other) {
+            EXPECT_NE(cells[static_cast<std::size_t>(other)], cell) << other << " and " << mark;
+        }
+    }
+}
+
 } // namespace
