@@ -111,9 +111,10 @@ protected:
 private:
     bool m_bObserveNoSortHint = true;
     bool m_bSortByClosestPoint = false;
-    // Consecutive opaque geometry drawn at once with one multi-pass shader whose passes
-    // may be drawn pass-major: the driver then changes its fragment state once per pass
-    // instead of twice per geometry.
+    // Consecutive opaque geometry drawn at once with one shader whose passes may be drawn
+    // pass-major: the driver then changes its fragment state once per pass and texture
+    // instead of once per pass and geometry (a single-pass shader's run is drawn texture
+    // by texture).
     std::vector<NiGeometry*> m_kRun;
     std::uint32_t m_uiRunPasses = 0;
     // GroupRunByTexture's working lists, kept between frames.

@@ -79,7 +79,7 @@ bool ProbedValue(const std::vector<NiD3DXEffectPassProbe::SetState>& pass, D3DRE
 } // namespace
 
 bool NiD3DXEffectPassProbe::PassesOrderFree(const std::vector<std::vector<SetState>>& passes) {
-    if (passes.size() < 2) {
+    if (passes.empty()) {
         return false;
     }
     for (size_t p = 0; p < passes.size(); ++p) {

@@ -20,7 +20,8 @@ public:
                       std::vector<std::vector<SetState>>& passes);
 
     // Whether the technique's passes may be drawn pass-major over a run of geometry drawn
-    // one after another: more than one pass, every pass tests depth with a less or
+    // one after another (a single pass too: the run is then free to be drawn texture by
+    // texture): at least one pass, every pass tests depth with a less or
     // less-equal test (or leaves the test to the geometry) and writes depth, none blends
     // or turns the stencil on, and a state an earlier pass sets and a later pass does not
     // is only blending or the stencil turned off (what the geometry of such a run has).

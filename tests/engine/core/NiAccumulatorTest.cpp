@@ -429,19 +429,23 @@ TEST_F(NiAccumulatorTest, RunsOfMultiPassGeometryAreDrawnPassMajor) {
 // geometry without a texture is a group of its own.
 TEST_F(NiAccumulatorTest, ARunIsDrawnTextureByTextureInEachPass) {
     NiPointer<PassMajorShader> outline = new PassMajorShader(2);
+    NiPointer<PassMajorShader> plain = new PassMajorShader(1);
     NiPointer<NiPixelData> pixels = new NiPixelData(1, 1, NiPixelFormat::RGBA32, 1, 1);
     NiPointer<NiSourceTexture> a = NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());
     NiPointer<NiSourceTexture> b = NiSourceTexture::CreateFromPixelData(pixels, NiTexture::FormatPrefs());
     struct Case {
         const char* name;
+        PassMajorShader* shader;
         std::vector<NiTexture*> textures; // one per part, in scene order
         std::vector<std::string> drawn;
     };
     const std::vector<Case> cases = {
-        {"alternating", {a, b, a, b}, {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
-        {"already grouped", {a, a, b}, {"0/0", "1/0", "2/0", "0/1", "1/1", "2/1"}},
-        {"untextured among them", {nullptr, a, nullptr, a}, {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
-        {"one texture", {b, b, b}, {"0/0", "1/0", "2/0", "0/1", "1/1", "2/1"}},
+        {"alternating", outline, {a, b, a, b}, {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
+        {"already grouped", outline, {a, a, b}, {"0/0", "1/0", "2/0", "0/1", "1/1", "2/1"}},
+        {"untextured among them", outline, {nullptr, a, nullptr, a}, {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
+        {"one texture", outline, {b, b, b}, {"0/0", "1/0", "2/0", "0/1", "1/1", "2/1"}},
+        // A single pass (the crowd's distant bodies) is grouped just the same.
+        {"one pass, alternating", plain, {a, b, a, b, a}, {"0/0", "2/0", "4/0", "1/0", "3/0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,7 +459,7 @@ TEST_F(NiAccumulatorTest, ARunIsDrawnTextureByTextureInEachPass) {
                 texturing->SetBaseTexture(c.textures[i]);
                 part->AddProperty(texturing);
             }
-            part->SetShader(outline.Get());
+            part->SetShader(c.shader);
             scene->AttachChild(part);
         }
         Render(scene, new NiAlphaAccumulator);

@@ -232,13 +232,14 @@ TEST_F(NiD3DXEffectShaderTest, TheStateManagerAnswersItsInterfacesAndRefusesCons
 
 // A technique may be drawn pass-major only when every pass tests and writes depth with a
 // less or less-equal test, none blends, and no later pass inherits a state an earlier one
-// set; the probe leaves the effect's own state manager in place.
+// set (a single such pass qualifies: its run may be drawn texture by texture); the probe
+// leaves the effect's own state manager in place.
 TEST_F(NiD3DXEffectShaderTest, OnlyDepthWritingUnblendedPassesMayBeDrawnPassMajor) {
     const struct {
         const char* technique;
         std::uint32_t passes;
     } cases[] = {
-        {"OrderFree", 2},     {"TwoPasses", 0},   {"OnePass", 0},         {"SecondBlends", 0},
+        {"OrderFree", 2},     {"TwoPasses", 0},   {"OnePass", 1},         {"SecondBlends", 0},
         {"GreaterTest", 0},   {"CullLeaks", 0},   {"NoVertexProgram", 0},
     };
     for (const auto& c : cases) {
