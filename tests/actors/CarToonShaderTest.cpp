@@ -287,9 +287,9 @@ TEST_F(CarToonShaderTest, TheDemoSwordsMarkedPartsLoseTheOutline) {
     NiMainShutdown();
 }
 
-// A monster far away draws its body once: its lowest level of detail loses the outline,
-// while the body the nearer levels show keeps it.
-TEST_F(CarToonShaderTest, TheDemoMonstersFarBodyDrawsWithoutTheOutline) {
+// A monster or a person far away draws its body once: the lowest level of detail loses
+// the outline, while the bodies the nearer levels show keep it.
+TEST_F(CarToonShaderTest, TheDemoFarBodiesDrawWithoutTheOutline) {
     NiMainInit();
     NiGeometryInit();
     NiAnimationInit();
@@ -321,6 +321,21 @@ TEST_F(CarToonShaderTest, TheDemoMonstersFarBodyDrawsWithoutTheOutline) {
         EXPECT_TRUE(shader.Apply(body));
         EXPECT_EQ(ToonShaderName(nearBody), "FxSkinningBaseMapWithOutLine");
         EXPECT_EQ(ToonShaderName(farBody), "FxSkinningBaseMap");
+    }
+    // A person's distant figure (its three parts in one shape) is drawn plain as well.
+    const std::vector<std::uint8_t> bytes = charmodel::BuildBodyNif();
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFromMemory(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    NiPointer<NiNode> person = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    ASSERT_NE(person, nullptr);
+    auto* figure = NiDynamicCast<NiGeometry>(person->GetObjectByName("FigureMesh2"));
+    ASSERT_NE(figure, nullptr);
+    EXPECT_TRUE(shader.Apply(person));
+    EXPECT_EQ(ToonShaderName(figure), "FxSkinningBaseMap");
+    for (const char* part : {"BodyMesh0", "LegMesh1", "ShoesMesh0"}) {
+        auto* near = NiDynamicCast<NiGeometry>(person->GetObjectByName(part));
+        ASSERT_NE(near, nullptr) << part;
+        EXPECT_EQ(ToonShaderName(near), "FxSkinningBaseMapWithOutLine") << part;
     }
     NiCollisionShutdown();
     NiAnimationShutdown();

@@ -396,10 +396,12 @@ void CharModelLevels(NiNode* parent, NiNode* bone, const BodyLook& look, bool sw
         NiNode* lod = CharModelNode(kLodNames[level], parent);
         std::vector<NiTriShape*>& shapes = levels.emplace_back();
         if (switched && level == 2) {
-            // The distant figure: the three parts' boxes in one shape, a draw and an outline
-            // instead of three of each (the parts share their base map and bone: the same
-            // picture). Its holders nest, "Body" > "Leg" > "Shoes" > the shape, so each
-            // part finds it; an exchanged part splits it again (CharShape::ReplacePart).
+            // The distant figure: the three parts' boxes in one shape, one draw instead of
+            // three (the parts share their base map and bone: the same picture), without
+            // the ink line, as a distant monster. Its holders nest, "Body" > "Leg" >
+            // "Shoes" > "ShoesPlain" > the shape, so each part finds it; an exchanged part
+            // splits it again (CharShape::ReplacePart). The "#EF" holder names the node
+            // below it whose shapes the cartoon shading draws plain.
             std::vector<CharModelBoxSpec> boxes;
             NiNode* holder = lod;
             for (int part = 0; part < 3; ++part) {
@@ -407,6 +409,8 @@ void CharModelLevels(NiNode* parent, NiNode* bone, const BodyLook& look, bool sw
                 boxes.insert(boxes.end(), own.begin(), own.end());
                 holder = CharModelNode(kPartNames[part], holder);
             }
+            holder->AddExtraData("#EF", new NiStringExtraData("no outline"));
+            holder = CharModelNode((std::string(kPartNames[2]) + "Plain").c_str(), holder);
             shapes.push_back(place(holder, CharModelBoxes("FigureMesh2", boxes)));
             continue;
         }
