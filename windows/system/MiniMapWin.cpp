@@ -961,7 +961,9 @@ void MiniMapWin::ClearEventMode() {
     if (m_uiEventIndex > kHeroModeEvent || !m_pkHeroFlag) {
         return;
     }
-    if (const DataRow kRow = FindMapInfoRow(AccountCharData::Instance().GetMapName())) {
+    // The title names the field's map: the character's own record names the map it came in
+    // on, which a link within the zone does not change (it would name the map left behind).
+    if (const DataRow kRow = FindMapInfoRow(FieldScene::Instance().GetMapName())) {
         SetTitle(mapwin::DisplayNameOf(kRow).c_str());
     }
     m_pkHeroFlag->Show(false);

@@ -10,6 +10,11 @@
 #include "windows/system/WorldMapWin.h"
 
 #include "actors/MainChar.h"
+#include "windows/system/MapViewRow.h"
+#include "world/FieldScene.h"
+#include "tools/zrn/ZrnWriter.h"
+#include "data/RowScanTables.h"
+#include "data/AccountCharData.h"
 #include "game/GameFrameWork.h"
 #include "tests/windows/guild/GuildTestSupport.h"
 #include "tests/game/GameWindowTestSupport.h"
@@ -232,6 +237,31 @@ TEST_F(MapWindowsTest, FullMapTogglesItsGridAndMapList) {
     m_kMgr.Open(pkFull);
     EXPECT_FALSE(pkFull->GetMapList()->IsShown());
     m_kMgr.Destroy(pkMiniMap);
+}
+
+// The title names the map being entered, also after a link within the zone, where the
+// character's own record still names the map it came in on.
+TEST_F(MapWindowsTest, TheTitleNamesTheMapBeingEntered) {
+    ZrnWriter maps(MapInfoTab::kTableId);
+    maps.AddRow(ZrnRowBuilder(80).U16(0, 1).Text(2, 12, "Rou").Text(14, 32, "Town of Rou"));
+    maps.AddRow(ZrnRowBuilder(80).U16(0, 2).Text(2, 12, "GBHouse").Text(14, 32, "Gamble House"));
+    m_kData.WriteBytes("ResSystem/MapInfo.zrn", maps.Build());
+    ASSERT_TRUE(MapInfoTab::Load("ResSystem/MapInfo.zrn"));
+    AccountCharData::Instance().SetMapName("Rou");
+    MiniMapWin* pkMiniMap = MiniMapWin::New(&m_kGame);
+    ASSERT_NE(pkMiniMap, nullptr);
+    for (const char* pcMap : {"Rou", "GBHouse", "Rou"}) {
+        FieldScene::Instance().SetMapName(pcMap);
+        pkMiniMap->EnterMap();
+        EXPECT_STREQ(pkMiniMap->GetTitle(), mapwin::DisplayName(pcMap).c_str()) << pcMap;
+    }
+    EXPECT_STREQ(pkMiniMap->GetTitle(), "Town of Rou");
+    FieldScene::Instance().SetMapName("GBHouse");
+    pkMiniMap->EnterMap();
+    EXPECT_STREQ(pkMiniMap->GetTitle(), "Gamble House");
+    m_kMgr.Destroy(pkMiniMap);
+    FieldScene::Instance().SetMapName("");
+    MapInfoTab::ReleaseInstance();
 }
 
 } // namespace
