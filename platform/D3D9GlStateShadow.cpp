@@ -328,13 +328,10 @@ void GlStateShadow::PointSize(GLfloat size) {
 }
 
 void GlStateShadow::LightModeli(GLenum name, GLint value) {
-    const Slot slot = name == GL_LIGHT_MODEL_COLOR_CONTROL ? SLOT_COLOUR_CONTROL
-                      : name == GL_LIGHT_MODEL_LOCAL_VIEWER ? SLOT_LOCAL_VIEWER
-                      : name == GL_LIGHT_MODEL_TWO_SIDE     ? SLOT_TWO_SIDE
-                                                            : SLOT_COUNT;
-    if (slot == SLOT_COUNT || Changes(slot, value)) {
-        m_rkApi.LightModeli(name, value);
-    }
+    SendNamed(m_rkApi.LightModeli, name, value,
+              {{GL_LIGHT_MODEL_COLOR_CONTROL, SLOT_COLOUR_CONTROL},
+               {GL_LIGHT_MODEL_LOCAL_VIEWER, SLOT_LOCAL_VIEWER},
+               {GL_LIGHT_MODEL_TWO_SIDE, SLOT_TWO_SIDE}});
 }
 
 void GlStateShadow::LightModelAmbient(const GLfloat colour[4]) {
@@ -354,23 +351,15 @@ void GlStateShadow::Shininess(GLfloat value) {
 }
 
 void GlStateShadow::Fogi(GLenum name, GLint value) {
-    const Slot slot = name == GL_FOG_MODE            ? SLOT_FOG_MODE
-                      : name == GL_FOG_COORD_SRC     ? SLOT_FOG_SOURCE
-                      : name == GL_FOG_DISTANCE_MODE_NV ? SLOT_FOG_DISTANCE
-                                                     : SLOT_COUNT;
-    if (slot == SLOT_COUNT || Changes(slot, value)) {
-        m_rkApi.Fogi(name, value);
-    }
+    SendNamed(m_rkApi.Fogi, name, value,
+              {{GL_FOG_MODE, SLOT_FOG_MODE},
+               {GL_FOG_COORD_SRC, SLOT_FOG_SOURCE},
+               {GL_FOG_DISTANCE_MODE_NV, SLOT_FOG_DISTANCE}});
 }
 
 void GlStateShadow::Fogf(GLenum name, GLfloat value) {
-    const Slot slot = name == GL_FOG_START     ? SLOT_FOG_START
-                      : name == GL_FOG_END     ? SLOT_FOG_END
-                      : name == GL_FOG_DENSITY ? SLOT_FOG_DENSITY
-                                               : SLOT_COUNT;
-    if (slot == SLOT_COUNT || Changes(slot, value)) {
-        m_rkApi.Fogf(name, value);
-    }
+    SendNamed(m_rkApi.Fogf, name, value,
+              {{GL_FOG_START, SLOT_FOG_START}, {GL_FOG_END, SLOT_FOG_END}, {GL_FOG_DENSITY, SLOT_FOG_DENSITY}});
 }
 
 void GlStateShadow::FogColour(const GLfloat colour[4]) {

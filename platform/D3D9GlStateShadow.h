@@ -10,6 +10,8 @@
 #include "platform/GlApi.h"
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <cstdint>
 #include <cstring>
 
@@ -138,6 +140,19 @@ private:
     void Send(Call call, Slot slot, const Values&... values) {
         if (Changes(slot, values...)) {
             call(values...);
+        }
+    }
+    // For a call that sets one of several named values: the slot that follows `name`
+    // (others are always passed on), then as Send.
+    template <class Call, class Value>
+    void SendNamed(Call call, GLenum name, const Value& value,
+                   std::initializer_list<std::pair<GLenum, Slot>> slots) {
+        Slot slot = SLOT_COUNT;
+        for (const auto& [followed, held] : slots) {
+            slot = followed == name ? held : slot;
+        }
+        if (slot == SLOT_COUNT || Changes(slot, value)) {
+            call(name, value);
         }
     }
     void Unknown(Slot slot) { m_akSlots[slot].m_bKnown = false; }
