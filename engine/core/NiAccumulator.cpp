@@ -141,15 +141,12 @@ void NiAlphaAccumulator::AddVisibleObjects(const NiVisibleArray& objects) {
                              (m_bObserveNoSortHint && alpha->GetNoSorter()) ||
                              (geometry.GetFlags() & NiAVObject::NO_SORT_MASK) != 0;
         const std::uint32_t passes = drawNow ? PassMajorPasses(geometry, *alpha, *state) : 0;
-        if (!m_kRun.empty() &&
-            (passes == 0 || passes != m_uiRunPasses ||
-             geometry.GetShader() != m_kRun.front()->GetShader())) {
+        if (!m_kRun.empty() && passes == 0) {
             DrawRun(renderer);
         }
         if (passes != 0) {
             // What the run holds hides what follows: the underlay waits as before.
             m_kRun.push_back(&geometry);
-            m_uiRunPasses = passes;
         } else if (drawNow) {
             if (m_kUnderlay && !HidesWhatFollows(geometry, *alpha, *state)) {
                 RunUnderlay();
@@ -163,48 +160,67 @@ void NiAlphaAccumulator::AddVisibleObjects(const NiVisibleArray& objects) {
 }
 
 void NiAlphaAccumulator::DrawRun(NiRenderer* renderer) {
-    if (m_kRun.size() == 1) {
-        m_kRun.front()->RenderImmediate(renderer);
-    } else if (!m_kRun.empty()) {
-        NiShader* shader = m_kRun.front()->GetShader();
-        GroupRunByTexture();
-        for (std::uint32_t pass = 0; pass < m_uiRunPasses; ++pass) {
-            shader->SetPassWindow(pass, 1);
-            for (NiGeometry* geometry : m_kRun) {
-                geometry->RenderImmediate(renderer);
-            }
+    if (m_kRun.size() > 1) {
+        GroupRun();
+    }
+    for (std::size_t begin = 0; begin < m_kRun.size();) {
+        NiShader* shader = m_kRun[begin]->GetShader();
+        std::size_t end = begin + 1;
+        while (end < m_kRun.size() && m_kRun[end]->GetShader() == shader) {
+            ++end;
         }
-        shader->SetPassWindow(0, 0);
+        if (end - begin == 1) {
+            m_kRun[begin]->RenderImmediate(renderer);
+        } else {
+            const std::uint32_t passes = shader->GetPassMajorPassCount();
+            for (std::uint32_t pass = 0; pass < passes; ++pass) {
+                shader->SetPassWindow(pass, 1);
+                for (std::size_t i = begin; i < end; ++i) {
+                    m_kRun[i]->RenderImmediate(renderer);
+                }
+            }
+            shader->SetPassWindow(0, 0);
+        }
+        begin = end;
     }
     m_kRun.clear();
-    m_uiRunPasses = 0;
 }
 
-void NiAlphaAccumulator::GroupRunByTexture() {
-    // Which group each geometry joins: its base texture's place among the run's textures,
-    // in the order they first appear. A handful of textures serve a crowd, so the list
-    // stays short.
+void NiAlphaAccumulator::GroupRun() {
+    // Each geometry's group: its shader's place among the run's shaders, then its base
+    // texture's among the run's textures, both in the order they first appear. A handful of
+    // shaders and textures serve a crowd, so the lists stay short.
+    m_kRunShaders.clear();
     m_kRunTextures.clear();
     m_kRunGroups.clear();
-    bool grouped = true;
+    const auto placeOf = [](auto& list, auto* item) {
+        const auto found = std::find(list.begin(), list.end(), item);
+        if (found == list.end()) {
+            list.push_back(item);
+            return static_cast<std::uint32_t>(list.size() - 1);
+        }
+        return static_cast<std::uint32_t>(found - list.begin());
+    };
+    std::vector<std::uint32_t>& shaderOf = m_kRunShaderOf;
+    shaderOf.clear();
     for (const NiGeometry* geometry : m_kRun) {
         const NiPropertyState* state = geometry->GetRenderPropertyState();
         const NiTexturingProperty* texturing = state ? state->GetTexturing() : nullptr;
-        const NiTexture* texture = texturing ? texturing->GetBaseTexture() : nullptr;
-        const auto found = std::find(m_kRunTextures.begin(), m_kRunTextures.end(), texture);
-        const auto group = static_cast<std::uint32_t>(found - m_kRunTextures.begin());
-        if (found == m_kRunTextures.end()) {
-            m_kRunTextures.push_back(texture);
-        }
-        grouped = grouped && (m_kRunGroups.empty() || group >= m_kRunGroups.back());
-        m_kRunGroups.push_back(group);
+        shaderOf.push_back(placeOf(m_kRunShaders, geometry->GetShader()));
+        m_kRunGroups.push_back(placeOf(m_kRunTextures, texturing ? texturing->GetBaseTexture() : nullptr));
+    }
+    const auto textures = static_cast<std::uint32_t>(m_kRunTextures.size());
+    bool grouped = true;
+    for (std::size_t i = 0; i < m_kRun.size(); ++i) {
+        m_kRunGroups[i] += shaderOf[i] * textures;
+        grouped = grouped && (i == 0 || m_kRunGroups[i] >= m_kRunGroups[i - 1]);
     }
     if (grouped) {
         return;
     }
     // A stable counting sort: within a group the geometry keeps its order.
     std::vector<std::uint32_t>& starts = m_kRunStarts;
-    starts.assign(m_kRunTextures.size() + 1, 0);
+    starts.assign(m_kRunShaders.size() * textures + 1, 0);
     for (const std::uint32_t group : m_kRunGroups) {
         ++starts[group + 1];
     }

@@ -15,6 +15,7 @@ class NiCamera;
 class NiGeometry;
 class NiPropertyState;
 class NiRenderer;
+class NiShader;
 class NiTexture;
 class NiVisibleArray;
 
@@ -99,26 +100,26 @@ protected:
     // a less or less-equal depth test. 0 otherwise.
     static std::uint32_t PassMajorPasses(const NiGeometry& geometry, const NiAlphaProperty& alpha,
                                          const NiPropertyState& state);
-    // Draws the run gathered so far (pass-major when it holds more than one geometry).
+    // Draws the run gathered so far: the geometry of each shader together, pass-major when
+    // the shader has more than one geometry in the run.
     void DrawRun(NiRenderer* renderer);
-    // Orders the run so that geometry of one base texture is drawn together, the groups in
-    // the order their textures first appear: within a pass the driver then changes its
-    // fragment state once per texture instead of once per geometry. As with the passes,
-    // the order of opaque geometry behind a less or less-equal depth test does not change
-    // the picture.
-    void GroupRunByTexture();
+    // Orders the run by shader, then by base texture, each in the order it first appears
+    // and each geometry keeping its order within its group: the driver then changes its
+    // shaders once per shader and its fragment state once per pass and texture instead of
+    // once per geometry. As with the passes, the order of opaque geometry behind a less or
+    // less-equal depth test does not change the picture.
+    void GroupRun();
 
 private:
     bool m_bObserveNoSortHint = true;
     bool m_bSortByClosestPoint = false;
-    // Consecutive opaque geometry drawn at once with one shader whose passes may be drawn
-    // pass-major: the driver then changes its fragment state once per pass and texture
-    // instead of once per pass and geometry (a single-pass shader's run is drawn texture
-    // by texture).
+    // Consecutive opaque geometry drawn at once whose shaders' passes may be drawn
+    // pass-major: whatever the shaders, such geometry may be drawn in any order.
     std::vector<NiGeometry*> m_kRun;
-    std::uint32_t m_uiRunPasses = 0;
-    // GroupRunByTexture's working lists, kept between frames.
+    // GroupRun's working lists, kept between frames.
+    std::vector<const NiShader*> m_kRunShaders;
     std::vector<const NiTexture*> m_kRunTextures;
+    std::vector<std::uint32_t> m_kRunShaderOf;
     std::vector<std::uint32_t> m_kRunGroups;
     std::vector<std::uint32_t> m_kRunStarts;
     std::vector<NiGeometry*> m_kRunScratch;

@@ -365,11 +365,12 @@ public:
 
 } // namespace
 
-// Consecutive opaque geometry drawn with one shader whose passes may go pass-major is
-// drawn every geometry's first pass, then every geometry's second; anything else between
-// them (blended geometry drawn at once, another shader, a one-pass shader, a depth test
+// Consecutive opaque geometry whose shaders' passes may go pass-major is drawn shader by
+// shader, each shader's geometry every first pass, then every second; geometry of another
+// such shader joins the run and is drawn with its own shader's group. Anything else between
+// them (blended geometry drawn at once, a shader that may not go pass-major, a depth test
 // or stencil the run cannot reorder, blended geometry kept for sorting) ends the run and
-// keeps its place; a run of one is drawn whole.
+// keeps its place; a group of one is drawn whole.
 TEST_F(NiAccumulatorTest, RunsOfMultiPassGeometryAreDrawnPassMajor) {
     NiPointer<PassMajorShader> outline = new PassMajorShader(2);
     NiPointer<PassMajorShader> other = new PassMajorShader(2);
@@ -389,7 +390,10 @@ TEST_F(NiAccumulatorTest, RunsOfMultiPassGeometryAreDrawnPassMajor) {
         {"blended kept for sorting between",
          {RUN, BLENDED_SORTED, RUN},
          {"0", "2", "1"}},
-        {"another shader between", {RUN, RUN, OTHER_SHADER, RUN}, {"0/0", "1/0", "0/1", "1/1", "2", "3"}},
+        {"another shader between", {RUN, RUN, OTHER_SHADER, RUN}, {"0/0", "1/0", "3/0", "0/1", "1/1", "3/1", "2"}},
+        {"two shaders alternating",
+         {RUN, OTHER_SHADER, RUN, OTHER_SHADER},
+         {"0/0", "2/0", "0/1", "2/1", "1/0", "3/0", "1/1", "3/1"}},
         {"a one-pass shader between", {RUN, ONE_PASS, RUN}, {"0", "1", "2"}},
         {"a greater depth test between", {RUN, GREATER_TEST, RUN, RUN}, {"0", "1", "2/0", "3/0", "2/1", "3/1"}},
         {"a stencil between", {RUN, STENCIL, RUN}, {"0", "1", "2"}},
@@ -424,9 +428,9 @@ TEST_F(NiAccumulatorTest, RunsOfMultiPassGeometryAreDrawnPassMajor) {
     }
 }
 
-// Within a run the geometry of one base texture is drawn together in each pass, the
-// textures in the order they first appear and each texture's geometry in its own order;
-// geometry without a texture is a group of its own.
+// Within a shader's group of a run the geometry of one base texture is drawn together in
+// each pass, the textures in the order they first appear and each texture's geometry in
+// its own order; geometry without a texture is a group of its own.
 TEST_F(NiAccumulatorTest, ARunIsDrawnTextureByTextureInEachPass) {
     NiPointer<PassMajorShader> outline = new PassMajorShader(2);
     NiPointer<PassMajorShader> plain = new PassMajorShader(1);
@@ -438,6 +442,7 @@ TEST_F(NiAccumulatorTest, ARunIsDrawnTextureByTextureInEachPass) {
         PassMajorShader* shader;
         std::vector<NiTexture*> textures; // one per part, in scene order
         std::vector<std::string> drawn;
+        PassMajorShader* oddShader = nullptr; // the odd parts' shader, when not `shader`
     };
     const std::vector<Case> cases = {
         {"alternating", outline, {a, b, a, b}, {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
@@ -446,6 +451,13 @@ TEST_F(NiAccumulatorTest, ARunIsDrawnTextureByTextureInEachPass) {
         {"one texture", outline, {b, b, b}, {"0/0", "1/0", "2/0", "0/1", "1/1", "2/1"}},
         // A single pass (the crowd's distant bodies) is grouped just the same.
         {"one pass, alternating", plain, {a, b, a, b, a}, {"0/0", "2/0", "4/0", "1/0", "3/0"}},
+        // Distant bodies drawn plain among outlined near parts: shader by shader, and
+        // texture by texture within each.
+        {"two shaders",
+         outline,
+         {a, a, b, b, a, b},
+         {"0/0", "4/0", "2/0", "0/1", "4/1", "2/1", "1/0", "3/0", "5/0"},
+         plain},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,7 +471,7 @@ TEST_F(NiAccumulatorTest, ARunIsDrawnTextureByTextureInEachPass) {
                 texturing->SetBaseTexture(c.textures[i]);
                 part->AddProperty(texturing);
             }
-            part->SetShader(c.shader);
+            part->SetShader(i % 2 == 1 && c.oddShader ? c.oddShader : c.shader);
             scene->AttachChild(part);
         }
         Render(scene, new NiAlphaAccumulator);
