@@ -58,6 +58,8 @@ public:
 
     std::int32_t GetScrollPos() const { return m_iPos; }
     std::int32_t GetRange() const { return m_iRange; }
+    // Whether the slider stands at the end of its range (always, for a range of 0 or 1).
+    bool IsAtLastPosition() const { return m_iPos >= m_iRange - 1; }
     std::int32_t GetOrientation() const { return m_iOrientation; }
     // Any value other than HORIZONTAL and VERTICAL places the slider at (0, 0).
     void SetOrientation(std::int32_t iOrientation) { m_iOrientation = iOrientation; }

@@ -22,6 +22,7 @@
 #include "windows/quest/EpicQuestWin.h"
 #include "windows/quest/QuestHelperMgr.h"
 #include "windows/quest/QuestWinParts.h"
+#include "windows/quest/RewardWin.h"
 #include "windows/system/FullMapWin.h"
 #include "windows/system/MiniMapWin.h"
 
@@ -721,6 +722,10 @@ void CQuestWin2::ScrollDescription() {
         m_pkDescBar->SetRange(m_pkDesc->GetScrollRange());
         m_pkDesc->SetFirstVisible(static_cast<std::uint32_t>(m_pkDescBar->GetScrollPos()));
         m_pkDesc->Refresh();
+        m_bRewardShown = m_pkDescBar->IsAtLastPosition();
+        if (m_pkReward) {
+            m_pkReward->Show(m_bRewardShown);
+        }
     }
     PlaceAutoRunButtons();
 }

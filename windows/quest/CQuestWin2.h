@@ -125,7 +125,9 @@ public:
     // Keeps the reward window as its child at the description's left edge, its bottom 8
     // pixels below the description's, not movable, showing the rewards of this window's
     // quest. The game screen hands it over once; the quest start item window borrows it and
-    // gives it back through here.
+    // gives it back through here. It covers the description's last rows, so it shows only
+    // while the description stands at its end: a new description hides it until its bar is
+    // scrolled to the last position.
     void AttachRewardWin(RewardWin* pkReward);
     void SetRewardChild(RkWin* pkReward) override;
     RewardWin* GetRewardWin() const { return m_pkReward; }
@@ -150,6 +152,7 @@ public:
     const std::set<std::uint16_t>& GetNewQuestSet() const { return m_kNewQuests; }
     SlideListWin* GetQuestList() const { return m_pkList; }
     SlideListWin* GetDescriptionList() const { return m_pkDesc; }
+    SlideBar* GetDescriptionBar() const { return m_pkDescBar; }
     RkWinBut* GetActionButton() const { return m_pkAction; }
     RkWinSpr* GetActionCover() const { return m_pkCover; }
     RkWinText* GetActionCaption() const { return m_pkActionText; }
@@ -200,6 +203,8 @@ private:
     SlideListWin* m_pkDesc = nullptr;
     SlideListWin* m_pkList = nullptr;
     RewardWin* m_pkReward = nullptr;
+    // Whether the reward window shows (the description stands at its end).
+    bool m_bRewardShown = true;
     SlideBar* m_pkListBar = nullptr;
     SlideBar* m_pkDescBar = nullptr;
     ColumnBut* m_pkTab1 = nullptr;

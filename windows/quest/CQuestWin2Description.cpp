@@ -88,6 +88,10 @@ void CQuestWin2::ShowQuestDescription(std::int32_t iQuest) {
     }
     m_pkDesc->SetFirstVisible(0);
     m_pkDesc->Refresh();
+    m_bRewardShown = false;
+    if (m_pkReward) {
+        m_pkReward->Show(false);
+    }
     PlaceAutoRunButtons();
 }
 
@@ -170,8 +174,10 @@ void CQuestWin2::AttachRewardWin(RewardWin* pkReward) {
     if (m_pkDesc) {
         pkReward->PlaceUnder(*m_pkDesc);
     }
-    // Back from a borrower, it shows this window's quest again, not the borrower's.
+    // Back from a borrower, it shows this window's quest again, not the borrower's, where
+    // this window's description left it.
     pkReward->ShowQuestReward(m_iSelected);
+    pkReward->Show(m_bRewardShown);
 }
 
 void CQuestWin2::SetRewardChild(RkWin* pkReward) {

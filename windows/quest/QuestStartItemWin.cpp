@@ -230,7 +230,7 @@ void QuestStartItemWin::OnCommand(std::int32_t iId, std::intptr_t data) {
             m_pkDesc->Refresh();
             // The rewards show under the end of the description.
             if (m_pkReward) {
-                m_pkReward->Show(m_pkBar->GetScrollPos() >= std::max(m_pkBar->GetRange() - 1, 0));
+                m_pkReward->Show(m_pkBar->IsAtLastPosition());
             }
         }
         return;

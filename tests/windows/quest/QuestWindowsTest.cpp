@@ -42,6 +42,7 @@
 #include "ui/RkWinBut.h"
 #include "ui/RkWinSpr.h"
 #include "ui/RkWinText.h"
+#include "ui/SlideBar.h"
 #include "ui/SlideListWin.h"
 
 #include <gtest/gtest.h>
@@ -352,6 +353,41 @@ TEST_F(QuestWindowsTest, TheDescriptionFollowsTheKillCounter) {
     win->Update(1.0f);
     EXPECT_TRUE(has(rows(), wolf + " 2/3"));
     EXPECT_FALSE(CClientQuest::IsQuestWinChanged());
+}
+
+// The reward panel lies over the description's last rows (its six trailing empty rows
+// make room for it): a new description hides it, and it shows again only while the
+// description's bar stands at its end.
+TEST_F(QuestWindowsTest, TheRewardPanelWaitsForTheEndOfTheDescription) {
+    CQuestWin2* win = QuestWin();
+    ASSERT_NE(win, nullptr);
+    RewardWin* reward = win->GetRewardWin();
+    SlideBar* bar = win->GetDescriptionBar();
+    ASSERT_NE(reward, nullptr);
+    ASSERT_NE(bar, nullptr);
+    win->ShowTab(CQuestWin2::kProgressTab);
+    m_kMgr.Open(win);
+    Click(win, RowOf(win->GetQuestList(), "Wolf hunt"));
+    EXPECT_FALSE(reward->IsShown()) << "over the description's first rows";
+    // The first step of the bar takes the description's range.
+    win->OnCommand(CQuestWin2::CMD_DESC_BAR, 0);
+    const std::int32_t range = bar->GetRange();
+    ASSERT_GT(range, 1) << "the description is longer than the list";
+    EXPECT_FALSE(reward->IsShown());
+    bar->SetPos(range - 1);
+    win->OnCommand(CQuestWin2::CMD_DESC_BAR, 0);
+    EXPECT_TRUE(reward->IsShown()) << "at the end, under the last rows";
+    EXPECT_EQ(reward->GetQuest(), win->GetSelected());
+    bar->SetPos(range - 2);
+    win->OnCommand(CQuestWin2::CMD_DESC_BAR, 0);
+    EXPECT_FALSE(reward->IsShown());
+    // Another quest's description starts at its top, the panel hidden again.
+    bar->SetPos(range - 1);
+    win->OnCommand(CQuestWin2::CMD_DESC_BAR, 0);
+    ASSERT_TRUE(reward->IsShown());
+    Click(win, RowOf(win->GetQuestList(), "Boar hunt"));
+    EXPECT_FALSE(reward->IsShown());
+    EXPECT_EQ(win->GetDescriptionList()->GetFirstVisible(), 0u);
 }
 
 TEST_F(QuestWindowsTest, TheEpicWindowCountsTheFinishedEpicQuests) {
