@@ -1,6 +1,6 @@
 // The character creation screen on the demo data: the whole program starts, the login
 // screen hands over to the creation screen after its first frame (as the character select
-// screen does for a free slot), and the window is read back a few frames later and
+// screen does for a free slot), and the window is read back once the stat chart is grown and
 // compared with the reference picture (reference/CharCreate.png, beside this file) with a
 // per-channel tolerance, since llvmpipe versions round a little differently. A few pixels
 // may differ more (the name box's blinking caret, the preview's greeting). With
@@ -23,7 +23,9 @@ namespace {
 
 constexpr int kCharCreateShotTolerance = 24;
 constexpr double kCharCreateShotOutlierShare = 0.01;
-constexpr unsigned kCharCreateShotFrames = 6;
+// The shot waits for the stat chart, which grows over its first second (30 frames of the
+// capture clock), to stand whole.
+constexpr unsigned kCharCreateShotFrames = 40;
 
 TEST(CharCreateCaptureTest, CreationScreenMatchesTheReference) {
     const char* pcReference = std::getenv("CHAR_CREATE_REFERENCE");
