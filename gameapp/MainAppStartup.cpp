@@ -143,9 +143,11 @@ bool MainApp::Initialize() {
         return fail("Text Data3 Initialize Fail!");
     }
 
-    // One copy of the program at a time; a second one stops here without a message.
+    // One copy of the program at a time; a second one stops here without a message box
+    // (the log says why, for whoever started it from a terminal).
     Report("init", 2);
     if (!m_kInstanceLock.Acquire(kAppName, m_kLockFolder)) {
+        platform::Log(platform::LogLevel::Warning, "another copy of the client is running: this one stops");
         return false;
     }
 
