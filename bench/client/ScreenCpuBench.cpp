@@ -5,7 +5,10 @@
 // select with the demo character and the game are shown in turn, each for a fixed number
 // of seconds after a second to settle; the game with the development server's sight
 // crowd (its 30 players and 150 monsters) standing still around the player, measured once
-// every actor is loaded and faded in. For each screen: the share of one core taken by the
+// every actor is loaded and faded in. For each screen: the size of the picture it draws
+// (the measured copy run by hand on another display, with SCREEN_CPU_CHILD=1, draws at the
+// size that display gives, so its figures are not those of 1024 x 768), the share of one
+// core taken by the
 // whole process (every thread, the driver's included) and by the main thread, the frames
 // per second, how many of them were drawn (a frame that repeats the one before is shown
 // without drawing, so a still screen costs little and a moving one pays for every pixel
@@ -56,6 +59,7 @@
 #include "tests/support/PrivateXServer.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/devserver/DevSight.h"
+#include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
 #include "world/FieldScene.h"
 #include "world/WdFadeNode.h"
@@ -169,6 +173,9 @@ struct ScreenCpuResult {
     // differ only where something moves, and the rasterizer pays for those pixels alone.
     double m_dClippedShare = 0.0;
     double m_dClippedPixelShare = 0.0;
+    // The size of the picture the screen draws (a window's own size, not the display's).
+    unsigned m_uiWidth = 0;
+    unsigned m_uiHeight = 0;
     bool m_bShown = false;
 };
 
@@ -223,6 +230,8 @@ public:
         if (!m_bMeasuring && elapsed >= kScreenCpuSettleSeconds) {
             m_bMeasuring = true;
             m_kResults.back().m_bShown = IsRunning(m_pkExpected);
+            m_kResults.back().m_uiWidth = RkWin::ms_uiScreenWidth;
+            m_kResults.back().m_uiHeight = RkWin::ms_uiScreenHeight;
             m_kStart = now;
             m_dCpuStart = ProcessCpuSeconds();
             m_dMainStart = ThreadCpuSeconds();
@@ -570,13 +579,14 @@ void RunScreenTour() {
         ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
         for (const ScreenCpuResult& screen : tour.m_kResults) {
-            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f\n", screen.m_pcScreen,
+            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%u|%u\n", screen.m_pcScreen,
                         result.m_bInitialized && screen.m_bShown ? 1 : 0, screen.m_dShare,
                         screen.m_dMainShare, screen.m_dFramesPerSecond,
                         screen.m_dDrawnPerSecond, screen.m_dMedianFrameMs, screen.m_dSlowFrameMs,
                         screen.m_dMedianUpdateMs, screen.m_dMedianDrawMs,
                         screen.m_dDrawCallsPerFrame, screen.m_dPrimitivesPerFrame,
-                        screen.m_dClippedShare, screen.m_dClippedPixelShare);
+                        screen.m_dClippedShare, screen.m_dClippedPixelShare, screen.m_uiWidth,
+                        screen.m_uiHeight);
         }
         std::fflush(stdout);
     }
@@ -600,13 +610,13 @@ std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
         ScreenCpuResult result;
         int shown = 0;
         if (std::sscanf(line.c_str() + bar + 1,
-                        "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf", &shown,
+                        "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%u|%u", &shown,
                         &result.m_dShare, &result.m_dMainShare, &result.m_dFramesPerSecond,
                         &result.m_dDrawnPerSecond, &result.m_dMedianFrameMs,
                         &result.m_dSlowFrameMs, &result.m_dMedianUpdateMs,
                         &result.m_dMedianDrawMs, &result.m_dDrawCallsPerFrame,
                         &result.m_dPrimitivesPerFrame, &result.m_dClippedShare,
-                        &result.m_dClippedPixelShare) != 13) {
+                        &result.m_dClippedPixelShare, &result.m_uiWidth, &result.m_uiHeight) != 15) {
             names.pop_back();
             continue;
         }
@@ -657,8 +667,8 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
     }
     bool overGoal = false;
     bool slowGame = false;
-    std::printf("processor share and frame time per screen (1024 x 768, llvmpipe, focused "
-                "window; the game with its crowd standing still):\n");
+    std::printf("processor share and frame time per screen (an X server of 1024 x 768, llvmpipe, "
+                "focused window; the game with its crowd standing still):\n");
     for (std::size_t i = 0; i < results.size(); ++i) {
         const ScreenCpuResult& result = results[i];
         if (!result.m_bShown) {
@@ -667,12 +677,13 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
         }
         const double perFrame =
             result.m_dFramesPerSecond > 0.0 ? 1000.0 / result.m_dFramesPerSecond : 0.0;
-        std::printf("  %-10s  %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
+        std::printf("  %-10s  %4u x %-4u %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
                     "(%5.1f drawn), frame %5.2f ms median, %5.2f ms at 90 %% (update %5.2f ms, "
                     "draw %5.2f ms), processor %5.2f ms a frame (main thread %5.2f ms), "
                     "%4.0f draw calls and %6.0f primitives a frame, %3.0f %% of the drawn frames "
                     "clipped to what changed (%3.0f %% of the picture each)\n",
-                    names[i].c_str(), 100.0 * result.m_dShare, 100.0 * result.m_dMainShare,
+                    names[i].c_str(), result.m_uiWidth, result.m_uiHeight, 100.0 * result.m_dShare,
+                    100.0 * result.m_dMainShare,
                     result.m_dFramesPerSecond, result.m_dDrawnPerSecond, result.m_dMedianFrameMs,
                     result.m_dSlowFrameMs, result.m_dMedianUpdateMs, result.m_dMedianDrawMs,
                     result.m_dShare * perFrame, result.m_dMainShare * perFrame,
