@@ -147,7 +147,8 @@ bool MainApp::Initialize() {
     // (the log says why, for whoever started it from a terminal).
     Report("init", 2);
     if (!m_kInstanceLock.Acquire(kAppName, m_kLockFolder)) {
-        platform::Log(platform::LogLevel::Warning, "another copy of the client is running: this one stops");
+        platform::Log(platform::LogLevel::Warning,
+                      "another copy of the client is running: this one stops");
         return false;
     }
 

@@ -3,25 +3,24 @@
 // window manager (llvmpipe draws), the window given the keyboard focus so the frame cap is
 // the foreground one. The login screen, the world list, character creation, character
 // select with the demo character and the game are shown in turn, each for a fixed number
-// of seconds after a second to settle; the game with the development server's sight
-// crowd (its 30 players and 150 monsters) standing still around the player, measured once
-// every actor is loaded and faded in. For each screen: the size of the picture it draws
-// (the measured copy run by hand on another display, with SCREEN_CPU_CHILD=1, draws at the
-// size that display gives, so its figures are not those of 1024 x 768), the share of one
-// core taken by the
-// whole process (every thread, the driver's included) and by the main thread, the frames
-// per second, how many of them were drawn (a frame that repeats the one before is shown
-// without drawing, so a still screen costs little and a moving one pays for every pixel
-// each frame), and the median and the 90th percentile of the frame time (a frame's work
-// from its clock step to its picture shown, the frame cap's wait not counted), with the
-// medians of its two parts: the frameworks' update and the drawing up to the picture; then
-// the processor time a frame takes (the whole process's and the main thread's: steadier
-// than the frame time on a loaded machine, where the rasterizer's threads wait for cores)
-// and the draw calls and primitives a frame, and how many drawn frames were drawn again only
-// inside the rectangles where they changed (with the share of the picture those covered).
-// The measured program runs in a copy of this benchmark
-// program (its video part keeps the X connection until it ends). Without Xvfb the
-// benchmark says so and measures nothing.
+// of seconds after a second to settle; the game with the development server's sight crowd
+// (its 30 players and 150 monsters) standing still around the player, measured once every
+// actor is loaded and faded in. For each screen: the size of the picture it draws (the
+// measured copy run by hand on another display, with SCREEN_CPU_CHILD=1, draws at the size
+// that display gives, so its figures are not those of 1024 x 768), the share of one core
+// taken by the whole process (every thread, the driver's included) and by the main thread,
+// the frames per second, how many of them were drawn (a frame that repeats the one before
+// is shown without drawing, so a still screen costs little and a moving one pays for every
+// pixel each frame), and the median and the 90th percentile of the frame time (a frame's
+// work from its clock step to its picture shown, the frame cap's wait not counted), with
+// the medians of its two parts: the frameworks' update and the drawing up to the picture;
+// then the processor time a frame takes (the whole process's and the main thread's:
+// steadier than the frame time on a loaded machine, where the rasterizer's threads wait
+// for cores) and the draw calls and primitives a frame, and how many drawn frames were
+// drawn again only inside the rectangles where they changed (with the share of the picture
+// those covered). The measured program runs in a copy of this benchmark program (its video
+// part keeps the X connection until it ends). Without Xvfb the benchmark says so and
+// measures nothing.
 //
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no on the measured copy, with
 // SCREEN_CPU_CHILD=1 and CLIENT_BENCH_CALLGRIND_FRAMES=<n>), the game's instructions are
@@ -55,9 +54,9 @@
 #include "platform/D3D9GlDevice.h"
 #include "platform/D3D9Module.h"
 #include "platform/PathResolver.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tests/support/EnvironmentPatch.h"
 #include "tests/support/PrivateXServer.h"
-#include "tests/support/DemoDataCopy.h"
 #include "tools/devserver/DevSight.h"
 #include "ui/RkWin.h"
 #include "ui/RkWinMgr.h"
@@ -579,9 +578,9 @@ void RunScreenTour() {
         ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
         for (const ScreenCpuResult& screen : tour.m_kResults) {
-            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%u|%u\n", screen.m_pcScreen,
-                        result.m_bInitialized && screen.m_bShown ? 1 : 0, screen.m_dShare,
-                        screen.m_dMainShare, screen.m_dFramesPerSecond,
+            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%u|%u\n",
+                        screen.m_pcScreen, result.m_bInitialized && screen.m_bShown ? 1 : 0,
+                        screen.m_dShare, screen.m_dMainShare, screen.m_dFramesPerSecond,
                         screen.m_dDrawnPerSecond, screen.m_dMedianFrameMs, screen.m_dSlowFrameMs,
                         screen.m_dMedianUpdateMs, screen.m_dMedianDrawMs,
                         screen.m_dDrawCallsPerFrame, screen.m_dPrimitivesPerFrame,
@@ -609,14 +608,13 @@ std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
         names.push_back(line.substr(0, bar));
         ScreenCpuResult result;
         int shown = 0;
-        if (std::sscanf(line.c_str() + bar + 1,
-                        "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%u|%u", &shown,
-                        &result.m_dShare, &result.m_dMainShare, &result.m_dFramesPerSecond,
-                        &result.m_dDrawnPerSecond, &result.m_dMedianFrameMs,
-                        &result.m_dSlowFrameMs, &result.m_dMedianUpdateMs,
-                        &result.m_dMedianDrawMs, &result.m_dDrawCallsPerFrame,
-                        &result.m_dPrimitivesPerFrame, &result.m_dClippedShare,
-                        &result.m_dClippedPixelShare, &result.m_uiWidth, &result.m_uiHeight) != 15) {
+        if (std::sscanf(
+                line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%u|%u",
+                &shown, &result.m_dShare, &result.m_dMainShare, &result.m_dFramesPerSecond,
+                &result.m_dDrawnPerSecond, &result.m_dMedianFrameMs, &result.m_dSlowFrameMs,
+                &result.m_dMedianUpdateMs, &result.m_dMedianDrawMs, &result.m_dDrawCallsPerFrame,
+                &result.m_dPrimitivesPerFrame, &result.m_dClippedShare,
+                &result.m_dClippedPixelShare, &result.m_uiWidth, &result.m_uiHeight) != 15) {
             names.pop_back();
             continue;
         }
@@ -677,18 +675,18 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
         }
         const double perFrame =
             result.m_dFramesPerSecond > 0.0 ? 1000.0 / result.m_dFramesPerSecond : 0.0;
-        std::printf("  %-10s  %4u x %-4u %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
-                    "(%5.1f drawn), frame %5.2f ms median, %5.2f ms at 90 %% (update %5.2f ms, "
-                    "draw %5.2f ms), processor %5.2f ms a frame (main thread %5.2f ms), "
-                    "%4.0f draw calls and %6.0f primitives a frame, %3.0f %% of the drawn frames "
-                    "clipped to what changed (%3.0f %% of the picture each)\n",
-                    names[i].c_str(), result.m_uiWidth, result.m_uiHeight, 100.0 * result.m_dShare,
-                    100.0 * result.m_dMainShare,
-                    result.m_dFramesPerSecond, result.m_dDrawnPerSecond, result.m_dMedianFrameMs,
-                    result.m_dSlowFrameMs, result.m_dMedianUpdateMs, result.m_dMedianDrawMs,
-                    result.m_dShare * perFrame, result.m_dMainShare * perFrame,
-                    result.m_dDrawCallsPerFrame, result.m_dPrimitivesPerFrame,
-                    100.0 * result.m_dClippedShare, 100.0 * result.m_dClippedPixelShare);
+        std::printf(
+            "  %-10s  %4u x %-4u %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
+            "(%5.1f drawn), frame %5.2f ms median, %5.2f ms at 90 %% (update %5.2f ms, "
+            "draw %5.2f ms), processor %5.2f ms a frame (main thread %5.2f ms), "
+            "%4.0f draw calls and %6.0f primitives a frame, %3.0f %% of the drawn frames "
+            "clipped to what changed (%3.0f %% of the picture each)\n",
+            names[i].c_str(), result.m_uiWidth, result.m_uiHeight, 100.0 * result.m_dShare,
+            100.0 * result.m_dMainShare, result.m_dFramesPerSecond, result.m_dDrawnPerSecond,
+            result.m_dMedianFrameMs, result.m_dSlowFrameMs, result.m_dMedianUpdateMs,
+            result.m_dMedianDrawMs, result.m_dShare * perFrame, result.m_dMainShare * perFrame,
+            result.m_dDrawCallsPerFrame, result.m_dPrimitivesPerFrame,
+            100.0 * result.m_dClippedShare, 100.0 * result.m_dClippedPixelShare);
         state.counters["cpu_" + names[i]] = 100.0 * result.m_dShare;
         state.counters["fps_" + names[i]] = result.m_dFramesPerSecond;
         state.counters["drawn_" + names[i]] = result.m_dDrawnPerSecond;

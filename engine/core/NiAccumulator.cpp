@@ -207,7 +207,8 @@ void NiAlphaAccumulator::GroupRun() {
         const NiPropertyState* state = geometry->GetRenderPropertyState();
         const NiTexturingProperty* texturing = state ? state->GetTexturing() : nullptr;
         shaderOf.push_back(placeOf(m_kRunShaders, geometry->GetShader()));
-        m_kRunGroups.push_back(placeOf(m_kRunTextures, texturing ? texturing->GetBaseTexture() : nullptr));
+        m_kRunGroups.push_back(
+            placeOf(m_kRunTextures, texturing ? texturing->GetBaseTexture() : nullptr));
     }
     const auto textures = static_cast<std::uint32_t>(m_kRunTextures.size());
     bool grouped = true;

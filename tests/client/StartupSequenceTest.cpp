@@ -251,7 +251,8 @@ TEST_F(StartupTest, SecondCopyStopsSilentlyAtTheInstanceLock) {
     EXPECT_EQ(m_kRecord.Steps("init"), (std::vector<int>{1, 2}));
     EXPECT_TRUE(m_kRecord.Steps("loading").empty());
     EXPECT_FALSE(m_kRecord.Logged("Application Initialize Error!"));
-    EXPECT_TRUE(m_kRecord.Logged("another copy of the client is running")) << "silent on screen, not in the log";
+    EXPECT_TRUE(m_kRecord.Logged("another copy of the client is running"))
+        << "silent on screen, not in the log";
     EXPECT_NE(result.m_kReport.find("Application has no object leaks."), std::string::npos)
         << result.m_kReport;
 }

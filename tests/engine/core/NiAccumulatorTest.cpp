@@ -387,15 +387,17 @@ TEST_F(NiAccumulatorTest, RunsOfMultiPassGeometryAreDrawnPassMajor) {
         {"blended at once between",
          {RUN, RUN, BLENDED_AT_ONCE, RUN, RUN},
          {"0/0", "1/0", "0/1", "1/1", "2", "3/0", "4/0", "3/1", "4/1"}},
-        {"blended kept for sorting between",
-         {RUN, BLENDED_SORTED, RUN},
-         {"0", "2", "1"}},
-        {"another shader between", {RUN, RUN, OTHER_SHADER, RUN}, {"0/0", "1/0", "3/0", "0/1", "1/1", "3/1", "2"}},
+        {"blended kept for sorting between", {RUN, BLENDED_SORTED, RUN}, {"0", "2", "1"}},
+        {"another shader between",
+         {RUN, RUN, OTHER_SHADER, RUN},
+         {"0/0", "1/0", "3/0", "0/1", "1/1", "3/1", "2"}},
         {"two shaders alternating",
          {RUN, OTHER_SHADER, RUN, OTHER_SHADER},
          {"0/0", "2/0", "0/1", "2/1", "1/0", "3/0", "1/1", "3/1"}},
         {"a one-pass shader between", {RUN, ONE_PASS, RUN}, {"0", "1", "2"}},
-        {"a greater depth test between", {RUN, GREATER_TEST, RUN, RUN}, {"0", "1", "2/0", "3/0", "2/1", "3/1"}},
+        {"a greater depth test between",
+         {RUN, GREATER_TEST, RUN, RUN},
+         {"0", "1", "2/0", "3/0", "2/1", "3/1"}},
         {"a stencil between", {RUN, STENCIL, RUN}, {"0", "1", "2"}},
     };
     for (const Case& c : cases) {
@@ -445,9 +447,15 @@ TEST_F(NiAccumulatorTest, ARunIsDrawnTextureByTextureInEachPass) {
         PassMajorShader* oddShader = nullptr; // the odd parts' shader, when not `shader`
     };
     const std::vector<Case> cases = {
-        {"alternating", outline, {a, b, a, b}, {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
+        {"alternating",
+         outline,
+         {a, b, a, b},
+         {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
         {"already grouped", outline, {a, a, b}, {"0/0", "1/0", "2/0", "0/1", "1/1", "2/1"}},
-        {"untextured among them", outline, {nullptr, a, nullptr, a}, {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
+        {"untextured among them",
+         outline,
+         {nullptr, a, nullptr, a},
+         {"0/0", "2/0", "1/0", "3/0", "0/1", "2/1", "1/1", "3/1"}},
         {"one texture", outline, {b, b, b}, {"0/0", "1/0", "2/0", "0/1", "1/1", "2/1"}},
         // A single pass (the crowd's distant bodies) is grouped just the same.
         {"one pass, alternating", plain, {a, b, a, b, a}, {"0/0", "2/0", "4/0", "1/0", "3/0"}},
