@@ -10,10 +10,10 @@
 #include "platform/GlApi.h"
 
 #include <array>
-#include <initializer_list>
-#include <utility>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace platform::gl_d3d9 {
 

@@ -13,7 +13,6 @@
 #include "tools/layout/LayoutWriter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -188,30 +187,16 @@ void PaintDemoQuestMarks(std::vector<std::uint8_t>& rgba, int side) {
     using namespace icon_colour;
     constexpr DemoColour kSunYellow{250, 210, 60, 255};
     constexpr DemoColour kLitGreen{150, 230, 150, 255};
-    // The daily mark's entry stands in for its place: the sun is painted below.
     const IconSpec marks[kQuestMarkCount] = {
         {IconPicture::Scroll, kPaper},    {IconPicture::Star, kPurple},
         {IconPicture::Pickaxe, kSteel},   {IconPicture::Gift, kRed},
-        {IconPicture::Halo, kSunYellow},  {IconPicture::Key, kGold},
+        {IconPicture::Sun, kSunYellow},  {IconPicture::Key, kGold},
         {IconPicture::Flag, kRed},        {IconPicture::ChevronsRight, kGreen},
         {IconPicture::ChevronsRight, kLitGreen},
     };
     for (int i = 0; i < kQuestMarkCount; ++i) {
         IconPainter painter;
-        if (i == kQuestMarkDaily) {
-            // A sun: a disc with eight rays, each with the dark edge the other marks have.
-            constexpr float kPi = 3.14159265f;
-            for (const auto& [colour, width] : {std::pair(kDark, 4.5f), std::pair(kSunYellow, 2.5f)}) {
-                for (int ray = 0; ray < 8; ++ray) {
-                    const float angle = static_cast<float>(ray) * kPi / 4.0f;
-                    painter.Line(16 + 10 * std::cos(angle), 16 + 10 * std::sin(angle),
-                                 16 + 13.5f * std::cos(angle), 16 + 13.5f * std::sin(angle), width, colour);
-                }
-            }
-            painter.Disc(16, 16, 8.5f, kDark).Disc(16, 16, 7, kSunYellow);
-        } else {
-            DrawIconPicture(painter, marks[i]);
-        }
+        DrawIconPicture(painter, marks[i]);
         painter.Paint(rgba, side, 16 * i, kDemoAtlasQuestMarksV, 16, nullptr);
     }
 }

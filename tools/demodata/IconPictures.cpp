@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace icon_colour;
 
@@ -388,6 +389,17 @@ void IconMarks(IconPainter& p, IconPicture picture, DemoColour tint) {
         IconStar(p, 8, 9, 6, 2.5f, tint);
         IconStar(p, 24, 11, 6, 2.5f, tint);
         IconStar(p, 16, 24, 6, 2.5f, tint);
+        break;
+    case IconPicture::Sun:
+        // A disc with eight rays, each with a dark edge.
+        for (const auto& [colour, width] : {std::pair(kDark, 4.5f), std::pair(tint, 2.5f)}) {
+            for (int ray = 0; ray < 8; ++ray) {
+                const float angle = static_cast<float>(ray) * 3.14159265f / 4.0f;
+                p.Line(16 + 10 * std::cos(angle), 16 + 10 * std::sin(angle),
+                       16 + 13.5f * std::cos(angle), 16 + 13.5f * std::sin(angle), width, colour);
+            }
+        }
+        p.Disc(16, 16, 8.5f, kDark).Disc(16, 16, 7, tint);
         break;
     case IconPicture::Gear:
         for (int i = 0; i < 8; ++i) {

@@ -87,6 +87,8 @@ enum class IconPicture {
     CornerLink,
     CornerArrow,
     CornerSparkle,
+    // The quest window's daily mark, after the pictures guild emblems go round.
+    Sun,
 };
 
 struct IconSpec {

@@ -10,19 +10,19 @@
 #include "windows/system/WorldMapWin.h"
 
 #include "actors/MainChar.h"
-#include "windows/system/MapViewRow.h"
-#include "world/FieldScene.h"
-#include "tools/zrn/ZrnWriter.h"
-#include "data/RowScanTables.h"
 #include "data/AccountCharData.h"
+#include "data/RowScanTables.h"
 #include "game/GameFrameWork.h"
-#include "tests/windows/guild/GuildTestSupport.h"
 #include "tests/game/GameWindowTestSupport.h"
 #include "tests/ui/DialogTestSupport.h"
+#include "tests/windows/guild/GuildTestSupport.h"
 #include "tools/demodata/DemoWindowLayouts.h"
+#include "tools/zrn/ZrnWriter.h"
 #include "ui/RkWinBut.h"
 #include "ui/RkWinSpr.h"
 #include "ui/SlideListWin.h"
+#include "windows/system/MapViewRow.h"
+#include "world/FieldScene.h"
 
 #include <gtest/gtest.h>
 
@@ -250,15 +250,14 @@ TEST_F(MapWindowsTest, TheTitleNamesTheMapBeingEntered) {
     AccountCharData::Instance().SetMapName("Rou");
     MiniMapWin* pkMiniMap = MiniMapWin::New(&m_kGame);
     ASSERT_NE(pkMiniMap, nullptr);
-    for (const char* pcMap : {"Rou", "GBHouse", "Rou"}) {
+    const std::pair<const char*, const char*> kEntries[] = {
+        {"Rou", "Town of Rou"}, {"GBHouse", "Gamble House"}, {"Rou", "Town of Rou"}, {"GBHouse", "Gamble House"}};
+    for (const auto& [pcMap, pcTitle] : kEntries) {
         FieldScene::Instance().SetMapName(pcMap);
         pkMiniMap->EnterMap();
+        EXPECT_STREQ(pkMiniMap->GetTitle(), pcTitle) << pcMap;
         EXPECT_STREQ(pkMiniMap->GetTitle(), mapwin::DisplayName(pcMap).c_str()) << pcMap;
     }
-    EXPECT_STREQ(pkMiniMap->GetTitle(), "Town of Rou");
-    FieldScene::Instance().SetMapName("GBHouse");
-    pkMiniMap->EnterMap();
-    EXPECT_STREQ(pkMiniMap->GetTitle(), "Gamble House");
     m_kMgr.Destroy(pkMiniMap);
     FieldScene::Instance().SetMapName("");
     MapInfoTab::ReleaseInstance();
