@@ -3,6 +3,7 @@
 #include "platform/AppWindow.h"
 
 #include "platform/D3D9GlDevice.h"
+#include "platform/GlPresentThread.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
 #include "platform/LostWindowGuard.h"
@@ -140,6 +141,7 @@ bool SetWindowFullScreen(HWND window, bool fullScreen) {
     if (!window) {
         return false;
     }
+    gl_d3d9::FinishPresents();
     const int result =
         SDL_SetWindowFullscreen(Sdl(window), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (result != 0) {

@@ -55,11 +55,14 @@ void CountGlCalls(IDirect3DDevice9* device) {
     g_auiGlCallCounts.fill(0);
 }
 
+// Counts are read and reset once the presents in flight have made their calls.
 void ResetGlCallCounts() {
+    gl_d3d9::FinishPresents();
     g_auiGlCallCounts.fill(0);
 }
 
 std::uint64_t GetGlCallCount(const char* name) {
+    gl_d3d9::FinishPresents();
     for (std::size_t i = 0; i < GL_ENTRY_COUNT; ++i) {
         if (std::strcmp(kGlEntryNames[i], name) == 0) {
             return g_auiGlCallCounts[i];
@@ -69,6 +72,7 @@ std::uint64_t GetGlCallCount(const char* name) {
 }
 
 std::uint64_t GetGlCallCountTotal() {
+    gl_d3d9::FinishPresents();
     std::uint64_t total = 0;
     for (const std::uint64_t count : g_auiGlCallCounts) {
         total += count;

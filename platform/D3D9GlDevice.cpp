@@ -102,7 +102,7 @@ int GlDevice::WatchWindow(void* device, SDL_Event* event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            self->m_bWindowCurrent = false;
+            ++self->m_uiWindowLosses;
             break;
         default:
             break;
@@ -336,6 +336,8 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     if (!parameters) {
         return D3DERR_INVALIDCALL;
     }
+    // The present in flight ends before the window changes.
+    m_spContext->MakeCurrent();
     NoteOutsideChange();
     // Nothing after a reset starts from the state or the targets the frame began with.
     DropHeld();
@@ -397,50 +399,68 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     if (m_kBackBuffers.empty()) {
         return D3DERR_INVALIDCALL;
     }
-    const bool repeated = EndFrame();
-    const gl::GlApi& gl = Api();
+    // What the window shows is known once the present before has run.
     m_spContext->MakeCurrent();
+    ShownFrame frame;
+    frame.m_bRepeated = EndFrame();
+    frame.m_bClipped = m_bPresentClipped;
+    frame.m_kDamage = m_kDamage;
+    m_spContext->MakeCurrent();
+    GetWindowDrawableSize(m_spContext->m_pkWindow, frame.m_iWidth, frame.m_iHeight);
+    // The driver learns that the window has another size only at a swap: until then the
+    // window's buffer keeps the old size, and a picture placed for the new one lands off
+    // its place. The first picture after a change of size is followed by a whole one.
+    frame.m_bResized =
+        frame.m_iWidth != m_iShownDrawableWidth || frame.m_iHeight != m_iShownDrawableHeight;
+    m_iShownDrawableWidth = frame.m_iWidth;
+    m_iShownDrawableHeight = frame.m_iHeight;
+    // As Direct3D stretches the back buffer over the client area, and the client area is
+    // shown whole in the room the window really has (PictureFit.h).
+    frame.m_kShown = GetWindowPictureRect(m_spContext->m_pkWindow);
+    frame.m_uiLosses = m_uiWindowLosses.load();
+    m_bTargetsDirty = true;
+    m_spContext->Present([this, frame = std::move(frame)] { ShowFrame(frame); });
+    return D3D_OK;
+}
+
+bool GlDevice::WindowShowsLast() const {
+    return m_bWindowCurrent && m_uiLossesAtShow == m_uiWindowLosses.load();
+}
+
+void GlDevice::ShowFrame(const ShownFrame& frame) {
+    const gl::GlApi& gl = Api();
     GlSurface* back = m_kBackBuffers.front();
     State().BindFramebuffer(GL_READ_FRAMEBUFFER, m_uiReadFramebuffer);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, back);
     gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
     State().BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    int width = 0;
-    int height = 0;
-    GetWindowDrawableSize(m_spContext->m_pkWindow, width, height);
-    // The driver learns that the window has another size only at a swap: until then the
-    // window's buffer keeps the old size, and a picture placed for the new one lands off
-    // its place. The first picture after a change of size is followed by a whole one.
-    const bool resized = width != m_iShownDrawableWidth || height != m_iShownDrawableHeight;
-    m_iShownDrawableWidth = width;
-    m_iShownDrawableHeight = height;
-    // As Direct3D stretches the back buffer over the client area, and the client area is
-    // shown whole in the room the window really has (PictureFit.h).
-    const PictureRect shown = GetWindowPictureRect(m_spContext->m_pkWindow);
+    const int width = frame.m_iWidth;
+    const int height = frame.m_iHeight;
+    const PictureRect& shown = frame.m_kShown;
     const auto sourceWidth = static_cast<GLint>(back->Desc().Width);
     const auto sourceHeight = static_cast<GLint>(back->Desc().Height);
     State().Disable(GL_SCISSOR_TEST);
-    m_bTargetsDirty = true;
+    if (!m_pkRectShow) {
+        m_pkRectShow = std::make_unique<GlWindowRectShow>(m_spContext->m_pkWindow);
+    }
+    const bool windowCurrent = WindowShowsLast();
     if (sourceWidth == shown.m_iWidth && sourceHeight == shown.m_iHeight &&
         shown.m_iWidth == width && shown.m_iHeight == height) {
-        if (!m_pkRectShow) {
-            m_pkRectShow = std::make_unique<GlWindowRectShow>(m_spContext->m_pkWindow);
-        }
         // While the window shows the last picture, a repeated one needs nothing shown and a
         // clipped one only its rectangle (a swap sends every pixel to the window system).
-        if (m_pkRectShow->Available() && m_bWindowCurrent && !m_bWindowShowsFitted) {
-            if (repeated) {
-                return D3D_OK;
+        if (m_pkRectShow->Available() && windowCurrent && !m_bWindowShowsFitted) {
+            if (frame.m_bRepeated) {
+                return;
             }
-            if (m_bPresentClipped) {
-                for (const ScreenBox& r : m_kDamage) {
+            if (frame.m_bClipped) {
+                for (const ScreenBox& r : frame.m_kDamage) {
                     gl.BlitFramebuffer(r.m_iLeft, r.m_iTop, r.m_iRight, r.m_iBottom, r.m_iLeft,
                                        height - r.m_iTop, r.m_iRight, height - r.m_iBottom,
                                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
                     m_pkRectShow->Show(r.m_iLeft, height - r.m_iBottom, r.m_iRight - r.m_iLeft,
                                        r.m_iBottom - r.m_iTop);
                 }
-                return D3D_OK;
+                return;
             }
         }
         // Our rows run top first, the window's bottom first. A driver that keeps the
@@ -451,34 +471,31 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
         SDL_GL_SwapWindow(m_spContext->m_pkWindow);
         m_bWindowShowsFitted = false;
-        m_bWindowCurrent = !resized;
     } else {
-        if (!m_pkRectShow) {
-            m_pkRectShow = std::make_unique<GlWindowRectShow>(m_spContext->m_pkWindow);
-        }
         // As above, for the picture scaled into the room: while the window shows the last
         // scaled picture in this same room, a repeated frame shows nothing and a clipped
         // one only the part of the room its rectangle reaches.
-        if (m_pkRectShow->Available() && m_bWindowCurrent && m_bWindowShowsFitted &&
-            m_bFittedCurrent && shown == m_kWindowShownRect &&
-            shown.m_iWidth == m_iFittedWidth && shown.m_iHeight == m_iFittedHeight) {
-            if (repeated) {
-                return D3D_OK;
+        if (m_pkRectShow->Available() && windowCurrent && m_bWindowShowsFitted &&
+            m_bFittedCurrent && shown == m_kWindowShownRect && shown.m_iWidth == m_iFittedWidth &&
+            shown.m_iHeight == m_iFittedHeight) {
+            if (frame.m_bRepeated) {
+                return;
             }
-            if (m_bPresentClipped) {
-                for (const ScreenBox& r : m_kDamage) {
+            if (frame.m_bClipped) {
+                for (const ScreenBox& r : frame.m_kDamage) {
                     ShowFittedPart(shown, height, r);
                 }
-                return D3D_OK;
+                return;
             }
         }
-        PresentFitted(shown, height, repeated);
+        PresentFitted(shown, height, frame.m_bRepeated);
         SDL_GL_SwapWindow(m_spContext->m_pkWindow);
         m_bWindowShowsFitted = true;
         m_kWindowShownRect = shown;
-        m_bWindowCurrent = !resized;
     }
-    return D3D_OK;
+    // What the window system lost after the frame was handed over is shown whole next time.
+    m_bWindowCurrent = !frame.m_bResized;
+    m_uiLossesAtShow = frame.m_uiLosses;
 }
 
 bool GlDevice::RemakeFittedPart(const PictureRect& shown, const ScreenBox& part,
@@ -1169,7 +1186,11 @@ HRESULT GlDevice::BeginScene() {
         Keep([this] { BeginScene(); });
     }
     m_bInScene = true;
-    m_spContext->MakeCurrent();
+    // A held scene calls GL only when it is carried out (a present still running on its
+    // own thread meanwhile goes on).
+    if (!m_bHolding) {
+        m_spContext->MakeCurrent();
+    }
     return D3D_OK;
 }
 

@@ -38,6 +38,9 @@ struct D3D9GlSetup {
     // The least OpenGL version the device runs on (4.5 compatibility profile).
     std::uint32_t m_uiRequiredMajor = 4;
     std::uint32_t m_uiRequiredMinor = 5;
+    // Whether a present's copy into the window and its swap may run on a thread of their
+    // own while the program goes on with its next frame (where the driver allows it).
+    bool m_bPresentOnOwnThread = true;
 };
 
 // A new factory (one reference), or null when no OpenGL context of the required version
@@ -66,6 +69,9 @@ std::uint32_t GetGlD3D9ObjectCount();
 // the frame before, and whether its current frame's draws are held back (for tests).
 std::uint64_t GetGlRepeatedFrameCount(IDirect3DDevice9* device);
 bool IsGlDeviceHoldingDraws(IDirect3DDevice9* device);
+// Whether a device of this back end shows its presents from a thread of their own (the
+// driver lets its context change threads without a flush); false for another device.
+bool IsGlPresentingOnOwnThread(IDirect3DDevice9* device);
 // Frames of such a device drawn without noting their draws, because the frames before them
 // changed too much to be drawn clipped (for tests); 0 for another device.
 std::uint64_t GetGlRestedFrameCount(IDirect3DDevice9* device);

@@ -45,7 +45,10 @@ public:
     // A vertex or pixel program is going: the linked programs made with it go too.
     void ForgetProgramShader(std::uint64_t serial);
     // The GL table the device calls through (for tests that count its calls).
-    gl::GlApi& ApiForTest() { return m_spContext->m_kApi; }
+    gl::GlApi& ApiForTest() {
+        m_spContext->Ready();
+        return m_spContext->m_kApi;
+    }
     // Linked programs alive (for tests).
     std::size_t GetLinkedProgramCount() const { return m_kPrograms.size(); }
 
@@ -63,6 +66,9 @@ public:
     void NoteOutsideChange();
     // Held commands are carried out now (a read of what was drawn follows).
     void CatchUp();
+    bool PresentsOnOwnThread() const {
+        return m_spContext->m_bPresentsAway;
+    }
     // Whether this frame's draws are held back.
     bool IsHoldingDraws() const { return m_bHolding; }
     // Whether a buffer last read by a draw of the held frame `serial` (its stamp) is read
@@ -138,8 +144,14 @@ private:
     };
     std::vector<std::vector<VertexArray>> m_kSpareArrays;
 
-    const gl::GlApi& Api() const { return m_spContext->m_kApi; }
-    GlStateShadow& State() const { return m_spContext->m_kState; }
+    const gl::GlApi& Api() const {
+        m_spContext->Ready();
+        return m_spContext->m_kApi;
+    }
+    GlStateShadow& State() const {
+        m_spContext->Ready();
+        return m_spContext->m_kState;
+    }
     // Makes the back buffers and the automatic depth buffer the device does not hold yet,
     // then binds them.
     bool BuildImplicitSurfaces(const D3DPRESENT_PARAMETERS& parameters);
@@ -725,7 +737,25 @@ private:
     // Whether the window shows the picture last presented, whole and unscaled: false until
     // a full present, and again after a reset, a scaled present, or the window system
     // losing what the window showed (it was exposed, shown or resized).
-    std::atomic<bool> m_bWindowCurrent{false};
+    bool m_bWindowCurrent = false;
+    // Losses counted by the window's events (on the thread that takes them), and their count
+    // when the picture the window shows was handed over: a loss after it is seen.
+    std::atomic<std::uint32_t> m_uiWindowLosses{0};
+    std::uint32_t m_uiLossesAtShow = 0;
+    bool WindowShowsLast() const;
+    // What a present shows, worked out when it is given; shown (ShowFrame) on the present
+    // thread while the program goes on with its next frame, so it holds its own copies.
+    struct ShownFrame {
+        bool m_bRepeated = false;
+        bool m_bClipped = false;
+        std::vector<ScreenBox> m_kDamage;
+        int m_iWidth = 0;
+        int m_iHeight = 0;
+        bool m_bResized = false;
+        PictureRect m_kShown;
+        std::uint32_t m_uiLosses = 0;
+    };
+    void ShowFrame(const ShownFrame& frame);
     // What the current window shows: the picture scaled into this room, or (false) unscaled.
     bool m_bWindowShowsFitted = false;
     PictureRect m_kWindowShownRect;

@@ -42,6 +42,9 @@ void SetContextAttributes(std::uint32_t major, std::uint32_t minor) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, static_cast<int>(major));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, static_cast<int>(minor));
+    // A context released without a flush can go to the present thread with the frame's
+    // pixels still to draw (GlContext::Present).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_RELEASE_BEHAVIOR, SDL_GL_CONTEXT_RELEASE_BEHAVIOR_NONE);
 }
 
 // What the driver offers without asking for a version, for the message when it falls short.
@@ -116,6 +119,12 @@ GlContextPtr MakeContext(SDL_Window* window, const D3D9GlSetup& setup, std::stri
             return nullptr;
         }
     }
+    GLint release = GL_CONTEXT_RELEASE_BEHAVIOR_FLUSH;
+    if (HasExtension(context->m_kApi, "GL_KHR_context_flush_control")) {
+        context->m_kApi.GetIntegerv(GL_CONTEXT_RELEASE_BEHAVIOR, &release);
+    }
+    context->m_bReleasesWithoutFlush = release == GL_NONE;
+    context->m_bPresentsAway = setup.m_bPresentOnOwnThread && context->m_bReleasesWithoutFlush;
     return context;
 }
 
@@ -160,6 +169,7 @@ GlContextPtr AdoptProbeContext(SDL_Window* window, const D3D9GlSetup& setup) {
         return nullptr;
     }
     context->m_pkWindow = window;
+    context->m_bPresentsAway = setup.m_bPresentOnOwnThread && context->m_bReleasesWithoutFlush;
     SDL_DestroyWindow(probe.m_pkWindow);
     probe.m_pkWindow = nullptr;
     return context;
@@ -433,6 +443,7 @@ HWND CreateRenderWindow(const char* title, std::uint32_t width, std::uint32_t he
 
 void DestroyRenderWindow(HWND window) {
     if (window) {
+        gl_d3d9::FinishPresents();
         SDL_DestroyWindow(static_cast<SDL_Window*>(window));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -453,6 +464,11 @@ std::uint64_t GetGlRestedFrameCount(IDirect3DDevice9* device) {
 
 bool IsGlDeviceHoldingDraws(IDirect3DDevice9* device) {
     return static_cast<gl_d3d9::GlDevice*>(device)->IsHoldingDraws();
+}
+
+bool IsGlPresentingOnOwnThread(IDirect3DDevice9* device) {
+    const auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device);
+    return gl && gl->PresentsOnOwnThread();
 }
 
 std::uint64_t GetGlClippedFrameCount(IDirect3DDevice9* device) {

@@ -9,9 +9,11 @@
 #include "platform/D3D9RefCounted.h"
 #include "platform/D3D9VolumeLevels.h"
 #include "platform/GlApi.h"
+#include "platform/GlPresentThread.h"
 #include "platform/ShaderTranslator.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,15 @@
 namespace platform::gl_d3d9 {
 
 class GlDevice;
+
+// Bytes a resource keeps for GL while the context is with the present thread.
+class GlPendingUpload {
+public:
+    virtual void SendPending() = 0;
+
+protected:
+    ~GlPendingUpload() = default;
+};
 
 std::atomic<std::uint32_t>& LiveObjects();
 // Keeps the text for GetGlBackEndError and logs it.
@@ -34,8 +45,26 @@ public:
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
-    // Makes the context current on this thread when it is not.
+    // Makes the context current on this thread when it is not; a present still running
+    // on the present thread ends first.
     void MakeCurrent() const;
+    // GL may be called from here on: a present still running on the present thread ends
+    // first and the context is current here again (every entry point to GL passes here).
+    void Ready() const {
+        if (m_bAway.load(std::memory_order_relaxed) && !GlPresentThread::OnPresentThread()) {
+            TakeBack();
+        }
+    }
+    // Carries out `show` (the present's copy into the window and its swap): on the
+    // present thread when the context may change threads without a flush, else here and
+    // now. This thread goes on at once; its next call into GL waits for the present.
+    void Present(std::function<void()> show);
+    // Whether bytes sent to GL now wait for the present thread: a buffer then keeps them
+    // and is sent when GL is taken back (SendPending).
+    bool Defers() const {
+        return m_bAway.load(std::memory_order_relaxed) && !GlPresentThread::OnPresentThread();
+    }
+    void Defer(GlPendingUpload* upload) const { m_kPendingUploads.push_back(upload); }
 
     gl::GlApi m_kApi;
     // What GL holds of the state the back end sets (every object of the context sets it
@@ -44,6 +73,19 @@ public:
     SDL_Window* m_pkWindow;
     SDL_GLContext m_pkContext;
     GlDevice* m_pkDevice = nullptr; // null once the device is gone
+    // Whether the context is released without a flush (else a release would wait for the
+    // frame's pixels after all), and whether presents run on the present thread.
+    bool m_bReleasesWithoutFlush = false;
+    bool m_bPresentsAway = false;
+
+private:
+    void TakeBack() const;
+
+    mutable std::unique_ptr<GlPresentThread> m_pkPresenter;
+    // Whether the context is with the present thread (set and cleared by the thread that
+    // presents, read by the present thread while it has the context).
+    mutable std::atomic<bool> m_bAway{false};
+    mutable std::vector<GlPendingUpload*> m_kPendingUploads;
 };
 using GlContextPtr = std::shared_ptr<GlContext>;
 
@@ -115,8 +157,14 @@ public:
 protected:
     GlResource(GlContextPtr context, ID3D9Unknown* container)
         : GlObject<Interface>(container), m_spContext(std::move(context)) {}
-    const gl::GlApi& Api() const { return m_spContext->m_kApi; }
-    GlStateShadow& State() const { return m_spContext->m_kState; }
+    const gl::GlApi& Api() const {
+        m_spContext->Ready();
+        return m_spContext->m_kApi;
+    }
+    GlStateShadow& State() const {
+        m_spContext->Ready();
+        return m_spContext->m_kState;
+    }
 
     GlContextPtr m_spContext;
 };
@@ -288,7 +336,8 @@ GLuint TextureNameOf(IDirect3DBaseTexture9* texture, GLenum& target);
 // Vertex and index buffers: a GL buffer with a CPU copy. A lock hands out the copy; the
 // unlock sends the locked range. DISCARD first gives the buffer new storage (the draws
 // already made keep the old one), NOOVERWRITE sends only the range.
-template <class Interface, class Desc> class GlBuffer final : public GlResource<Interface> {
+template <class Interface, class Desc>
+class GlBuffer final : public GlResource<Interface>, private GlPendingUpload {
 public:
     GlBuffer(GlContextPtr context, const Desc& desc);
     ~GlBuffer() override;
@@ -326,6 +375,15 @@ private:
     std::uint64_t m_uiContentVersion = 0;
     std::uint64_t m_uiHeldReadSerial = 0;
     std::vector<std::uint8_t> m_kBeforeLock; // the locked bytes as they were
+    // Bytes changed while the context was with the present thread: [begin, end) of the
+    // copy, or (discarded) the whole buffer in new storage.
+    bool m_bPending = false;
+    bool m_bPendingDiscard = false;
+    std::uint32_t m_uiPendingBegin = 0;
+    std::uint32_t m_uiPendingEnd = 0;
+
+    void Send(std::uint32_t offset, std::uint32_t size, bool discard);
+    void SendPending() override;
 };
 using GlVertexBuffer = GlBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
 using GlIndexBuffer = GlBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;

@@ -183,6 +183,7 @@ GLuint GlProgramShaderBase::Compile(std::string& log) {
     if (m_uiShader || m_bCompileFailed) {
         return m_uiShader;
     }
+    m_spContext->MakeCurrent();
     const gl::GlApi& gl = m_spContext->m_kApi;
     const GLuint shader = gl.CreateShader(
         m_kTranslated.m_eKind == ShaderKind::VERTEX ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);

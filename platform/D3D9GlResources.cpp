@@ -43,6 +43,8 @@ std::string GetGlBackEndError() {
 namespace platform::gl_d3d9 {
 
 GlContext::~GlContext() {
+    // The present thread lets go of the context before it is deleted.
+    m_pkPresenter.reset();
     if (m_pkContext) {
         SDL_GL_DeleteContext(m_pkContext);
     }
@@ -51,9 +53,37 @@ GlContext::~GlContext() {
 }
 
 void GlContext::MakeCurrent() const {
+    Ready();
     if (SDL_GL_GetCurrentContext() != m_pkContext) {
         SDL_GL_MakeCurrent(m_pkWindow, m_pkContext);
     }
+}
+
+void GlContext::TakeBack() const {
+    m_pkPresenter->Wait();
+    m_bAway.store(false, std::memory_order_relaxed);
+    SDL_GL_MakeCurrent(m_pkWindow, m_pkContext);
+    std::vector<GlPendingUpload*> pending;
+    pending.swap(m_kPendingUploads);
+    for (GlPendingUpload* upload : pending) {
+        upload->SendPending();
+    }
+}
+
+void GlContext::Present(std::function<void()> show) {
+    MakeCurrent();
+    if (!m_bPresentsAway) {
+        show();
+        return;
+    }
+    if (!m_pkPresenter) {
+        m_pkPresenter = std::make_unique<GlPresentThread>();
+    }
+    // Released without a flush (m_bPresentsAway): the frame's pixels are drawn on the
+    // present thread, at its copy into the window.
+    SDL_GL_MakeCurrent(m_pkWindow, nullptr);
+    m_bAway.store(true, std::memory_order_relaxed);
+    m_pkPresenter->Start(m_pkWindow, m_pkContext, std::move(show));
 }
 
 // A lock of a resource's bytes: what the device drew with them, or into them, is carried
@@ -586,20 +616,53 @@ template <class Interface, class Desc> HRESULT GlBuffer<Interface, Desc>::Unlock
         std::swap_ranges(m_kBeforeLock.begin(), m_kBeforeLock.end(), locked);
     }
     m_kBeforeLock.clear();
+    const bool discard = (m_uiLockFlags & D3DLOCK_DISCARD) != 0;
+    if (discard) {
+        ++m_uiOrphans;
+    }
+    if (this->m_spContext->Defers()) {
+        // GL is with the present thread: the bytes go when it is taken back, before any
+        // draw can read them.
+        const std::uint32_t end = m_uiLockOffset + m_uiLockSize;
+        if (!m_bPending) {
+            m_bPending = true;
+            m_uiPendingBegin = m_uiLockOffset;
+            m_uiPendingEnd = end;
+            this->m_spContext->Defer(this);
+        } else {
+            m_uiPendingBegin = std::min(m_uiPendingBegin, m_uiLockOffset);
+            m_uiPendingEnd = std::max(m_uiPendingEnd, end);
+        }
+        m_bPendingDiscard = m_bPendingDiscard || discard;
+        return D3D_OK;
+    }
+    Send(m_uiLockOffset, m_uiLockSize, discard);
+    return D3D_OK;
+}
+
+template <class Interface, class Desc>
+void GlBuffer<Interface, Desc>::Send(std::uint32_t offset, std::uint32_t size, bool discard) {
     const gl::GlApi& gl = this->Api();
     this->m_spContext->MakeCurrent();
     this->State().BindBuffer(GL_COPY_WRITE_BUFFER, m_uiName);
-    if (m_uiLockFlags & D3DLOCK_DISCARD) {
+    if (discard) {
         // New storage for the whole buffer (draws already made keep reading the old one),
         // filled with every byte the copy has.
         gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_kBytes.size()),
                       m_kBytes.data(), GL_DYNAMIC_DRAW);
-        ++m_uiOrphans;
     } else {
-        gl.BufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(m_uiLockOffset),
-                         static_cast<GLsizeiptr>(m_uiLockSize), m_kBytes.data() + m_uiLockOffset);
+        gl.BufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset),
+                         static_cast<GLsizeiptr>(size), m_kBytes.data() + offset);
     }
-    return D3D_OK;
+}
+
+template <class Interface, class Desc> void GlBuffer<Interface, Desc>::SendPending() {
+    if (!m_bPending) {
+        return;
+    }
+    m_bPending = false;
+    Send(m_uiPendingBegin, m_uiPendingEnd - m_uiPendingBegin, m_bPendingDiscard);
+    m_bPendingDiscard = false;
 }
 
 template class GlBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;

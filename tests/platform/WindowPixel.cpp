@@ -3,6 +3,8 @@
 
 #include "tests/platform/WindowPixel.h"
 
+#include "platform/GlPresentThread.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -10,6 +12,8 @@
 
 std::uint32_t ShownWindowPixel(void* sdlWindow, int x, int y) {
     constexpr std::uint32_t kUnreadable = 0x12345678u;
+    // A present may still be on its way into the window.
+    platform::gl_d3d9::FinishPresents();
     // The X library is the one SDL's X11 driver loaded.
     using GetImage =
         XImage* (*)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int);
@@ -86,6 +90,7 @@ bool ReportXErrorAboutWindow(void* sdlWindow, unsigned char errorCode) {
 }
 
 std::vector<std::uint32_t> ShownWindowImage(void* sdlWindow, int width, int height) {
+    platform::gl_d3d9::FinishPresents();
     using GetImage =
         XImage* (*)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int);
     auto getImage = reinterpret_cast<GetImage>(::dlsym(RTLD_DEFAULT, "XGetImage"));

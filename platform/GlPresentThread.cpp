@@ -1,0 +1,101 @@
+#include "platform/GlPresentThread.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace platform::gl_d3d9 {
+namespace {
+
+thread_local bool t_bPresentThread = false;
+
+// Presents in flight in the process, for FinishPresents.
+struct InFlight {
+    std::mutex m_kMutex;
+    std::condition_variable m_kDone;
+    int m_iCount = 0;
+};
+
+InFlight& Flights() {
+    static InFlight* flights = new InFlight; // used by threads to the very end
+    return *flights;
+}
+
+void Landed() {
+    InFlight& flights = Flights();
+    {
+        std::lock_guard<std::mutex> lock(flights.m_kMutex);
+        --flights.m_iCount;
+    }
+    flights.m_kDone.notify_all();
+}
+
+} // namespace
+
+GlPresentThread::GlPresentThread() : m_kThread([this] { Run(); }) {}
+
+GlPresentThread::~GlPresentThread() {
+    {
+        std::unique_lock<std::mutex> lock(m_kMutex);
+        m_kChanged.wait(lock, [this] { return !m_bBusy; });
+        m_bStopping = true;
+    }
+    m_kChanged.notify_all();
+    m_kThread.join();
+}
+
+void GlPresentThread::Start(SDL_Window* window, void* context, std::function<void()> show) {
+    {
+        std::lock_guard<std::mutex> lock(Flights().m_kMutex);
+        ++Flights().m_iCount;
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_kMutex);
+        m_kChanged.wait(lock, [this] { return !m_bBusy; });
+        m_pkWindow = window;
+        m_pvContext = context;
+        m_kShow = std::move(show);
+        m_bBusy = true;
+    }
+    m_kChanged.notify_all();
+}
+
+void GlPresentThread::Wait() {
+    std::unique_lock<std::mutex> lock(m_kMutex);
+    m_kChanged.wait(lock, [this] { return !m_bBusy; });
+}
+
+bool GlPresentThread::OnPresentThread() {
+    return t_bPresentThread;
+}
+
+void GlPresentThread::Run() {
+    t_bPresentThread = true;
+    std::unique_lock<std::mutex> lock(m_kMutex);
+    for (;;) {
+        m_kChanged.wait(lock, [this] { return m_bBusy || m_bStopping; });
+        if (m_bStopping && !m_bBusy) {
+            return;
+        }
+        std::function<void()> show = std::move(m_kShow);
+        SDL_Window* window = m_pkWindow;
+        void* context = m_pvContext;
+        lock.unlock();
+        SDL_GL_MakeCurrent(window, context);
+        show();
+        show = nullptr;
+        SDL_GL_MakeCurrent(window, nullptr);
+        lock.lock();
+        m_bBusy = false;
+        m_kChanged.notify_all();
+        Landed();
+    }
+}
+
+void FinishPresents() {
+    InFlight& flights = Flights();
+    std::unique_lock<std::mutex> lock(flights.m_kMutex);
+    flights.m_kDone.wait(lock, [&flights] { return flights.m_iCount == 0; });
+}
+
+} // namespace platform::gl_d3d9

@@ -1,0 +1,174 @@
+// Presents shown from a thread of their own: the program goes on with its next frame while
+// the last one is copied into the window, and nothing it does meanwhile is lost or comes
+// too early. The X11 driver's contexts can change threads without a flush (the offscreen
+// driver's cannot), so the device runs on a private X server, in a child process as the
+// window tests do.
+
+#include "tests/platform/gl/GlDeviceFixture.h"
+#include "tests/support/PrivateXServer.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <functional>
+#include <iterator>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+class GlPresentThreadTest : public GlDeviceTest {
+protected:
+    struct ColourVertex {
+        float x, y, z, rhw;
+        std::uint32_t colour;
+    };
+    static constexpr std::uint32_t kColourFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+    static constexpr std::uint32_t kBackground = 0xFF102030;
+    static constexpr std::uint32_t kRed = 0xFFFF0000;
+    static constexpr std::uint32_t kGreen = 0xFF00FF00;
+    static constexpr std::uint32_t kBlue = 0xFF0000FF;
+    static constexpr int kNoXServer = -1;
+    static constexpr int kNoDevice = 2;
+    static constexpr int kNotOnOwnThread = 3;
+
+    // The device is made in the child (below), not here.
+    void SetUp() override {}
+    void TearDown() override {}
+
+    // Runs `body` in a child process with the fixture's window and device made on a private
+    // X server; its result, or kNoXServer, kNoDevice, or kNotOnOwnThread when the device
+    // presents on the calling thread.
+    int RunOnXServer(const std::function<int()>& body) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+            ADD_FAILURE() << "the video part runs already";
+            return kNoXServer;
+        }
+        PrivateXServer server(640, 480);
+        if (server.Display().empty()) {
+            return kNoXServer;
+        }
+        const pid_t child = ::fork();
+        if (child < 0) {
+            return kNoXServer;
+        }
+        if (child == 0) {
+            ::setenv("DISPLAY", server.Display().c_str(), 1);
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            GlDeviceTest::SetUp();
+            if (!m_pkDevice) {
+                ::_exit(kNoDevice);
+            }
+            m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+            m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+            m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+            m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+            m_pkDevice->SetFVF(kColourFVF);
+            m_pkDevice->SetRenderState(D3DRS_ZENABLE, 0);
+            const int result =
+                platform::IsGlPresentingOnOwnThread(m_pkDevice) ? body() : kNotOnOwnThread;
+            GlDeviceTest::TearDown();
+            ::_exit(result);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+            return 255;
+        }
+        return WEXITSTATUS(status);
+    }
+
+    // Writes quads [first, first + colours) of `buffer` (quad i covers pixels
+    // [8 i, 8 i + 8) x [0, 64)) with one lock.
+    static bool WriteQuads(IDirect3DVertexBuffer9* buffer, std::uint32_t first,
+                           const std::vector<std::uint32_t>& colours, std::uint32_t flags) {
+        void* data = nullptr;
+        const auto quadBytes = static_cast<std::uint32_t>(4 * sizeof(ColourVertex));
+        if (buffer->Lock(first * quadBytes, static_cast<std::uint32_t>(colours.size()) * quadBytes,
+                         &data, flags) != D3D_OK) {
+            return false;
+        }
+        auto* vertices = static_cast<ColourVertex*>(data);
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const auto x = static_cast<float>(8 * (first + i));
+            const std::uint32_t c = colours[i];
+            vertices[4 * i + 0] = {x - 0.5f, -0.5f, 0, 1, c};
+            vertices[4 * i + 1] = {x + 7.5f, -0.5f, 0, 1, c};
+            vertices[4 * i + 2] = {x - 0.5f, kSize - 0.5f, 0, 1, c};
+            vertices[4 * i + 3] = {x + 7.5f, kSize - 0.5f, 0, 1, c};
+        }
+        return buffer->Unlock() == D3D_OK;
+    }
+
+    void DrawQuads(IDirect3DVertexBuffer9* buffer, std::uint32_t count) {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        m_pkDevice->SetStreamSource(0, buffer, 0, sizeof(ColourVertex));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * i, 2);
+        }
+    }
+
+    // The colour of quad i in the back buffer.
+    static std::uint32_t Quad(const std::vector<std::uint32_t>& pixels, std::uint32_t i) {
+        return pixels[32 * kSize + 8 * i + 4];
+    }
+
+    void ExpectRan(int status) {
+        if (status == kNoXServer) {
+            GTEST_SKIP() << "no X server (Xvfb) could be started";
+        }
+        EXPECT_NE(status, kNoDevice) << "no device on the X server";
+        EXPECT_NE(status, kNotOnOwnThread) << "the device presents on the calling thread";
+        EXPECT_EQ(status, 0) << "see the child's lines above";
+    }
+};
+
+// Buffer bytes written while a present still runs are kept until the context comes back,
+// and every draw after them reads them: whole writes, discards, and two writes of parts of
+// one buffer between two presents.
+TEST_F(GlPresentThreadTest, BytesWrittenWhileAPresentRunsAreDrawn) {
+    ExpectRan(RunOnXServer([this] {
+        IDirect3DVertexBuffer9* buffer = nullptr;
+        if (m_pkDevice->CreateVertexBuffer(3 * 4 * sizeof(ColourVertex),
+                                           D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kColourFVF,
+                                           D3DPOOL_DEFAULT, &buffer) != D3D_OK) {
+            return 10;
+        }
+        struct Write {
+            std::uint32_t m_uiFirst;
+            std::vector<std::uint32_t> m_kColours;
+            std::uint32_t m_uiFlags;
+        };
+        struct Frame {
+            std::vector<Write> m_kWrites;
+            std::uint32_t m_auiShown[3];
+        };
+        // Each frame's writes follow a present at once, before anything else calls GL.
+        const Frame frames[] = {
+            {{{0, {kRed, kGreen, kBlue}, D3DLOCK_DISCARD}}, {kRed, kGreen, kBlue}},
+            {{{0, {kBlue, kBlue, kBlue}, 0}}, {kBlue, kBlue, kBlue}},
+            {{{2, {kRed}, D3DLOCK_NOOVERWRITE}, {0, {kGreen}, D3DLOCK_NOOVERWRITE}},
+             {kGreen, kBlue, kRed}},
+            {{{1, {kRed}, 0}, {0, {kBlue, kGreen}, D3DLOCK_DISCARD}}, {kBlue, kGreen, kRed}},
+        };
+        int failures = 0;
+        for (std::size_t f = 0; f < std::size(frames); ++f) {
+            for (const Write& write : frames[f].m_kWrites) {
+                failures +=
+                    WriteQuads(buffer, write.m_uiFirst, write.m_kColours, write.m_uiFlags) ? 0 : 1;
+            }
+            DrawQuads(buffer, 3);
+            m_pkDevice->Present(nullptr, nullptr, nullptr);
+            // The same frame again after the present: held, then shown again.
+            DrawQuads(buffer, 3);
+            const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+            for (std::uint32_t i = 0; i < 3; ++i) {
+                if (!Near(Quad(pixels, i), frames[f].m_auiShown[i])) {
+                    std::fprintf(stderr, "frame %zu, quad %u: %08X\n", f, i, Quad(pixels, i));
+                    ++failures;
+                }
+            }
+            m_pkDevice->Present(nullptr, nullptr, nullptr);
+        }
+        buffer->Release();
+        return failures == 0 ? 0 : 1;
+    }));
+}
