@@ -145,12 +145,10 @@ private:
     std::vector<std::vector<VertexArray>> m_kSpareArrays;
 
     const gl::GlApi& Api() const {
-        m_spContext->Ready();
-        return m_spContext->m_kApi;
+        return m_spContext->ReadyApi();
     }
     GlStateShadow& State() const {
-        m_spContext->Ready();
-        return m_spContext->m_kState;
+        return m_spContext->ReadyState();
     }
     // Makes the back buffers and the automatic depth buffer the device does not hold yet,
     // then binds them.

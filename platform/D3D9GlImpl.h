@@ -65,6 +65,15 @@ public:
         return m_bAway.load(std::memory_order_relaxed) && !GlPresentThread::OnPresentThread();
     }
     void Defer(GlPendingUpload* upload) const { m_kPendingUploads.push_back(upload); }
+    // The entry points and the state shadow, ready to be called.
+    const gl::GlApi& ReadyApi() {
+        Ready();
+        return m_kApi;
+    }
+    GlStateShadow& ReadyState() {
+        Ready();
+        return m_kState;
+    }
 
     gl::GlApi m_kApi;
     // What GL holds of the state the back end sets (every object of the context sets it
@@ -157,14 +166,8 @@ public:
 protected:
     GlResource(GlContextPtr context, ID3D9Unknown* container)
         : GlObject<Interface>(container), m_spContext(std::move(context)) {}
-    const gl::GlApi& Api() const {
-        m_spContext->Ready();
-        return m_spContext->m_kApi;
-    }
-    GlStateShadow& State() const {
-        m_spContext->Ready();
-        return m_spContext->m_kState;
-    }
+    const gl::GlApi& Api() const { return m_spContext->ReadyApi(); }
+    GlStateShadow& State() const { return m_spContext->ReadyState(); }
 
     GlContextPtr m_spContext;
 };

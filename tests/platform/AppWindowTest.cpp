@@ -81,22 +81,12 @@ int RunOnPrivateXServer(int screenWidth, int screenHeight, std::uint32_t width,
     if (server.Display().empty()) {
         return kNoXServer;
     }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return kNoXServer;
-    }
-    if (child == 0) {
-        ::setenv("DISPLAY", server.Display().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    const int status = server.RunInChild([&] {
         std::string error;
         const HWND window = platform::CreateMainWindow("fits", width, height, &error);
-        ::_exit(window ? body(window) : kNoWindow);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return 255;
-    }
-    return WEXITSTATUS(status);
+        return window ? body(window) : kNoWindow;
+    });
+    return status == PrivateXServer::kNoChild ? kNoXServer : status;
 }
 
 // A device drawing into the window at its size; false (nothing made) when there is none.

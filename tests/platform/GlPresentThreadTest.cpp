@@ -13,9 +13,6 @@
 #include <functional>
 #include <iterator>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 class GlPresentThreadTest : public GlDeviceTest {
 protected:
     struct ColourVertex {
@@ -47,16 +44,10 @@ protected:
         if (server.Display().empty()) {
             return kNoXServer;
         }
-        const pid_t child = ::fork();
-        if (child < 0) {
-            return kNoXServer;
-        }
-        if (child == 0) {
-            ::setenv("DISPLAY", server.Display().c_str(), 1);
-            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        const int status = server.RunInChild([&] {
             GlDeviceTest::SetUp();
             if (!m_pkDevice) {
-                ::_exit(kNoDevice);
+                return kNoDevice;
             }
             m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
             m_pkDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
@@ -67,13 +58,9 @@ protected:
             const int result =
                 platform::IsGlPresentingOnOwnThread(m_pkDevice) ? body() : kNotOnOwnThread;
             GlDeviceTest::TearDown();
-            ::_exit(result);
-        }
-        int status = 0;
-        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-            return 255;
-        }
-        return WEXITSTATUS(status);
+            return result;
+        });
+        return status == PrivateXServer::kNoChild ? kNoXServer : status;
     }
 
     // Writes quads [first, first + colours) of `buffer` (quad i covers pixels
