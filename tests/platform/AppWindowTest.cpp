@@ -6,6 +6,7 @@
 #include "platform/SdlInputInjection.h"
 #include "platform/WindowMessages.h"
 #include "tests/platform/WindowPixel.h"
+#include "tests/platform/XServerChild.h"
 #include "tests/support/EnvironmentPatch.h"
 #include "tests/support/PrivateXServer.h"
 
@@ -77,16 +78,12 @@ const PrivateXServer& XServerOfSize(int screenWidth, int screenHeight) {
 
 int RunOnPrivateXServer(int screenWidth, int screenHeight, std::uint32_t width,
                         std::uint32_t height, const std::function<int(HWND)>& body) {
-    const PrivateXServer& server = XServerOfSize(screenWidth, screenHeight);
-    if (server.Display().empty()) {
-        return kNoXServer;
-    }
-    const int status = server.RunInChild([&] {
+    const int status = RunInXServerChild(XServerOfSize(screenWidth, screenHeight), [&] {
         std::string error;
         const HWND window = platform::CreateMainWindow("fits", width, height, &error);
         return window ? body(window) : kNoWindow;
     });
-    return status == PrivateXServer::kNoChild ? kNoXServer : status;
+    return status == kNoXServerChild ? kNoXServer : status;
 }
 
 // A device drawing into the window at its size; false (nothing made) when there is none.

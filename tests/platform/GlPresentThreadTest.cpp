@@ -4,8 +4,8 @@
 // driver's cannot), so the device runs on a private X server, in a child process as the
 // window tests do.
 
+#include "tests/platform/XServerChild.h"
 #include "tests/platform/gl/GlDeviceFixture.h"
-#include "tests/support/PrivateXServer.h"
 
 #include <SDL.h>
 
@@ -40,11 +40,8 @@ protected:
             ADD_FAILURE() << "the video part runs already";
             return kNoXServer;
         }
-        PrivateXServer server(640, 480);
-        if (server.Display().empty()) {
-            return kNoXServer;
-        }
-        const int status = server.RunInChild([&] {
+        const PrivateXServer server(640, 480);
+        const int status = RunInXServerChild(server, [&] {
             GlDeviceTest::SetUp();
             if (!m_pkDevice) {
                 return kNoDevice;
@@ -60,7 +57,7 @@ protected:
             GlDeviceTest::TearDown();
             return result;
         });
-        return status == PrivateXServer::kNoChild ? kNoXServer : status;
+        return status == kNoXServerChild ? kNoXServer : status;
     }
 
     // Writes quads [first, first + colours) of `buffer` (quad i covers pixels

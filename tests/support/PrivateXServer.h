@@ -5,12 +5,7 @@
 
 #include "platform/ChildProcess.h"
 
-#include <cstdlib>
-#include <functional>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 class PrivateXServer {
 public:
@@ -45,28 +40,6 @@ public:
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
     const std::string& Display() const { return m_kDisplay; }
-
-    // Runs `body` in a child process on this server through SDL's X11 driver (the X11
-    // OpenGL driver keeps allocations of a library it unloads again, which a leak check in
-    // the test process would report): the body's result, kNoChild when no child could be
-    // made, 255 when it did not exit.
-    static constexpr int kNoChild = -1;
-    int RunInChild(const std::function<int()>& body) const {
-        const pid_t child = ::fork();
-        if (child < 0) {
-            return kNoChild;
-        }
-        if (child == 0) {
-            ::setenv("DISPLAY", m_kDisplay.c_str(), 1);
-            ::setenv("SDL_VIDEODRIVER", "x11", 1);
-            ::_exit(body());
-        }
-        int status = 0;
-        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-            return 255;
-        }
-        return WEXITSTATUS(status);
-    }
 
 private:
     platform::ChildProcess m_kServer;
