@@ -1,8 +1,8 @@
 #pragma once
 // A context's presents (the last copy into the window and the swap) carried out on a
 // thread of their own. The software driver draws a frame's pixels only when its picture
-// is copied out, and waits for them there: on this thread the program meanwhile goes on
-// with its next frame.
+// is copied out, and the copy waits for them: that wait is this thread's, while the
+// program goes on with its next frame.
 
 #include <condition_variable>
 #include <functional>

@@ -4,6 +4,8 @@
 // driver's cannot), so the device runs on a private X server, in a child process as the
 // window tests do.
 
+#include "platform/GlPresentThread.h"
+#include "tests/platform/WindowPixel.h"
 #include "tests/platform/XServerChild.h"
 #include "tests/platform/gl/GlDeviceFixture.h"
 
@@ -27,6 +29,7 @@ protected:
     static constexpr int kNoXServer = -1;
     static constexpr int kNoDevice = 2;
     static constexpr int kNotOnOwnThread = 3;
+    static constexpr int kNotClipped = 4;
 
     // The device is made in the child (below), not here.
     void SetUp() override {}
@@ -101,6 +104,7 @@ protected:
         }
         EXPECT_NE(status, kNoDevice) << "no device on the X server";
         EXPECT_NE(status, kNotOnOwnThread) << "the device presents on the calling thread";
+        EXPECT_NE(status, kNotClipped) << "no frame was shown in part";
         EXPECT_EQ(status, 0) << "see the child's lines above";
     }
 };
@@ -154,5 +158,56 @@ TEST_F(GlPresentThreadTest, BytesWrittenWhileAPresentRunsAreDrawn) {
         }
         buffer->Release();
         return failures == 0 ? 0 : 1;
+    }));
+}
+
+// The window system losing what the window shows (an expose) while a present still runs
+// is not lost when that present ends: the next present shows the whole picture, even one
+// that repeats the picture before.
+TEST_F(GlPresentThreadTest, AWindowLossWhileAPresentRunsHasTheNextPictureShownWhole) {
+    m_bShowWindow = true;
+    ExpectRan(RunOnXServer([this] {
+        const auto frame = [this](std::uint32_t colour) {
+            m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+            DrawScreenQuad(0, 0, 32, kSize, kRed);
+            DrawScreenQuad(32, 0, kSize, kSize, colour);
+            m_pkDevice->Present(nullptr, nullptr, nullptr);
+        };
+        for (int i = 0; i < 6; ++i) {
+            frame(kBlue);
+        }
+        const std::uint64_t clipped = platform::GetGlClippedFrameCount(m_pkDevice);
+        // Shown in part (the right half), and lost while that present runs.
+        frame(kGreen);
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(m_hWindow));
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        SDL_PushEvent(&exposed);
+        platform::gl_d3d9::FinishPresents();
+        if (platform::GetGlClippedFrameCount(m_pkDevice) == clipped) {
+            return kNotClipped;
+        }
+        // What the window system lost: here, painted over by another program.
+        if (!PaintWindowFromOutside(m_hWindow, 0x000000)) {
+            return 11;
+        }
+        frame(kGreen);
+        const std::vector<std::uint32_t> shown = ShownWindowImage(m_hWindow, kSize, kSize);
+        if (shown.size() != kSize * kSize) {
+            return 12;
+        }
+        int wrong = 0;
+        for (std::uint32_t y = 0; y < kSize; ++y) {
+            for (std::uint32_t x = 0; x < kSize; ++x) {
+                const std::uint32_t expected = x < 32 ? kRed : kGreen;
+                wrong += Near(shown[y * kSize + x], expected) ? 0 : 1;
+            }
+        }
+        if (wrong != 0) {
+            std::fprintf(stderr, "%d of %u pixels are not the picture (left: %08X)\n", wrong,
+                         kSize * kSize, shown[32 * kSize + 4]);
+        }
+        return wrong == 0 ? 0 : 1;
     }));
 }

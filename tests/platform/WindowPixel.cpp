@@ -62,6 +62,46 @@ bool DestroyWindowFromOutside(void* sdlWindow) {
     return true;
 }
 
+bool PaintWindowFromOutside(void* sdlWindow, std::uint32_t colour) {
+    using OpenDisplay = Display* (*)(const char*);
+    using CreateGC = GC (*)(Display*, Drawable, unsigned long, XGCValues*);
+    using SetForeground = int (*)(Display*, GC, unsigned long);
+    using FillRectangle = int (*)(Display*, Drawable, GC, int, int, unsigned int, unsigned int);
+    using FreeGC = int (*)(Display*, GC);
+    using Sync = int (*)(Display*, Bool);
+    using CloseDisplay = int (*)(Display*);
+    auto openDisplay = reinterpret_cast<OpenDisplay>(::dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    auto createGC = reinterpret_cast<CreateGC>(::dlsym(RTLD_DEFAULT, "XCreateGC"));
+    auto setForeground = reinterpret_cast<SetForeground>(::dlsym(RTLD_DEFAULT, "XSetForeground"));
+    auto fillRectangle = reinterpret_cast<FillRectangle>(::dlsym(RTLD_DEFAULT, "XFillRectangle"));
+    auto freeGC = reinterpret_cast<FreeGC>(::dlsym(RTLD_DEFAULT, "XFreeGC"));
+    auto sync = reinterpret_cast<Sync>(::dlsym(RTLD_DEFAULT, "XSync"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay>(::dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!openDisplay || !createGC || !setForeground || !fillRectangle || !freeGC || !sync ||
+        !closeDisplay || !sdlWindow ||
+        !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    Display* other = openDisplay(nullptr);
+    if (!other) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(sdlWindow), &width, &height);
+    GC gc = createGC(other, info.info.x11.window, 0, nullptr);
+    setForeground(other, gc, colour);
+    fillRectangle(other, info.info.x11.window, gc, 0, 0, static_cast<unsigned int>(width),
+                  static_cast<unsigned int>(height));
+    freeGC(other, gc);
+    sync(other, False);
+    closeDisplay(other);
+    return true;
+}
+
 bool ReportXErrorAboutWindow(void* sdlWindow, unsigned char errorCode) {
     using ErrorHandler = int (*)(Display*, XErrorEvent*);
     using SetErrorHandler = ErrorHandler (*)(ErrorHandler);

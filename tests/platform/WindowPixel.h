@@ -13,6 +13,11 @@ std::uint32_t ShownWindowPixel(void* sdlWindow, int x, int y);
 // the display would; false when that cannot be done (not an X11 window).
 bool DestroyWindowFromOutside(void* sdlWindow);
 
+// Fills the window's X window with a colour (0xRRGGBB) through a connection of its own, as
+// another program drawing over it would (the window hears nothing of it); false when that
+// cannot be done (not an X11 window).
+bool PaintWindowFromOutside(void* sdlWindow, std::uint32_t colour);
+
 // Hands the X error handler in place an error of the given code about the window, as the X
 // library does when a request about it fails. False when there is no X window or handler.
 bool ReportXErrorAboutWindow(void* sdlWindow, unsigned char errorCode);

@@ -26,7 +26,7 @@ protected:
     static constexpr std::uint32_t kScreenFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX(1);
 
     void SetUp() override {
-        m_hWindow = platform::CreateRenderWindow("test", kSize, kSize);
+        m_hWindow = platform::CreateRenderWindow("test", kSize, kSize, m_bShowWindow);
         ASSERT_NE(m_hWindow, nullptr) << platform::GetGlBackEndError();
         m_pkD3D = platform::CreateGlDirect3D9();
         ASSERT_NE(m_pkD3D, nullptr) << platform::GetGlBackEndError();
@@ -146,6 +146,8 @@ protected:
         return off;
     }
 
+    // Whether the window is shown (tests of what it shows); hidden by default.
+    bool m_bShowWindow = false;
     HWND m_hWindow = nullptr;
     IDirect3D9* m_pkD3D = nullptr;
     IDirect3DDevice9* m_pkDevice = nullptr;
