@@ -405,7 +405,6 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     frame.m_bRepeated = EndFrame();
     frame.m_bClipped = m_bPresentClipped;
     frame.m_kDamage = m_kDamage;
-    m_spContext->MakeCurrent();
     GetWindowDrawableSize(m_spContext->m_pkWindow, frame.m_iWidth, frame.m_iHeight);
     // The driver learns that the window has another size only at a swap: until then the
     // window's buffer keeps the old size, and a picture placed for the new one lands off

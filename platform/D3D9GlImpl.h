@@ -51,7 +51,7 @@ public:
     // GL may be called from here on: a present still running on the present thread ends
     // first and the context is current here again (every entry point to GL passes here).
     void Ready() const {
-        if (m_bAway.load(std::memory_order_relaxed) && !GlPresentThread::OnPresentThread()) {
+        if (Defers()) {
             TakeBack();
         }
     }
@@ -59,8 +59,8 @@ public:
     // present thread when the context may change threads without a flush, else here and
     // now. This thread goes on at once; its next call into GL waits for the present.
     void Present(std::function<void()> show);
-    // Whether bytes sent to GL now wait for the present thread: a buffer then keeps them
-    // and is sent when GL is taken back (SendPending).
+    // Whether GL is with the present thread while this thread would call it: bytes for GL
+    // then wait in their buffer and are sent when GL is taken back (SendPending).
     bool Defers() const {
         return m_bAway.load(std::memory_order_relaxed) && !GlPresentThread::OnPresentThread();
     }

@@ -35,19 +35,21 @@ std::uint32_t ShownWindowPixel(void* sdlWindow, int x, int y) {
     return static_cast<std::uint32_t>(pixel & 0xFFFFFFu) | 0xFF000000u;
 }
 
-bool DestroyWindowFromOutside(void* sdlWindow) {
+namespace {
+
+// Runs `use` on a connection of its own to the window's X server, as another program on
+// the display, with the window's X id, then waits for the server to have done what it
+// asked; false when that cannot be done (not an X11 window, no connection).
+template <class Use> bool FromOutside(void* sdlWindow, Use&& use) {
     using OpenDisplay = Display* (*)(const char*);
-    using DestroyWindow = int (*)(Display*, Window);
     using Sync = int (*)(Display*, Bool);
     using CloseDisplay = int (*)(Display*);
     auto openDisplay = reinterpret_cast<OpenDisplay>(::dlsym(RTLD_DEFAULT, "XOpenDisplay"));
-    auto destroyWindow =
-        reinterpret_cast<DestroyWindow>(::dlsym(RTLD_DEFAULT, "XDestroyWindow"));
     auto sync = reinterpret_cast<Sync>(::dlsym(RTLD_DEFAULT, "XSync"));
     auto closeDisplay = reinterpret_cast<CloseDisplay>(::dlsym(RTLD_DEFAULT, "XCloseDisplay"));
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!openDisplay || !destroyWindow || !sync || !closeDisplay || !sdlWindow ||
+    if (!openDisplay || !sync || !closeDisplay || !sdlWindow ||
         !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
         info.subsystem != SDL_SYSWM_X11) {
         return false;
@@ -56,50 +58,46 @@ bool DestroyWindowFromOutside(void* sdlWindow) {
     if (!other) {
         return false;
     }
-    destroyWindow(other, info.info.x11.window);
+    const bool done = use(other, info.info.x11.window);
     sync(other, False);
     closeDisplay(other);
-    return true;
+    return done;
+}
+
+} // namespace
+
+bool DestroyWindowFromOutside(void* sdlWindow) {
+    using DestroyWindow = int (*)(Display*, Window);
+    auto destroyWindow = reinterpret_cast<DestroyWindow>(::dlsym(RTLD_DEFAULT, "XDestroyWindow"));
+    return destroyWindow && FromOutside(sdlWindow, [&](Display* other, Window window) {
+               destroyWindow(other, window);
+               return true;
+           });
 }
 
 bool PaintWindowFromOutside(void* sdlWindow, std::uint32_t colour) {
-    using OpenDisplay = Display* (*)(const char*);
     using CreateGC = GC (*)(Display*, Drawable, unsigned long, XGCValues*);
     using SetForeground = int (*)(Display*, GC, unsigned long);
     using FillRectangle = int (*)(Display*, Drawable, GC, int, int, unsigned int, unsigned int);
     using FreeGC = int (*)(Display*, GC);
-    using Sync = int (*)(Display*, Bool);
-    using CloseDisplay = int (*)(Display*);
-    auto openDisplay = reinterpret_cast<OpenDisplay>(::dlsym(RTLD_DEFAULT, "XOpenDisplay"));
     auto createGC = reinterpret_cast<CreateGC>(::dlsym(RTLD_DEFAULT, "XCreateGC"));
     auto setForeground = reinterpret_cast<SetForeground>(::dlsym(RTLD_DEFAULT, "XSetForeground"));
     auto fillRectangle = reinterpret_cast<FillRectangle>(::dlsym(RTLD_DEFAULT, "XFillRectangle"));
     auto freeGC = reinterpret_cast<FreeGC>(::dlsym(RTLD_DEFAULT, "XFreeGC"));
-    auto sync = reinterpret_cast<Sync>(::dlsym(RTLD_DEFAULT, "XSync"));
-    auto closeDisplay = reinterpret_cast<CloseDisplay>(::dlsym(RTLD_DEFAULT, "XCloseDisplay"));
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!openDisplay || !createGC || !setForeground || !fillRectangle || !freeGC || !sync ||
-        !closeDisplay || !sdlWindow ||
-        !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
-        info.subsystem != SDL_SYSWM_X11) {
-        return false;
-    }
-    Display* other = openDisplay(nullptr);
-    if (!other) {
+    if (!createGC || !setForeground || !fillRectangle || !freeGC) {
         return false;
     }
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(static_cast<SDL_Window*>(sdlWindow), &width, &height);
-    GC gc = createGC(other, info.info.x11.window, 0, nullptr);
-    setForeground(other, gc, colour);
-    fillRectangle(other, info.info.x11.window, gc, 0, 0, static_cast<unsigned int>(width),
-                  static_cast<unsigned int>(height));
-    freeGC(other, gc);
-    sync(other, False);
-    closeDisplay(other);
-    return true;
+    return FromOutside(sdlWindow, [&](Display* other, Window window) {
+        GC gc = createGC(other, window, 0, nullptr);
+        setForeground(other, gc, colour);
+        fillRectangle(other, window, gc, 0, 0, static_cast<unsigned int>(width),
+                      static_cast<unsigned int>(height));
+        freeGC(other, gc);
+        return true;
+    });
 }
 
 bool ReportXErrorAboutWindow(void* sdlWindow, unsigned char errorCode) {
