@@ -150,6 +150,7 @@ std::uint64_t GlDevice::ScreenBox::Area() const {
 
 void GlDevice::SetNextDrawBound(const float low[3], const float high[3],
                                 const D3DMATRIX& toClip) {
+    Gate();
     std::copy(low, low + 3, m_kNextBound.m_afLow);
     std::copy(high, high + 3, m_kNextBound.m_afHigh);
     m_kNextBound.m_kToClip = toClip;
@@ -604,12 +605,13 @@ bool GlDevice::ClippedAway() {
     if (!m_bClipping) {
         return false;
     }
+    const std::vector<DrawNote>& notes = m_pkReplayNotes ? *m_pkReplayNotes : m_kDrawNotes;
     const std::size_t index = m_uiReplayNote++;
-    m_bReplayBoxKnown = index < m_kDrawNotes.size();
+    m_bReplayBoxKnown = index < notes.size();
     if (!m_bReplayBoxKnown) {
         return false;
     }
-    m_kReplayBox = m_kDrawNotes[index].m_kBox;
+    m_kReplayBox = notes[index].m_kBox;
     return std::none_of(m_kDamage.begin(), m_kDamage.end(),
                         [this](const ScreenBox& r) { return r.Meets(m_kReplayBox); });
 }

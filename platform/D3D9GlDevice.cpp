@@ -71,6 +71,8 @@ GlDevice::GlDevice(GlContextPtr context, const D3DCAPS9& caps,
 GlDevice::~GlDevice() {
     SDL_DelEventWatch(&GlDevice::WatchWindow, this);
     m_spContext->MakeCurrent();
+    m_pkReplay.reset();
+    m_pkReplayDone.reset();
     DropHeld();
     m_kOwedDepthClear = OwedDepthClear{};
     ReleaseBindings();
@@ -295,23 +297,28 @@ void GlDevice::ResetStates() {
 
 // GL keeps no lost state and no managed copies to evict.
 HRESULT GlDevice::TestCooperativeLevel() {
+    Gate();
     return D3D_OK;
 }
 
 std::uint32_t GlDevice::GetAvailableTextureMem() {
+    Gate();
     return 512u * 1024u * 1024u;
 }
 
 HRESULT GlDevice::EvictManagedResources() {
+    Gate();
     return D3D_OK;
 }
 
 // Vertex processing runs where GL puts it.
 HRESULT GlDevice::SetSoftwareVertexProcessing(std::int32_t) {
+    Gate();
     return D3D_OK;
 }
 
 HRESULT GlDevice::GetDeviceCaps(D3DCAPS9* caps) {
+    Gate();
     if (!caps) {
         return D3DERR_INVALIDCALL;
     }
@@ -320,6 +327,7 @@ HRESULT GlDevice::GetDeviceCaps(D3DCAPS9* caps) {
 }
 
 HRESULT GlDevice::GetDisplayMode(std::uint32_t swapChain, D3DDISPLAYMODE* mode) {
+    Gate();
     if (!mode || swapChain != 0) {
         return D3DERR_INVALIDCALL;
     }
@@ -333,6 +341,7 @@ HRESULT GlDevice::GetDisplayMode(std::uint32_t swapChain, D3DDISPLAYMODE* mode) 
 }
 
 HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
+    Gate();
     if (!parameters) {
         return D3DERR_INVALIDCALL;
     }
@@ -396,11 +405,13 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
 }
 
 HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
+    Gate();
     if (m_kBackBuffers.empty()) {
         return D3DERR_INVALIDCALL;
     }
     // What the window shows is known once the present before has run.
     m_spContext->MakeCurrent();
+    m_pkReplayDone.reset();
     ShownFrame frame;
     frame.m_bRepeated = EndFrame();
     frame.m_bClipped = m_bPresentClipped;
@@ -418,7 +429,15 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND) {
     frame.m_kShown = GetWindowPictureRect(m_spContext->m_pkWindow);
     frame.m_uiLosses = m_uiWindowLosses.load();
     m_bTargetsDirty = true;
-    m_spContext->Present([this, frame = std::move(frame)] { ShowFrame(frame); });
+    // A catch-up left to the present thread holds the device until it is done.
+    const bool replay = m_pkReplay != nullptr;
+    m_bReplayAway.store(replay, std::memory_order_relaxed);
+    m_spContext->Present([this, replay, frame = std::move(frame)] {
+        if (replay) {
+            RunReplay();
+        }
+        ShowFrame(frame);
+    });
     return D3D_OK;
 }
 
@@ -665,6 +684,7 @@ std::vector<std::uint32_t> GlDevice::ReadFittedCopyForTest() {
 
 HRESULT GlDevice::GetBackBuffer(std::uint32_t swapChain, std::uint32_t index,
                                 D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) {
+    Gate();
     if (!surface || swapChain != 0 || type != D3DBACKBUFFER_TYPE_MONO ||
         index >= m_kBackBuffers.size()) {
         return D3DERR_INVALIDCALL;
@@ -674,6 +694,7 @@ HRESULT GlDevice::GetBackBuffer(std::uint32_t swapChain, std::uint32_t index,
 }
 
 void GlDevice::SetGammaRamp(std::uint32_t swapChain, std::uint32_t, const D3DGAMMARAMP* ramp) {
+    Gate();
     if (ramp && swapChain == 0) {
         m_kGammaRamp = *ramp;
         SDL_SetWindowGammaRamp(m_spContext->m_pkWindow, ramp->red, ramp->green, ramp->blue);
@@ -681,12 +702,14 @@ void GlDevice::SetGammaRamp(std::uint32_t swapChain, std::uint32_t, const D3DGAM
 }
 
 void GlDevice::GetGammaRamp(std::uint32_t swapChain, D3DGAMMARAMP* ramp) {
+    Gate();
     if (ramp && swapChain == 0) {
         *ramp = m_kGammaRamp;
     }
 }
 
 HRESULT GlDevice::ValidateDevice(std::uint32_t* passes) {
+    Gate();
     if (passes) {
         *passes = 1;
     }
@@ -730,6 +753,7 @@ HRESULT GlDevice::CheckResource(std::uint32_t usage, D3DRESOURCETYPE type, D3DFO
 HRESULT GlDevice::CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                                 std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                                 IDirect3DTexture9** texture) {
+    Gate();
     // A new texture, buffer or program may take the address of one gone, which the frames'
     // fingerprints name it by. (Targets and plain surfaces show nothing before they are
     // cleared, drawn into or copied.)
@@ -757,6 +781,7 @@ HRESULT GlDevice::CreateTexture(std::uint32_t width, std::uint32_t height, std::
 HRESULT GlDevice::CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, std::uint32_t usage,
                                     D3DFORMAT format, D3DPOOL pool,
                                     IDirect3DCubeTexture9** texture) {
+    Gate();
     NoteOutsideChange();
     std::uint32_t made = levels;
     if (!texture) {
@@ -782,6 +807,7 @@ HRESULT GlDevice::CreateVolumeTexture(std::uint32_t width, std::uint32_t height,
                                       std::uint32_t depth, std::uint32_t levels,
                                       std::uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DVolumeTexture9** texture) {
+    Gate();
     NoteOutsideChange();
     if (!texture) {
         return D3DERR_INVALIDCALL;
@@ -808,6 +834,7 @@ HRESULT GlDevice::CreateVolumeTexture(std::uint32_t width, std::uint32_t height,
 
 HRESULT GlDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
                                      D3DPOOL pool, IDirect3DVertexBuffer9** buffer) {
+    Gate();
     NoteOutsideChange();
     if (!buffer || length == 0) {
         return D3DERR_INVALIDCALL;
@@ -820,6 +847,7 @@ HRESULT GlDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, 
 
 HRESULT GlDevice::CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, D3DFORMAT format,
                                     D3DPOOL pool, IDirect3DIndexBuffer9** buffer) {
+    Gate();
     NoteOutsideChange();
     if (!buffer || length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
         return D3DERR_INVALIDCALL;
@@ -832,6 +860,7 @@ HRESULT GlDevice::CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, D
 HRESULT GlDevice::CreateRenderTarget(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
                                      D3DMULTISAMPLE_TYPE multiSample, std::uint32_t quality,
                                      std::int32_t, IDirect3DSurface9** surface) {
+    Gate();
     std::uint32_t levels = 1;
     if (!surface) {
         return D3DERR_INVALIDCALL;
@@ -858,6 +887,7 @@ HRESULT GlDevice::CreateDepthStencilSurface(std::uint32_t width, std::uint32_t h
                                             D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
                                             std::uint32_t quality, std::int32_t,
                                             IDirect3DSurface9** surface) {
+    Gate();
     std::uint32_t levels = 1;
     if (!surface) {
         return D3DERR_INVALIDCALL;
@@ -883,6 +913,7 @@ HRESULT GlDevice::CreateDepthStencilSurface(std::uint32_t width, std::uint32_t h
 HRESULT GlDevice::CreateOffscreenPlainSurface(std::uint32_t width, std::uint32_t height,
                                               D3DFORMAT format, D3DPOOL pool,
                                               IDirect3DSurface9** surface) {
+    Gate();
     const GlFormat* glFormat = FindGlFormat(format);
     if (!surface || width == 0 || height == 0 || !glFormat || glFormat->m_bDepth) {
         return D3DERR_INVALIDCALL;
@@ -895,6 +926,7 @@ HRESULT GlDevice::CreateOffscreenPlainSurface(std::uint32_t width, std::uint32_t
 }
 
 HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* destination) {
+    Gate();
     NoteOutsideChange();
     if (!source || !destination || source->GetType() != destination->GetType() ||
         (source->GetType() != D3DRTYPE_TEXTURE && source->GetType() != D3DRTYPE_CUBETEXTURE)) {
@@ -933,6 +965,7 @@ HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseText
 
 HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget,
                                       IDirect3DSurface9* destination) {
+    Gate();
     CatchUp();
     GlSurface* source = AsSurface(renderTarget);
     GlSurface* target = AsSurface(destination);
@@ -946,6 +979,7 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget,
 }
 
 HRESULT GlDevice::GetFrontBufferData(std::uint32_t swapChain, IDirect3DSurface9* destination) {
+    Gate();
     CatchUp();
     GlSurface* target = AsSurface(destination);
     if (swapChain != 0 || !target || m_kBackBuffers.empty()) {
@@ -969,6 +1003,7 @@ HRESULT GlDevice::GetFrontBufferData(std::uint32_t swapChain, IDirect3DSurface9*
 HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
                               IDirect3DSurface9* destination, const RECT* destRect,
                               D3DTEXTUREFILTERTYPE filter) {
+    Gate();
     NoteOutsideChange();
     GlSurface* from = AsSurface(source);
     GlSurface* to = AsSurface(destination);
@@ -1014,6 +1049,7 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
 }
 
 HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) {
+    Gate();
     NoteOutsideChange();
     GlSurface* target = AsSurface(surface);
     if (!target || target->GetStorage() != GlSurface::TEXTURE ||
@@ -1114,6 +1150,7 @@ void GlDevice::BindTargets() {
 }
 
 HRESULT GlDevice::SetRenderTarget(std::uint32_t index, IDirect3DSurface9* surface) {
+    Gate();
     GlSurface* target = AsSurface(surface);
     if (index >= m_kCaps.NumSimultaneousRTs || index >= kMaxTargets || (index == 0 && !target) ||
         (target && !(target->Desc().Usage & D3DUSAGE_RENDERTARGET))) {
@@ -1136,6 +1173,7 @@ HRESULT GlDevice::SetRenderTarget(std::uint32_t index, IDirect3DSurface9* surfac
 }
 
 HRESULT GlDevice::GetRenderTarget(std::uint32_t index, IDirect3DSurface9** surface) {
+    Gate();
     if (!surface || index >= kMaxTargets) {
         return D3DERR_INVALIDCALL;
     }
@@ -1148,6 +1186,7 @@ HRESULT GlDevice::GetRenderTarget(std::uint32_t index, IDirect3DSurface9** surfa
 }
 
 HRESULT GlDevice::SetDepthStencilSurface(IDirect3DSurface9* surface) {
+    Gate();
     GlSurface* depth = AsSurface(surface);
     if (depth && !(depth->Desc().Usage & D3DUSAGE_DEPTHSTENCIL)) {
         return D3DERR_INVALIDCALL;
@@ -1165,6 +1204,7 @@ HRESULT GlDevice::SetDepthStencilSurface(IDirect3DSurface9* surface) {
 }
 
 HRESULT GlDevice::GetDepthStencilSurface(IDirect3DSurface9** surface) {
+    Gate();
     if (!surface) {
         return D3DERR_INVALIDCALL;
     }
@@ -1177,6 +1217,7 @@ HRESULT GlDevice::GetDepthStencilSurface(IDirect3DSurface9** surface) {
 }
 
 HRESULT GlDevice::BeginScene() {
+    Gate();
     if (m_bInScene) {
         return D3DERR_INVALIDCALL;
     }
@@ -1194,6 +1235,7 @@ HRESULT GlDevice::BeginScene() {
 }
 
 HRESULT GlDevice::EndScene() {
+    Gate();
     if (!m_bInScene) {
         return D3DERR_INVALIDCALL;
     }
@@ -1207,6 +1249,7 @@ HRESULT GlDevice::EndScene() {
 
 HRESULT GlDevice::Clear(std::uint32_t rectCount, const D3DRECT* rects, std::uint32_t flags,
                         D3DCOLOR color, float z, std::uint32_t stencil) {
+    Gate();
     if (rectCount != 0 && !rects) {
         return D3DERR_INVALIDCALL;
     }

@@ -90,6 +90,10 @@ std::uint64_t GetGlDrawCallCount(IDirect3DDevice9* device);
 std::uint64_t GetGlPrimitiveCount(IDirect3DDevice9* device);
 // Whether such frames are drawn clipped (the default) or whole, for comparing the two.
 void SetGlClippedRedraw(IDirect3DDevice9* device, bool allowed);
+// The wall time, in ms, of each present carried out on a present thread since the last call
+// (a held frame's drawing, its copy into the window and the swap), for benchmarks: with the
+// drawing there, a frame's time is the longer of the program's own and its present's.
+std::vector<double> TakeGlPresentMilliseconds();
 
 // The scaled copy of the back buffer a window given another size than asked shows (for
 // tests; false or empty for another device): made whole at `width` x `height`, made again

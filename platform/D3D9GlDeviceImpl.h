@@ -3,13 +3,16 @@
 // carried out in GL when it clears or draws.
 
 #include "platform/D3D9GlImpl.h"
+#include "platform/GlPresentThread.h"
 #include "platform/GlWindowRectShow.h"
 #include "platform/PictureFit.h"
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -42,6 +45,14 @@ public:
 #include "platform/D3D9DeviceMethods.inc"
 #undef D3D9_DEVICE_METHOD
 
+    // While a frame's held commands are carried out on the present thread, the device's
+    // state is theirs: every entry of the device's interface, and every resource's call
+    // into the device, waits here until they are done (the present thread passes).
+    void Gate() const {
+        if (m_bReplayAway.load(std::memory_order_acquire) && !GlPresentThread::OnPresentThread()) {
+            WaitForReplay();
+        }
+    }
     // A vertex or pixel program is going: the linked programs made with it go too.
     void ForgetProgramShader(std::uint64_t serial);
     // The GL table the device calls through (for tests that count its calls).
@@ -50,7 +61,10 @@ public:
         return m_spContext->m_kApi;
     }
     // Linked programs alive (for tests).
-    std::size_t GetLinkedProgramCount() const { return m_kPrograms.size(); }
+    std::size_t GetLinkedProgramCount() const {
+        Gate();
+        return m_kPrograms.size();
+    }
 
     // --- repeated frames (D3D9GlRepeat.cpp)
     // A frame whose commands repeat those of the frame before, with nothing else changed in
@@ -70,14 +84,23 @@ public:
         return m_spContext->m_bPresentsAway;
     }
     // Whether this frame's draws are held back.
-    bool IsHoldingDraws() const { return m_bHolding; }
+    bool IsHoldingDraws() const {
+        Gate();
+        return m_bHolding;
+    }
     // Whether a buffer last read by a draw of the held frame `serial` (its stamp) is read
     // by a draw held now: its old bytes are then still to be drawn.
     bool HeldDrawsRead(std::uint64_t serial) const { return m_bHolding && serial == m_uiHoldSerial; }
     // Frames whose drawing was left out because they repeated the one before (for tests).
-    std::uint64_t GetRepeatedFrameCount() const { return m_uiRepeatedFrames; }
+    std::uint64_t GetRepeatedFrameCount() const {
+        Gate();
+        return m_uiRepeatedFrames;
+    }
     // Frames drawn without noting while noting rests after frames that changed all over.
-    std::uint64_t GetRestedFrameCount() const { return m_uiRestedFrames; }
+    std::uint64_t GetRestedFrameCount() const {
+        Gate();
+        return m_uiRestedFrames;
+    }
 
     // --- changed rectangles (D3D9GlDamage.cpp)
     // A frame whose draws match the last frame's but for a few is drawn again only inside
@@ -94,12 +117,27 @@ public:
     void SetNextDrawBound(const float low[3], const float high[3], const D3DMATRIX& toClip);
     // Frames drawn again inside a rectangle smaller than the target, and that rectangle's
     // pixels summed over them (for tests and benchmarks).
-    std::uint64_t GetClippedFrameCount() const { return m_uiClippedFrames; }
-    std::uint64_t GetDrawCallCount() const { return m_uiGivenDrawCalls; }
-    std::uint64_t GetPrimitiveCount() const { return m_uiGivenPrimitives; }
+    std::uint64_t GetClippedFrameCount() const {
+        Gate();
+        return m_uiClippedFrames;
+    }
+    std::uint64_t GetDrawCallCount() const {
+        Gate();
+        return m_uiGivenDrawCalls;
+    }
+    std::uint64_t GetPrimitiveCount() const {
+        Gate();
+        return m_uiGivenPrimitives;
+    }
     // Whether frames may be drawn clipped (else always whole; for comparing the two).
-    void SetClippedRedraw(bool allowed) { m_bClippedRedraw = allowed; }
-    std::uint64_t GetClippedPixelCount() const { return m_uiClippedPixels; }
+    void SetClippedRedraw(bool allowed) {
+        Gate();
+        m_bClippedRedraw = allowed;
+    }
+    std::uint64_t GetClippedPixelCount() const {
+        Gate();
+        return m_uiClippedPixels;
+    }
     // The scaled copy a fitted window shows, for tests: made whole at `width` x `height`,
     // shown again in the parts of the back buffer given as a clipped frame's present shows
     // them, and read (rows top first).
@@ -560,9 +598,30 @@ private:
     // At a present: whether the frame repeated the one before, and what the next one does.
     bool EndFrame();
     void SaveFrameStart();
-    void RestoreFrameStart();
+    void RestoreFrameStart(const FrameStart& start);
     // Held commands are dropped; the state they set stays.
     void DropHeld();
+    // A present's catch-up carried out on the present thread, before its copy into the
+    // window: the program goes on with what it does before its next call into the device.
+    // The commands and the state they start from are the job's own (the next frame's are
+    // kept meanwhile); what they hold is let go on the calling thread, at the next present.
+    struct ReplayJob {
+        std::vector<std::function<void()>> m_kHeld;
+        FrameStart m_kFrameStart;
+        bool m_bClipped = false;
+    };
+    // Takes the held commands and their start into a job instead of carrying them out.
+    void DeferCatchUp(bool clipped);
+    // On the present thread: carries the job out, then lets the device's entries go on.
+    void RunReplay();
+    void WaitForReplay() const;
+    // Carries `held` out from the state `start` (CatchUp's work).
+    void Replay(const std::vector<std::function<void()>>& held, const FrameStart& start);
+    std::unique_ptr<ReplayJob> m_pkReplay;     // set up by a present, run on its thread
+    std::unique_ptr<ReplayJob> m_pkReplayDone; // what the last one held, let go here
+    std::atomic<bool> m_bReplayAway{false};
+    mutable std::mutex m_kReplayMutex;
+    mutable std::condition_variable m_kReplayDone;
 
     bool m_bHolding = false;
     bool m_bCatchingUp = false;
@@ -708,6 +767,9 @@ private:
 
     std::vector<DrawNote> m_kDrawNotes;
     std::vector<DrawNote> m_kLastDrawNotes;
+    // The notes a clipped catch-up finds each draw's rectangle in: this frame's, or the
+    // last one's for a catch-up carried out after its present.
+    const std::vector<DrawNote>* m_pkReplayNotes = nullptr;
     // Whether this frame's notes do not tell its picture (a draw into another target, a
     // resource changed, a target drawn before it was cleared whole); such a frame is drawn
     // whole, and the next one too.

@@ -95,6 +95,7 @@ D3DMATRIX Identity() {
 // --- fixed-function state -----------------------------------------------------------------------
 
 HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+    Gate();
     if (!matrix) {
         return D3DERR_INVALIDCALL;
     }
@@ -112,6 +113,7 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* mat
 }
 
 HRESULT GlDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
+    Gate();
     if (!matrix) {
         return D3DERR_INVALIDCALL;
     }
@@ -121,6 +123,7 @@ HRESULT GlDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
 }
 
 HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* viewport) {
+    Gate();
     if (!viewport || viewport->Width == 0 || viewport->Height == 0) {
         return D3DERR_INVALIDCALL;
     }
@@ -137,6 +140,7 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* viewport) {
 }
 
 HRESULT GlDevice::GetViewport(D3DVIEWPORT9* viewport) {
+    Gate();
     if (!viewport) {
         return D3DERR_INVALIDCALL;
     }
@@ -145,6 +149,7 @@ HRESULT GlDevice::GetViewport(D3DVIEWPORT9* viewport) {
 }
 
 HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* material) {
+    Gate();
     if (!material) {
         return D3DERR_INVALIDCALL;
     }
@@ -159,6 +164,7 @@ HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* material) {
 }
 
 HRESULT GlDevice::SetLight(std::uint32_t index, const D3DLIGHT9* light) {
+    Gate();
     if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) {
         return D3DERR_INVALIDCALL;
     }
@@ -173,6 +179,7 @@ HRESULT GlDevice::SetLight(std::uint32_t index, const D3DLIGHT9* light) {
 }
 
 HRESULT GlDevice::LightEnable(std::uint32_t index, std::int32_t enable) {
+    Gate();
     if (Noting()) {
         FoldCommand(CMD_LIGHT_ENABLE, index, enable);
         Keep([this, index, enable] { LightEnable(index, enable); });
@@ -195,10 +202,12 @@ HRESULT GlDevice::LightEnable(std::uint32_t index, std::int32_t enable) {
 }
 
 HRESULT GlDevice::SetClipPlane(std::uint32_t index, const float* plane) {
+    Gate();
     return (plane && index < 6) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) {
+    Gate();
     if (state >= m_auiRenderStates.size()) {
         return D3DERR_INVALIDCALL;
     }
@@ -214,6 +223,7 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) 
 }
 
 HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, std::uint32_t* value) {
+    Gate();
     if (!value || state >= m_auiRenderStates.size()) {
         return D3DERR_INVALIDCALL;
     }
@@ -222,6 +232,7 @@ HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, std::uint32_t* value)
 }
 
 HRESULT GlDevice::SetTexture(std::uint32_t stage, IDirect3DBaseTexture9* texture) {
+    Gate();
     if (stage >= kMaxSamplers) {
         return D3DERR_INVALIDCALL;
     }
@@ -240,6 +251,7 @@ HRESULT GlDevice::SetTexture(std::uint32_t stage, IDirect3DBaseTexture9* texture
 
 HRESULT GlDevice::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                        std::uint32_t value) {
+    Gate();
     if (stage >= kMaxStages || type >= m_aauiStageStates[stage].size()) {
         return D3DERR_INVALIDCALL;
     }
@@ -256,6 +268,7 @@ HRESULT GlDevice::SetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATE
 
 HRESULT GlDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE type,
                                   std::uint32_t value) {
+    Gate();
     if (sampler >= kMaxSamplers || type >= m_aauiSamplerStates[sampler].size()) {
         return D3DERR_INVALIDCALL;
     }
@@ -271,11 +284,13 @@ HRESULT GlDevice::SetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE typ
 }
 
 HRESULT GlDevice::GetTexture(std::uint32_t stage, IDirect3DBaseTexture9** texture) {
+    Gate();
     return stage < kMaxSamplers ? HandOut(m_apkTextures[stage], texture) : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlDevice::GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                        std::uint32_t* value) {
+    Gate();
     if (!value || stage >= kMaxStages || type >= m_aauiStageStates[stage].size()) {
         return D3DERR_INVALIDCALL;
     }
@@ -285,6 +300,7 @@ HRESULT GlDevice::GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATE
 
 HRESULT GlDevice::GetSamplerState(std::uint32_t sampler, D3DSAMPLERSTATETYPE type,
                                   std::uint32_t* value) {
+    Gate();
     if (!value || sampler >= kMaxSamplers || type >= m_aauiSamplerStates[sampler].size()) {
         return D3DERR_INVALIDCALL;
     }
@@ -787,6 +803,7 @@ bool GlDevice::PrepareDraw(std::vector<VertexArray>& arrays, GLuint scratch, std
 
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex,
                                 std::uint32_t primitiveCount) {
+    Gate();
     CountDrawCall(primitiveCount);
     const std::uint64_t count = VertexCount(type, primitiveCount);
     DrawArrays drawArrays(*this);
@@ -839,6 +856,7 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t startVertex
 HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseVertexIndex,
                                        std::uint32_t minVertexIndex, std::uint32_t numVertices,
                                        std::uint32_t startIndex, std::uint32_t primitiveCount) {
+    Gate();
     CountDrawCall(primitiveCount);
     const std::uint64_t count = VertexCount(type, primitiveCount);
     auto* indices = static_cast<GlIndexBuffer*>(m_pkIndices);
@@ -907,6 +925,7 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::int32_t baseV
 
 HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount,
                                   const void* vertices, std::uint32_t stride) {
+    Gate();
     CountDrawCall(primitiveCount);
     const std::uint64_t count = VertexCount(type, primitiveCount);
     if (count == 0 || !vertices || stride == 0) {
@@ -958,6 +977,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
                                          std::uint32_t numVertices, std::uint32_t primitiveCount,
                                          const void* indexData, D3DFORMAT indexFormat,
                                          const void* vertices, std::uint32_t stride) {
+    Gate();
     CountDrawCall(primitiveCount);
     const std::uint64_t count = VertexCount(type, primitiveCount);
     if (count == 0 || !vertices || !indexData || stride == 0 ||
@@ -1027,6 +1047,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t mi
 
 HRESULT GlDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                           IDirect3DVertexDeclaration9** declaration) {
+    Gate();
     NoteOutsideChange();
     if (!elements || !declaration) {
         return D3DERR_INVALIDCALL;
@@ -1043,6 +1064,7 @@ HRESULT GlDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
 }
 
 HRESULT GlDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
+    Gate();
     if (Noting()) {
         FoldCommand(CMD_DECLARATION, declaration);
         Keep([this, kept = Kept<IDirect3DVertexDeclaration9>(declaration)] {
@@ -1058,6 +1080,7 @@ HRESULT GlDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration)
 }
 
 HRESULT GlDevice::SetFVF(std::uint32_t fvf) {
+    Gate();
     if (Noting()) {
         FoldCommand(CMD_FVF, fvf);
         Keep([this, fvf] { SetFVF(fvf); });
@@ -1070,6 +1093,7 @@ HRESULT GlDevice::SetFVF(std::uint32_t fvf) {
 
 HRESULT GlDevice::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer9* buffer,
                                   std::uint32_t offset, std::uint32_t stride) {
+    Gate();
     if (stream >= kMaxStreams || stride > m_kCaps.MaxStreamStride) {
         return D3DERR_INVALIDCALL;
     }
@@ -1090,6 +1114,7 @@ HRESULT GlDevice::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer9* 
 }
 
 HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* buffer) {
+    Gate();
     if (Noting()) {
         FoldCommand(CMD_INDICES, buffer);
         Keep([this, kept = Kept<IDirect3DIndexBuffer9>(buffer)] { SetIndices(kept.Get()); });

@@ -491,6 +491,10 @@ std::uint64_t GetGlPrimitiveCount(IDirect3DDevice9* device) {
     return gl ? gl->GetPrimitiveCount() : 0;
 }
 
+std::vector<double> TakeGlPresentMilliseconds() {
+    return gl_d3d9::TakePresentMilliseconds();
+}
+
 void SetGlClippedRedraw(IDirect3DDevice9* device, bool allowed) {
     if (auto* gl = dynamic_cast<gl_d3d9::GlDevice*>(device)) {
         gl->SetClippedRedraw(allowed);

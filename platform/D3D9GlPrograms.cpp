@@ -220,6 +220,7 @@ HRESULT GlProgramShaderBase::CopyFunction(void* data, std::uint32_t* size) const
 
 HRESULT GlDevice::CreateVertexShader(const std::uint32_t* function, std::uint32_t tokenCount,
                                      IDirect3DVertexShader9** shader) {
+    Gate();
     NoteOutsideChange();
     TranslatedShader translated;
     std::string error;
@@ -237,6 +238,7 @@ HRESULT GlDevice::CreateVertexShader(const std::uint32_t* function, std::uint32_
 
 HRESULT GlDevice::CreatePixelShader(const std::uint32_t* function, std::uint32_t tokenCount,
                                     IDirect3DPixelShader9** shader) {
+    Gate();
     NoteOutsideChange();
     TranslatedShader translated;
     std::string error;
@@ -253,6 +255,7 @@ HRESULT GlDevice::CreatePixelShader(const std::uint32_t* function, std::uint32_t
 }
 
 HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
+    Gate();
     if (Noting()) {
         FoldCommand(CMD_VERTEX_SHADER, shader);
         Keep([this, kept = Kept<IDirect3DVertexShader9>(shader)] { SetVertexShader(kept.Get()); });
@@ -263,6 +266,7 @@ HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
 }
 
 HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
+    Gate();
     if (Noting()) {
         FoldCommand(CMD_PIXEL_SHADER, shader);
         Keep([this, kept = Kept<IDirect3DPixelShader9>(shader)] { SetPixelShader(kept.Get()); });
@@ -273,15 +277,18 @@ HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader) {
 }
 
 HRESULT GlDevice::GetVertexShader(IDirect3DVertexShader9** shader) {
+    Gate();
     return HandOut(m_pkVertexShader, shader);
 }
 
 HRESULT GlDevice::GetPixelShader(IDirect3DPixelShader9** shader) {
+    Gate();
     return HandOut(m_pkPixelShader, shader);
 }
 
 HRESULT GlDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                            std::uint32_t count) {
+    Gate();
     if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
         FoldCommand(CMD_VERTEX_FLOATS, start, count);
         Fold(data, static_cast<std::size_t>(count) * 4 * sizeof(float));
@@ -296,6 +303,7 @@ HRESULT GlDevice::SetVertexShaderConstantF(std::uint32_t start, const float* dat
 
 HRESULT GlDevice::SetVertexShaderConstantI(std::uint32_t start, const std::int32_t* data,
                                            std::uint32_t count) {
+    Gate();
     if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
         FoldCommand(CMD_VERTEX_INTS, start, count);
         Fold(data, static_cast<std::size_t>(count) * 4 * sizeof(std::int32_t));
@@ -311,6 +319,7 @@ HRESULT GlDevice::SetVertexShaderConstantI(std::uint32_t start, const std::int32
 
 HRESULT GlDevice::SetVertexShaderConstantB(std::uint32_t start, const std::int32_t* data,
                                            std::uint32_t count) {
+    Gate();
     if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
         FoldCommand(CMD_VERTEX_BOOLS, start, count);
         Fold(data, static_cast<std::size_t>(count) * 1 * sizeof(std::int32_t));
@@ -326,6 +335,7 @@ HRESULT GlDevice::SetVertexShaderConstantB(std::uint32_t start, const std::int32
 
 HRESULT GlDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,
                                           std::uint32_t count) {
+    Gate();
     if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
         FoldCommand(CMD_PIXEL_FLOATS, start, count);
         Fold(data, static_cast<std::size_t>(count) * 4 * sizeof(float));
@@ -340,6 +350,7 @@ HRESULT GlDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data
 
 HRESULT GlDevice::SetPixelShaderConstantI(std::uint32_t start, const std::int32_t* data,
                                           std::uint32_t count) {
+    Gate();
     if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
         FoldCommand(CMD_PIXEL_INTS, start, count);
         Fold(data, static_cast<std::size_t>(count) * 4 * sizeof(std::int32_t));
@@ -355,6 +366,7 @@ HRESULT GlDevice::SetPixelShaderConstantI(std::uint32_t start, const std::int32_
 
 HRESULT GlDevice::SetPixelShaderConstantB(std::uint32_t start, const std::int32_t* data,
                                           std::uint32_t count) {
+    Gate();
     if (Noting() && data && static_cast<std::size_t>(start) + count <= kGlProgramMaxRegisters) {
         FoldCommand(CMD_PIXEL_BOOLS, start, count);
         Fold(data, static_cast<std::size_t>(count) * 1 * sizeof(std::int32_t));

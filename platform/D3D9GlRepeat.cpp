@@ -17,6 +17,9 @@ constexpr std::uint32_t kChangedFramesBeforeSkipping = 3;
 // Held frames in a row drawn whole after which noting rests, and for how many frames.
 constexpr std::uint32_t kWholeFramesBeforeResting = 3;
 constexpr std::uint32_t kRestingFrames = 4;
+// The parts a catch-up on the present thread is handed to the driver's rasterisers in
+// (measured on the demo crowd: three take a millisecond off the present, more add nothing).
+constexpr std::size_t kReplayParts = 3;
 
 } // namespace
 
@@ -228,8 +231,7 @@ void GlDevice::SaveFrameStart() {
     s.m_kEnabledLights = m_kEnabledLights;
 }
 
-void GlDevice::RestoreFrameStart() {
-    const FrameStart& s = m_kFrameStart;
+void GlDevice::RestoreFrameStart(const FrameStart& s) {
     for (std::uint32_t i = 0; i < kMaxTargets; ++i) {
         Hold(m_apkRenderTargets[i], s.m_akRenderTargets[i].Get());
     }
@@ -276,22 +278,76 @@ void GlDevice::DropHeld() {
 }
 
 void GlDevice::CatchUp() {
+    Gate();
     // With nothing held yet the targets and the state are what the frame would find.
     if (!m_bHolding || m_kHeld.empty()) {
         return;
     }
     std::vector<std::function<void()>> held;
     held.swap(m_kHeld);
-    RestoreFrameStart();
     m_bHolding = false;
+    m_pkReplayNotes = &m_kDrawNotes;
+    Replay(held, m_kFrameStart);
+    m_kFrameStart = FrameStart{};
+}
+
+void GlDevice::Replay(const std::vector<std::function<void()>>& held, const FrameStart& start) {
+    RestoreFrameStart(start);
     m_bCatchingUp = true;
     // Clipped, each draw and clear is carried out in the rectangles it meets.
     m_uiReplayNote = 0;
+    // On the present thread the driver's rasterisers are given the frame in parts, so that
+    // they draw the first while the rest is set up, and the copy into the window waits for
+    // the last part only.
+    const std::size_t part =
+        GlPresentThread::OnPresentThread() ? held.size() / kReplayParts + 1 : held.size() + 1;
+    std::size_t done = 0;
     for (const std::function<void()>& command : held) {
         command();
+        if (++done % part == 0) {
+            Api().Flush();
+        }
     }
-    m_kFrameStart = FrameStart{};
     m_bCatchingUp = false;
+}
+
+void GlDevice::DeferCatchUp(bool clipped) {
+    if (!m_bHolding || m_kHeld.empty()) {
+        return;
+    }
+    auto job = std::make_unique<ReplayJob>();
+    job->m_kHeld.swap(m_kHeld);
+    job->m_kFrameStart = m_kFrameStart;
+    job->m_bClipped = clipped;
+    m_kFrameStart = FrameStart{};
+    m_bHolding = false;
+    m_pkReplay = std::move(job);
+}
+
+void GlDevice::RunReplay() {
+    // The present has already set the next frame up: what the catch-up must find as it was
+    // in the frame it carries out is set so, and given back after.
+    const bool holding = m_bHolding;
+    m_bHolding = false;
+    m_bClipping = m_pkReplay->m_bClipped;
+    m_pkReplayNotes = &m_kLastDrawNotes;
+    Replay(m_pkReplay->m_kHeld, m_pkReplay->m_kFrameStart);
+    if (m_bClipping) {
+        m_bClipping = false;
+        State().Disable(GL_SCISSOR_TEST);
+    }
+    m_bHolding = holding;
+    {
+        std::lock_guard<std::mutex> lock(m_kReplayMutex);
+        m_pkReplayDone = std::move(m_pkReplay);
+        m_bReplayAway.store(false, std::memory_order_release);
+    }
+    m_kReplayDone.notify_all();
+}
+
+void GlDevice::WaitForReplay() const {
+    std::unique_lock<std::mutex> lock(m_kReplayMutex);
+    m_kReplayDone.wait(lock, [this] { return !m_bReplayAway.load(std::memory_order_acquire); });
 }
 
 void GlDevice::NoteOutsideChange() {
@@ -319,15 +375,21 @@ bool GlDevice::EndFrame() {
             m_uiWholeHeldFrames = 0;
         } else if (FindDamage(m_kDamage)) {
             m_uiWholeHeldFrames = 0;
-            m_bClipping = true;
-            CatchUp();
-            m_bClipping = false;
-            State().Disable(GL_SCISSOR_TEST);
+            if (m_spContext->m_bPresentsAway) {
+                DeferCatchUp(true);
+            } else {
+                m_bClipping = true;
+                CatchUp();
+                m_bClipping = false;
+                State().Disable(GL_SCISSOR_TEST);
+            }
             m_bPresentClipped = true;
             ++m_uiClippedFrames;
             for (const ScreenBox& rect : m_kDamage) {
                 m_uiClippedPixels += rect.Area();
             }
+        } else if (m_spContext->m_bPresentsAway) {
+            DeferCatchUp(false);
         } else {
             CatchUp();
         }

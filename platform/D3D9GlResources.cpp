@@ -90,6 +90,7 @@ void GlContext::Present(std::function<void()> show) {
 // out first, and a frame that changes them does not repeat the one before.
 void NoteLock(const GlContextPtr& context, std::uint32_t flags) {
     if (GlDevice* device = context->m_pkDevice) {
+        device->Gate();
         if (flags & D3DLOCK_READONLY) {
             device->CatchUp();
         } else {
@@ -578,6 +579,10 @@ HRESULT GlBuffer<Interface, Desc>::Lock(std::uint32_t offset, std::uint32_t size
     if (!data || m_bLocked || size == 0 || end > m_kBytes.size()) {
         return D3DERR_INVALIDCALL;
     }
+    // The bytes may be read by a catch-up running on the present thread.
+    if (GlDevice* device = this->m_spContext->m_pkDevice) {
+        device->Gate();
+    }
     // Buffers are often written again with the bytes they hold: the unlock compares.
     if (!(flags & D3DLOCK_READONLY)) {
         m_kBeforeLock.assign(m_kBytes.begin() + offset, m_kBytes.begin() + end);
@@ -597,6 +602,9 @@ template <class Interface, class Desc> HRESULT GlBuffer<Interface, Desc>::Unlock
     m_bLocked = false;
     if (m_uiLockFlags & D3DLOCK_READONLY) {
         return D3D_OK;
+    }
+    if (GlDevice* device = this->m_spContext->m_pkDevice) {
+        device->Gate();
     }
     std::uint8_t* locked = m_kBytes.data() + m_uiLockOffset;
     if (std::memcmp(locked, m_kBeforeLock.data(), m_uiLockSize) == 0) {

@@ -44,6 +44,7 @@ namespace platform::gl {
     X(void, ReadPixels,                                                                            \
       (GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data))            \
     X(void, Finish, (void))                                                                        \
+    X(void, Flush, (void))                                                                         \
     X(void, MatrixMode, (GLenum mode))                                                             \
     X(void, LoadMatrixf, (const GLfloat* m))                                                       \
     X(void, LoadIdentity, (void))                                                                  \

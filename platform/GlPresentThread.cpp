@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
+#include <utility>
 
 namespace platform::gl_d3d9 {
 namespace {
@@ -19,6 +21,18 @@ struct InFlight {
 InFlight& Flights() {
     static InFlight* flights = new InFlight; // used by threads to the very end
     return *flights;
+}
+
+// How long each present took on its thread (its catch-up, its copy into the window and
+// its swap), kept for benchmarks up to a bound.
+struct PresentTimes {
+    std::mutex m_kMutex;
+    std::vector<double> m_kMilliseconds;
+};
+
+PresentTimes& Times() {
+    static PresentTimes* times = new PresentTimes; // used by threads to the very end
+    return *times;
 }
 
 void Landed() {
@@ -81,15 +95,31 @@ void GlPresentThread::Run() {
         SDL_Window* window = m_pkWindow;
         void* context = m_pvContext;
         lock.unlock();
+        const auto began = std::chrono::steady_clock::now();
         SDL_GL_MakeCurrent(window, context);
         show();
         show = nullptr;
         SDL_GL_MakeCurrent(window, nullptr);
+        const double took =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+                .count();
+        {
+            constexpr std::size_t kMostKept = 1 << 16;
+            std::lock_guard<std::mutex> times(Times().m_kMutex);
+            if (Times().m_kMilliseconds.size() < kMostKept) {
+                Times().m_kMilliseconds.push_back(took);
+            }
+        }
         lock.lock();
         m_bBusy = false;
         m_kChanged.notify_all();
         Landed();
     }
+}
+
+std::vector<double> TakePresentMilliseconds() {
+    std::lock_guard<std::mutex> lock(Times().m_kMutex);
+    return std::exchange(Times().m_kMilliseconds, {});
 }
 
 void FinishPresents() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct SDL_Window;
 
@@ -45,5 +46,7 @@ private:
 // Waits for every present in flight in the process (before a window it may draw into
 // changes or goes).
 void FinishPresents();
+// How long each present carried out on a present thread took since the last call, in ms.
+std::vector<double> TakePresentMilliseconds();
 
 } // namespace platform::gl_d3d9

@@ -157,6 +157,11 @@ struct ScreenCpuResult {
     double m_dDrawnPerSecond = 0.0;
     double m_dMedianFrameMs = 0.0;
     double m_dSlowFrameMs = 0.0; // the 90th percentile
+    // The median time of the presents carried out on their own thread (a held frame's
+    // drawing, its copy into the window and the swap), 0 without such presents: they run
+    // beside the program's next frame, and a frame takes the longer of the two.
+    double m_dMedianPresentMs = 0.0;
+    double FrameMs() const { return std::max(m_dMedianFrameMs, m_dMedianPresentMs); }
     // The frame's two parts: the frameworks' update (the world, the actors, the windows)
     // and the drawing up to the picture shown; medians in ms.
     double m_dMedianUpdateMs = 0.0;
@@ -246,6 +251,7 @@ public:
             m_kFrameMs.clear();
             m_kUpdateMs.clear();
             m_kDrawMs.clear();
+            platform::TakeGlPresentMilliseconds();
             return;
         }
         if (!m_bMeasuring) {
@@ -278,6 +284,7 @@ public:
             static_cast<double>(frames - std::min<std::uint64_t>(repeated, frames)) / wall;
         result.m_dMedianFrameMs = ScreenCpuQuantile(m_kFrameMs, 0.5);
         result.m_dSlowFrameMs = ScreenCpuQuantile(m_kFrameMs, 0.9);
+        result.m_dMedianPresentMs = ScreenCpuQuantile(platform::TakeGlPresentMilliseconds(), 0.5);
         result.m_dMedianUpdateMs = ScreenCpuQuantile(m_kUpdateMs, 0.5);
         result.m_dMedianDrawMs = ScreenCpuQuantile(m_kDrawMs, 0.5);
         result.m_dDrawCallsPerFrame =
@@ -524,7 +531,7 @@ constexpr const char* kScreenCpuChild = "SCREEN_CPU_CHILD";
 // "screen <name>|<shown>|<share>|<main share>|<frames per second>|<drawn per second>|
 // <median frame ms>|<90th percentile ms>|<median update ms>|<median draw ms>|<draw calls a
 // frame>|<primitives a frame>|<share of drawn frames clipped>|<share of the pixels a clipped
-// frame drew>".
+// frame drew>|<width>|<height>|<median present ms>".
 void RunScreenTour() {
     std::string pattern = (fs::temp_directory_path() / "screen_cpu_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -578,14 +585,14 @@ void RunScreenTour() {
         ActionInfoSets::ReleaseAll();
         platform::SetDirect3DBackEnd({});
         for (const ScreenCpuResult& screen : tour.m_kResults) {
-            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%u|%u\n",
+            std::printf("screen %s|%d|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%f|%u|%u|%f\n",
                         screen.m_pcScreen, result.m_bInitialized && screen.m_bShown ? 1 : 0,
                         screen.m_dShare, screen.m_dMainShare, screen.m_dFramesPerSecond,
                         screen.m_dDrawnPerSecond, screen.m_dMedianFrameMs, screen.m_dSlowFrameMs,
                         screen.m_dMedianUpdateMs, screen.m_dMedianDrawMs,
                         screen.m_dDrawCallsPerFrame, screen.m_dPrimitivesPerFrame,
                         screen.m_dClippedShare, screen.m_dClippedPixelShare, screen.m_uiWidth,
-                        screen.m_uiHeight);
+                        screen.m_uiHeight, screen.m_dMedianPresentMs);
         }
         std::fflush(stdout);
     }
@@ -608,13 +615,14 @@ std::vector<ScreenCpuResult> ReadScreenLines(const std::string& text,
         names.push_back(line.substr(0, bar));
         ScreenCpuResult result;
         int shown = 0;
-        if (std::sscanf(
-                line.c_str() + bar + 1, "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%u|%u",
-                &shown, &result.m_dShare, &result.m_dMainShare, &result.m_dFramesPerSecond,
-                &result.m_dDrawnPerSecond, &result.m_dMedianFrameMs, &result.m_dSlowFrameMs,
-                &result.m_dMedianUpdateMs, &result.m_dMedianDrawMs, &result.m_dDrawCallsPerFrame,
-                &result.m_dPrimitivesPerFrame, &result.m_dClippedShare,
-                &result.m_dClippedPixelShare, &result.m_uiWidth, &result.m_uiHeight) != 15) {
+        if (std::sscanf(line.c_str() + bar + 1,
+                        "%d|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%lf|%u|%u|%lf", &shown,
+                        &result.m_dShare, &result.m_dMainShare, &result.m_dFramesPerSecond,
+                        &result.m_dDrawnPerSecond, &result.m_dMedianFrameMs, &result.m_dSlowFrameMs,
+                        &result.m_dMedianUpdateMs, &result.m_dMedianDrawMs,
+                        &result.m_dDrawCallsPerFrame, &result.m_dPrimitivesPerFrame,
+                        &result.m_dClippedShare, &result.m_dClippedPixelShare, &result.m_uiWidth,
+                        &result.m_uiHeight, &result.m_dMedianPresentMs) != 16) {
             names.pop_back();
             continue;
         }
@@ -677,20 +685,23 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
             result.m_dFramesPerSecond > 0.0 ? 1000.0 / result.m_dFramesPerSecond : 0.0;
         std::printf(
             "  %-10s  %4u x %-4u %5.1f %% of one core, main thread %5.1f %%, %5.1f frames/s "
-            "(%5.1f drawn), frame %5.2f ms median, %5.2f ms at 90 %% (update %5.2f ms, "
-            "draw %5.2f ms), processor %5.2f ms a frame (main thread %5.2f ms), "
+            "(%5.1f drawn), frame %5.2f ms median (the program's %5.2f ms, %5.2f ms at 90 %%: "
+            "update %5.2f ms, draw %5.2f ms; its presents' %5.2f ms), processor %5.2f ms a "
+            "frame (main thread %5.2f ms), "
             "%4.0f draw calls and %6.0f primitives a frame, %3.0f %% of the drawn frames "
             "clipped to what changed (%3.0f %% of the picture each)\n",
             names[i].c_str(), result.m_uiWidth, result.m_uiHeight, 100.0 * result.m_dShare,
             100.0 * result.m_dMainShare, result.m_dFramesPerSecond, result.m_dDrawnPerSecond,
-            result.m_dMedianFrameMs, result.m_dSlowFrameMs, result.m_dMedianUpdateMs,
-            result.m_dMedianDrawMs, result.m_dShare * perFrame, result.m_dMainShare * perFrame,
-            result.m_dDrawCallsPerFrame, result.m_dPrimitivesPerFrame,
-            100.0 * result.m_dClippedShare, 100.0 * result.m_dClippedPixelShare);
+            result.FrameMs(), result.m_dMedianFrameMs, result.m_dSlowFrameMs,
+            result.m_dMedianUpdateMs, result.m_dMedianDrawMs, result.m_dMedianPresentMs,
+            result.m_dShare * perFrame, result.m_dMainShare * perFrame, result.m_dDrawCallsPerFrame,
+            result.m_dPrimitivesPerFrame, 100.0 * result.m_dClippedShare,
+            100.0 * result.m_dClippedPixelShare);
         state.counters["cpu_" + names[i]] = 100.0 * result.m_dShare;
         state.counters["fps_" + names[i]] = result.m_dFramesPerSecond;
         state.counters["drawn_" + names[i]] = result.m_dDrawnPerSecond;
-        state.counters["frame_ms_" + names[i]] = result.m_dMedianFrameMs;
+        state.counters["frame_ms_" + names[i]] = result.FrameMs();
+        state.counters["present_ms_" + names[i]] = result.m_dMedianPresentMs;
         state.counters["update_ms_" + names[i]] = result.m_dMedianUpdateMs;
         state.counters["draw_ms_" + names[i]] = result.m_dMedianDrawMs;
         state.counters["cpu_ms_" + names[i]] = result.m_dShare * perFrame;
@@ -698,7 +709,7 @@ void BM_ScreenProcessorShare(benchmark::State& state) {
         state.counters["primitives_" + names[i]] = result.m_dPrimitivesPerFrame;
         state.counters["clipped_" + names[i]] = 100.0 * result.m_dClippedShare;
         overGoal = overGoal || result.m_dShare > kScreenCpuGoal;
-        slowGame = slowGame || (names[i] == "game" && result.m_dMedianFrameMs > kGameFrameGoalMs);
+        slowGame = slowGame || (names[i] == "game" && result.FrameMs() > kGameFrameGoalMs);
     }
     if (overGoal && !ScreenCpuBrief()) {
         state.SkipWithError("a screen takes more than half of one core");

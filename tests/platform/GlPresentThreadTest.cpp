@@ -11,9 +11,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 class GlPresentThreadTest : public GlDeviceTest {
 protected:
@@ -209,5 +211,53 @@ TEST_F(GlPresentThreadTest, AWindowLossWhileAPresentRunsHasTheNextPictureShownWh
                          kSize * kSize, shown[32 * kSize + 4]);
         }
         return wrong == 0 ? 0 : 1;
+    }));
+}
+
+// A frame drawn again only where it changed is carried out on the present thread, after
+// the present returns: the program meanwhile sees the device as the frame left it, and the
+// picture is the one the frame draws.
+TEST_F(GlPresentThreadTest, AFrameCarriedOutAfterItsPresentLeavesTheStateAndPictureItMade) {
+    ExpectRan(RunOnXServer([this] {
+        // Many draws in the part that changes, so that carrying the frame out takes a while;
+        // a state set before them and set again after them.
+        const auto frame = [this](std::uint32_t colour) {
+            m_pkDevice->SetRenderState(D3DRS_TEXTUREFACTOR, 1);
+            m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+            DrawScreenQuad(0, 0, 32, kSize, kRed);
+            for (int i = 0; i < 400; ++i) {
+                DrawScreenQuad(32, 0, kSize, kSize, colour);
+            }
+            m_pkDevice->SetRenderState(D3DRS_TEXTUREFACTOR, 2);
+            m_pkDevice->Present(nullptr, nullptr, nullptr);
+        };
+        for (int i = 0; i < 6; ++i) {
+            frame(kBlue);
+        }
+        const std::uint64_t clipped = platform::GetGlClippedFrameCount(m_pkDevice);
+        int failures = 0;
+        for (int i = 0; i < 20; ++i) {
+            const std::uint32_t colour = i % 2 == 0 ? kGreen : kBlue;
+            frame(colour);
+            // Well into the frame's draws on the present thread, were they not waited for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::uint32_t factor = 0;
+            m_pkDevice->GetRenderState(D3DRS_TEXTUREFACTOR, &factor);
+            if (factor != 2) {
+                std::fprintf(stderr, "frame %d: the state read after its present is %u\n", i,
+                             factor);
+                ++failures;
+            }
+            const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+            if (!Near(pixels[32 * kSize + 4], kRed) || !Near(pixels[32 * kSize + 40], colour)) {
+                std::fprintf(stderr, "frame %d: %08X %08X\n", i, pixels[32 * kSize + 4],
+                             pixels[32 * kSize + 40]);
+                ++failures;
+            }
+        }
+        if (platform::GetGlClippedFrameCount(m_pkDevice) < clipped + 10) {
+            return kNotClipped;
+        }
+        return failures == 0 ? 0 : 1;
     }));
 }
