@@ -24,10 +24,11 @@ InFlight& Flights() {
 }
 
 // How long each present took on its thread (its catch-up, its copy into the window and
-// its swap), kept for benchmarks up to a bound.
+// its swap), kept up to a bound once a benchmark asked for them.
 struct PresentTimes {
     std::mutex m_kMutex;
     std::vector<double> m_kMilliseconds;
+    bool m_bAsked = false;
 };
 
 PresentTimes& Times() {
@@ -106,7 +107,7 @@ void GlPresentThread::Run() {
         {
             constexpr std::size_t kMostKept = 1 << 16;
             std::lock_guard<std::mutex> times(Times().m_kMutex);
-            if (Times().m_kMilliseconds.size() < kMostKept) {
+            if (Times().m_bAsked && Times().m_kMilliseconds.size() < kMostKept) {
                 Times().m_kMilliseconds.push_back(took);
             }
         }
@@ -119,6 +120,7 @@ void GlPresentThread::Run() {
 
 std::vector<double> TakePresentMilliseconds() {
     std::lock_guard<std::mutex> lock(Times().m_kMutex);
+    Times().m_bAsked = true;
     return std::exchange(Times().m_kMilliseconds, {});
 }
 

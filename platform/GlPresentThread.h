@@ -46,7 +46,8 @@ private:
 // Waits for every present in flight in the process (before a window it may draw into
 // changes or goes).
 void FinishPresents();
-// How long each present carried out on a present thread took since the last call, in ms.
+// How long each present carried out on a present thread took since the last call, in ms
+// (kept from the first call on).
 std::vector<double> TakePresentMilliseconds();
 
 } // namespace platform::gl_d3d9
