@@ -53,6 +53,11 @@ public:
             WaitForReplay();
         }
     }
+    // A member read once the gate is passed.
+    template <class T> const T& Settled(const T& member) const {
+        Gate();
+        return member;
+    }
     // A vertex or pixel program is going: the linked programs made with it go too.
     void ForgetProgramShader(std::uint64_t serial);
     // The GL table the device calls through (for tests that count its calls).
@@ -62,8 +67,7 @@ public:
     }
     // Linked programs alive (for tests).
     std::size_t GetLinkedProgramCount() const {
-        Gate();
-        return m_kPrograms.size();
+        return Settled(m_kPrograms).size();
     }
 
     // --- repeated frames (D3D9GlRepeat.cpp)
@@ -85,21 +89,18 @@ public:
     }
     // Whether this frame's draws are held back.
     bool IsHoldingDraws() const {
-        Gate();
-        return m_bHolding;
+        return Settled(m_bHolding);
     }
     // Whether a buffer last read by a draw of the held frame `serial` (its stamp) is read
     // by a draw held now: its old bytes are then still to be drawn.
     bool HeldDrawsRead(std::uint64_t serial) const { return m_bHolding && serial == m_uiHoldSerial; }
     // Frames whose drawing was left out because they repeated the one before (for tests).
     std::uint64_t GetRepeatedFrameCount() const {
-        Gate();
-        return m_uiRepeatedFrames;
+        return Settled(m_uiRepeatedFrames);
     }
     // Frames drawn without noting while noting rests after frames that changed all over.
     std::uint64_t GetRestedFrameCount() const {
-        Gate();
-        return m_uiRestedFrames;
+        return Settled(m_uiRestedFrames);
     }
 
     // --- changed rectangles (D3D9GlDamage.cpp)
@@ -118,16 +119,13 @@ public:
     // Frames drawn again inside a rectangle smaller than the target, and that rectangle's
     // pixels summed over them (for tests and benchmarks).
     std::uint64_t GetClippedFrameCount() const {
-        Gate();
-        return m_uiClippedFrames;
+        return Settled(m_uiClippedFrames);
     }
     std::uint64_t GetDrawCallCount() const {
-        Gate();
-        return m_uiGivenDrawCalls;
+        return Settled(m_uiGivenDrawCalls);
     }
     std::uint64_t GetPrimitiveCount() const {
-        Gate();
-        return m_uiGivenPrimitives;
+        return Settled(m_uiGivenPrimitives);
     }
     // Whether frames may be drawn clipped (else always whole; for comparing the two).
     void SetClippedRedraw(bool allowed) {
@@ -135,8 +133,7 @@ public:
         m_bClippedRedraw = allowed;
     }
     std::uint64_t GetClippedPixelCount() const {
-        Gate();
-        return m_uiClippedPixels;
+        return Settled(m_uiClippedPixels);
     }
     // The scaled copy a fitted window shows, for tests: made whole at `width` x `height`,
     // shown again in the parts of the back buffer given as a clipped frame's present shows
@@ -610,13 +607,17 @@ private:
         FrameStart m_kFrameStart;
         bool m_bClipped = false;
     };
-    // Takes the held commands and their start into a job instead of carrying them out.
-    void DeferCatchUp(bool clipped);
+    // Moves the held commands and the state they start from into `job`; false with none.
+    bool TakeHeld(ReplayJob& job);
+    // Carries the held commands out here and now, clipped to the changed rectangles or not.
+    void CatchUpNow(bool clipped);
+    // A present's catch-up: left to the present thread when presents run there, else now.
+    void CatchUpAtPresent(bool clipped);
     // On the present thread: carries the job out, then lets the device's entries go on.
     void RunReplay();
     void WaitForReplay() const;
-    // Carries `held` out from the state `start` (CatchUp's work).
-    void Replay(const std::vector<std::function<void()>>& held, const FrameStart& start);
+    // Carries the job's commands out from its start, handing them to the driver in `parts`.
+    void Replay(const ReplayJob& job, std::size_t parts);
     std::unique_ptr<ReplayJob> m_pkReplay;     // set up by a present, run on its thread
     std::unique_ptr<ReplayJob> m_pkReplayDone; // what the last one held, let go here
     std::atomic<bool> m_bReplayAway{false};

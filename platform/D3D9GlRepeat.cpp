@@ -278,50 +278,64 @@ void GlDevice::DropHeld() {
 }
 
 void GlDevice::CatchUp() {
-    Gate();
-    // With nothing held yet the targets and the state are what the frame would find.
-    if (!m_bHolding || m_kHeld.empty()) {
-        return;
-    }
-    std::vector<std::function<void()>> held;
-    held.swap(m_kHeld);
-    m_bHolding = false;
-    m_pkReplayNotes = &m_kDrawNotes;
-    Replay(held, m_kFrameStart);
-    m_kFrameStart = FrameStart{};
+    CatchUpNow(false);
 }
 
-void GlDevice::Replay(const std::vector<std::function<void()>>& held, const FrameStart& start) {
-    RestoreFrameStart(start);
+bool GlDevice::TakeHeld(ReplayJob& job) {
+    // With nothing held yet the targets and the state are what the frame would find.
+    if (!m_bHolding || m_kHeld.empty()) {
+        return false;
+    }
+    job.m_kHeld.swap(m_kHeld);
+    job.m_kFrameStart = m_kFrameStart;
+    m_kFrameStart = FrameStart{};
+    m_bHolding = false;
+    return true;
+}
+
+void GlDevice::CatchUpNow(bool clipped) {
+    Gate();
+    ReplayJob job;
+    job.m_bClipped = clipped;
+    if (TakeHeld(job)) {
+        m_pkReplayNotes = &m_kDrawNotes;
+        Replay(job, 1);
+    }
+}
+
+void GlDevice::CatchUpAtPresent(bool clipped) {
+    if (!m_spContext->m_bPresentsAway) {
+        CatchUpNow(clipped);
+        return;
+    }
+    auto job = std::make_unique<ReplayJob>();
+    job->m_bClipped = clipped;
+    if (TakeHeld(*job)) {
+        m_pkReplay = std::move(job);
+    }
+}
+
+void GlDevice::Replay(const ReplayJob& job, std::size_t parts) {
+    RestoreFrameStart(job.m_kFrameStart);
     m_bCatchingUp = true;
     // Clipped, each draw and clear is carried out in the rectangles it meets.
+    m_bClipping = job.m_bClipped;
     m_uiReplayNote = 0;
-    // On the present thread the driver's rasterisers are given the frame in parts, so that
-    // they draw the first while the rest is set up, and the copy into the window waits for
-    // the last part only.
-    const std::size_t part =
-        GlPresentThread::OnPresentThread() ? held.size() / kReplayParts + 1 : held.size() + 1;
+    // In more than one part, the driver's rasterisers draw the first while the rest is set
+    // up, and a copy of the picture waits for the last part only.
+    const std::size_t part = job.m_kHeld.size() / parts + 1;
     std::size_t done = 0;
-    for (const std::function<void()>& command : held) {
+    for (const std::function<void()>& command : job.m_kHeld) {
         command();
         if (++done % part == 0) {
             Api().Flush();
         }
     }
     m_bCatchingUp = false;
-}
-
-void GlDevice::DeferCatchUp(bool clipped) {
-    if (!m_bHolding || m_kHeld.empty()) {
-        return;
+    if (m_bClipping) {
+        m_bClipping = false;
+        State().Disable(GL_SCISSOR_TEST);
     }
-    auto job = std::make_unique<ReplayJob>();
-    job->m_kHeld.swap(m_kHeld);
-    job->m_kFrameStart = m_kFrameStart;
-    job->m_bClipped = clipped;
-    m_kFrameStart = FrameStart{};
-    m_bHolding = false;
-    m_pkReplay = std::move(job);
 }
 
 void GlDevice::RunReplay() {
@@ -329,13 +343,8 @@ void GlDevice::RunReplay() {
     // in the frame it carries out is set so, and given back after.
     const bool holding = m_bHolding;
     m_bHolding = false;
-    m_bClipping = m_pkReplay->m_bClipped;
     m_pkReplayNotes = &m_kLastDrawNotes;
-    Replay(m_pkReplay->m_kHeld, m_pkReplay->m_kFrameStart);
-    if (m_bClipping) {
-        m_bClipping = false;
-        State().Disable(GL_SCISSOR_TEST);
-    }
+    Replay(*m_pkReplay, kReplayParts);
     m_bHolding = holding;
     {
         std::lock_guard<std::mutex> lock(m_kReplayMutex);
@@ -375,23 +384,14 @@ bool GlDevice::EndFrame() {
             m_uiWholeHeldFrames = 0;
         } else if (FindDamage(m_kDamage)) {
             m_uiWholeHeldFrames = 0;
-            if (m_spContext->m_bPresentsAway) {
-                DeferCatchUp(true);
-            } else {
-                m_bClipping = true;
-                CatchUp();
-                m_bClipping = false;
-                State().Disable(GL_SCISSOR_TEST);
-            }
+            CatchUpAtPresent(true);
             m_bPresentClipped = true;
             ++m_uiClippedFrames;
             for (const ScreenBox& rect : m_kDamage) {
                 m_uiClippedPixels += rect.Area();
             }
-        } else if (m_spContext->m_bPresentsAway) {
-            DeferCatchUp(false);
         } else {
-            CatchUp();
+            CatchUpAtPresent(false);
         }
     }
     m_kLastDrawNotes.swap(m_kDrawNotes);
